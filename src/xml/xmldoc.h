@@ -1,0 +1,53 @@
+#pragma once
+// The DOM conventions shared by every configuration file: a document's root is
+// its document element (a declaration or comment before it is ignored); values
+// are element texts or attributes of `row` elements; writers put the root first
+// and the "SW_VERSION = …" comment after it as the document's last child, and
+// replace the file atomically.
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+namespace xmlio {
+
+enum class LoadStatus { Ok, Missing, Unreadable, Malformed };
+
+struct Loaded {
+    LoadStatus status = LoadStatus::Missing;
+    QDomDocument doc;
+    QDomElement root;     // null unless status is Ok
+    QString error;        // human-readable reason (file name, line, column)
+    bool ok() const { return status == LoadStatus::Ok; }
+};
+
+// Loads `path` and takes its document element as the root.
+Loaded load(const QString& path);
+// Parses bytes already in memory (same rules as load()).
+Loaded parse(const QByteArray& bytes, const QString& nameForErrors);
+
+// First child element named `name`, or a null element.
+QDomElement child(const QDomElement& parent, const QString& name);
+// All direct child elements named `name` (all children when `name` is empty).
+QList<QDomElement> children(const QDomElement& parent, const QString& name = {});
+// Text of the first child element `name`; `fallback` when there is none.
+QString childText(const QDomElement& parent, const QString& name, const QString& fallback = {});
+bool hasChild(const QDomElement& parent, const QString& name);
+
+// A new document with root element `rootName` (nothing before it).
+QDomDocument create(const QString& rootName);
+// Appends <name>text</name> to `parent` and returns it.
+QDomElement appendText(QDomElement parent, const QString& name, const QString& text);
+QDomElement appendElement(QDomElement parent, const QString& name);
+// Appends the comment "SW_VERSION = " + version as the document's last child.
+void appendVersionComment(QDomDocument& doc, const QString& version);
+
+// Serialises with two-space indentation, root first.
+QByteArray toBytes(const QDomDocument& doc);
+// Writes `doc` to `path` atomically; on failure returns false and sets `error`.
+bool save(const QDomDocument& doc, const QString& path, QString* error = nullptr);
+// Writes raw bytes to `path` atomically (QSaveFile).
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+}  // namespace xmlio
