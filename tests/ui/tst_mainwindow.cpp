@@ -11,6 +11,7 @@
 #include "app/langtext.h"
 #include "app/settingsfile.h"
 #include "app/startup.h"
+#include "ui/aboutdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
@@ -166,15 +167,41 @@ private slots:
         const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
         if (out.isEmpty())
             QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
+        // Stand-ins for captions whose English default is still blank.
+        const QList<QPair<int, const char*>> standIns = {
+            {22, "New Configuration"}, {23, "New Configuration"}, {24, "Name of the configuration"},
+            {25, "OK"}, {26, "Cancel"}, {30, "Open Configuration"}, {31, "Open Configuration"},
+            {32, "Select the configuration"}, {33, "OK"}, {34, "Cancel"}, {711, "BACnet Object Map"},
+            {1103, "Set BDT Access"}, {1104, "IEC61850 Access"}, {1105, "TLS Known Certificates"}};
+        auto applyStandIns = [&standIns] {
+            for (const auto& [index, text] : standIns) {
+                if (LT(index).trimmed().isEmpty())
+                    LangText::set(index, QString::fromLatin1(text));
+            }
+        };
         for (int type : {0, 7, 14}) {
             QTemporaryDir dir;
             AppState state(type, dir.path());
             startUp(state);
+            applyStandIns();
             TFPragmoreFirmWare w(state);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             w.grab().save(QDir(out).filePath(QStringLiteral("mainwindow-type%1.png").arg(type)));
+            if (type != 7)
+                continue;
+            QDir(state.projectsDir()).mkdir(QStringLiteral("Plant"));
+            TFsaveproj newDialog(state, &w);
+            newDialog.show();
+            newDialog.grab().save(QDir(out).filePath(QStringLiteral("newconf.png")));
+            TFOpenConf openDialog(state, &w);
+            openDialog.show();
+            openDialog.grab().save(QDir(out).filePath(QStringLiteral("openconf.png")));
+            TFAbout about(type, &w);
+            about.show();
+            about.grab().save(QDir(out).filePath(QStringLiteral("about.png")));
         }
+        LangText::fillDefaults();
     }
 };
 
