@@ -131,17 +131,47 @@ private slots:
         QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Alpha"));
     }
 
-    void optionsOfType4()
+    void openWithEmptyProjects()
     {
         QTemporaryDir dir;
-        AppState state(4, dir.path());
+        AppState state(0, dir.path());
+        startUp(state);
+        ScriptedPrompter prompter;
+        TFPragmoreFirmWare w(state, &prompter);
+        whenShown<TFOpenConf>([](TFOpenConf* d) {
+            QCOMPARE(d->list()->count(), 0);
+            QVERIFY(!d->okButton()->isEnabled());
+            d->cancelButton()->click();
+        });
+        w.stepButton(Step::OpenConfiguration)->click();
+        QCOMPARE(state.configDir(), state.projectsDir());
+        QCOMPARE(state.settings.projectName, QString());
+    }
+
+    // Type 4 has no options (712, nothing saved); the others save the
+    // settings file after the options.
+    void options_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("type 4") << 4 << false;
+        QTest::newRow("type 0") << 0 << true;
+    }
+    void options()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        AppState state(type, dir.path());
         startUp(state);
         ScriptedPrompter prompter;
         TFPragmoreFirmWare w(state, &prompter);
         w.optionsButton()->click();
+        QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.lastKind(), QStringLiteral("information"));
-        QCOMPARE(prompter.lastText(), LT(712));
-        QVERIFY(!QFileInfo::exists(state.settingsFilePath()));  // no dialog, no save
+        if (!saved)
+            QCOMPARE(prompter.lastText(), LT(712));
+        QCOMPARE(QFileInfo::exists(state.settingsFilePath()), saved);
     }
 
     void languageChangeRereadsCaptions()
