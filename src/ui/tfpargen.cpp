@@ -142,6 +142,7 @@ TFpargen::Section TFpargen::addGroup(Group g, int titleIndex, const char* fixedT
 QLineEdit* TFpargen::addEntry(QFormLayout* form, int labelIndex, const QString& field, const char* fixedLabel)
 {
     auto* e = new QLineEdit(this);
+    e->setMaximumWidth(280);
     form->addRow(label(labelIndex, fixedLabel), e);
     binder_.bind(field, e);
     return e;
