@@ -75,6 +75,7 @@ private slots:
     void cancelAsksOnlyAfterEdit();
     void failingCheckWritesNothing();
     void okWritesTheFile();
+    void writeErrorKeepsDialogOpen();
     void mqttVisibilityAndKeptValues();
     void mqttCancelAndChecks();
     void screenshots();
@@ -334,6 +335,22 @@ void TestDialogs::okWritesTheFile()
     expected.set("BACnet_Type", "1");
     expected.setFlag("BACnet_Ser_Desc_Chars_Limit", true);
     QCOMPARE(fx.readPargen(), pargen::toBytes(7, expected));
+}
+
+void TestDialogs::writeErrorKeepsDialogOpen()
+{
+    Fixture fx(12);
+    fx.state.setConfigDir(QDir(fx.state.projectsDir()).filePath("gone/away"));
+    TFpargen dlg(fx.state);
+    ScriptedPrompter prompter;
+    dlg.setPrompter(&prompter);
+    dlg.loadValues();
+    dlg.show();
+    dlg.okButton()->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.lastKind(), QString("error"));
+    QVERIFY(prompter.lastText().contains("pargen.xml"));
+    QVERIFY(dlg.isVisible());
 }
 
 void TestDialogs::mqttVisibilityAndKeptValues()
