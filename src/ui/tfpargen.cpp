@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
+#include "app/languagechange.h"
+#include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 
 using pargen::Group;
@@ -47,11 +49,7 @@ TFpargen::TFpargen(AppState& state, QWidget* parent) : QDialog(parent), state_(s
     setModal(true);
     auto* outer = new QVBoxLayout(this);
 
-    code_ = new QLabel(QString::fromLatin1(converterInfo(state_.type()).softwareCode), this);
-    QFont big = code_->font();
-    big.setPointSize(big.pointSize() + 10);
-    big.setBold(true);
-    code_->setFont(big);
+    code_ = makeSoftwareCodeLabel(state_.type(), this);
     subtitle_ = new QLabel(this);
     QFont sub = subtitle_->font();
     sub.setBold(true);
@@ -92,6 +90,7 @@ TFpargen::TFpargen(AppState& state, QWidget* parent) : QDialog(parent), state_(s
         setWindowTitle(LT(35));
         subtitle_->setText(LT(36));
     });
+    LanguageChange::add(SetLangOrder::CommunicationSettings, this, [this] { Set_Lang(); });
     setFixedWidth(kDialogWidth);
     Set_Lang();
     arrange();

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
+#include "app/languagechange.h"
+#include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 
 namespace {
@@ -29,11 +31,7 @@ TFParGen2::TFParGen2(AppState& state, QWidget* parent)
 {
     setModal(true);
     auto* outer = new QVBoxLayout(this);
-    code_ = new QLabel(QString::fromLatin1(converterInfo(state_.type()).softwareCode), this);
-    QFont big = code_->font();
-    big.setPointSize(big.pointSize() + 10);
-    big.setBold(true);
-    code_->setFont(big);
+    code_ = makeSoftwareCodeLabel(state_.type(), this);
     subtitle_ = new QLabel(this);
     QFont sub = subtitle_->font();
     sub.setBold(true);
@@ -178,6 +176,8 @@ TFParGen2::TFParGen2(AppState& state, QWidget* parent)
         cancel_->setText(LT(1703));
         cancel_->setToolTip(LT(1705));
     });
+    LanguageChange::add(SetLangOrder::CommunicationSettingsMqtt, this, [this] { Set_Lang(); });
+    LanguageChange::add(SetLangOrder::CommunicationSettingsMqttAgain, this, [this] { Set_Lang(); });
     setFixedWidth(kDialogWidth);
     int height = 720;
     if (const QScreen* s = screen())

@@ -19,6 +19,7 @@
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "params/pargen.h"
+#include "ui/stepactions.h"
 #include "ui/tfpargen.h"
 #include "ui/tfpargen2.h"
 #include "xml/xmldoc.h"
@@ -78,6 +79,7 @@ private slots:
     void writeErrorKeepsDialogOpen();
     void mqttVisibilityAndKeptValues();
     void mqttCancelAndChecks();
+    void setCommunicationStep();
     void screenshots();
 };
 
@@ -424,6 +426,36 @@ void TestDialogs::mqttCancelAndChecks()
     dlg.cancelButton()->click();
     QVERIFY(!dlg.isVisible());
     QVERIFY(!QFile::exists(fx.pargen()));
+}
+
+// The main window's "Set Communication" opens the editor of the type, loaded
+// from the open configuration.
+void TestDialogs::setCommunicationStep()
+{
+    for (int type : {0, 9, 15}) {
+        Fixture fx(type);
+        fx.writePargen("<Par_Gen><Profi_ID>44</Profi_ID></Par_Gen>");
+        QWidget window;
+        ScriptedPrompter prompter;
+        StepContext ctx{fx.state, &window, prompter, {}};
+        QString opened;
+        QString id;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            if (auto* d = qobject_cast<TFpargen*>(modal))
+                id = edit(d->field("Profi_ID"))->text();
+            if (auto* d = qobject_cast<TFParGen2*>(modal))
+                id = edit(d->field("Profi_ID"))->text();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        runStep(Step::SetCommunication, ctx);
+        QCOMPARE(opened, QString(type == 15 ? "TFParGen2" : "TFpargen"));
+        QCOMPARE(id, QString("44"));
+        QVERIFY(prompter.shown.isEmpty());
+    }
 }
 
 // With PRAGMOR_SCREENSHOT_DIR set, saves the editors of types 0, 7 (both
