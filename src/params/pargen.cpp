@@ -373,18 +373,6 @@ QList<const KeyRow*> keysOf(ConverterType type)
     return out;
 }
 
-QStringList elementOrder(ConverterType type, const QHash<QString, QString>& map)
-{
-    Values values;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        values.set(it.key(), it.value());
-    QStringList out;
-    for (const KeyRow* row : keysOf(type))
-        if (conditionHolds(*row, values))
-            out.append(QString::fromLatin1(row->element));
-    return out;
-}
-
 Values defaults(ConverterType type, bool noFile)
 {
     Values v;

@@ -47,8 +47,6 @@ struct KeyRow {
 const QList<KeyRow>& keyTable();
 // The rows converter type `type` writes, in file order.
 QList<const KeyRow*> keysOf(ConverterType type);
-// The element names of `type` in file order for the given values.
-QStringList elementOrder(ConverterType type, const QHash<QString, QString>& values);
 
 // The values of one editor: field name → text. Flags hold "1" or "0",
 // list indexes their decimal index.
