@@ -7,6 +7,8 @@
 #include "mapping/bacnetmapexport.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
+#include "ui/tfpargen.h"
+#include "ui/tfpargen2.h"
 
 namespace {
 
@@ -28,6 +30,15 @@ void openConfiguration(StepContext& ctx)
     TFOpenConf& dialog = dialogOf<TFOpenConf>(ctx);
     if (dialog.exec() == QDialog::Accepted && ctx.configurationChanged)
         ctx.configurationChanged();
+}
+
+// Type 15 has its own communication editor; every other type uses TFpargen.
+void setCommunication(StepContext& ctx)
+{
+    if (ctx.state.type() == 15)
+        dialogOf<TFParGen2>(ctx).run();
+    else
+        dialogOf<TFpargen>(ctx).run();
 }
 
 void bacnetObjectMap(StepContext& ctx)
@@ -56,7 +67,7 @@ void runStep(Step step, StepContext& ctx)
     switch (step) {
     case Step::NewConfiguration: newConfiguration(ctx); break;
     case Step::OpenConfiguration: openConfiguration(ctx); break;
-    case Step::SetCommunication: notAvailable(ctx); break;
+    case Step::SetCommunication: setCommunication(ctx); break;
     case Step::PingDevice: notAvailable(ctx); break;
     case Step::ProfibusNetwork: notAvailable(ctx); break;
     case Step::DefineOffset: notAvailable(ctx); break;
