@@ -147,15 +147,21 @@ TFSetting::TFSetting(AppState& state, Prompter& prompter, UpdateCheckScheduler* 
         grid->addWidget(slot, i / 3, i % 3, Qt::AlignCenter);
         slots_.append(slot);
     }
+    // Fixed cells: a page with fewer entries keeps them in their places.
+    for (int c = 0; c < 3; ++c) {
+        grid->setColumnMinimumWidth(c, slots_[0]->width());
+        grid->setColumnStretch(c, 1);
+    }
+    for (int r = 0; r < 2; ++r)
+        grid->setRowMinimumHeight(r, slots_[0]->height());
     prevButton_ = new QToolButton;
     prevButton_->setObjectName(QStringLiteral("prevButton"));
-    prevButton_->setArrowType(Qt::LeftArrow);
-    prevButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     nextButton_ = new QToolButton;
     nextButton_->setObjectName(QStringLiteral("nextButton"));
-    nextButton_->setArrowType(Qt::RightArrow);
-    nextButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    nextButton_->setLayoutDirection(Qt::RightToLeft);
+    for (QToolButton* b : {prevButton_, nextButton_}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setMinimumWidth(90);
+    }
     pageLabel_ = new QLabel;
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
     pageLabel_->setAlignment(Qt::AlignCenter);
