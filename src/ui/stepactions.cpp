@@ -7,6 +7,8 @@
 #include "mapping/bacnetmapexport.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
+#include "ui/tfsetting.h"
+#include "ui/updatecheck.h"
 
 namespace {
 
@@ -74,5 +76,8 @@ void runStep(Step step, StepContext& ctx)
 
 void showSoftwareOptions(StepContext& ctx)
 {
-    notAvailable(ctx);
+    TFSetting& dialog = dialogOf<TFSetting>(ctx);
+    dialog.setPrompter(&ctx.prompter);
+    dialog.setScheduler(updateCheckSchedulerOf(ctx.window));
+    dialog.exec();
 }

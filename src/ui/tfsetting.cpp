@@ -18,8 +18,10 @@
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/langtext.h"
+#include "app/languagechange.h"
 #include "app/prompter.h"
 #include "app/versioncheck.h"
+#include "ui/messageboxprompter.h"
 
 namespace {
 
@@ -41,13 +43,14 @@ void openExternalLink(const QString& link)
         QDesktopServices::openUrl(url);
 }
 
-TFSetting::TFSetting(AppState& state, Prompter& prompter, UpdateCheckScheduler* scheduler, QWidget* parent)
+TFSetting::TFSetting(AppState& state, QWidget* parent)
     : QDialog(parent),
       state_(state),
-      prompter_(prompter),
-      scheduler_(scheduler),
+      ownPrompter_(std::make_unique<MessageBoxPrompter>(this)),
       checker_(new VersionChecker(state.type(), this))
 {
+    prompter_ = ownPrompter_.get();
+    onLanguageChanged_ = [] { LanguageChange::Change_Language(); };
     setObjectName(QStringLiteral("TFSetting"));
     setModal(true);
 
@@ -216,6 +219,7 @@ TFSetting::TFSetting(AppState& state, Prompter& prompter, UpdateCheckScheduler* 
     setMinimumSize(520, 420);
     Set_Lang();
     prepare();
+    LanguageChange::add(SetLangOrder::SoftwareOptions, this, [this] { Set_Lang(); });
 }
 
 TFSetting::~TFSetting() = default;
@@ -359,7 +363,7 @@ void TFSetting::chooseLanguageSlot(int slot)
     const QStringList entries = pager_.pageEntries();
     if (slot < 0 || slot >= entries.size())
         return;
-    if (!chooseLanguage(state_, entries[slot], prompter_))
+    if (!chooseLanguage(state_, entries[slot], *prompter_))
         return;
     if (onLanguageChanged_)
         onLanguageChanged_();
@@ -370,10 +374,14 @@ void TFSetting::checkAvailableUpdate()
 {
     if (checker_->isRunning())
         return;
-    resultLabel_->hide();
     result_ = Result::None;
-    if (checker_->Check_Version())
-        checkButton_->setEnabled(false);
+    if (!checker_->Check_Version())
+        return;
+    checkButton_->setEnabled(false);
+    // The request runs in the background; say so until its answer arrives.
+    result_ = Result::Checking;
+    refreshResultText();
+    resultLabel_->show();
 }
 
 void TFSetting::showCheckResult(bool newer)
@@ -388,6 +396,7 @@ void TFSetting::refreshResultText()
 {
     switch (result_) {
     case Result::None: resultLabel_->clear(); break;
+    case Result::Checking: resultLabel_->setText(LT(387).toHtmlEscaped()); break;
     case Result::Newer: resultLabel_->setText(linkHtml(downloadUrl(state_.type()), LT(388))); break;
     case Result::NoUpdate: resultLabel_->setText(LT(389).toHtmlEscaped()); break;
     }

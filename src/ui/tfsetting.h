@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 #include "app/softwareoptions.h"
 
@@ -28,14 +29,15 @@ class TFSetting : public QDialog {
 public:
     enum Page { MainPage = 0, ConnectionPage = 1, LanguagePage = 2 };
 
-    // `prompter` asks the language change question; `scheduler` (optional) is
-    // the main window's background check, enabled or disabled by OK.
-    TFSetting(AppState& state, Prompter& prompter, UpdateCheckScheduler* scheduler = nullptr,
-              QWidget* parent = nullptr);
+    explicit TFSetting(AppState& state, QWidget* parent = nullptr);
     ~TFSetting() override;
 
-    // Called after a new language was loaded; the main window passes its
-    // Change_Language so that every window's texts change at once.
+    // Where the language change question is asked (message boxes unless set).
+    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
+    // The main window's background check, enabled or disabled by OK.
+    void setScheduler(UpdateCheckScheduler* scheduler) { scheduler_ = scheduler; }
+    // Called after a new language was loaded; by default every window
+    // re-reads its texts (Change_Language).
     void setLanguageChangedHandler(std::function<void()> handler) { onLanguageChanged_ = std::move(handler); }
 
     void Set_Lang();
@@ -82,12 +84,13 @@ private:
     void refreshResultText();
 
     AppState& state_;
-    Prompter& prompter_;
-    UpdateCheckScheduler* scheduler_;
+    Prompter* prompter_ = nullptr;
+    std::unique_ptr<Prompter> ownPrompter_;
+    UpdateCheckScheduler* scheduler_ = nullptr;
     std::function<void()> onLanguageChanged_;
     LanguagePager pager_;
     VersionChecker* checker_;
-    enum class Result { None, Newer, NoUpdate } result_ = Result::None;
+    enum class Result { None, Checking, Newer, NoUpdate } result_ = Result::None;
 
     QLabel* codeLabel_ = nullptr;
     QLabel* subtitleLabel_ = nullptr;

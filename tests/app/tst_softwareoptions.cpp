@@ -15,6 +15,7 @@
 
 #include "app/appstate.h"
 #include "app/langtext.h"
+#include "app/languagechange.h"
 #include "app/prompter.h"
 #include "app/softwareoptions.h"
 #include "app/versioncheck.h"
@@ -116,7 +117,8 @@ void TestSoftwareOptions::enablingRule()
     app.state.settings.internetEnabled = internet;
     app.state.settings.updateCheckEnabled = update;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showConnectionPage();
     QCOMPARE(dialog.internetBox()->isChecked(), internet);
@@ -131,7 +133,8 @@ void TestSoftwareOptions::dialogAppliesEnablingRuleOnClicks()
     app.state.settings.internetEnabled = true;
     app.state.settings.updateCheckEnabled = true;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.show();
     QCOMPARE(dialog.currentPage(), TFSetting::MainPage);
     QVERIFY(dialog.homeButton()->isHidden());
@@ -180,7 +183,9 @@ void TestSoftwareOptions::okStoresOptions()
     UpdateCheckScheduler scheduler(0);
     scheduler.setEnabled(!timerRuns);
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter, &scheduler);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
+    dialog.setScheduler(&scheduler);
     dialog.show();
     dialog.showConnectionPage();
     if (dialog.updateBox()->isChecked() != update) {
@@ -210,7 +215,9 @@ void TestSoftwareOptions::cancelLeavesOptions()
     UpdateCheckScheduler scheduler(0);
     scheduler.setEnabled(true);
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter, &scheduler);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
+    dialog.setScheduler(&scheduler);
     dialog.show();
     dialog.showConnectionPage();
     dialog.internetBox()->click();
@@ -230,7 +237,8 @@ void TestSoftwareOptions::okWithoutVisitingConnectionPageKeepsOptions()
     app.state.settings.internetEnabled = true;
     app.state.settings.updateCheckEnabled = true;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showConnectionPage();
     dialog.internetBox()->click();
@@ -296,7 +304,8 @@ void TestSoftwareOptions::pagerWithoutLanguages()
 
     AppFixture app;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showLanguagePage();
     QCOMPARE(visibleSlots(dialog), 0);
@@ -331,7 +340,8 @@ void TestSoftwareOptions::flagFallbacks()
     QCOMPARE(path.isEmpty() ? QString() : QFileInfo(path).fileName(), expected);
 
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showLanguagePage();
     QToolButton* slot = dialog.languageSlot(0);
@@ -346,7 +356,8 @@ void TestSoftwareOptions::languagePageOfSevenInDialog()
     for (const char* name : {"G7", "a1", "B2", "c3", "D4", "e5", "F6"})
         writeFile(app.lang(QString::fromLatin1(name) + ".lng"), "STR11 = x\n");
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.show();
     dialog.findChild<QPushButton*>(QStringLiteral("languageButton"))->click();
     QCOMPARE(dialog.currentPage(), TFSetting::LanguagePage);
@@ -382,9 +393,12 @@ void TestSoftwareOptions::choosingLanguageChangesTextsAndSurvivesCancel()
               "STR371 = \xC2\xB6Gew\xC3\xA4hlte Sprache : \xC2\xB6\n");
     ScriptedPrompter prompter;
     prompter.answers = {Answer::Yes};
+    // Another open window that re-reads its texts on a language change.
     int changes = 0;
-    TFSetting dialog(app.state, prompter);
-    dialog.setLanguageChangedHandler([&] { ++changes; });
+    QObject otherWindow;
+    LanguageChange::add(SetLangOrder::Other, &otherWindow, [&] { ++changes; });
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showLanguagePage();
     QCOMPARE(dialog.languageSlot(0)->text(), QStringLiteral("Deutsch"));
@@ -424,7 +438,8 @@ void TestSoftwareOptions::answeringNoKeepsLanguage()
     ScriptedPrompter prompter;
     prompter.answers = {Answer::No};
     int changes = 0;
-    TFSetting dialog(app.state, prompter);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.setLanguageChangedHandler([&] { ++changes; });
     dialog.show();
     dialog.showLanguagePage();
@@ -461,12 +476,15 @@ void TestSoftwareOptions::checkAvailableUpdate()
     app.state.settings.internetEnabled = true;
     app.state.settings.updateCheckEnabled = true;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showConnectionPage();
     QSignalSpy spy(&dialog.checker(), &VersionChecker::finished);
     dialog.checkButton()->click();
     QVERIFY(!dialog.checkButton()->isEnabled());  // one check at a time
+    QVERIFY(dialog.resultLabel()->isVisible());
+    QCOMPARE(dialog.resultLabel()->text(), LT(387).toHtmlEscaped());  // checking…
     QVERIFY(spy.wait(5000));
     QVERIFY(dialog.resultLabel()->isVisible());
     QVERIFY(dialog.checkButton()->isEnabled());
@@ -514,7 +532,8 @@ void TestSoftwareOptions::screenshots()
     app.state.settings.internetEnabled = true;
     app.state.settings.updateCheckEnabled = true;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state, prompter);
+    TFSetting dialog(app.state);
+    dialog.setPrompter(&prompter);
     dialog.show();
     QDir().mkpath(out);
     QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_main.png"))));
