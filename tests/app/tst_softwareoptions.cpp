@@ -506,21 +506,15 @@ void TestSoftwareOptions::screenshots()
     const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
     if (out.isEmpty())
         QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
+    // The shipped language files and flags, plus a few more languages
+    // (without a flag of their own) so that the list has two pages.
     AppFixture app;
-    const QString texts = QStringLiteral(
-        "STR367 = Software Options\nSTR368 = Software Options\nSTR369 = Language\n"
-        "STR370 = Connection Options\nSTR371 = \u00b6Selected Language : \u00b6\nSTR372 = Page\n"
-        "STR373 = \u00b6 / \u00b6\nSTR374 = Prev.\nSTR375 = Previous Page\nSTR376 = Next\n"
-        "STR377 = Next Page\nSTR378 = Enable Internet Connection\n"
-        "STR379 = Check Updatea When Start the Program\nSTR380 = Check Available Update\n"
-        "STR381 = Back to Software Options\nSTR382 = OK\nSTR383 = Cancel\n"
-        "STR388 = New Version Available. Click Here for more Details\n"
-        "STR389 = No Update Available\nSTR390 = Select Language\nSTR391 = Connection Options\n");
-    const char* langs[] = {"English", "Italiano", "Deutsch", "Espanol", "Francais", "Polski", "Svenska"};
-    for (const char* l : langs)
-        writeFile(app.lang(QString::fromLatin1(l) + ".lng"), "\xEF\xBB\xBF" + texts.toUtf8());
-    writeFlag(app.lang(QStringLiteral("Italiano.bmp")), Qt::darkGreen);
-    writeFlag(app.lang(QStringLiteral("DefaultFlag.bmp")), Qt::lightGray);
+    const QDir shipped(QStringLiteral(PRAGMOR_SOURCE_DIR "/resources/LANGUAGE"));
+    for (const QString& f : shipped.entryList(QDir::Files))
+        QVERIFY(QFile::copy(shipped.filePath(f), app.lang(f)));
+    const QString english = shipped.filePath(QStringLiteral("English.lng"));
+    for (const char* l : {"Deutsch", "Espanol", "Francais", "Polski", "Svenska"})
+        QVERIFY(QFile::copy(english, app.lang(QString::fromLatin1(l) + ".lng")));
     QString name = QStringLiteral("English");
     LangText::loadLanguage(app.state.languageDir(), name);
 
@@ -546,6 +540,11 @@ void TestSoftwareOptions::screenshots()
     QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_language.png"))));
     dialog.nextLanguagePage();
     QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_language_page2.png"))));
+    dialog.prevLanguagePage();
+    prompter.answers = {Answer::Yes};
+    dialog.chooseLanguageSlot(4);  // Italiano
+    QCOMPARE(app.state.settings.language, QStringLiteral("Italiano"));
+    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_language_italiano.png"))));
 }
 
 QTEST_MAIN(TestSoftwareOptions)
