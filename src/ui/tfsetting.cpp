@@ -21,6 +21,7 @@
 #include "app/languagechange.h"
 #include "app/prompter.h"
 #include "app/versioncheck.h"
+#include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 
 namespace {
@@ -55,11 +56,7 @@ TFSetting::TFSetting(AppState& state, QWidget* parent)
     setModal(true);
 
     // Header: software code, subtitle, home button.
-    codeLabel_ = new QLabel(QString::fromLatin1(converterInfo(state.type()).softwareCode));
-    QFont codeFont = codeLabel_->font();
-    codeFont.setPointSizeF(codeFont.pointSizeF() * 2.0);
-    codeFont.setBold(true);
-    codeLabel_->setFont(codeFont);
+    codeLabel_ = makeSoftwareCodeLabel(state.type(), this);
     subtitleLabel_ = new QLabel;
     QFont subFont = subtitleLabel_->font();
     subFont.setPointSizeF(subFont.pointSizeF() * 1.3);
