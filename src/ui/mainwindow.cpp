@@ -18,6 +18,7 @@
 #include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 #include "ui/stepactions.h"
+#include "ui/updatecheck.h"
 
 TFPragmoreFirmWare::TFPragmoreFirmWare(AppState& state, Prompter* prompter, QWidget* parent)
     : QMainWindow(parent), state_(state)
@@ -32,6 +33,7 @@ TFPragmoreFirmWare::TFPragmoreFirmWare(AppState& state, Prompter* prompter, QWid
     buildLayout();
     Set_Lang();
     LanguageChange::add(SetLangOrder::MainWindow, this, [this] { Set_Lang(); });
+    installUpdateCheck(*this);
 }
 
 TFPragmoreFirmWare::~TFPragmoreFirmWare() = default;

@@ -9,6 +9,8 @@
 #include "ui/saveprojdialog.h"
 #include "ui/tfpargen.h"
 #include "ui/tfpargen2.h"
+#include "ui/tfsetting.h"
+#include "ui/updatecheck.h"
 
 namespace {
 
@@ -85,5 +87,8 @@ void runStep(Step step, StepContext& ctx)
 
 void showSoftwareOptions(StepContext& ctx)
 {
-    notAvailable(ctx);
+    TFSetting& dialog = dialogOf<TFSetting>(ctx);
+    dialog.setPrompter(&ctx.prompter);
+    dialog.setScheduler(updateCheckSchedulerOf(ctx.window));
+    dialog.exec();
 }
