@@ -56,7 +56,7 @@ ToolLaunch EthernetUpdateSession::prepare() const
         const QString path = QDir(appDir).filePath(ethernetJobFileName());
         QString error;
         if (!xmlio::save(job, path, &error))
-            launch.error = QStringLiteral("Error!!! The update job file could not be written:\n%1\n%2").arg(path, error);
+            launch.error = QStringLiteral("Error!!! The update job file could not be written:\n%1").arg(error);
         return launch;
     }
     launch.commandLine = ethernetCommandLine(type, address(), flags, appDir, state_.configDir());
