@@ -81,6 +81,7 @@ TFBootCAN::TFBootCAN(AppState& state, QWidget* parent)
     grid->addWidget(cbReadFirm_, 0, 1);
     grid->addWidget(cbConf_, 1, 0);
     grid->addWidget(cbReadConf_, 1, 1);
+    grid->setHorizontalSpacing(24);
     grid->setColumnStretch(2, 1);
     auto* buttons2 = new QHBoxLayout;
     buttons2->addStretch(1);

@@ -88,6 +88,7 @@ TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBacke
     grid->addWidget(cbReadFirm_, 0, 1);
     grid->addWidget(cbConf_, 1, 0);
     grid->addWidget(cbReadConf_, 1, 1);
+    grid->setHorizontalSpacing(24);
     grid->setColumnStretch(2, 1);
     auto* updateRow = new QHBoxLayout;
     updateRow->addStretch(1);

@@ -98,7 +98,14 @@ void saveShot(QWidget* w, const QString& name)
 class TestDialogs : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { LangText::fillDefaults(); }
+    void initTestCase()
+    {
+        LangText::fillDefaults();
+        // Screenshots may be taken in a chosen language.
+        const QString language = qEnvironmentVariable("PRAGMOR_TEST_LANGUAGE_FILE");
+        if (!language.isEmpty())
+            LangText::applyFile(language);
+    }
 
     void ethernetWalkThrough_data()
     {
