@@ -7,6 +7,7 @@
 #include "mapping/bacnetmapexport.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
+#include "ui/updatedialogs.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void runStep(Step step, StepContext& ctx)
     case Step::NewConfiguration: newConfiguration(ctx); break;
     case Step::OpenConfiguration: openConfiguration(ctx); break;
     case Step::SetCommunication: notAvailable(ctx); break;
-    case Step::PingDevice: notAvailable(ctx); break;
+    case Step::PingDevice: openPingTest(ctx); break;
     case Step::ProfibusNetwork: notAvailable(ctx); break;
     case Step::DefineOffset: notAvailable(ctx); break;
     case Step::ProfinetXml: notAvailable(ctx); break;

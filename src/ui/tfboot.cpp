@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/languagechange.h"
 #include "app/langtext.h"
 #include "update/serialports.h"
 
@@ -81,6 +82,7 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     connect(cbReadBack_, &QCheckBox::toggled, this, [this](bool b) { session_.readBack = b; });
 
     Set_Lang();
+    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
 }
 
 void TFBoot::Set_Lang()

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/languagechange.h"
 #include "app/langtext.h"
 #include "update/serialports.h"
 
@@ -114,6 +115,7 @@ TFBootCAN::TFBootCAN(AppState& state, QWidget* parent)
     connect(cbReadConf_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readConfiguration = b; });
 
     Set_Lang();
+    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
     showPage(false);
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/languagechange.h"
 #include "app/langtext.h"
 
 TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBackend> echo)
@@ -117,6 +118,7 @@ TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBacke
     connect(cbReadConf_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readConfiguration = b; });
 
     Set_Lang();
+    LanguageChange::add(SetLangOrder::EthernetUpdate, this, [this] { Set_Lang(); });
     showPage(false);
 }
 

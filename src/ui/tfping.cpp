@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/languagechange.h"
 #include "app/langtext.h"
 
 TFPing::TFPing(QWidget* parent) : QDialog(parent)
@@ -97,6 +98,7 @@ TFPingExecute::TFPingExecute(AppState& state, QWidget* parent, std::shared_ptr<E
     connect(btnPing_, &QPushButton::clicked, this, &TFPingExecute::Esegui_Ping);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    LanguageChange::add(SetLangOrder::TestPing, this, [this] { Set_Lang(); });
 }
 
 void TFPingExecute::Set_Lang()

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QProgressDialog>
 
+#include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 
 TitleRow makeTitleRow(QWidget* parent, ConverterType type)
@@ -14,11 +15,7 @@ TitleRow makeTitleRow(QWidget* parent, ConverterType type)
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.25);
     row.subtitle->setFont(f);
-    row.softwareCode = new QLabel(QString::fromLatin1(converterInfo(type).softwareCode), parent);
-    row.softwareCode->setObjectName(QStringLiteral("L_SoftwareCode"));
-    QFont c = row.softwareCode->font();
-    c.setBold(true);
-    row.softwareCode->setFont(c);
+    row.softwareCode = makeSoftwareCodeLabel(type, parent);
     row.softwareCode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row.layout = new QHBoxLayout;
     row.layout->addWidget(row.subtitle, 1);

@@ -16,6 +16,7 @@
 #include "ui/tfbootcan.h"
 #include "ui/tfboottcp.h"
 #include "ui/tfping.h"
+#include "ui/stepactions.h"
 #include "ui/updatedialogs.h"
 #include "update/cmdline.h"
 #include "xml/xmldoc.h"
@@ -418,14 +419,35 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, dialog);
         Fixture fx(type);
-        QWidget parent;
-        UpdateDialogs dialogs(*fx.state, &parent);
-        QStringList found;
-        for (QDialog* d : parent.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
-            if (d->objectName().startsWith("TFBoot"))
-                found.append(d->objectName());
-        QCOMPARE(found, QStringList{dialog});
-        QVERIFY(dialogs.ping());
+        QFile pargen(fx.state->files().pargen);
+        QVERIFY(pargen.open(QIODevice::WriteOnly));
+        pargen.write("<Parameters><BACnet_Type>1</BACnet_Type></Parameters>");
+        pargen.close();
+        QWidget window;
+        ScriptedPrompter prompter;
+        StepContext ctx{*fx.state, &window, prompter, {}};
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->objectName();
+                w->close();
+            }
+        });
+        openUpdateDialog(ctx);
+        QCOMPARE(opened, dialog);
+        if (type == 7)
+            QCOMPARE(window.findChild<TFBootTCP*>()->session().bacnetType, 1);
+
+        // "Ping Device" opens the ping test, with the address proposal.
+        QString pingOpened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                pingOpened = w->objectName() + " " + w->findChild<QLineEdit*>("Edit1")->text();
+                w->close();
+            }
+        });
+        runStep(Step::PingDevice, ctx);
+        QCOMPARE(pingOpened, QStringLiteral("TFPingExecute 255.255.255.255"));
     }
 };
 
