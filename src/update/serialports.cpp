@@ -1,24 +1,12 @@
 #include "update/serialports.h"
 
-#include <QCollator>
 #include <QSerialPortInfo>
-#include <algorithm>
+
+#include "app/texthelpers.h"
 
 QList<int> EnumPorts()
 {
-    QList<int> numbers;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : ports) {
-        const QString name = info.portName();
-        if (!name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
-            continue;
-        bool ok = false;
-        const int n = name.mid(3).toInt(&ok);
-        if (ok && n >= 1 && n <= 256 && !numbers.contains(n))
-            numbers.append(n);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
+    return serialPortNumbers(serialPortNames());
 }
 
 QStringList serialPortTexts()
@@ -28,13 +16,9 @@ QStringList serialPortTexts()
     for (int n : EnumPorts())
         texts.append(QStringLiteral("COM") + QString::number(n));
 #else
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : ports)
-        if (!texts.contains(info.systemLocation()))
-            texts.append(info.systemLocation());
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(texts.begin(), texts.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    // No COM names here: the tools receive the device path.
+    for (const QString& name : serialPortNames())
+        texts.append(QSerialPortInfo(name).systemLocation());
 #endif
     return texts;
 }

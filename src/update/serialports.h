@@ -4,7 +4,8 @@
 #include <QList>
 #include <QStringList>
 
-// Port numbers n for which a port named "COM" + n (1–256) exists, ascending.
+// Port numbers n for which a port named "COM" + n (1–256) exists, ascending
+// (the shared serial port list).
 // Empty on a system without COM port names.
 QList<int> EnumPorts();
 
