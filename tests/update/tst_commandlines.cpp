@@ -239,6 +239,22 @@ private slots:
         f.close();
         QCOMPARE(readBacnetType(p), 0);
     }
+
+    void cliPlan()
+    {
+        QTemporaryDir tmp;
+        const QString app = QDir(tmp.path()).absolutePath();
+        QProcess cli;
+        cli.start(PRAGMOR_CLI_PATH, {"update-plan", "12", app, app + "/PROJECTS/Plant 1", "COM4", "8"});
+        QVERIFY(cli.waitForFinished(20000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()),
+                 app + "/CAN_32300_Update.exe\n" +
+                     canCommandLine(12, "COM4", 8, UpdateFlags{}, app, app + "/PROJECTS/Plant 1") + "\n");
+        cli.start(PRAGMOR_CLI_PATH, {"update-plan", "16", app, app, "x"});
+        QVERIFY(cli.waitForFinished(20000));
+        QCOMPARE(cli.exitCode(), 2);
+    }
 };
 
 QTEST_MAIN(TestCommandLines)
