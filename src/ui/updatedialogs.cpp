@@ -12,12 +12,23 @@ void openUpdateDialog(StepContext& ctx)
     switch (updatePathForType(ctx.state.type())) {
     case UpdatePath::Ethernet: {
         TFBootTCP& d = dialogOf<TFBootTCP>(ctx);
+        d.setPrompter(&ctx.prompter);
         d.setBacnetType(ctx.state.type() == 7 ? readBacnetType(ctx.state.files().pargen) : 0);
         d.exec();
         break;
     }
-    case UpdatePath::Can: dialogOf<TFBootCAN>(ctx).exec(); break;
-    case UpdatePath::Usb: dialogOf<TFBoot>(ctx).exec(); break;
+    case UpdatePath::Can: {
+        TFBootCAN& d = dialogOf<TFBootCAN>(ctx);
+        d.setPrompter(&ctx.prompter);
+        d.exec();
+        break;
+    }
+    case UpdatePath::Usb: {
+        TFBoot& d = dialogOf<TFBoot>(ctx);
+        d.setPrompter(&ctx.prompter);
+        d.exec();
+        break;
+    }
     }
 }
 
