@@ -11,6 +11,7 @@
 #include "ui/tfpargen2.h"
 #include "ui/tfsetting.h"
 #include "ui/updatecheck.h"
+#include "ui/updatedialogs.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void runStep(Step step, StepContext& ctx)
     case Step::NewConfiguration: newConfiguration(ctx); break;
     case Step::OpenConfiguration: openConfiguration(ctx); break;
     case Step::SetCommunication: setCommunication(ctx); break;
-    case Step::PingDevice: notAvailable(ctx); break;
+    case Step::PingDevice: openPingTest(ctx); break;
     case Step::ProfibusNetwork: notAvailable(ctx); break;
     case Step::DefineOffset: notAvailable(ctx); break;
     case Step::ProfinetXml: notAvailable(ctx); break;

@@ -1,0 +1,216 @@
+#include "ui/tfboottcp.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/languagechange.h"
+#include "app/langtext.h"
+
+TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBackend> echo)
+    : QDialog(parent), state_(state), session_(state), echo_(std::move(echo)), prompter_(this)
+{
+    setObjectName(QStringLiteral("TFBootTCP"));
+    setModal(true);
+    title_ = makeTitleRow(this, state.type());
+
+    // IP page
+    ipPage_ = new QWidget(this);
+    ipPrompt_ = new QLabel(ipPage_);
+    auto* octets = new QHBoxLayout;
+    const char* names[4] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+    for (int i = 0; i < 4; ++i) {
+        octet_[i] = new QLineEdit(QStringLiteral("0"), ipPage_);
+        octet_[i]->setObjectName(QLatin1String(names[i]));
+        octet_[i]->setAlignment(Qt::AlignCenter);
+        octet_[i]->setFixedWidth(octet_[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+        octets->addWidget(octet_[i]);
+        if (i < 3) {
+            octet_[i]->installEventFilter(this);
+            octets->addWidget(new QLabel(QStringLiteral("."), ipPage_));
+        }
+        connect(octet_[i], &QLineEdit::textEdited, this, [this] { readOctets(); });
+    }
+    btnPing_ = new QPushButton(ipPage_);
+    btnPing_->setObjectName(QStringLiteral("Btn_Ping"));
+    octets->addSpacing(12);
+    octets->addWidget(btnPing_);
+    octets->addStretch(1);
+    checkLabel_ = new QLabel(ipPage_);
+    status_ = new QLabel(ipPage_);
+    status_->setObjectName(QStringLiteral("L_Status"));
+    QFont bold = status_->font();
+    bold.setBold(true);
+    status_->setFont(bold);
+    btnCancel_ = new QPushButton(ipPage_);
+    btnCancel_->setObjectName(QStringLiteral("Btn_Cancel"));
+    btnNext_ = new QPushButton(ipPage_);
+    btnNext_->setObjectName(QStringLiteral("Btn_Next"));
+    btnNext_->setDefault(true);
+    auto* ipButtons = new QHBoxLayout;
+    ipButtons->addStretch(1);
+    ipButtons->addWidget(btnCancel_);
+    ipButtons->addWidget(btnNext_);
+    auto* ipLayout = new QVBoxLayout(ipPage_);
+    ipLayout->setContentsMargins(0, 0, 0, 0);
+    ipLayout->addWidget(ipPrompt_);
+    ipLayout->addLayout(octets);
+    ipLayout->addSpacing(8);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(checkLabel_);
+    statusRow->addWidget(status_, 1);
+    ipLayout->addLayout(statusRow);
+    ipLayout->addStretch(1);
+    ipLayout->addLayout(ipButtons);
+
+    // Options page
+    optionsPage_ = new QWidget(this);
+    optionsLabel_ = new QLabel(optionsPage_);
+    optionsLabel_->setFont(bold);
+    cbFirmware_ = new QCheckBox(optionsPage_);
+    cbFirmware_->setObjectName(QStringLiteral("CB_Firmware"));
+    cbReadFirm_ = new QCheckBox(optionsPage_);
+    cbReadFirm_->setObjectName(QStringLiteral("CB_Read_Firm"));
+    cbConf_ = new QCheckBox(optionsPage_);
+    cbConf_->setObjectName(QStringLiteral("CB_Conf"));
+    cbReadConf_ = new QCheckBox(optionsPage_);
+    cbReadConf_->setObjectName(QStringLiteral("CB_Read_Conf"));
+    for (QCheckBox* cb : {cbFirmware_, cbReadFirm_, cbConf_, cbReadConf_})
+        cb->setChecked(true);
+    btnUpdate_ = new QPushButton(optionsPage_);
+    btnUpdate_->setObjectName(QStringLiteral("Btn_Update"));
+    auto* grid = new QGridLayout;
+    grid->addWidget(cbFirmware_, 0, 0);
+    grid->addWidget(cbReadFirm_, 0, 1);
+    grid->addWidget(cbConf_, 1, 0);
+    grid->addWidget(cbReadConf_, 1, 1);
+    grid->setHorizontalSpacing(24);
+    grid->setColumnStretch(2, 1);
+    auto* updateRow = new QHBoxLayout;
+    updateRow->addStretch(1);
+    updateRow->addWidget(btnUpdate_);
+    auto* optLayout = new QVBoxLayout(optionsPage_);
+    optLayout->setContentsMargins(0, 0, 0, 0);
+    optLayout->addWidget(optionsLabel_);
+    optLayout->addLayout(grid);
+    optLayout->addStretch(1);
+    optLayout->addLayout(updateRow);
+
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(title_.layout);
+    main->addSpacing(8);
+    main->addWidget(ipPage_, 1);
+    main->addWidget(optionsPage_, 1);
+    setMinimumWidth(460);
+
+    connect(btnPing_, &QPushButton::clicked, this, &TFBootTCP::onPing);
+    connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnNext_, &QPushButton::clicked, this, &TFBootTCP::onNext);
+    connect(btnUpdate_, &QPushButton::clicked, this, &TFBootTCP::onUpdate);
+    connect(cbFirmware_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.firmware = b; });
+    connect(cbReadFirm_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readFirmware = b; });
+    connect(cbConf_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.configuration = b; });
+    connect(cbReadConf_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readConfiguration = b; });
+
+    Set_Lang();
+    LanguageChange::add(SetLangOrder::EthernetUpdate, this, [this] { Set_Lang(); });
+    showPage(false);
+}
+
+void TFBootTCP::Set_Lang()
+{
+    setWindowTitle(LT(147));
+    title_.subtitle->setText(LT(147));
+    ipPrompt_->setText(LT(148) + QString::fromLatin1(converterInfo(state_.type()).hardwareCode));
+    checkLabel_->setText(LT(149));
+    btnPing_->setText(LT(150));
+    btnCancel_->setText(LT(151));
+    btnNext_->setText(LT(152));
+    optionsLabel_->setText(LT(153));
+    cbFirmware_->setText(LT(154));
+    cbReadFirm_->setText(LT(155));
+    cbConf_->setText(LT(156));
+    cbReadConf_->setText(LT(157));
+    btnUpdate_->setText(LT(158));
+}
+
+void TFBootTCP::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        onOpen();
+}
+
+void TFBootTCP::onOpen()
+{
+    session_.open();
+    for (int i = 0; i < 4; ++i)
+        octet_[i]->setText(session_.octets.value(i));
+    status_->clear();
+    showPage(false);
+    octet_[0]->setFocus();
+}
+
+void TFBootTCP::showPage(bool options)
+{
+    ipPage_->setVisible(!options);
+    optionsPage_->setVisible(options);
+}
+
+void TFBootTCP::readOctets()
+{
+    for (int i = 0; i < 4; ++i)
+        session_.octets[i] = octet_[i]->text();
+}
+
+bool TFBootTCP::eventFilter(QObject* watched, QEvent* e)
+{
+    // A full stop in the first three octets moves on instead of being typed.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String(".")) {
+        for (int i = 0; i < 3; ++i) {
+            if (watched == octet_[i]) {
+                octet_[i + 1]->setFocus(Qt::TabFocusReason);
+                octet_[i + 1]->selectAll();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TFBootTCP::onPing()
+{
+    readOctets();
+    status_->clear();
+    btnPing_->setEnabled(false);
+    btnNext_->setEnabled(false);
+    const IcmpEcho::Outcome outcome = echo_.ping(session_.address());
+    btnPing_->setEnabled(true);
+    btnNext_->setEnabled(true);
+    const PingStatus s = session_.pingResult(outcome);
+    status_->setText(LT(s.textIndex));
+    status_->setStyleSheet(s.found ? QStringLiteral("color: #008000;") : QStringLiteral("color: #d00000;"));
+}
+
+void TFBootTCP::onNext()
+{
+    readOctets();
+    const CheckResult r = session_.next();
+    if (!r.ok()) {
+        prompter_.get().error(r.message());
+        return;
+    }
+    showPage(true);
+    btnUpdate_->setFocus();
+}
+
+void TFBootTCP::onUpdate()
+{
+    readOctets();
+    lastRun_ = runToolWithBusyIndicator(this, session_.prepare(), prompter_.get(), toolTimeoutMs_);
+}

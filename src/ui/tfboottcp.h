@@ -1,0 +1,66 @@
+#pragma once
+// Ethernet update dialog: the device's address and a ping on the first page,
+// the update options and the start of the update tool on the second.
+
+#include <QDialog>
+#include <memory>
+
+#include "ui/updatecommon.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QLabel;
+class QWidget;
+
+class TFBootTCP : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFBootTCP(AppState& state, QWidget* parent = nullptr,
+                       std::shared_ptr<EchoBackend> echo = systemEchoBackend());
+
+    // For type 7: BACnet_Type of pargen.xml, handed over by "Update Device".
+    void setBacnetType(int bacnetType) { session_.bacnetType = bacnetType; }
+    void Set_Lang();
+
+    void setPrompter(Prompter* p) { prompter_.set(p); }
+    void setToolTimeout(int ms) { toolTimeoutMs_ = ms; }
+    const EthernetUpdateSession& session() const { return session_; }
+    const ProgramRun& lastRun() const { return lastRun_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void onOpen();
+    void onPing();
+    void onNext();
+    void onUpdate();
+    void showPage(bool options);
+    void readOctets();
+
+    AppState& state_;
+    EthernetUpdateSession session_;
+    IcmpEcho echo_;
+    DialogPrompter prompter_;
+    int toolTimeoutMs_ = kToolTimeoutMs;
+    ProgramRun lastRun_;
+
+    TitleRow title_;
+    QWidget* ipPage_ = nullptr;
+    QWidget* optionsPage_ = nullptr;
+    QLabel* ipPrompt_ = nullptr;
+    QLineEdit* octet_[4] = {};
+    QLabel* checkLabel_ = nullptr;
+    QLabel* status_ = nullptr;
+    QPushButton* btnPing_ = nullptr;
+    QPushButton* btnCancel_ = nullptr;
+    QPushButton* btnNext_ = nullptr;
+    QLabel* optionsLabel_ = nullptr;
+    QCheckBox* cbFirmware_ = nullptr;
+    QCheckBox* cbReadFirm_ = nullptr;
+    QCheckBox* cbConf_ = nullptr;
+    QCheckBox* cbReadConf_ = nullptr;
+    QPushButton* btnUpdate_ = nullptr;
+};

@@ -1,0 +1,68 @@
+#include "ui/updatecommon.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QProgressDialog>
+
+#include "ui/codeheader.h"
+#include "ui/messageboxprompter.h"
+
+TitleRow makeTitleRow(QWidget* parent, ConverterType type)
+{
+    TitleRow row;
+    row.subtitle = new QLabel(parent);
+    QFont f = row.subtitle->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    row.subtitle->setFont(f);
+    row.softwareCode = makeSoftwareCodeLabel(type, parent);
+    row.softwareCode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row.layout = new QHBoxLayout;
+    row.layout->addWidget(row.subtitle, 1);
+    row.layout->addWidget(row.softwareCode);
+    return row;
+}
+
+namespace {
+
+QString elapsedText(qint64 ms, int timeoutMs)
+{
+    auto mmss = [](qint64 v) {
+        const qint64 s = v / 1000;
+        return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    };
+    return mmss(ms) + QStringLiteral(" / ") + mmss(timeoutMs);
+}
+
+}  // namespace
+
+ProgramRun runToolWithBusyIndicator(QWidget* parent, const ToolLaunch& launch, Prompter& prompter, int timeoutMs)
+{
+    if (!launch.error.isEmpty()) {
+        prompter.error(launch.error);
+        return {};
+    }
+    const QString name = QFileInfo(launch.program).fileName();
+    QProgressDialog busy(parent);
+    busy.setObjectName(QStringLiteral("ToolBusyIndicator"));
+    busy.setWindowTitle(name);
+    busy.setWindowModality(Qt::ApplicationModal);
+    busy.setCancelButton(nullptr);
+    busy.setRange(0, 0);  // busy, no percentage
+    busy.setMinimumDuration(0);
+    busy.setMinimumWidth(360);
+    busy.setLabelText(name + QStringLiteral("\n") + elapsedText(0, timeoutMs));
+    // A close request would only hide the indicator while the tool still runs.
+    busy.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    busy.show();
+    const ProgramRun run = startTool(launch, timeoutMs, [&](qint64 ms) {
+        busy.setLabelText(name + QStringLiteral("\n") + elapsedText(ms, timeoutMs));
+    });
+    busy.hide();
+    if (!run.started())
+        prompter.error(startFailureMessage(run));
+    return run;
+}
+
+DialogPrompter::DialogPrompter(QWidget* owner) : own_(std::make_unique<MessageBoxPrompter>(owner)) {}
+DialogPrompter::~DialogPrompter() = default;

@@ -1,0 +1,38 @@
+#include "ui/updatedialogs.h"
+
+#include "ui/stepactions.h"
+#include "ui/tfboot.h"
+#include "ui/tfbootcan.h"
+#include "ui/tfboottcp.h"
+#include "ui/tfping.h"
+#include "update/updatetools.h"
+
+void openUpdateDialog(StepContext& ctx)
+{
+    switch (updatePathForType(ctx.state.type())) {
+    case UpdatePath::Ethernet: {
+        TFBootTCP& d = dialogOf<TFBootTCP>(ctx);
+        d.setPrompter(&ctx.prompter);
+        d.setBacnetType(ctx.state.type() == 7 ? readBacnetType(ctx.state.files().pargen) : 0);
+        d.exec();
+        break;
+    }
+    case UpdatePath::Can: {
+        TFBootCAN& d = dialogOf<TFBootCAN>(ctx);
+        d.setPrompter(&ctx.prompter);
+        d.exec();
+        break;
+    }
+    case UpdatePath::Usb: {
+        TFBoot& d = dialogOf<TFBoot>(ctx);
+        d.setPrompter(&ctx.prompter);
+        d.exec();
+        break;
+    }
+    }
+}
+
+void openPingTest(StepContext& ctx)
+{
+    dialogOf<TFPingExecute>(ctx).exec();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// What the update dialogs hand to the external update tools: which tool each
+// converter type uses, the command-line texts, and the job file of the
+// Ethernet update tool.
+
+#include <QDir>
+#include <QDomDocument>
+#include <QString>
+#include <QStringList>
+
+#include "app/catalogue.h"
+
+// Which update dialog a converter type uses.
+enum class UpdatePath { Ethernet, Can, Usb };
+UpdatePath updatePathForType(ConverterType type);
+
+// The four update options (write firmware, read it back, write the
+// configuration, read it back).
+struct UpdateFlags {
+    bool firmware = true;
+    bool readFirmware = true;
+    bool configuration = true;
+    bool readConfiguration = true;
+};
+// "FW " or "NO ", "FR " or "NO ", "PW " or "NO ", "PR " or "NO ".
+QString updateFlagsText(const UpdateFlags& flags);
+
+// ---- Ethernet ------------------------------------------------------------
+
+// Types 1, 6, 7, 14, 15 use Ethernet_Update.exe with the job file.
+bool usesEthernetJobFile(ConverterType type);
+// Types 14 and 15 use the job file form of the newer boot loader.
+bool usesNewBootJobFile(ConverterType type);
+
+struct EthernetTool {
+    const char* tool;            // in AppDir
+    const char* firmwareImage;   // in AppDir/MASTER
+    bool configurationFolder;    // true: the bin folder; false: bin/bank.bin
+};
+// The command-line tool of a type without the job file (type 0's tool for any
+// type not listed).
+const EthernetTool& ethernetTool(ConverterType type);
+
+// File name, in AppDir, of the tool the Ethernet dialog starts for `type`.
+QString ethernetToolName(ConverterType type);
+inline QString ethernetJobFileName() { return QStringLiteral("Ethernet_Update.xml"); }
+
+// The address, " 2007 " and the four flags.
+QString ethernetOptionString(const QString& address, const UpdateFlags& flags);
+// The option string followed by the quoted firmware path, one blank and the
+// quoted configuration argument (types without the job file).
+QString ethernetCommandLine(ConverterType type, const QString& address, const UpdateFlags& flags,
+                            const QString& appDir, const QString& configDir, QChar sep = QDir::separator());
+
+// The job file Ethernet_Update.xml for types 1, 6, 7, 14, 15. `bacnetType`
+// matters for type 7 only.
+QDomDocument ethernetUpdateJob(ConverterType type, const QString& address, const UpdateFlags& flags,
+                               int bacnetType, const QString& appDir, const QString& configDir,
+                               QChar sep = QDir::separator());
+
+// ---- CAN -----------------------------------------------------------------
+
+// Types 10 and 12.
+QString canToolName(ConverterType type);
+QString canFirmwareImage(ConverterType type);
+// Bit-rate list entries by position (the position is what the tool receives).
+constexpr int kCanBitRateCount = 12;
+constexpr int kCanBitRateFirstText = 949;  // "Search Baudrate", then 5000 … 1000000
+// Port text, blank, bit-rate position, blank, flags, quoted firmware path and
+// blank, quoted bin folder with its closing separator.
+QString canCommandLine(ConverterType type, const QString& port, int bitRatePosition, const UpdateFlags& flags,
+                       const QString& appDir, const QString& configDir, QChar sep = QDir::separator());
+
+// ---- USB -----------------------------------------------------------------
+
+enum UsbChoice { UsbFirmwareAndConfiguration = 0, UsbFirmware = 1, UsbConfiguration = 2 };
+// Appends the four flags of `choice` to `text`.
+void Update_Options(QString& text, int choice, bool readBack);
+// The device argument: "\\.\" + port for a port name (COM5) or an empty one;
+// a device path of a system without COM names (/dev/ttyACM0) as it stands.
+QString usbPortArgument(const QString& port);
+inline QString usbToolName() { return QStringLiteral("USB_32400_Update.exe"); }
+// The command line of type 13; empty for any other type (nothing is started).
+QString usbCommandLine(ConverterType type, const QString& port, int choice, bool readBack, const QString& appDir,
+                       const QString& configDir, QChar sep = QDir::separator());
+
+// ---- shared --------------------------------------------------------------
+
+// Takes a dotted address text apart: trims it, splits it at the first three
+// dots (each part trimmed); true when there were three dots and all four parts
+// are integers 0–255. `octets` receives the four parts as trimmed.
+bool Valid_IP(const QString& text, QStringList& octets);
+
+// BACnet_Type of pargen.xml (0 when the file, the element or a number is missing).
+int readBacnetType(const QString& pargenPath);

@@ -1,0 +1,455 @@
+// The update dialogs and the ping test driven through their widgets: each
+// page, what each button checks, and the exact arguments or job file the
+// (fake) update tool receives.
+
+#include <QtTest>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/langtext.h"
+#include "ui/tfboot.h"
+#include "ui/tfbootcan.h"
+#include "ui/tfboottcp.h"
+#include "ui/tfping.h"
+#include "ui/stepactions.h"
+#include "ui/updatedialogs.h"
+#include "update/cmdline.h"
+#include "xml/xmldoc.h"
+
+namespace {
+
+class FakeEcho : public EchoBackend {
+public:
+    EchoReply reply{EchoReply::Kind::Reply, 1024, {}};
+    int delayMs = 0;
+    EchoReply echo(quint32, int, int) override
+    {
+        QThread::msleep(delayMs);
+        return reply;
+    }
+};
+
+// A fake tool in AppDir that records its arguments (one per line) and may
+// sleep a while.
+void writeFakeTool(const QString& dir, const QString& name, double sleepSeconds = 0)
+{
+    QFile f(QDir(dir).filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray s = "#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\n: > \"$out\"\n"
+                   "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n";
+    if (sleepSeconds > 0)
+        s += "sleep " + QByteArray::number(sleepSeconds) + "\n";
+    f.write(s);
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+QStringList recordedArgs(const QString& dir)
+{
+    QFile f(QDir(dir).filePath("args.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {"<not run>"};
+    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// A temporary AppDir with blanks in its path and an open configuration.
+struct Fixture {
+    QTemporaryDir tmp;
+    QString appDir;
+    std::unique_ptr<AppState> state;
+    explicit Fixture(int type)
+    {
+        appDir = tmp.filePath("Pragmor Tools");
+        QDir().mkpath(appDir + "/PROJECTS/Plant 1/bin");
+        state = std::make_unique<AppState>(type, appDir);
+        state->setConfigDir(appDir + "/PROJECTS/Plant 1");
+        state->set_files();
+    }
+};
+
+template <typename T>
+T* get(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c)
+        qFatal("no widget %s", name);
+    return c;
+}
+
+void saveShot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->adjustSize();
+    w->grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+}  // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        LangText::fillDefaults();
+        // Screenshots may be taken in a chosen language.
+        const QString language = qEnvironmentVariable("PRAGMOR_TEST_LANGUAGE_FILE");
+        if (!language.isEmpty())
+            LangText::applyFile(language);
+    }
+
+    void ethernetWalkThrough_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("flagBits");
+        for (int t : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 14, 15})
+            QTest::newRow(qPrintable(QString("type %1").arg(t))) << t << 15;
+        QTest::newRow("type 2 firmware only") << 2 << 1;
+        QTest::newRow("type 7 configuration only") << 7 << 4;
+        QTest::newRow("type 15 none") << 15 << 0;
+    }
+    void ethernetWalkThrough()
+    {
+        QFETCH(int, type);
+        QFETCH(int, flagBits);
+        Fixture fx(type);
+        const QString tool = ethernetToolName(type);
+        writeFakeTool(fx.appDir, tool);
+        fx.state->settings.ipAddress = "127.0.0.1";
+        ScriptedPrompter prompter;
+        auto echo = std::make_shared<FakeEcho>();
+        TFBootTCP dlg(*fx.state, nullptr, echo);
+        dlg.setPrompter(&prompter);
+        dlg.setBacnetType(1);
+        dlg.show();
+        QCOMPARE(get<QLineEdit>(&dlg, "E_IP1")->text(), QStringLiteral("127"));
+        QCOMPARE(get<QLineEdit>(&dlg, "E_IP4")->text(), QStringLiteral("1"));
+        QVERIFY(get<QPushButton>(&dlg, "Btn_Next")->isVisible());
+        QVERIFY(!get<QPushButton>(&dlg, "Btn_Update")->isVisible());
+
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        QCOMPARE(get<QLabel>(&dlg, "L_Status")->text(), LT(159));
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QVERIFY(prompter.shown.isEmpty());
+        QVERIFY(get<QPushButton>(&dlg, "Btn_Update")->isVisible());
+        QVERIFY(!get<QPushButton>(&dlg, "Btn_Next")->isVisible());
+
+        const char* boxes[4] = {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf"};
+        for (int i = 0; i < 4; ++i)
+            get<QCheckBox>(&dlg, boxes[i])->setChecked(flagBits & (1 << i));
+        get<QPushButton>(&dlg, "Btn_Update")->click();
+        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.lastText()));
+        QCOMPARE(dlg.lastRun().status, ProgramRun::Status::Finished);
+
+        const UpdateFlags flags{bool(flagBits & 1), bool(flagBits & 2), bool(flagBits & 4), bool(flagBits & 8)};
+        if (usesEthernetJobFile(type)) {
+            QCOMPARE(recordedArgs(fx.appDir), QStringList{});
+            QFile job(QDir(fx.appDir).filePath("Ethernet_Update.xml"));
+            QVERIFY(job.open(QIODevice::ReadOnly));
+            QCOMPARE(job.readAll(), xmlio::toBytes(ethernetUpdateJob(type, "127.0.0.1", flags, 1, fx.appDir,
+                                                                     fx.state->configDir())));
+        } else {
+            QCOMPARE(recordedArgs(fx.appDir),
+                     splitWindowsCommandLine(
+                         ethernetCommandLine(type, "127.0.0.1", flags, fx.appDir, fx.state->configDir())));
+            QVERIFY(!QFile::exists(QDir(fx.appDir).filePath("Ethernet_Update.xml")));
+        }
+    }
+
+    void ethernetIpPage()
+    {
+        Fixture fx(2);
+        fx.state->settings.ipAddress = "192.168.0.256";  // not valid: not pre-filled
+        ScriptedPrompter prompter;
+        auto echo = std::make_shared<FakeEcho>();
+        TFBootTCP dlg(*fx.state, nullptr, echo);
+        dlg.setPrompter(&prompter);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QCOMPARE(get<QLineEdit>(&dlg, "E_IP1")->text(), QStringLiteral("0"));
+        saveShot(&dlg, "TFBootTCP-ip-page");
+
+        // Next without a ping: 162, no page change.
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QCOMPARE(prompter.lastText(), LT(162));
+        QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
+        QVERIFY(get<QPushButton>(&dlg, "Btn_Next")->isVisible());
+
+        // A full stop moves on in the first three boxes and is typed in the fourth.
+        QLineEdit* e1 = get<QLineEdit>(&dlg, "E_IP1");
+        e1->setFocus();
+        e1->selectAll();
+        QTest::keyClicks(e1, "10.");
+        QVERIFY(get<QLineEdit>(&dlg, "E_IP2")->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "0.");
+        QTest::keyClicks(QApplication::focusWidget(), "0.");
+        QTest::keyClicks(QApplication::focusWidget(), "5.");
+        QCOMPARE(e1->text(), QStringLiteral("10"));
+        QCOMPARE(get<QLineEdit>(&dlg, "E_IP3")->text(), QStringLiteral("0"));
+        QCOMPARE(get<QLineEdit>(&dlg, "E_IP4")->text(), QStringLiteral("5."));
+        QCOMPARE(dlg.session().address(), QStringLiteral("10.0.0.5."));
+
+        // Not found, then error: red texts, Next still refused.
+        echo->reply = EchoReply{EchoReply::Kind::Reply, 0, {}};
+        get<QLineEdit>(&dlg, "E_IP4")->setText("5");
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        QCOMPARE(get<QLabel>(&dlg, "L_Status")->text(), LT(160));
+        saveShot(&dlg, "TFBootTCP-ip-page-not-found");
+        get<QLineEdit>(&dlg, "E_IP4")->setText("x");
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        QCOMPARE(get<QLabel>(&dlg, "L_Status")->text(), LT(161));
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QCOMPARE(prompter.shown.size(), 2);
+
+        // Found: Next passes and remembers the address.
+        echo->reply = EchoReply{EchoReply::Kind::Reply, 1024, {}};
+        echo->delayMs = 300;
+        get<QLineEdit>(&dlg, "E_IP4")->setText("7");
+        bool pingDisabledWhileWaiting = false;
+        QTimer::singleShot(100, [&] { pingDisabledWhileWaiting = !get<QPushButton>(&dlg, "Btn_Ping")->isEnabled(); });
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        QVERIFY(pingDisabledWhileWaiting);
+        QVERIFY(get<QPushButton>(&dlg, "Btn_Ping")->isEnabled());
+        QCOMPARE(get<QLabel>(&dlg, "L_Status")->text(), LT(159));
+        saveShot(&dlg, "TFBootTCP-ip-page-found");
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QCOMPARE(fx.state->settings.ipAddress, QStringLiteral("10.0.0.7"));
+        saveShot(&dlg, "TFBootTCP-options-page");
+
+        // Reopening: IP page, status cleared, ping needed again, boxes kept.
+        get<QCheckBox>(&dlg, "CB_Read_Firm")->setChecked(false);
+        dlg.hide();
+        dlg.show();
+        QVERIFY(get<QPushButton>(&dlg, "Btn_Next")->isVisible());
+        QVERIFY(get<QLabel>(&dlg, "L_Status")->text().isEmpty());
+        QCOMPARE(get<QLineEdit>(&dlg, "E_IP3")->text(), QStringLiteral("0"));
+        QCOMPARE(get<QLineEdit>(&dlg, "E_IP4")->text(), QStringLiteral("7"));
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QCOMPARE(prompter.lastText(), LT(162));
+        QVERIFY(!get<QCheckBox>(&dlg, "CB_Read_Firm")->isChecked());
+        QVERIFY(get<QCheckBox>(&dlg, "CB_Firmware")->isChecked());
+    }
+
+    void missingToolIsReported()
+    {
+        Fixture fx(3);
+        fx.state->settings.ipAddress = "127.0.0.1";
+        ScriptedPrompter prompter;
+        TFBootTCP dlg(*fx.state, nullptr, std::make_shared<FakeEcho>());
+        dlg.setPrompter(&prompter);
+        dlg.show();
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        get<QPushButton>(&dlg, "Btn_Update")->click();
+        QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
+        QVERIFY(prompter.lastText().contains(QDir(fx.appDir).filePath("TCP_31400_Update.exe")));
+    }
+
+    void busyIndicatorWhileToolRuns()
+    {
+        Fixture fx(12);
+        writeFakeTool(fx.appDir, "CAN_32300_Update.exe", 0.6);
+        ScriptedPrompter prompter;
+        TFBootCAN dlg(*fx.state);
+        dlg.setPrompter(&prompter);
+        dlg.setPortLister([] { return QStringList{"COM4"}; });
+        dlg.show();
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QString modal;
+        QString label;
+        QTimer::singleShot(300, [&] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                modal = w->objectName();
+            if (auto* busy = QApplication::activeModalWidget()->findChild<QLabel*>())
+                label = busy->text();
+            saveShot(QApplication::activeModalWidget(), "busy-indicator");
+        });
+        get<QPushButton>(&dlg, "Btn_Update")->click();
+        QCOMPARE(modal, QStringLiteral("ToolBusyIndicator"));
+        QVERIFY(label.startsWith("CAN_32300_Update.exe\n0:0"));
+        QCOMPARE(dlg.lastRun().status, ProgramRun::Status::Finished);
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    void canDialog()
+    {
+        Fixture fx(12);
+        writeFakeTool(fx.appDir, "CAN_32300_Update.exe");
+        ScriptedPrompter prompter;
+        QStringList ports;
+        TFBootCAN dlg(*fx.state);
+        dlg.setPrompter(&prompter);
+        dlg.setPortLister([&] { return ports; });
+        dlg.show();
+        QComboBox* bitRate = get<QComboBox>(&dlg, "CB_CAN_Search");
+        QCOMPARE(bitRate->count(), 12);
+        QCOMPARE(bitRate->currentIndex(), 0);
+        QCOMPARE(bitRate->itemText(8), LT(957));
+
+        // No port: 969 and page 1 stays.
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QCOMPARE(prompter.lastText(), LT(969));
+        QVERIFY(get<QPushButton>(&dlg, "Btn_Next")->isVisible());
+
+        // The refresh button reads the list again and selects the first entry.
+        ports = {"COM4", "COM10"};
+        get<QToolButton>(&dlg, "Btn_COM_List")->click();
+        QCOMPARE(get<QComboBox>(&dlg, "CB_Com")->currentText(), QStringLiteral("COM4"));
+        bitRate->setCurrentIndex(8);
+        saveShot(&dlg, "TFBootCAN-page-1");
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QVERIFY(!get<QPushButton>(&dlg, "Btn_Next")->isVisible());
+        QVERIFY(!get<QPushButton>(&dlg, "Btn_Cancel")->isVisible());
+        QVERIFY(get<QPushButton>(&dlg, "Btn_Update")->isVisible());
+        saveShot(&dlg, "TFBootCAN-page-2");
+        get<QPushButton>(&dlg, "Btn_Update")->click();
+        QCOMPARE(recordedArgs(fx.appDir),
+                 (QStringList{"COM4", "8", "FW", "FR", "PW", "PR", fx.appDir + "/MASTER/Sim32300.sim",
+                              fx.state->configDir() + "/bin/"}));
+        QVERIFY(get<QPushButton>(&dlg, "Btn_Update")->isVisible());  // stays on page 2
+
+        // Reopening: page 1, fresh port list, boxes and bit rate as left.
+        get<QCheckBox>(&dlg, "CB_Read_Conf")->setChecked(false);
+        dlg.hide();
+        ports = {"COM10"};
+        dlg.show();
+        QVERIFY(get<QPushButton>(&dlg, "Btn_Next")->isVisible());
+        QCOMPARE(get<QComboBox>(&dlg, "CB_Com")->currentText(), QStringLiteral("COM10"));
+        QCOMPARE(bitRate->currentIndex(), 8);
+        bitRate->setCurrentIndex(0);
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        get<QPushButton>(&dlg, "Btn_Update")->click();
+        QCOMPARE(recordedArgs(fx.appDir).mid(0, 6), (QStringList{"COM10", "0", "FW", "FR", "PW", "NO"}));
+    }
+
+    void usbDialog()
+    {
+        Fixture fx(13);
+        writeFakeTool(fx.appDir, "USB_32400_Update.exe");
+        ScriptedPrompter prompter;
+        TFBoot dlg(*fx.state);
+        dlg.setPrompter(&prompter);
+        dlg.setPortLister([] { return QStringList{"/dev/ttyACM0", "/dev/ttyACM1"}; });
+        dlg.show();
+        QComboBox* options = get<QComboBox>(&dlg, "CB_Update_Options");
+        QCheckBox* readBack = get<QCheckBox>(&dlg, "CB_Update_Option_Read_Back");
+        QCOMPARE(options->currentIndex(), 0);
+        QVERIFY(readBack->isChecked());
+        saveShot(&dlg, "TFBoot");
+        options->setCurrentIndex(2);
+        readBack->setChecked(false);
+        get<QPushButton>(&dlg, "Btn_Update")->click();
+        QCOMPARE(recordedArgs(fx.appDir), (QStringList{"/dev/ttyACM0", "NO", "NO", "PW", "NO",
+                                                       fx.appDir + "/MASTER/sim32400.sim",
+                                                       fx.state->configDir() + "/bin/"}));
+        // Reopening resets the choice and the read-back.
+        dlg.hide();
+        dlg.show();
+        QCOMPARE(options->currentIndex(), 0);
+        QVERIFY(readBack->isChecked());
+        QCOMPARE(dlg.session().choice, 0);
+        QVERIFY(dlg.session().readBack);
+    }
+
+    void pingTest()
+    {
+        Fixture fx(0);
+        QFile pargen(fx.state->files().pargen);
+        QVERIFY(pargen.open(QIODevice::WriteOnly));
+        pargen.write("<Parameters><Eth_IP1>127</Eth_IP1><Eth_IP2>0</Eth_IP2><Eth_IP4>1</Eth_IP4></Parameters>");
+        pargen.close();
+        auto echo = std::make_shared<FakeEcho>();
+        TFPingExecute dlg(*fx.state, nullptr, echo);
+        QList<int> kinds;
+        QStringList messages;
+        dlg.setResultShower([&](TFPing& w) {
+            kinds.append(w.kind());
+            messages.append(w.messageText());
+            saveShot(&w, QString("TFPing-%1").arg(w.kind()));
+        });
+        dlg.show();
+        QLineEdit* edit = get<QLineEdit>(&dlg, "Edit1");
+        QCOMPARE(edit->text(), QStringLiteral("127.0.255.1"));
+        QCOMPARE(edit->maxLength(), 15);
+        saveShot(&dlg, "TFPingExecute");
+
+        edit->setText("127.0.0.1");
+        echo->delayMs = 300;
+        bool disabled = false;
+        QTimer::singleShot(100, [&] { disabled = !get<QPushButton>(&dlg, "Btn_Ping")->isEnabled(); });
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        QVERIFY(disabled);
+        echo->delayMs = 0;
+        echo->reply = EchoReply{EchoReply::Kind::Reply, 0, {}};
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        edit->setText("letters");
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        QCOMPARE(kinds, (QList<int>{0, 1, 2}));
+        QCOMPARE(messages, (QStringList{LT(103), LT(105), LT(107)}));
+
+        // No configuration open: the all-ones address.
+        dlg.hide();
+        fx.state->setConfigDir(fx.state->projectsDir());
+        fx.state->set_files();
+        dlg.show();
+        QCOMPARE(edit->text(), QStringLiteral("255.255.255.255"));
+    }
+
+    void dialogOfType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("dialog");
+        for (int t = 0; t < 16; ++t) {
+            const char* d = (t == 10 || t == 12) ? "TFBootCAN" : t == 13 ? "TFBoot" : "TFBootTCP";
+            QTest::newRow(qPrintable(QString::number(t))) << t << QString::fromLatin1(d);
+        }
+    }
+    void dialogOfType()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, dialog);
+        Fixture fx(type);
+        QFile pargen(fx.state->files().pargen);
+        QVERIFY(pargen.open(QIODevice::WriteOnly));
+        pargen.write("<Parameters><BACnet_Type>1</BACnet_Type></Parameters>");
+        pargen.close();
+        QWidget window;
+        ScriptedPrompter prompter;
+        StepContext ctx{*fx.state, &window, prompter, {}};
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->objectName();
+                w->close();
+            }
+        });
+        openUpdateDialog(ctx);
+        QCOMPARE(opened, dialog);
+        if (type == 7)
+            QCOMPARE(window.findChild<TFBootTCP*>()->session().bacnetType, 1);
+
+        // "Ping Device" opens the ping test, with the address proposal.
+        QString pingOpened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                pingOpened = w->objectName() + " " + w->findChild<QLineEdit*>("Edit1")->text();
+                w->close();
+            }
+        });
+        runStep(Step::PingDevice, ctx);
+        QCOMPARE(pingOpened, QStringLiteral("TFPingExecute 255.255.255.255"));
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
