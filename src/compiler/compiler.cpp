@@ -110,7 +110,7 @@ CompiledBanks compileBanks(const QString& configDir, ConverterType type, const G
         if (!block.ok())
             throw CompileFailure{block.error};
 
-        const SlaveTableResult table = buildSlaveTable(configDir, type, block.masterAddress, gsd);
+        const SlaveTableResult table = buildSlaveTable(configDir, net, type, block.masterAddress, gsd);
         if (!table.ok())
             throw CompileFailure{table.error};
 

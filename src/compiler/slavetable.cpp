@@ -79,8 +79,8 @@ QList<quint8> lenientBytes(const QDomElement& list, int max)
 
 class Builder {
 public:
-    Builder(const QString& configDir, ConverterType type, quint8 master, const GsdLoader& gsd)
-        : configDir_(configDir), type_(type), master_(master), gsd_(gsd)
+    Builder(const QString& configDir, const ConfigXml& net, ConverterType type, quint8 master, const GsdLoader& gsd)
+        : configDir_(configDir), net_(net), type_(type), master_(master), gsd_(gsd)
     {
     }
 
@@ -106,7 +106,7 @@ private:
 
     void readNetwork(QList<ConfiguredSlave>& slaves)
     {
-        const ConfigXml net = ConfigXml::open(configDir_, QStringLiteral("Net_Profi.xml"));
+        const ConfigXml& net = net_;
         if (!net.exists())
             return;
         const QList<QDomElement> devices = xmlio::children(net.root());
@@ -305,6 +305,7 @@ private:
     }
 
     QString configDir_;
+    const ConfigXml& net_;
     ConverterType type_;
     quint8 master_;
     const GsdLoader& gsd_;
@@ -334,7 +335,20 @@ SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, q
                                  const GsdLoader& gsd)
 {
     try {
-        Builder b(configDir, type, masterAddress, gsd);
+        const ConfigXml net = ConfigXml::open(configDir, QStringLiteral("Net_Profi.xml"));
+        return buildSlaveTable(configDir, net, type, masterAddress, gsd);
+    } catch (const CompileFailure& e) {
+        SlaveTableResult r;
+        r.error = e.text;
+        return r;
+    }
+}
+
+SlaveTableResult buildSlaveTable(const QString& configDir, const ConfigXml& netProfi, ConverterType type,
+                                 quint8 masterAddress, const GsdLoader& gsd)
+{
+    try {
+        Builder b(configDir, netProfi, type, masterAddress, gsd);
         return b.run();
     } catch (const CompileFailure& e) {
         SlaveTableResult r;

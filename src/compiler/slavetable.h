@@ -11,6 +11,8 @@
 #include "app/catalogue.h"
 #include "compiler/gsdsource.h"
 
+class ConfigXml;
+
 namespace bank {
 
 constexpr int kSlaveEntries = 128;
@@ -41,6 +43,9 @@ quint32 slaveTableAddress(ConverterType type);
 
 SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
                                  const GsdLoader& gsd = defaultGsdLoader());
+// The same with Net_Profi.xml already loaded (the driver reads it once).
+SlaveTableResult buildSlaveTable(const QString& configDir, const ConfigXml& netProfi, ConverterType type,
+                                 quint8 masterAddress, const GsdLoader& gsd);
 
 // Readable decoding of a table at `offset` of `bytes` whose first byte lies at
 // flash address `flashAddress`.
