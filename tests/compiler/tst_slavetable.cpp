@@ -333,6 +333,7 @@ void TestSlaveTable::manualParameterBytes()
     r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(telegramOf(r.bytes, 3), expected);
+    d.prmDataModify = {1, 2, 3};
 
     // Asking for more than 237 bytes makes a telegram PROFIBUS cannot carry.
     d.extra.replace(QLatin1String(">237<"), QLatin1String(">300<"));
