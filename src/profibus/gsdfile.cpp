@@ -702,7 +702,7 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
             const TExtUserPrmData* d = Get_ExtUserPrmData(r.Ref_Prm_Data);
             if (d && !writePrmValue(m.Ext_User_Prm_Data_Const, d->Default_Value, r, *d))
                 warn(r.sourceLine, QStringLiteral("module \"%1\": default of parameter %2 at offset %3 "
-                                                  "lies outside offsets 0-%4, not applied")
+                                                  "does not fit in offsets 0-%4, not applied")
                                        .arg(m.Mod_Name)
                                        .arg(r.Ref_Prm_Data)
                                        .arg(r.Byte_Start)
@@ -734,7 +734,7 @@ void TGSD_File::Get_Default_User_Prm_From_ExtUserPrmData()
         const int w = valueWidth(*d);
         const int64_t p = r.Byte_Start;
         if (p < 0 || p + w > kGsdPrmCapacity) {
-            warn(r.sourceLine, QStringLiteral("default of parameter %1 at offset %2 lies outside offsets 0-%3, "
+            warn(r.sourceLine, QStringLiteral("default of parameter %1 at offset %2 does not fit in offsets 0-%3, "
                                               "not applied")
                                    .arg(r.Ref_Prm_Data)
                                    .arg(r.Byte_Start)
