@@ -11,6 +11,7 @@
 #include "ui/tfpargen2.h"
 #include "ui/tfsetting.h"
 #include "ui/updatecheck.h"
+#include "ui/updatedevicestep.h"
 #include "ui/updatedialogs.h"
 
 namespace {
@@ -82,7 +83,7 @@ void runStep(Step step, StepContext& ctx)
     case Step::Iec61850Access: notAvailable(ctx); break;
     case Step::TlsKnownCertificates: notAvailable(ctx); break;
     case Step::MqttSetTopic: notAvailable(ctx); break;
-    case Step::UpdateDevice: notAvailable(ctx); break;
+    case Step::UpdateDevice: updateDevice(ctx); break;
     }
 }
 

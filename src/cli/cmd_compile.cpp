@@ -1,0 +1,61 @@
+// pragmor-cli compile: the bank files of a configuration folder.
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "cli/command.h"
+#include "compiler/compiler.h"
+
+namespace {
+
+// Parses "--type N" (0-15); -1 when missing or invalid.
+int typeArgument(const QString& text)
+{
+    bool ok = false;
+    const int t = text.toInt(&ok);
+    return (ok && t >= 0 && t < kConverterTypeCount) ? t : -1;
+}
+
+int runCompile(const QStringList& args)
+{
+    QString configDir, outDir;
+    int type = -1;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--type") && i + 1 < args.size()) {
+            type = typeArgument(args.at(++i));
+            if (type < 0) {
+                cliErr() << "pragmor-cli compile: --type needs a converter type 0-15\n";
+                return 2;
+            }
+        } else if (a == QLatin1String("--out") && i + 1 < args.size()) {
+            outDir = args.at(++i);
+        } else if (!a.startsWith(QLatin1String("--")) && configDir.isEmpty()) {
+            configDir = a;
+        } else {
+            cliErr() << "pragmor-cli compile: unexpected argument '" << a << "'\n";
+            return 2;
+        }
+    }
+    if (configDir.isEmpty() || type < 0) {
+        cliErr() << "usage: pragmor-cli compile CONFIGDIR --type N [--out DIR]\n";
+        return 2;
+    }
+    if (!QFileInfo(configDir).isDir()) {
+        cliErr() << "pragmor-cli compile: " << configDir << " is not a folder\n";
+        return 2;
+    }
+    const bank::CompileResult r = bank::CompileConfiguration(configDir, type, outDir);
+    if (!r.ok()) {
+        cliErr() << "pragmor-cli compile: " << r.error << "\n";
+        return 2;
+    }
+    for (const bank::WrittenFile& f : r.written)
+        cliOut() << QDir::toNativeSeparators(f.path) << "\t" << f.size << " bytes\n";
+    return 0;
+}
+
+const CliRegistration reg{{"compile", "compile CONFIGDIR --type N [--out DIR]",
+                           "compile a configuration into its bank files (default CONFIGDIR/bin)", runCompile}};
+
+}  // namespace

@@ -1,0 +1,57 @@
+// pragmor-cli dump: a readable decoding of a bank file.
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "cli/command.h"
+#include "compiler/bankdump.h"
+
+namespace {
+
+int runDump(const QStringList& args)
+{
+    QString path, asName;
+    int type = -1;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--type") && i + 1 < args.size()) {
+            bool ok = false;
+            type = args.at(++i).toInt(&ok);
+            if (!ok || type < 0 || type >= kConverterTypeCount) {
+                cliErr() << "pragmor-cli dump: --type needs a converter type 0-15\n";
+                return 2;
+            }
+        } else if (a == QLatin1String("--as") && i + 1 < args.size()) {
+            asName = args.at(++i);
+        } else if (!a.startsWith(QLatin1String("--")) && path.isEmpty()) {
+            path = a;
+        } else {
+            cliErr() << "pragmor-cli dump: unexpected argument '" << a << "'\n";
+            return 2;
+        }
+    }
+    if (path.isEmpty() || type < 0) {
+        cliErr() << "usage: pragmor-cli dump FILE --type N [--as NAME]\n";
+        return 2;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        cliErr() << "pragmor-cli dump: " << path << " cannot be read: " << f.errorString() << "\n";
+        return 2;
+    }
+    const QByteArray bytes = f.readAll();
+    QString error;
+    const QString text =
+        bank::dumpBankFile(bytes, type, asName.isEmpty() ? QFileInfo(path).fileName() : asName, &error);
+    if (!error.isEmpty()) {
+        cliErr() << "pragmor-cli dump: " << error << "\n";
+        return 2;
+    }
+    cliOut() << text;
+    return 0;
+}
+
+const CliRegistration reg{{"dump", "dump FILE --type N [--as NAME]",
+                           "decode a bank file (bank.bin, bank1.bin, bank2.bin, bank_can.bin)", runDump}};
+
+}  // namespace

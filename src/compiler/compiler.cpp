@@ -1,0 +1,173 @@
+#include "compiler/compiler.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/appstate.h"
+#include "compiler/bytebuffer.h"
+#include "compiler/configxml.h"
+#include "compiler/parameterblock.h"
+#include "compiler/slavetable.h"
+#include "xml/xmldoc.h"
+
+namespace bank {
+
+namespace {
+
+constexpr int kBankCapacity = 100000;
+
+}  // namespace
+
+QString sectionName(Section s)
+{
+    switch (s) {
+    case Section::ParameterBlock: return QStringLiteral("parameter block");
+    case Section::CanParameterBlock: return QStringLiteral("parameter block (CAN layout)");
+    case Section::BacnetDeviceBlock: return QStringLiteral("BACnet device block");
+    case Section::ServerBlock: return QStringLiteral("server block");
+    case Section::SlaveTable: return QStringLiteral("slave table");
+    case Section::OffsetMap: return QStringLiteral("offset map");
+    case Section::CanopenImage: return QStringLiteral("CANopen image");
+    case Section::CanFrameImage: return QStringLiteral("CAN frame image");
+    case Section::BacnetImage: return QStringLiteral("BACnet image");
+    case Section::ServerImage: return QStringLiteral("server image");
+    }
+    return {};
+}
+
+bool sectionAvailable(Section s)
+{
+    switch (s) {
+    case Section::ParameterBlock:
+    case Section::SlaveTable:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<BankFilePlan> compilePlan(ConverterType type)
+{
+    using S = Section;
+    const BankFilePlan general{QStringLiteral("bank.bin"), {S::ParameterBlock, S::SlaveTable}, 0x68000};
+    switch (type) {
+    case 0: case 1: case 2: case 3: case 6: case 9:
+        return {general};
+    case 4: case 5: case 10:
+        return {general, {QStringLiteral("bank2.bin"), {S::OffsetMap}, 0}};
+    case 7:
+        return {{QStringLiteral("bank.bin"), {S::BacnetDeviceBlock, S::SlaveTable}, 0x68000},
+                {QStringLiteral("bank2.bin"), {S::BacnetImage}, 0x4F700}};
+    case 8: case 13:
+        return {general, {QStringLiteral("bank2.bin"), {S::CanopenImage}, 0}};
+    case 11: case 12:
+        return {{QStringLiteral("bank.bin"), {S::CanParameterBlock, S::SlaveTable}, 0x68000},
+                {QStringLiteral("bank_can.bin"), {S::CanFrameImage}, 0}};
+    case 14: case 15:
+        return {{QStringLiteral("bank.bin"), {S::ServerBlock}, 0x07000},
+                {QStringLiteral("bank1.bin"), {S::SlaveTable}, 0x80000},
+                {QStringLiteral("bank2.bin"), {S::ServerImage}, 0x88000}};
+    default:
+        return {};
+    }
+}
+
+QString missingSettingsMessage()
+{
+    return QStringLiteral("The configuration has no communication settings (pargen.xml): "
+                          "set the communication settings first, then compile again.");
+}
+
+CompiledBanks compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd)
+{
+    CompiledBanks out;
+    const QList<BankFilePlan> plan = compilePlan(type);
+    if (plan.isEmpty()) {
+        out.error = QStringLiteral("Unknown converter type %1.").arg(type);
+        return out;
+    }
+    for (const BankFilePlan& f : plan)
+        for (Section s : f.sections)
+            if (!sectionAvailable(s)) {
+                out.error = QStringLiteral("Compiling converter type %1 is not supported yet: "
+                                           "this build cannot produce its %2 (%3).")
+                                .arg(type)
+                                .arg(sectionName(s), f.fileName);
+                return out;
+            }
+    try {
+        const ConfigXml pargen = ConfigXml::open(configDir, QStringLiteral("pargen.xml"));
+        if (!pargen.exists())
+            throw CompileFailure{missingSettingsMessage()};
+        const ConfigXml net = ConfigXml::open(configDir, QStringLiteral("Net_Profi.xml"));
+
+        // The communication block gives the PROFIBUS master address.
+        ParameterContext ctx;
+        ctx.type = type;
+        ctx.pargen = &pargen;
+        ctx.netProfi = &net;
+        const ParameterBlockResult block = buildParameterBlock(ctx);
+        if (!block.ok())
+            throw CompileFailure{block.error};
+
+        const SlaveTableResult table = buildSlaveTable(configDir, net, type, block.masterAddress, gsd);
+        if (!table.ok())
+            throw CompileFailure{table.error};
+
+        for (const BankFilePlan& f : plan) {
+            ByteBuffer buf(f.fileName, kBankCapacity);
+            for (Section s : f.sections) {
+                switch (s) {
+                case Section::ParameterBlock: buf.appendBytes(block.block); break;
+                case Section::SlaveTable: buf.appendBytes(table.bytes); break;
+                default: throw CompileFailure{QStringLiteral("%1 not available").arg(sectionName(s))};
+                }
+            }
+            if (buf.failed())
+                throw CompileFailure{buf.error()};
+            out.files << BankFile{f.fileName, buf.bytes()};
+        }
+    } catch (const CompileFailure& e) {
+        out.files.clear();
+        out.error = e.text;
+    }
+    return out;
+}
+
+CompileResult CompileConfiguration(const QString& configDir, ConverterType type, const QString& outDir,
+                                   const GsdLoader& gsd)
+{
+    CompileResult r;
+    const CompiledBanks banks = compileBanks(configDir, type, gsd);
+    if (!banks.ok()) {
+        r.error = banks.error;
+        return r;
+    }
+    const QString dir = outDir.isEmpty() ? QDir(configDir).filePath(QStringLiteral("bin")) : outDir;
+    if (!QDir().mkpath(dir)) {
+        r.error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir));
+        return r;
+    }
+    for (const BankFile& f : banks.files) {
+        const QString path = QDir(dir).filePath(f.fileName);
+        QString err;
+        if (!xmlio::writeFileAtomically(path, f.bytes, &err)) {
+            r.error = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), err);
+            return r;
+        }
+        r.written << WrittenFile{path, f.bytes.size()};
+    }
+    return r;
+}
+
+CompileResult CompileConfiguration(const AppState& state)
+{
+    if (!state.hasConfiguration()) {
+        CompileResult r;
+        r.error = QStringLiteral("No configuration is open.");
+        return r;
+    }
+    return CompileConfiguration(state.configDir(), state.type(), QDir(state.configDir()).filePath(QStringLiteral("bin")));
+}
+
+}  // namespace bank

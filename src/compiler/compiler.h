@@ -1,0 +1,79 @@
+#pragma once
+// The configuration compiler: turns the files of a configuration folder into
+// the bank files the converter loads into flash. Every section is built in
+// memory first; files are written only when all of them succeeded, each one
+// replaced atomically. Nothing is kept from one compile to the next.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "app/catalogue.h"
+#include "compiler/gsdsource.h"
+
+class AppState;
+
+namespace bank {
+
+enum class Section {
+    ParameterBlock,     // 2048 bytes, general layout
+    CanParameterBlock,  // 2048 bytes, CAN layout (types 11, 12)
+    BacnetDeviceBlock,  // 2048 bytes (type 7)
+    ServerBlock,        // 2048 bytes (types 14, 15)
+    SlaveTable,
+    OffsetMap,          // 2048 bytes (types 4, 5, 10)
+    CanopenImage,       // types 8, 13
+    CanFrameImage,      // types 11, 12
+    BacnetImage,        // type 7, at 0x4F700
+    ServerImage,        // types 14, 15, at 0x88000
+};
+
+QString sectionName(Section s);
+// Whether this build can produce the section.
+bool sectionAvailable(Section s);
+
+struct BankFilePlan {
+    QString fileName;          // "bank.bin", …
+    QList<Section> sections;   // in file order
+    quint32 flashAddress = 0;  // of the first byte; 0: placed by the update tool
+};
+
+// The files of a converter type, in the order they are written.
+QList<BankFilePlan> compilePlan(ConverterType type);
+
+struct BankFile {
+    QString fileName;
+    QByteArray bytes;
+};
+
+struct CompiledBanks {
+    QList<BankFile> files;  // in write order
+    QString error;          // empty on success; then `files` is complete
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Builds every bank file of `type` in memory from `configDir`.
+CompiledBanks compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd = defaultGsdLoader());
+
+struct WrittenFile {
+    QString path;
+    qint64 size = 0;
+};
+
+struct CompileResult {
+    QList<WrittenFile> written;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Compiles `configDir` and writes its bank files into `outDir` (default:
+// configDir/bin). On an error nothing is written.
+CompileResult CompileConfiguration(const QString& configDir, ConverterType type, const QString& outDir = {},
+                                   const GsdLoader& gsd = defaultGsdLoader());
+// The open configuration of the running program.
+CompileResult CompileConfiguration(const AppState& state);
+
+// The message shown when the configuration has no pargen.xml.
+QString missingSettingsMessage();
+
+}  // namespace bank

@@ -1,0 +1,60 @@
+#pragma once
+// Reading the configuration files for the compiler: each file is loaded once,
+// values are element texts, integers are decimal (or 0x hexadecimal) text.
+// A required value that is missing or not an integer stops the compile with a
+// CompileFailure naming the file, the element and the text found.
+
+#include <QDomElement>
+#include <QString>
+
+#include <optional>
+
+// Thrown inside the compiler only; every public entry point catches it and
+// returns its text as an error value.
+struct CompileFailure {
+    QString text;
+};
+
+// Integer text: optional blanks around an optional sign and decimal digits, or
+// 0x/0X with hexadecimal digits. Anything else (empty, "1.5", "abc") is none.
+std::optional<qint64> parseInteger(const QString& text);
+
+class ConfigXml {
+public:
+    // Loads `fileName` from `configDir`. A missing file gives exists() false;
+    // a file that cannot be read or parsed throws CompileFailure.
+    static ConfigXml open(const QString& configDir, const QString& fileName);
+
+    bool exists() const { return exists_; }
+    const QString& fileName() const { return fileName_; }
+    const QString& path() const { return path_; }
+    const QDomElement& root() const { return root_; }
+
+    // `where` names the element that holds `name` in error texts ("Device 2
+    // (ID 5)"); empty for elements directly under the root.
+    qint64 requiredInt(const QDomElement& parent, const QString& name, const QString& where = {}) const;
+    // Missing, or not an integer: none.
+    static std::optional<qint64> optionalInt(const QDomElement& parent, const QString& name);
+    static qint64 intOr(const QDomElement& parent, const QString& name, qint64 fallback);
+    // Set when the element's text is exactly "1".
+    static bool flag(const QDomElement& parent, const QString& name);
+    // The element must exist; its text is returned.
+    QString requiredText(const QDomElement& parent, const QString& name, const QString& where = {}) const;
+    // Required integer text of an element already found (e.g. a list child).
+    qint64 requiredValue(const QDomElement& element, const QString& where) const;
+
+    [[noreturn]] void failMissing(const QString& name, const QString& where) const;
+    [[noreturn]] void failNotInteger(const QString& name, const QString& found, const QString& where) const;
+
+private:
+    bool exists_ = false;
+    QString fileName_;
+    QString path_;
+    QDomDocument doc_;
+    QDomElement root_;
+};
+
+// The text of an element's own text nodes, without the text of its child
+// elements (a <Module> element of an older file holds its reference number
+// directly; a newer one holds it in <Refer>).
+QString ownText(const QDomElement& element);

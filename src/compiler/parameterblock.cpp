@@ -1,0 +1,513 @@
+#include "compiler/parameterblock.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+
+#include <initializer_list>
+
+#include "compiler/bytebuffer.h"
+#include "compiler/configxml.h"
+#include "xml/xmldoc.h"
+
+namespace bank {
+
+namespace {
+
+bool in(ConverterType t, std::initializer_list<int> types)
+{
+    for (int x : types)
+        if (x == t)
+            return true;
+    return false;
+}
+
+QByteArray le(quint32 v, int width)
+{
+    QByteArray b(width, '\0');
+    for (int i = 0; i < width && i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+QByteArray u8(quint32 v) { return le(v, 1); }
+QByteArray u16(quint32 v) { return le(v, 2); }
+QByteArray u32(quint32 v) { return le(v, 4); }
+QByteArray octets(quint8 a, quint8 b, quint8 c, quint8 d) { return QByteArray{} + char(a) + char(b) + char(c) + char(d); }
+QByteArray zeros(int n) { return QByteArray(n, '\0'); }
+
+const QDomElement& root(const ParameterContext& c) { return c.pargen->root(); }
+qint64 req(const ParameterContext& c, const QString& key) { return c.pargen->requiredInt(root(c), key); }
+std::optional<qint64> opt(const ParameterContext& c, const QString& key) { return ConfigXml::optionalInt(root(c), key); }
+qint64 optOr(const ParameterContext& c, const QString& key, qint64 fallback) { return opt(c, key).value_or(fallback); }
+
+// Four octets from `prefix`1 … `prefix`4, each required (low 8 bits).
+QByteArray requiredOctets(const ParameterContext& c, const QString& prefix, const QString& suffix = {})
+{
+    QByteArray b;
+    for (int i = 1; i <= 4; ++i)
+        b += char(req(c, prefix + QString::number(i) + suffix) & 0xFF);
+    return b;
+}
+
+// Four octets, each with its own fallback when missing or not a number.
+QByteArray optionalOctets(const ParameterContext& c, const QString& prefix, const QByteArray& fallback)
+{
+    QByteArray b;
+    for (int i = 1; i <= 4; ++i)
+        b += char(optOr(c, prefix + QString::number(i), quint8(fallback[i - 1])) & 0xFF);
+    return b;
+}
+
+const QByteArray kFixedIp = octets(192, 168, 2, 205);
+const QByteArray kFixedMask = octets(255, 255, 255, 0);
+const QByteArray kNoGateway = octets(255, 255, 255, 255);
+
+// Device IP address and subnet mask of the general layout.
+QByteArray ethernetAddress(const ParameterContext& c, const QString& prefix, const QByteArray& fixed)
+{
+    if (in(c.type, {10, 13}))
+        return fixed;
+    if (in(c.type, {14, 15}))
+        return zeros(4);
+    // Type 9 stores no Ethernet keys; use them when present, else the
+    // factory address of the converters without an Ethernet setting.
+    if (c.type == 9)
+        return optionalOctets(c, prefix, fixed);
+    return requiredOctets(c, prefix);
+}
+
+QByteArray gateway(const ParameterContext& c)
+{
+    if (in(c.type, {14, 15}))
+        return zeros(4);
+    if (!in(c.type, {1, 2, 3, 4, 6, 7}))
+        return kNoGateway;
+    const QByteArray g = requiredOctets(c, QStringLiteral("Eth_GAT"));
+    const qint64 enabled = req(c, QStringLiteral("Eth_EN_GAT"));
+    return enabled == 0 ? kNoGateway : g;
+}
+
+quint32 protocolPort(const ParameterContext& c)
+{
+    if (in(c.type, {1, 2, 3}))
+        return quint32(req(c, QStringLiteral("Eth_PORT"))) & 0xFFFF;
+    if (c.type == 4)
+        return 44818;
+    if (c.type == 6)
+        return 10001;
+    return 0;
+}
+
+quint32 profibusBaud(const ParameterContext& c, BlockLayout layout)
+{
+    return rateOf(profibusRates(layout), req(c, QStringLiteral("Profi_Baud")));
+}
+
+QByteArray stationName(const ParameterContext& c)
+{
+    if (c.type != 6)
+        return zeros(16);
+    const QDomElement e = xmlio::child(root(c), QStringLiteral("Profinet_Name_Of_Station"));
+    const QString name = e.isNull() ? QStringLiteral("DeviceName1") : e.text();
+    QByteArray b(16, '\0');
+    for (int i = 0; i < 16 && i < name.size(); ++i)
+        b[i] = char(name.at(i).unicode() & 0xFF);
+    return b;
+}
+
+QByteArray modbusMap(const ParameterContext& c)
+{
+    if (!in(c.type, {0, 1}))
+        return QByteArray(256, char(0xFF));
+    QByteArray map(256, char(0xFF));
+    if (!c.netProfi || !c.netProfi->exists())
+        return map;
+    for (const QDomElement& dev : xmlio::children(c.netProfi->root())) {
+        const qint64 id = ConfigXml::intOr(dev, QStringLiteral("ID"), 1000);
+        const qint64 modbus = ConfigXml::intOr(dev, QStringLiteral("ID_Modbus"), id);
+        const quint8 id8 = quint8(id & 0xFF);
+        const quint8 modbus8 = quint8(modbus & 0xFF);
+        if (id8 <= 126)
+            map[modbus8] = char(id8);
+    }
+    return map;
+}
+
+QByteArray canopenFixedAddresses(const ParameterContext& c)
+{
+    if (c.type == 6)
+        return zeros(24);
+    QByteArray b;
+    for (quint32 a : {0x56000u, 0x5A000u, 0x5E000u, 0x60000u, 0x62000u, 0x63000u})
+        b += u32(a);
+    return b;
+}
+
+bool canopen(const ParameterContext& c) { return in(c.type, {8, 13}); }
+bool deviceNet(const ParameterContext& c) { return in(c.type, {5, 10}); }
+
+// The general layout, in the order its sources are read.
+const QList<BlockField> kGeneral = {
+    {"PROFIBUS master address", 58, 1, FieldKind::U8, "Profi_ID",
+     [](const ParameterContext& c) { return u8(quint32(req(c, QStringLiteral("Profi_ID")))); }},
+    {"PROFIBUS baud rate", 60, 4, FieldKind::U32, "Profi_Baud",
+     [](const ParameterContext& c) { return u32(profibusBaud(c, BlockLayout::General)); }},
+    {"Serial baud rate", 8, 4, FieldKind::U32, "Modbus_Baud (types 0, 9), else 1200",
+     [](const ParameterContext& c) {
+         return u32(in(c.type, {0, 9}) ? rateOf(modbusRates(), opt(c, QStringLiteral("Modbus_Baud"))) : 1200);
+     }},
+    {"Serial parity", 12, 4, FieldKind::U32, "Modbus_Parity (types 0, 9): 0 none, 1 odd, 2 even",
+     [](const ParameterContext& c) {
+         return u32(in(c.type, {0, 9}) ? parityCode(opt(c, QStringLiteral("Modbus_Parity"))) : 0);
+     }},
+    {"Modbus answer delay", 340, 4, FieldKind::U32, "Modbus_Answer_Delay (types 0, 9)",
+     [](const ParameterContext& c) {
+         return u32(in(c.type, {0, 9}) ? quint32(optOr(c, QStringLiteral("Modbus_Answer_Delay"), 0)) : 0);
+     }},
+    {"Option flags", 80, 4, FieldKind::U32, "0x80: read input registers (Modbus_Slave_/Modbus_TCP_Slave_READ_INPUT_REG)",
+     [](const ParameterContext& c) {
+         QString key;
+         if (c.type == 0)
+             key = QStringLiteral("Modbus_Slave_READ_INPUT_REG");
+         else if (c.type == 1)
+             key = QStringLiteral("Modbus_TCP_Slave_READ_INPUT_REG");
+         else
+             return u32(0);
+         req(c, key);
+         return u32(ConfigXml::flag(root(c), key) ? 0x80 : 0);
+     }},
+    {"Device IP address", 40, 4, FieldKind::Octets, "Eth_IP1..4",
+     [](const ParameterContext& c) { return ethernetAddress(c, QStringLiteral("Eth_IP"), kFixedIp); }},
+    {"Subnet mask", 44, 4, FieldKind::Octets, "Eth_SM1..4",
+     [](const ParameterContext& c) { return ethernetAddress(c, QStringLiteral("Eth_SM"), kFixedMask); }},
+    {"Gateway", 48, 4, FieldKind::Octets, "Eth_GAT1..4 when Eth_EN_GAT; 255.255.255.255 = none", gateway},
+    {"Configuration service port", 52, 2, FieldKind::U16, "always 10000",
+     [](const ParameterContext&) { return u16(10000); }},
+    {"Protocol port", 54, 2, FieldKind::U16, "Eth_PORT (types 1-3); 44818 (4); 10001 (6)",
+     [](const ParameterContext& c) { return u16(protocolPort(c)); }},
+    {"Protocol port (copy)", 56, 2, FieldKind::U16, "same as offset 54",
+     [](const ParameterContext& c) { return u16(protocolPort(c)); }},
+    {"Destination IP address", 72, 4, FieldKind::Octets, "Eth_IP1_Dest..4 (types 2, 3)",
+     [](const ParameterContext& c) {
+         if (!in(c.type, {2, 3}))
+             return zeros(4);
+         QByteArray b;
+         for (int i = 1; i <= 4; ++i)
+             b += char(optOr(c, QStringLiteral("Eth_IP%1_Dest").arg(i), 0) & 0xFF);
+         return b;
+     }},
+    {"Destination port", 76, 2, FieldKind::U16, "Eth_PORT_Dest (types 2, 3)",
+     [](const ParameterContext& c) {
+         return u16(in(c.type, {2, 3}) ? quint32(optOr(c, QStringLiteral("Eth_PORT_Dest"), 0)) : 0);
+     }},
+    {"Destination mode", 78, 1, FieldKind::U8, "1 for type 3",
+     [](const ParameterContext& c) { return u8(c.type == 3 ? 1 : 0); }},
+    {"Station name", 344, 16, FieldKind::Text, "Profinet_Name_Of_Station (type 6)", stationName},
+    {"PROFINET diagnostic flags", 376, 4, FieldKind::U32,
+     "bit 0 PROFINET_ENABLE_DIAGNOSTIC, bit 1 PROFINET_ENABLE_EXTENDED_DIAGNOSTIC (type 6)",
+     [](const ParameterContext& c) {
+         if (c.type != 6)
+             return u32(0);
+         quint32 f = 0;
+         if (ConfigXml::flag(root(c), QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC")))
+             f |= 1;
+         if (ConfigXml::flag(root(c), QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC")))
+             f |= 2;
+         return u32(f);
+     }},
+    {"Process input size", 360, 4, FieldKind::U32, "Num_Byte_IN (4); DN_Num_Byte_OUT (5, 10)",
+     [](const ParameterContext& c) {
+         if (c.type == 4)
+             return u32(quint32(optOr(c, QStringLiteral("Num_Byte_IN"), 0)) & 0xFFFF);
+         if (deviceNet(c))
+             return u32(quint32(optOr(c, QStringLiteral("DN_Num_Byte_OUT"), 0)) & 0xFFFF);
+         return u32(0);
+     }},
+    {"Process output size", 364, 4, FieldKind::U32, "Num_Byte_OUT (4); DN_Num_Byte_IN (5, 10)",
+     [](const ParameterContext& c) {
+         if (c.type == 4)
+             return u32(quint32(optOr(c, QStringLiteral("Num_Byte_OUT"), 0)) & 0xFFFF);
+         if (deviceNet(c))
+             return u32(quint32(optOr(c, QStringLiteral("DN_Num_Byte_IN"), 0)) & 0xFFFF);
+         return u32(0);
+     }},
+    {"DeviceNet node address", 24, 4, FieldKind::U32, "DN_ID_Device (types 5, 10)",
+     [](const ParameterContext& c) {
+         return u32(deviceNet(c) ? quint32(optOr(c, QStringLiteral("DN_ID_Device"), 3)) & 0xFFFF : 0);
+     }},
+    {"Field-bus baud rate", 0, 4, FieldKind::U32, "DN_Baud (types 5, 10); CANopen_Baud (types 8, 13)",
+     [](const ParameterContext& c) {
+         if (deviceNet(c))
+             return u32(rateOf(deviceNetRates(), opt(c, QStringLiteral("DN_Baud"))));
+         if (canopen(c))
+             return u32(rateOf(canopenRates(), opt(c, QStringLiteral("CANopen_Baud"))));
+         return u32(0);
+     }},
+    {"CANopen node ID", 404, 4, FieldKind::U32, "CANopen_ID (types 8, 13)",
+     [](const ParameterContext& c) {
+         return u32(canopen(c) ? quint32(optOr(c, QStringLiteral("CANopen_ID"), 5)) : 0);
+     }},
+    {"CANopen flags", 408, 4, FieldKind::U32,
+     "bit 0 CANopen_Set_Operational, bit 1 CANopen_Net_Operational (types 8, 13)",
+     [](const ParameterContext& c) {
+         if (!canopen(c))
+             return u32(0);
+         quint32 f = 0;
+         if (ConfigXml::flag(root(c), QStringLiteral("CANopen_Set_Operational")))
+             f |= 1;
+         if (ConfigXml::flag(root(c), QStringLiteral("CANopen_Net_Operational")))
+             f |= 2;
+         return u32(f);
+     }},
+    {"CANopen start-up delay", 412, 4, FieldKind::U32, "CANopen_Delay x 1000 (types 8, 13)",
+     [](const ParameterContext& c) {
+         return u32(canopen(c) ? quint32(optOr(c, QStringLiteral("CANopen_Delay"), 0) * 1000) : 0);
+     }},
+    {"CANopen SDO time-out", 416, 4, FieldKind::U32, "CANopen_SDO_Timeout (types 8, 13)",
+     [](const ParameterContext& c) {
+         return u32(canopen(c) ? quint32(optOr(c, QStringLiteral("CANopen_SDO_Timeout"), 10000)) : 0);
+     }},
+    {"CANopen section descriptors", 420, 24, FieldKind::U32List, "CANopen image (types 8, 13)",
+     [](const ParameterContext& c) {
+         QByteArray b;
+         for (quint32 d : c.canopenDescriptors)
+             b += u32(canopen(c) ? d : 0);
+         return b;
+     }},
+    {"CANopen table addresses", 472, 24, FieldKind::U32List, "fixed (type 6: 0)", canopenFixedAddresses},
+    {"Constant", 64, 4, FieldKind::U32, "always 2", [](const ParameterContext&) { return u32(2); }},
+    {"Converter mode code", 59, 1, FieldKind::U8, "by converter type",
+     [](const ParameterContext& c) { return u8(modeCode(c.type)); }},
+    {"Modbus address map", 84, 256, FieldKind::ModbusMap, "Net_Profi.xml ID / ID_Modbus (types 0, 1)", modbusMap},
+};
+
+const QList<BlockField> kCan = {
+    {"PROFIBUS master address", 58, 1, FieldKind::U8, "Profi_ID",
+     [](const ParameterContext& c) { return u8(quint32(req(c, QStringLiteral("Profi_ID")))); }},
+    {"PROFIBUS baud rate", 60, 4, FieldKind::U32, "Profi_Baud (CAN table)",
+     [](const ParameterContext& c) { return u32(profibusBaud(c, BlockLayout::Can)); }},
+    {"CAN baud rate", 0, 4, FieldKind::U32, "CAN_Baud",
+     [](const ParameterContext& c) { return u32(rateOf(canRates(), req(c, QStringLiteral("CAN_Baud")))); }},
+    {"CAN baud rate (copy)", 4, 4, FieldKind::U32, "CAN_Baud",
+     [](const ParameterContext& c) { return u32(rateOf(canRates(), req(c, QStringLiteral("CAN_Baud")))); }},
+    {"CAN frame definitions", 36, 4, FieldKind::U32, "receive + send frames in Net_Profi.xml",
+     [](const ParameterContext& c) { return u32(c.canFrameCount); }},
+    {"Device IP address", 40, 4, FieldKind::Octets, "Eth_IP1..4 (type 11); 192.168.2.205 (type 12)",
+     [](const ParameterContext& c) {
+         return c.type == 11 ? requiredOctets(c, QStringLiteral("Eth_IP")) : kFixedIp;
+     }},
+    {"Subnet mask", 44, 4, FieldKind::Octets, "Eth_SM1..4 (type 11); 255.255.255.0 (type 12)",
+     [](const ParameterContext& c) {
+         return c.type == 11 ? requiredOctets(c, QStringLiteral("Eth_SM")) : kFixedMask;
+     }},
+    {"Gateway", 48, 4, FieldKind::Octets, "always 255.255.255.255",
+     [](const ParameterContext&) { return kNoGateway; }},
+    {"Configuration service port", 52, 2, FieldKind::U16, "always 10000",
+     [](const ParameterContext&) { return u16(10000); }},
+    {"Port", 54, 2, FieldKind::U16, "always 2007", [](const ParameterContext&) { return u16(2007); }},
+    {"Port (copy)", 56, 2, FieldKind::U16, "always 2007", [](const ParameterContext&) { return u16(2007); }},
+    {"Converter mode code", 59, 1, FieldKind::U8, "always 0x08", [](const ParameterContext&) { return u8(0x08); }},
+    {"Constant", 64, 4, FieldKind::U32, "always 2", [](const ParameterContext&) { return u32(2); }},
+};
+
+QString hex(quint32 v, int digits)
+{
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(v, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+QString formatField(const BlockField& f, const QByteArray& bytes, int base)
+{
+    const int at = base + f.offset;
+    switch (f.kind) {
+    case FieldKind::U8:
+    case FieldKind::U16:
+    case FieldKind::U32: {
+        const quint32 v = readLe(bytes, at, f.width);
+        return QStringLiteral("%1 (%2)").arg(v).arg(hex(v, f.width * 2));
+    }
+    case FieldKind::Octets:
+        return QStringLiteral("%1.%2.%3.%4")
+            .arg(readLe(bytes, at, 1))
+            .arg(readLe(bytes, at + 1, 1))
+            .arg(readLe(bytes, at + 2, 1))
+            .arg(readLe(bytes, at + 3, 1));
+    case FieldKind::Text: {
+        QString s;
+        for (int i = 0; i < f.width; ++i) {
+            const quint8 ch = quint8(readLe(bytes, at + i, 1));
+            if (ch == 0)
+                break;
+            s += (ch >= 0x20 && ch < 0x7F) ? QChar(ch) : QChar(QChar::ReplacementCharacter);
+        }
+        return QLatin1Char('"') + s + QLatin1Char('"');
+    }
+    case FieldKind::U32List: {
+        QStringList parts;
+        for (int i = 0; i < f.width / 4; ++i)
+            parts << hex(readLe(bytes, at + 4 * i, 4), 8);
+        return parts.join(QLatin1Char(' '));
+    }
+    case FieldKind::ModbusMap: {
+        QStringList parts;
+        for (int n = 0; n < f.width; ++n) {
+            const quint32 v = readLe(bytes, at + n, 1);
+            if (v != 0xFF)
+                parts << QStringLiteral("%1->%2").arg(n).arg(v);
+        }
+        return parts.isEmpty() ? QStringLiteral("(no entries)") : parts.join(QLatin1Char(' '));
+    }
+    }
+    return {};
+}
+
+}  // namespace
+
+const RateTable& profibusRates(BlockLayout layout)
+{
+    static const RateTable general{
+        {9600, 19200, 31250, 45450, 93750, 187500, 500000, 1500000, 3000000, 6000000, 115200}, 1500000, 0};
+    static const RateTable can{
+        {9600, 19200, 31250, 45450, 93750, 187500, 500000, 1500000, 3000000, 6000000, 12000000}, 1500000, 0};
+    return layout == BlockLayout::Can ? can : general;
+}
+const RateTable& modbusRates()
+{
+    static const RateTable t{{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200}, 9600, 115200};
+    return t;
+}
+const RateTable& deviceNetRates()
+{
+    static const RateTable t{{125000, 250000, 500000}, 500000, 500000};
+    return t;
+}
+const RateTable& canopenRates()
+{
+    static const RateTable t{{10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000}, 250000, 250000};
+    return t;
+}
+const RateTable& canRates()
+{
+    static const RateTable t{{20000, 50000, 62500, 100000, 125000, 250000, 500000, 800000, 1000000}, 250000, 0};
+    return t;
+}
+
+quint32 rateOf(const RateTable& table, std::optional<qint64> index)
+{
+    if (!index)
+        return table.missing;
+    const int i = int(*index & 0xFF);
+    return i < table.rates.size() ? table.rates.at(i) : table.other;
+}
+
+quint32 parityCode(std::optional<qint64> index)
+{
+    if (!index)
+        return 0;
+    switch (*index) {
+    case 1: return 2;
+    case 2: return 1;
+    default: return 0;
+    }
+}
+
+quint8 modeCode(ConverterType type)
+{
+    static const quint8 codes[16] = {0x20, 0x40, 0x00, 0x04, 0x80, 0x18, 0xC0, 0xC0,
+                                     0x10, 0x20, 0x18, 0x08, 0x08, 0x10, 0x00, 0x00};
+    return (type >= 0 && type < 16) ? codes[type] : 0;
+}
+
+const QList<BlockField>& parameterBlockFields(BlockLayout layout)
+{
+    return layout == BlockLayout::Can ? kCan : kGeneral;
+}
+
+BlockLayout parameterBlockLayout(ConverterType type)
+{
+    return (type == 11 || type == 12) ? BlockLayout::Can : BlockLayout::General;
+}
+
+ParameterBlockResult buildParameterBlock(const ParameterContext& ctx)
+{
+    ParameterBlockResult r;
+    try {
+        if (!ctx.pargen || !ctx.pargen->exists())
+            throw CompileFailure{QStringLiteral("pargen.xml does not exist: set the communication settings first")};
+        ByteBuffer buf(QStringLiteral("parameter block"), ByteBuffer::kBlockSize);
+        buf.resize(ByteBuffer::kBlockSize);
+        for (const BlockField& f : parameterBlockFields(parameterBlockLayout(ctx.type))) {
+            const QByteArray v = f.value(ctx);
+            Q_ASSERT(v.size() == f.width);
+            buf.writeBytes(f.offset, v.left(f.width));
+            if (f.offset == 58)
+                r.masterAddress = quint8(v.at(0));
+        }
+        buf.closeBlock(0);
+        if (buf.failed())
+            throw CompileFailure{buf.error()};
+        r.block = buf.bytes();
+    } catch (const CompileFailure& e) {
+        r.error = e.text;
+        r.block.clear();
+    }
+    return r;
+}
+
+ParameterBlockResult buildParameterBlock(const QString& configDir, ConverterType type,
+                                         const std::array<quint32, 6>& canopenDescriptors, quint32 canFrameCount)
+{
+    try {
+        const ConfigXml pargen = ConfigXml::open(configDir, QStringLiteral("pargen.xml"));
+        const ConfigXml net = ConfigXml::open(configDir, QStringLiteral("Net_Profi.xml"));
+        ParameterContext ctx;
+        ctx.type = type;
+        ctx.pargen = &pargen;
+        ctx.netProfi = &net;
+        ctx.canopenDescriptors = canopenDescriptors;
+        ctx.canFrameCount = canFrameCount;
+        return buildParameterBlock(ctx);
+    } catch (const CompileFailure& e) {
+        ParameterBlockResult r;
+        r.error = e.text;
+        return r;
+    }
+}
+
+QString dumpParameterBlock(const QByteArray& bytes, int base, BlockLayout layout)
+{
+    QString out;
+    QTextStream s(&out);
+    s << (layout == BlockLayout::Can ? "Parameter block (CAN layout)" : "Parameter block (general layout)")
+      << " at file offset " << base << "\n";
+    if (bytes.size() < base + ByteBuffer::kBlockSize)
+        s << "  warning: the file ends before the 2048 bytes of the block (" << bytes.size() - base
+          << " bytes present)\n";
+    QList<BlockField> fields = parameterBlockFields(layout);
+    std::sort(fields.begin(), fields.end(), [](const BlockField& a, const BlockField& b) { return a.offset < b.offset; });
+    QList<bool> covered(ByteBuffer::kChecksumOffset, false);
+    for (const BlockField& f : fields) {
+        for (int i = 0; i < f.width; ++i)
+            covered[f.offset + i] = true;
+        s << QStringLiteral("  %1  %2  %3 = %4   [%5]\n")
+                 .arg(f.offset, 4)
+                 .arg(QStringLiteral("%1B").arg(f.width), 4)
+                 .arg(QString::fromLatin1(f.name), -28)
+                 .arg(formatField(f, bytes, base), QString::fromLatin1(f.source));
+    }
+    QStringList stray;
+    for (int i = 0; i < ByteBuffer::kChecksumOffset; ++i)
+        if (!covered[i] && readLe(bytes, base + i, 1) != 0)
+            stray << QStringLiteral("%1=%2").arg(i).arg(hex(readLe(bytes, base + i, 1), 2));
+    if (stray.isEmpty())
+        s << "  reserved bytes: all 0\n";
+    else
+        s << "  reserved bytes not 0: " << stray.join(QLatin1Char(' ')) << "\n";
+    const quint32 stored = readLe(bytes, base + ByteBuffer::kChecksumOffset, 4);
+    const quint32 computed = ByteBuffer::blockChecksum(bytes, base);
+    s << QStringLiteral("  2044    4B  %1 = %2 (computed %3): %4\n")
+             .arg(QStringLiteral("Block checksum"), -28)
+             .arg(hex(stored, 8), hex(computed, 8), stored == computed ? QStringLiteral("OK") : QStringLiteral("WRONG"));
+    return out;
+}
+
+}  // namespace bank

@@ -1,0 +1,25 @@
+#include "ui/updatedevicestep.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "app/steps.h"
+#include "compiler/compiler.h"
+#include "ui/stepactions.h"
+#include "ui/updatedialogs.h"
+
+void updateDevice(StepContext& ctx)
+{
+    bank::CompileResult result;
+    {
+        // The compile blocks the window for the moment it takes.
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        result = bank::CompileConfiguration(ctx.state);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!result.ok()) {
+        ctx.prompter.error(result.error);
+        return;
+    }
+    openUpdateDialog(ctx);
+}

@@ -1,0 +1,400 @@
+// The compile driver and the compile/dump commands: which files each type
+// gets, that a failed compile writes nothing, that compiles repeat exactly,
+// and a configuration built from real GSD files.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/appstate.h"
+#include "compiler/compiler.h"
+#include "helper_config.h"
+#include "profibus/gsdfile.h"
+
+using namespace bank;
+using Keys = QList<QPair<QString, QString>>;
+
+namespace {
+
+Keys type0Keys()
+{
+    return {{"Profi_ID", "20"},     {"Profi_Baud", "10"},    {"Modbus_Baud", "7"},    {"Modbus_Parity", "0"},
+            {"Modbus_Answer_Delay", "0"}, {"Modbus_Slave_READ_INPUT_REG", "1"}, {"Eth_IP1", "192"}, {"Eth_IP2", "168"},
+            {"Eth_IP3", "0"},       {"Eth_IP4", "5"},        {"Eth_SM1", "255"},      {"Eth_SM2", "255"},
+            {"Eth_SM3", "255"},     {"Eth_SM4", "0"}};
+}
+
+Keys keysFor(int type)
+{
+    Keys k{{"Profi_ID", "2"}, {"Profi_Baud", "7"}};
+    if (type == 0)
+        return type0Keys();
+    if (type == 1)
+        k << qMakePair(QStringLiteral("Modbus_TCP_Slave_READ_INPUT_REG"), QStringLiteral("1"));
+    if (type != 9)
+        for (int i = 1; i <= 4; ++i)
+            k << qMakePair(QStringLiteral("Eth_IP%1").arg(i), QStringLiteral("10"))
+              << qMakePair(QStringLiteral("Eth_SM%1").arg(i), QStringLiteral("255"))
+              << qMakePair(QStringLiteral("Eth_GAT%1").arg(i), QStringLiteral("1"));
+    k << qMakePair(QStringLiteral("Eth_EN_GAT"), QStringLiteral("1")) << qMakePair(QStringLiteral("Eth_PORT"), QStringLiteral("502"))
+      << qMakePair(QStringLiteral("CAN_Baud"), QStringLiteral("1"));
+    return k;
+}
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+// A configuration folder as "New Configuration" creates it.
+struct Config {
+    QTemporaryDir dir;
+    Config()
+    {
+        QDir(dir.path()).mkpath("bin");
+        QDir(dir.path()).mkpath("GSD_File");
+    }
+    QString path() const { return dir.path(); }
+    QString bin() const { return dir.filePath("bin"); }
+};
+
+// A slave of `gsdFile` (copied into the configuration) with its first two
+// modules, as the slave editor stores it.
+DeviceXml slaveOf(const TGSD_File& g, int id, const QString& name)
+{
+    DeviceXml d;
+    d.id = id;
+    d.nameGsd = name;
+    d.indexN = QString::number(g.Ident_Number);
+    d.prmDataLen = QString::number(g.Max_User_Prm_Data_Len);
+    for (int i = 0; i < g.Len_Ext_Prm_Data_Const; ++i)
+        d.prmData << g.Arr_Ext_Prm_Data_Const[i];
+    d.prmDataModify = d.prmData;
+    d.numOut = "4";
+    d.minSlaveInterval = QString::number(g.Min_Slave_Intervall);
+    d.extra = "<Enable_Sync>1</Enable_Sync><Enable_Freeze>1</Enable_Freeze>";
+    for (int m = 0; m < 2 && m < g.Modules_List.size(); ++m)
+        d.modSel += QStringLiteral("<Module><Refer>%1</Refer><Desc_Mod/><Len_Conf_Mod>0</Len_Conf_Mod><Data_Conf_Mod/></Module>")
+                        .arg(g.Modules_List[m].Module_Reference);
+    return d;
+}
+
+int runCli(const QStringList& args, QString* out = nullptr, QString* err = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
+    p.waitForFinished(60000);
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    if (err)
+        *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+}  // namespace
+
+class TestCompile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void planOfEveryType_data();
+    void planOfEveryType();
+    void emptyType0Configuration();
+    void supportedTypesCompile_data();
+    void supportedTypesCompile();
+    void typesNotSupportedYetWriteNothing_data();
+    void typesNotSupportedYetWriteNothing();
+    void withoutPargenNothingIsWritten();
+    void failedCompileLeavesEarlierFilesUntouched_data();
+    void failedCompileLeavesEarlierFilesUntouched();
+    void compilesRepeatExactlyAndKeepNothing();
+    void realGsdFiles_data();
+    void realGsdFiles();
+    void compileFromAppState();
+    void cliCompileAndDump();
+    void cliErrors();
+};
+
+void TestCompile::planOfEveryType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("files");
+    const QStringList bank{"bank.bin"};
+    for (int t : {0, 1, 2, 3, 6, 9})
+        QTest::addRow("type %d", t) << t << bank;
+    for (int t : {4, 5, 7, 8, 10, 13})
+        QTest::addRow("type %d", t) << t << QStringList{"bank.bin", "bank2.bin"};
+    for (int t : {11, 12})
+        QTest::addRow("type %d", t) << t << QStringList{"bank.bin", "bank_can.bin"};
+    for (int t : {14, 15})
+        QTest::addRow("type %d", t) << t << QStringList{"bank.bin", "bank1.bin", "bank2.bin"};
+}
+
+void TestCompile::planOfEveryType()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, files);
+    QStringList names;
+    for (const BankFilePlan& f : compilePlan(type))
+        names << f.fileName;
+    QCOMPARE(names, files);
+    const QList<BankFilePlan> plan = compilePlan(type);
+    QCOMPARE(plan.first().flashAddress, (type == 14 || type == 15) ? 0x07000u : 0x68000u);
+}
+
+void TestCompile::emptyType0Configuration()
+{
+    Config c;
+    writePargen(c.path(), type0Keys());
+    const CompileResult r = CompileConfiguration(c.path(), 0);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(filesIn(c.bin()), QStringList{"bank.bin"});
+    QCOMPARE(r.written.size(), 1);
+    QCOMPARE(r.written.first().size, 4608);
+    const QByteArray b = readAll(QDir(c.bin()).filePath("bank.bin"));
+    QCOMPARE(b.size(), 4608);
+    quint32 sum = 0;
+    for (int i = 0; i < 2044; ++i)
+        sum += quint8(b[i]);
+    QCOMPARE(b.mid(2044, 4), le32(sum));
+    QByteArray table(2560, '\0');
+    table[20 * 20] = 1;  // the master's own address
+    QCOMPARE(b.mid(2048), table);
+}
+
+void TestCompile::supportedTypesCompile_data()
+{
+    QTest::addColumn<int>("type");
+    for (int t : {0, 1, 2, 3, 6, 9})
+        QTest::addRow("type %d", t) << t;
+}
+
+void TestCompile::supportedTypesCompile()
+{
+    QFETCH(int, type);
+    Config c;
+    writePargen(c.path(), keysFor(type));
+    const CompileResult r = CompileConfiguration(c.path(), type);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")).size(), 4608);
+}
+
+void TestCompile::typesNotSupportedYetWriteNothing_data()
+{
+    QTest::addColumn<int>("type");
+    for (int t : {4, 5, 7, 8, 10, 11, 12, 13, 14, 15})
+        QTest::addRow("type %d", t) << t;
+}
+
+void TestCompile::typesNotSupportedYetWriteNothing()
+{
+    QFETCH(int, type);
+    Config c;
+    writePargen(c.path(), keysFor(type));
+    const CompileResult r = CompileConfiguration(c.path(), type);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains(QLatin1String("not supported yet")), qPrintable(r.error));
+    QVERIFY(filesIn(c.bin()).isEmpty());
+}
+
+void TestCompile::withoutPargenNothingIsWritten()
+{
+    Config c;
+    writeNetwork(c.path(), {DeviceXml{}});
+    const CompileResult r = CompileConfiguration(c.path(), 0);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error, missingSettingsMessage());
+    QVERIFY(filesIn(c.bin()).isEmpty());
+}
+
+void TestCompile::failedCompileLeavesEarlierFilesUntouched_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("required slave element") << "slave";
+    QTest::newRow("required pargen element") << "pargen";
+    QTest::newRow("malformed Net_Profi.xml") << "malformed";
+    QTest::newRow("telegram too long") << "long";
+}
+
+void TestCompile::failedCompileLeavesEarlierFilesUntouched()
+{
+    QFETCH(QString, fault);
+    Config c;
+    writeText(QDir(c.bin()).filePath("bank.bin"), "earlier compile");
+    Keys keys = type0Keys();
+    DeviceXml d;
+    if (fault == QLatin1String("slave"))
+        d.drop << "Num_Out";
+    if (fault == QLatin1String("pargen"))
+        keys.removeFirst();
+    if (fault == QLatin1String("long"))
+        d.prmDataModify = QList<int>(240, 1);
+    writePargen(c.path(), keys);
+    writeNetwork(c.path(), {d});
+    if (fault == QLatin1String("malformed"))
+        writeText(c.dir.filePath("Net_Profi.xml"), "<NETWORK_PROFIBUS><Device>");
+    const CompileResult r = CompileConfiguration(c.path(), 0);
+    QVERIFY(!r.ok());
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(r.written.isEmpty());
+    QCOMPARE(filesIn(c.bin()), QStringList{"bank.bin"});
+    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")), QByteArray("earlier compile"));
+}
+
+void TestCompile::compilesRepeatExactlyAndKeepNothing()
+{
+    Config c;
+    writePargen(c.path(), type0Keys());
+    DeviceXml a, b;
+    a.id = 3;
+    a.prmDataModify = {1, 2, 3};
+    a.numOut = "16";
+    b.id = 7;
+    b.numOut = "2";
+    writeNetwork(c.path(), {a, b});
+    QVERIFY(CompileConfiguration(c.path(), 0).ok());
+    const QByteArray first = readAll(QDir(c.bin()).filePath("bank.bin"));
+    QVERIFY(CompileConfiguration(c.path(), 0).ok());
+    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")), first);
+
+    // Removing a slave gives the same file as a folder that never had it.
+    writeNetwork(c.path(), {b});
+    QVERIFY(CompileConfiguration(c.path(), 0).ok());
+    Config fresh;
+    writePargen(fresh.path(), type0Keys());
+    writeNetwork(fresh.path(), {b});
+    QVERIFY(CompileConfiguration(fresh.path(), 0).ok());
+    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")), readAll(QDir(fresh.bin()).filePath("bank.bin")));
+    QVERIFY(readAll(QDir(c.bin()).filePath("bank.bin")).size() < first.size());
+}
+
+void TestCompile::realGsdFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir dir(QStringLiteral(PRAGMOR_SHARED_DIR "/gsd"));
+    for (const QString& f : dir.entryList(QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(f)) << dir.filePath(f);
+}
+
+void TestCompile::realGsdFiles()
+{
+    QFETCH(QString, file);
+    TGSD_File g;
+    g.NameFile_GSD = file;
+    if (!g.Decode_File())
+        QSKIP("the GSD reader does not read this file");
+    Config c;
+    const QString name = QFileInfo(file).fileName();
+    QFile::copy(file, QDir(c.dir.filePath("GSD_File")).filePath(name));
+    writePargen(c.path(), type0Keys());
+    const DeviceXml d = slaveOf(g, 3, name);
+    writeNetwork(c.path(), {d});
+
+    QByteArray telegram = bytes({0x88 | (g.Sync_Mode_supp ? 0x20 : 0) | (g.Freeze_Mode_supp ? 0x10 : 0), 30, 10, 11,
+                                 g.Ident_Number >> 8, g.Ident_Number & 0xFF, 0});
+    for (int v : d.prmData)
+        telegram += char(v);
+    QByteArray config;
+    for (int m = 0; m < 2 && m < g.Modules_List.size(); ++m) {
+        const TModule& mod = g.Modules_List[m];
+        config += QByteArray(reinterpret_cast<const char*>(mod.Config.data()), mod.Len_Config);
+        telegram += QByteArray(reinterpret_cast<const char*>(mod.Ext_User_Prm_Data_Modify.data()),
+                               mod.Ext_Module_Prm_Data_Len);
+    }
+    const CompileResult r = CompileConfiguration(c.path(), 0);
+    if (telegram.size() > 244) {
+        QVERIFY(!r.ok());
+        return;
+    }
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QByteArray b = readAll(QDir(c.bin()).filePath("bank.bin"));
+    const QByteArray expected = bytes({5, 0}) + le16(0) + le16(0) + le16(g.Min_Slave_Intervall) +
+                                le32(0x69200) + le32(0x69200 + telegram.size() + 1) +
+                                le32(0x69200 + telegram.size() + config.size() + 2);
+    QCOMPARE(b.mid(2048 + 3 * 20, 20), expected);
+    QCOMPARE(b.mid(2048 + 2560), char(telegram.size()) + telegram + char(config.size()) + config + bytes({4, 0, 0, 0, 0}));
+}
+
+void TestCompile::compileFromAppState()
+{
+    QTemporaryDir app;
+    AppState state(0, app.path());
+    state.createFixedFolders();
+    QCOMPARE(CompileConfiguration(state).ok(), false);  // no configuration open
+    const QString dir = QDir(state.projectsDir()).filePath("Plant");
+    QDir().mkpath(QDir(dir).filePath("bin"));
+    state.setConfigDir(dir);
+    state.set_files();
+    writePargen(dir, type0Keys());
+    const CompileResult r = CompileConfiguration(state);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(QFileInfo(r.written.first().path).absoluteFilePath(), QFileInfo(QDir(dir).filePath("bin/bank.bin")).absoluteFilePath());
+}
+
+void TestCompile::cliCompileAndDump()
+{
+    Config c;
+    writePargen(c.path(), type0Keys());
+    DeviceXml d;
+    d.id = 3;
+    d.idModbus = "9";
+    d.prmDataModify = {0x5A};
+    d.numOut = "2";
+    writeNetwork(c.path(), {d});
+
+    QString out, err;
+    QCOMPARE(runCli({"compile", c.path(), "--type", "0"}, &out, &err), 0);
+    const QString bank = QDir(c.bin()).filePath("bank.bin");
+    const int size = readAll(bank).size();
+    QCOMPARE(out.trimmed(), QDir::toNativeSeparators(bank) + QStringLiteral("\t%1 bytes").arg(size));
+    QVERIFY(err.isEmpty());
+
+    // --out writes elsewhere, the same bytes.
+    QTemporaryDir other;
+    const QString outDir = other.filePath("out");
+    QCOMPARE(runCli({"compile", c.path(), "--type", "0", "--out", outDir}, &out, &err), 0);
+    QCOMPARE(readAll(QDir(outDir).filePath("bank.bin")), readAll(bank));
+
+    QCOMPARE(runCli({"dump", bank, "--type", "0"}, &out, &err), 0);
+    for (const char* s : {"PROFIBUS master address", "= 20 (0x14)", "115200", "9->3", "192.168.0.5", ": OK",
+                          "address   3: kind 5", "user parameters (1): 5A", "address  20: kind 1"})
+        QVERIFY2(out.contains(QLatin1String(s)), qPrintable(QStringLiteral("%1 not in\n%2").arg(s, out)));
+
+    // A copy under another name is read with --as; a wrong checksum is reported.
+    QByteArray copy = readAll(bank);
+    copy[10] = char(copy[10] + 1);
+    const QString renamed = other.filePath("customer.dat");
+    writeText(renamed, QString());
+    QFile f(renamed);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(copy);
+    f.close();
+    QCOMPARE(runCli({"dump", renamed, "--type", "0"}, &out, &err), 2);
+    QVERIFY(err.contains(QLatin1String("--as")));
+    QCOMPARE(runCli({"dump", renamed, "--type", "0", "--as", "bank.bin"}, &out, &err), 0);
+    QVERIFY(out.contains(QLatin1String("WRONG")));
+}
+
+void TestCompile::cliErrors()
+{
+    Config c;
+    writePargen(c.path(), type0Keys());
+    DeviceXml d;
+    d.indexN = "abc";
+    writeNetwork(c.path(), {d});
+    QString out, err;
+    QCOMPARE(runCli({"compile", c.path(), "--type", "0"}, &out, &err), 2);
+    QVERIFY(out.isEmpty());
+    QVERIFY2(err.contains(QLatin1String("Index_N")) && err.contains(QLatin1String("\"abc\"")), qPrintable(err));
+    QVERIFY(filesIn(c.bin()).isEmpty());
+
+    QCOMPARE(runCli({"compile", c.path(), "--type", "7"}, &out, &err), 2);
+    QVERIFY(err.contains(QLatin1String("not supported yet")));
+    QCOMPARE(runCli({"compile", c.path()}, &out, &err), 2);
+    QCOMPARE(runCli({"compile", c.path(), "--type", "16"}, &out, &err), 2);
+    QCOMPARE(runCli({"dump", c.dir.filePath("missing.bin"), "--type", "0"}, &out, &err), 2);
+}
+
+QTEST_GUILESS_MAIN(TestCompile)
+#include "tst_compile.moc"
