@@ -1,3 +1,4 @@
+#include <QTimer>
 #include <QtTest>
 
 #include <QApplication>
@@ -166,11 +167,25 @@ private slots:
         startUp(state);
         ScriptedPrompter prompter;
         TFPragmoreFirmWare w(state, &prompter);
+        // Every type but 4 opens the Software Options dialog modally; close it.
+        QString opened;
+        if (saved) {
+            QTimer::singleShot(0, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    opened = QString::fromLatin1(modal->metaObject()->className());
+                    modal->close();
+                }
+            });
+        }
         w.optionsButton()->click();
-        QCOMPARE(prompter.shown.size(), 1);
-        QCOMPARE(prompter.lastKind(), QStringLiteral("information"));
-        if (!saved)
+        if (saved) {
+            QCOMPARE(opened, QStringLiteral("TFSetting"));
+            QCOMPARE(prompter.shown.size(), 0);
+        } else {
+            QCOMPARE(prompter.shown.size(), 1);
+            QCOMPARE(prompter.lastKind(), QStringLiteral("information"));
             QCOMPARE(prompter.lastText(), LT(712));
+        }
         QCOMPARE(QFileInfo::exists(state.settingsFilePath()), saved);
     }
 
