@@ -155,8 +155,11 @@ QList<LogicalLine> logicalLines(const QStringList& lines, bool cutComments, QStr
         if (t.isEmpty())
             continue;
         const int first = int(i + 1);
-        if (cutComments)
+        if (cutComments) {
             t = trimmed(cutComment(t));
+            if (t.isEmpty())  // a comment line matches nothing and continues nothing
+                continue;
+        }
         if (!t.endsWith(u'\\')) {
             out.append({t, first});
             continue;
@@ -174,6 +177,8 @@ QList<LogicalLine> logicalLines(const QStringList& lines, bool cutComments, QStr
         }
         if (joined.endsWith(u'\\'))  // a backslash on the last line joins nothing
             joined.chop(1);
+        if (joined.isEmpty())
+            continue;
         joinedStore.append(joined);
         // The view refers to the string's buffer, which stays put when the list grows.
         out.append({QStringView(joinedStore.constLast()), first});
