@@ -35,6 +35,10 @@ QByteArray writeRowDocument(const RowElement& root, const QString& version)
         w.writeComment(QStringLiteral("SW_VERSION = ") + version);
     // The comment follows the root on its own line; end the file with a newline
     // as the DOM writer does.
+    // The stream writer starts an auto-formatted document with a line break;
+    // the root must be the file's first node.
+    while (out.startsWith('\n'))
+        out.remove(0, 1);
     if (!out.endsWith('\n'))
         out.append('\n');
     return out;
