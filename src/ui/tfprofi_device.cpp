@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -47,8 +48,9 @@ void setRow(QTableWidget* t, int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size() && c < t->columnCount(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
-        if (c > 0 || cells.size() > 1)
-            item->setTextAlignment(c == 0 || c >= 2 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        bool number = false;
+        cells[c].toLongLong(&number);
+        item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
         t->setItem(row, c, item);
     }
 }
@@ -81,10 +83,13 @@ public:
     {
         params_ = newTable({}, this);
         params_->setColumnCount(5);
+        params_->horizontalHeader()->setDefaultSectionSize(110);
         raw_ = newHexGrid(0, this);
         raw_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        raw_->setMinimumWidth(raw_->verticalHeader()->sizeHint().width() + 16 * 30 + 6);
-        raw_->setMaximumWidth(raw_->minimumWidth() + 20);
+        raw_->verticalHeader()->setMinimumWidth(30);
+        raw_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        raw_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        raw_->setFixedWidth(30 + 16 * 30 + raw_->verticalScrollBar()->sizeHint().width() + 2 * raw_->frameWidth() + 2);
         values_ = new QListWidget(this);
         for (QLabel** l : {&minName_, &maxName_, &defName_, &minValue_, &maxValue_, &defValue_, &newName_,
                            &valuesName_, &rawName_})
@@ -293,7 +298,8 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
     auto* modulePrmPage = new QWidget;
     prmModules_ = newTable({}, modulePrmPage);
     prmModules_->setColumnCount(5);
-    prmModules_->setMaximumWidth(360);
+    prmModules_->setMinimumWidth(330);
+    prmModules_->setMaximumWidth(400);
     modulePanel_ = new PrmPanel(&gsdView_, {244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256},
                                 modulePrmPage);
     auto* mp = new QHBoxLayout(modulePrmPage);

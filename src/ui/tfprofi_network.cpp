@@ -97,6 +97,9 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     tree_->setHeaderHidden(true);
     tree_->setMinimumSize(460, 420);
     tree_->setUniformRowHeights(true);
+    // Long parameter byte lines scroll instead of being cut.
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && item->parent() == tree_->topLevelItem(0))
             modifySlave();

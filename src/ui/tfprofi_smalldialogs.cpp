@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -43,13 +44,22 @@ QStringList cellTexts(const QTableWidget* grid)
     return out;
 }
 
-void fitGrid(QTableWidget* grid, int visibleRows)
+// Sizes a grid for its 16 columns and `visibleRows` rows; with `scrolls` a
+// vertical scroll bar is kept for longer contents.
+void fitGrid(QTableWidget* grid, int visibleRows, bool scrolls)
 {
-    const int w = grid->verticalHeader()->sizeHint().width() + 16 * grid->horizontalHeader()->defaultSectionSize() +
-                  2 * grid->frameWidth() + 4;
+    grid->verticalHeader()->setFixedWidth(32);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int w = 32 + 16 * grid->horizontalHeader()->defaultSectionSize() + 2 * grid->frameWidth() +
+                  (scrolls ? grid->verticalScrollBar()->sizeHint().width() : 0) + 2;
     const int h = grid->horizontalHeader()->sizeHint().height() +
                   visibleRows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth() + 2;
-    grid->setMinimumSize(w, h);
+    grid->setFixedWidth(w);
+    if (scrolls)
+        grid->setMinimumHeight(h);
+    else
+        grid->setFixedHeight(h);
 }
 
 }  // namespace
@@ -79,7 +89,7 @@ TFAdd_Module::TFAdd_Module(QWidget* parent) : QDialog(parent)
     bytesLabel_ = new QLabel(this);
     description_ = new QLineEdit(this);
     grid_ = newHexGrid(2, this);
-    fitGrid(grid_, 2);
+    fitGrid(grid_, 2, false);
     clear_ = new QPushButton(this);
     ok_ = new QPushButton(this);
     cancel_ = new QPushButton(this);
@@ -100,6 +110,7 @@ TFAdd_Module::TFAdd_Module(QWidget* parent) : QDialog(parent)
     top->addLayout(desc);
     top->addWidget(bytesLabel_);
     top->addWidget(grid_);
+    top->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(clear_);
     buttons->addStretch(1);
@@ -159,7 +170,7 @@ TFAdd_User_Prm::TFAdd_User_Prm(QWidget* parent) : QDialog(parent)
     count_ = new QLineEdit(this);
     count_->setMaximumWidth(80);
     grid_ = newHexGrid(0, this);
-    fitGrid(grid_, 8);
+    fitGrid(grid_, 8, true);
     ok_ = new QPushButton(this);
     cancel_ = new QPushButton(this);
     ok_->setDefault(true);

@@ -278,12 +278,12 @@ private slots:
         dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
         dlg.runSlaveDialog = pickModules({1, 2}, "5");
         dlg.addSlave();
-        dlg.chooseGsdFile = [] { return kGsdDir + "/DR0200A7.gsf"; };
+        dlg.chooseGsdFile = [] { return kGsdDir + "/SIEM8118.GSF"; };
         dlg.runSlaveDialog = [](TFPROFI_Device& d) {
-            d.availableModules()->setCurrentCell(3, 0);
-            d.insertModule();
-            d.availableModules()->setCurrentCell(5, 0);
-            d.insertModule();
+            for (int row : {0, 1, 2, 5}) {
+                d.availableModules()->setCurrentCell(row, 0);
+                d.insertModule();
+            }
             d.stationEdit()->setText("6");
             d.confirm();
             return true;
