@@ -1,11 +1,11 @@
 // One executable per converter type: CONVERTER_TYPE is fixed at build time.
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include "app/appstate.h"
 #include "app/catalogue.h"
-#include "app/langtext.h"
+#include "app/startup.h"
+#include "ui/mainwindow.h"
 
 #ifndef CONVERTER_TYPE
 #define CONVERTER_TYPE 0
@@ -14,12 +14,12 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(applicationTitle());
+    // The task-bar title. Set as the application name, not the display name,
+    // which some window systems would append to every window title.
+    QApplication::setApplicationName(applicationTitle());
     AppState state(CONVERTER_TYPE, defaultAppDir());
-    state.createFixedFolders();
-    LangText::fillDefaults();
-    QMainWindow w;
-    w.setWindowTitle(windowTitle(state.type()));
-    w.show();
+    startUp(state);
+    TFPragmoreFirmWare window(state);
+    window.show();
     return app.exec();
 }

@@ -1,0 +1,564 @@
+#include "params/pargen.h"
+
+#include "xml/xmldoc.h"
+
+namespace pargen {
+
+namespace {
+
+constexpr quint32 B(int t) { return 1u << t; }
+
+constexpr quint32 kAll = 0xFFFFu;
+// Converter types whose other network is Ethernet with address, mask, gateway and port.
+constexpr quint32 kEth = B(1) | B(2) | B(3) | B(4) | B(6) | B(7) | B(9);
+// Converter types with an Ethernet programming port (address and mask only).
+constexpr quint32 kProgPort = B(0) | B(5) | B(8) | B(11);
+
+using E = Encoding;
+
+// Four octet rows: prefix + "1" + suffix … prefix + "4" + suffix.
+#define OCTETS(prefix, suffix, d1, d2, d3, d4, types)              \
+    {prefix "1" suffix, prefix "1" suffix, E::Number, d1, d1, types}, \
+    {prefix "2" suffix, prefix "2" suffix, E::Number, d2, d2, types}, \
+    {prefix "3" suffix, prefix "3" suffix, E::Number, d3, d3, types}, \
+    {prefix "4" suffix, prefix "4" suffix, E::Number, d4, d4, types}
+
+#define KEY(name, enc, def, types) {name, name, enc, def, def, types}
+#define KEY2(name, enc, noFile, missing, types) {name, name, enc, noFile, missing, types}
+#define LIST(name, def, size, types) {name, name, E::ListIndex, def, def, types, size}
+
+// The key table. Row order is file order for every converter type.
+// clang-format off
+const QList<KeyRow> kKeys = {
+    KEY("Profi_ID", E::Number, "20", kAll),
+    LIST("Profi_Baud", "10", 11, kAll),
+
+    LIST("Modbus_Baud", "7", 8, B(0)),
+    LIST("Modbus_Parity", "0", 3, B(0)),
+    KEY("Modbus_Answer_Delay", E::Number, "0", B(0)),
+    KEY2("Modbus_Slave_READ_INPUT_REG", E::Flag, "1", "0", B(0)),
+
+    KEY("DN_ID_Device", E::Number, "3", B(5) | B(10)),
+    LIST("DN_Baud", "2", 3, B(5) | B(10)),
+    KEY("DN_Num_Byte_IN", E::Number, "30", B(5) | B(10)),
+    KEY("DN_Num_Byte_OUT", E::Number, "25", B(5) | B(10)),
+
+    KEY("CANopen_ID", E::Number, "5", B(8) | B(13)),
+    LIST("CANopen_Baud", "8", 9, B(8) | B(13)),
+    KEY("CANopen_Set_Operational", E::Flag, "0", B(8) | B(13)),
+    KEY("CANopen_Net_Operational", E::Flag, "0", B(8) | B(13)),
+    KEY("CANopen_Delay", E::Number, "10", B(8) | B(13)),
+    KEY("CANopen_SDO_Timeout", E::Number, "10000", B(8) | B(13)),
+
+    LIST("CAN_Baud", "8", 9, B(11) | B(12)),
+
+    LIST("BACnet_Type", "0", 2, B(7)),
+    LIST("BACnet_Master_Type", "0", 2, B(9)),
+
+    OCTETS("Eth_IP", "", "192", "168", "0", "5", kEth | kProgPort),
+    OCTETS("Eth_SM", "", "255", "255", "255", "0", kEth | kProgPort),
+    KEY("Eth_EN_GAT", E::Flag, "0", kEth),
+    OCTETS("Eth_GAT", "", "192", "168", "0", "1", kEth),
+    KEY("Eth_PORT", E::Number, "502", B(1) | B(2) | B(3)),
+    {"Eth_PORT", "Eth_PORT", E::Number, "44818", "44818", B(4), 0, true},
+    {"Eth_PORT", "Eth_PORT", E::Number, "34964", "34964", B(6), 0, true},
+    KEY("Eth_PORT", E::Number, "47808", B(7) | B(9)),
+    KEY2("Modbus_TCP_Slave_READ_INPUT_REG", E::Flag, "1", "0", B(1)),
+    OCTETS("Eth_IP", "_Dest", "192", "168", "0", "6", B(2) | B(3)),
+    KEY("Eth_PORT_Dest", E::Number, "10001", B(2) | B(3)),
+
+    KEY("Num_Byte_IN", E::Number, "500", B(4)),
+    KEY("Num_Byte_OUT", E::Number, "500", B(4)),
+
+    KEY2("Profinet_Name_Of_Station", E::Text, "devicename1", "DeviceName1", B(6)),
+    KEY("PROFINET_ENABLE_DIAGNOSTIC", E::Flag, "0", B(6)),
+    KEY("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC", E::Flag, "0", B(6)),
+
+    KEY("BACnet_Device_Name", E::Text, "bacnet_name1", B(7)),
+    KEY("BACnet_Device_Identifier", E::Number, "12345", B(7)),
+    {"BACnet_Desc_Chars_Limit", "BACnet_Desc_Chars_Limit", E::Flag, "0", "0", B(7), 0, false, "BACnet_Type", "1", true},
+    KEY("BACnet_EN_BBMD", E::Flag, "0", B(7)),
+    KEY("BACnet_EN_FDR", E::Flag, "0", B(7)),
+    LIST("BACnet_Ser_Baudrate", "3", 8, B(7)),
+    LIST("BACnet_Ser_Parity", "0", 3, B(7)),
+    KEY("BACnet_Ser_ID", E::Number, "0", B(7)),
+    KEY("BACnet_Ser_NAME_STA", E::Text, "devicename1", B(7)),
+    KEY("BACnet_Ser_Max_Master", E::Number, "1", B(7)),
+    KEY("BACnet_Ser_Max_Info_Frames", E::Number, "1", B(7)),
+    KEY("BACnet_Ser_DEV_IDE", E::Number, "1", B(7)),
+    KEY("BACnet_Ser_Network", E::Number, "1", B(7)),
+    {"BACnet_Ser_Desc_Chars_Limit", "BACnet_Desc_Chars_Limit", E::Flag, "0", "0", B(7), 0, false, "BACnet_Type", "1", false},
+
+    KEY("BACnet_Master_Device_Name", E::Text, "bacnet_name1", B(9)),
+    KEY("BACnet_Master_Device_Instance", E::Number, "1", B(9)),
+    KEY("BACnet_Master_Ser_Device_Name", E::Text, "devicename1", B(9)),
+    LIST("BACnet_Master_Ser_Baudrate", "3", 8, B(9)),
+    LIST("BACnet_Master_Ser_Parity", "0", 3, B(9)),
+    KEY("BACnet_Master_Ser_ID", E::Number, "0", B(9)),
+    KEY("BACnet_Master_Ser_Max_Master", E::Number, "1", B(9)),
+    KEY("BACnet_Master_Ser_Max_Info_Frames", E::Number, "1", B(9)),
+
+    OCTETS("IEC61850_Server_IP", "", "192", "168", "2", "10", B(14)),
+    OCTETS("IEC61850_Server_SM", "", "255", "255", "255", "0", B(14)),
+    KEY("IEC61850_Server_EN_GAT", E::Flag, "0", B(14)),
+    OCTETS("IEC61850_Server_GAT", "", "192", "168", "2", "1", B(14)),
+    KEY("IEC61850_Server_EN_DNS", E::Flag, "0", B(14)),
+    OCTETS("IEC61850_Server_DNS", "", "8", "8", "8", "8", B(14)),
+    KEY("IEC61850_Server_Port", E::Number, "102", B(14)),
+    KEY("IEC61850_Server_Password", E::Text, "", B(14)),
+    KEY("TLS_Server_Enable", E::NumFlag, "0", B(14)),
+    KEY("TLS_Server_Key", E::Text, "", B(14)),
+    KEY("TLS_Server_Key_Password", E::Text, "", B(14)),
+    KEY("TLS_Server_Server_Certificate", E::Text, "", B(14)),
+    KEY("TLS_Server_Root_Certificate", E::Text, "", B(14)),
+    KEY("TLS_Server_Enable_Known_Cert", E::NumFlag, "0", B(14)),
+
+    KEY("MQTT_Server_URL", E::Text, "", B(15)),
+    KEY("MQTT_Server_Port", E::Number, "1883", B(15)),
+    KEY("MQTT_Client_ID", E::Text, "", B(15)),
+    KEY("MQTT_Keep_Alive", E::Number, "", B(15)),
+    KEY("MQTT_Clean_Session", E::Flag, "0", B(15)),
+    KEY("MQTT_WillFlag", E::Flag, "0", B(15)),
+    KEY("MQTT_Will_Topic_Name", E::Text, "", B(15)),
+    KEY("MQTT_Will_Message", E::Text, "", B(15)),
+    KEY("MQTT_Will_Retained", E::Flag, "0", B(15)),
+    LIST("MQTT_Will_QoS", "0", 3, B(15)),
+    KEY("MQTT_Username", E::Text, "", B(15)),
+    KEY("MQTT_Password", E::Text, "", B(15)),
+    KEY("MQTT_ASync_Send_Time", E::Number, "", B(15)),
+    OCTETS("Ethernet_IP", "", "192", "168", "0", "10", B(15)),
+    OCTETS("Ethernet_SM", "", "255", "255", "255", "0", B(15)),
+    OCTETS("Ethernet_GAT", "", "192", "168", "0", "1", B(15)),
+    KEY("Ethernet_EN_GAT", E::Flag, "0", B(15)),
+    OCTETS("Ethernet_DNS", "", "8", "8", "8", "8", B(15)),
+    KEY("Ethernet_EN_DNS", E::Flag, "0", B(15)),
+    KEY("TLS_Enable", E::NumFlag, "0", B(15)),
+    KEY("TLS_En_Server_Auth", E::NumFlag, "0", B(15)),
+    KEY("TLS_Server_Auth_Certificate", E::Text, "", B(15)),
+    KEY("TLS_En_Client_Auth", E::NumFlag, "0", B(15)),
+    KEY("TLS_Client_Auth_Certificate", E::Text, "", B(15)),
+    KEY("TLS_Client_Auth_Key", E::Text, "", B(15)),
+    KEY("TLS_Client_Auth_Key_Password", E::Text, "", B(15)),
+
+    KEY("NTP_Server_URL", E::Text, "pool.ntp.org", B(14) | B(15)),
+    KEY("NTP_Poll_Time", E::Number, "1000", B(14) | B(15)),
+};
+// clang-format on
+
+enum class Rule {
+    Range,           // min–max
+    RangeIfNotEmpty, // min–max, an empty text passes
+    NotEqual,        // the number differs from min
+    Equal,           // the number equals min
+    NotEqualField,   // the number differs from the number in `other`
+};
+
+struct CheckRow {
+    quint32 types;
+    const char* field;
+    Rule rule;
+    qint64 min;
+    qint64 max;
+    int message;
+    const char* whenFlag = nullptr;  // checked only while this flag is set
+    const char* other = nullptr;
+};
+
+#define RANGE(types, field, lo, hi, msg) {types, field, Rule::Range, lo, hi, msg}
+#define RANGE_IF(types, field, lo, hi, msg, flag) {types, field, Rule::Range, lo, hi, msg, flag}
+#define OCTET_CHECKS(types, prefix, suffix, msg1) \
+    RANGE(types, prefix "1" suffix, 0, 255, (msg1)), RANGE(types, prefix "2" suffix, 0, 255, (msg1) + 1), \
+    RANGE(types, prefix "3" suffix, 0, 255, (msg1) + 2), RANGE(types, prefix "4" suffix, 0, 255, (msg1) + 3)
+#define OCTET_CHECKS_IF(types, prefix, msg1, flag) \
+    RANGE_IF(types, prefix "1", 0, 255, (msg1), flag), RANGE_IF(types, prefix "2", 0, 255, (msg1) + 1, flag), \
+    RANGE_IF(types, prefix "3", 0, 255, (msg1) + 2, flag), RANGE_IF(types, prefix "4", 0, 255, (msg1) + 3, flag)
+
+constexpr quint32 kSettingsEditor = kAll & ~B(15);
+
+// The checks in the order OK runs them; the first failure stops.
+// clang-format off
+const QList<CheckRow> kChecks = {
+    // PROFIBUS station address
+    RANGE(kSettingsEditor, "Profi_ID", 1, 125, 68),
+    RANGE(B(15), "Profi_ID", 1, 125, 1785),
+    {B(15), "MQTT_Server_Port", Rule::RangeIfNotEmpty, 0, 65535, 82},
+    // Modbus answer delay
+    RANGE(B(0), "Modbus_Answer_Delay", 0, 4294967295LL, 69),
+    // Ethernet address, mask and gateway (the gateway whether used or not)
+    OCTET_CHECKS(kEth, "Eth_IP", "", 70),
+    OCTET_CHECKS(kEth, "Eth_SM", "", 74),
+    OCTET_CHECKS(kEth, "Eth_GAT", "", 78),
+    // port
+    RANGE(B(1) | B(2) | B(3), "Eth_PORT", 0, 65535, 82),
+    {B(1) | B(2) | B(3), "Eth_PORT", Rule::NotEqual, 10000, 0, 83},
+    {B(6), "Eth_PORT", Rule::Equal, 34964, 0, 96},
+    RANGE(B(7) | B(9), "Eth_PORT", 0, 65535, 405),
+    {B(7) | B(9), "Eth_PORT", Rule::NotEqual, 10000, 0, 405},
+    // companion board
+    OCTET_CHECKS(B(2) | B(3), "Eth_IP", "_Dest", 84),
+    RANGE(B(2) | B(3), "Eth_PORT_Dest", 0, 65535, 88),
+    {B(2) | B(3), "Eth_PORT_Dest", Rule::NotEqualField, 0, 0, 89, nullptr, "Eth_PORT"},
+    {B(2) | B(3), "Eth_PORT_Dest", Rule::NotEqual, 10000, 0, 90},
+    // EtherNet/IP arrays
+    RANGE(B(4), "Num_Byte_IN", 0, 500, 91),
+    RANGE(B(4), "Num_Byte_OUT", 0, 500, 92),
+    // DeviceNet
+    RANGE(B(5) | B(10), "DN_ID_Device", 0, 63, 93),
+    RANGE(B(5) | B(10), "DN_Num_Byte_IN", 0, 455, 94),
+    RANGE(B(5) | B(10), "DN_Num_Byte_OUT", 0, 455, 95),
+    // BACnet server: both variants, whichever is chosen
+    RANGE(B(7), "BACnet_Device_Identifier", 0, 65536, 406),
+    RANGE(B(7), "BACnet_Ser_ID", 0, 127, 1098),
+    RANGE(B(7), "BACnet_Ser_Max_Master", 1, 127, 1099),
+    RANGE(B(7), "BACnet_Ser_Max_Info_Frames", 1, 100, 1100),
+    RANGE(B(7), "BACnet_Ser_DEV_IDE", 0, 4194303, 1101),
+    RANGE(B(7), "BACnet_Ser_Network", 1, 65534, 1102),
+    // BACnet client: both variants, whichever is chosen
+    RANGE(B(9), "BACnet_Master_Device_Instance", 0, 4194303, 1101),
+    RANGE(B(9), "BACnet_Master_Ser_ID", 0, 127, 1098),
+    RANGE(B(9), "BACnet_Master_Ser_Max_Master", 1, 127, 1099),
+    RANGE(B(9), "BACnet_Master_Ser_Max_Info_Frames", 1, 100, 1100),
+    // CANopen
+    RANGE(B(8) | B(13), "CANopen_ID", 1, 127, 407),
+    RANGE_IF(B(8) | B(13), "CANopen_Delay", 0, 255, 408, "CANopen_Net_Operational"),
+    RANGE(B(8) | B(13), "CANopen_SDO_Timeout", 0, 100000, 409),
+    // IEC 61850 server
+    OCTET_CHECKS(B(14), "IEC61850_Server_IP", "", 1120),
+    OCTET_CHECKS(B(14), "IEC61850_Server_SM", "", 1124),
+    OCTET_CHECKS_IF(B(14), "IEC61850_Server_GAT", 1128, "IEC61850_Server_EN_GAT"),
+    OCTET_CHECKS_IF(B(14), "IEC61850_Server_DNS", 1137, "IEC61850_Server_EN_DNS"),
+    RANGE(B(14), "IEC61850_Server_Port", 0, 65535, 1141),
+    {B(14), "IEC61850_Server_Port", Rule::NotEqual, 10000, 0, 1141},
+    RANGE(B(14), "NTP_Poll_Time", 0, 10000000, 2392),
+    // programming port
+    OCTET_CHECKS(kProgPort, "Eth_IP", "", 70),
+    OCTET_CHECKS(kProgPort, "Eth_SM", "", 74),
+    // MQTT converter: Ethernet and NTP
+    OCTET_CHECKS(B(15), "Ethernet_IP", "", 1786),
+    OCTET_CHECKS(B(15), "Ethernet_SM", "", 1790),
+    OCTET_CHECKS_IF(B(15), "Ethernet_GAT", 1794, "Ethernet_EN_GAT"),
+    OCTET_CHECKS_IF(B(15), "Ethernet_DNS", 1798, "Ethernet_EN_DNS"),
+    RANGE(B(15), "NTP_Poll_Time", 0, 10000000, 1804),
+};
+// clang-format on
+
+bool writesRow(const KeyRow& row, ConverterType type)
+{
+    return type >= 0 && type < kConverterTypeCount && (row.types & B(type)) != 0;
+}
+
+bool conditionHolds(const KeyRow& row, const Values& values)
+{
+    if (!row.whenField)
+        return true;
+    const bool equal = values.value(QString::fromLatin1(row.whenField)) == QLatin1String(row.whenValue);
+    return row.whenNot ? !equal : equal;
+}
+
+// The value a row takes from an element text; null when unusable.
+QString decode(const KeyRow& row, const QString& text)
+{
+    switch (row.encoding) {
+    case Encoding::ListIndex: {
+        bool ok = false;
+        const int n = text.trimmed().toInt(&ok, 10);
+        if (!ok || n < 0 || n >= row.listSize)
+            return {};
+        return QString::number(n);
+    }
+    case Encoding::Flag:
+        return text == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+    case Encoding::NumFlag: {
+        bool ok = false;
+        const qlonglong n = text.trimmed().toLongLong(&ok, 10);
+        return ok && n == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    case Encoding::Number:
+    case Encoding::Text:
+        return text.isNull() ? QStringLiteral("") : text;
+    }
+    return text;
+}
+
+bool toNumber(const QString& text, qint64& out)
+{
+    bool ok = false;
+    out = text.trimmed().toLongLong(&ok, 10);
+    return ok;
+}
+
+bool passes(const CheckRow& c, const Values& values)
+{
+    const QString text = values.value(QString::fromLatin1(c.field));
+    if (c.rule == Rule::RangeIfNotEmpty && text.trimmed().isEmpty())
+        return true;
+    qint64 n = 0;
+    if (!toNumber(text, n))
+        return false;
+    switch (c.rule) {
+    case Rule::Range:
+    case Rule::RangeIfNotEmpty:
+        return n >= c.min && n <= c.max;
+    case Rule::NotEqual:
+        return n != c.min;
+    case Rule::Equal:
+        return n == c.min;
+    case Rule::NotEqualField: {
+        qint64 other = 0;
+        if (!toNumber(values.value(QString::fromLatin1(c.other)), other))
+            return true;
+        return n != other;
+    }
+    }
+    return false;
+}
+
+Values fromRoot(ConverterType type, const QDomElement& root)
+{
+    Values v;
+    for (const KeyRow* row : keysOf(type)) {
+        const QString field = QString::fromLatin1(row->field);
+        if (row->fixed) {
+            v.set(field, QString::fromLatin1(row->noFileDefault));
+            continue;
+        }
+        const QDomElement e = xmlio::child(root, QString::fromLatin1(row->element));
+        QString value;
+        if (!e.isNull())
+            value = decode(*row, e.text());
+        if (value.isNull())
+            value = QString::fromLatin1(row->missingDefault);
+        v.set(field, value);
+    }
+    return v;
+}
+
+ReadResult fromLoaded(ConverterType type, const xmlio::Loaded& loaded)
+{
+    ReadResult r;
+    switch (loaded.status) {
+    case xmlio::LoadStatus::Ok:
+        r.status = ReadStatus::Ok;
+        r.values = fromRoot(type, loaded.root);
+        return r;
+    case xmlio::LoadStatus::Missing:
+        r.status = ReadStatus::NoFile;
+        r.values = defaults(type, true);
+        return r;
+    case xmlio::LoadStatus::Unreadable:
+        r.status = ReadStatus::Unreadable;
+        break;
+    case xmlio::LoadStatus::Malformed:
+        r.status = ReadStatus::Malformed;
+        break;
+    }
+    r.values = defaults(type, false);
+    r.error = loaded.error;
+    return r;
+}
+
+}  // namespace
+
+const QList<KeyRow>& keyTable()
+{
+    return kKeys;
+}
+
+QList<const KeyRow*> keysOf(ConverterType type)
+{
+    QList<const KeyRow*> out;
+    for (const KeyRow& row : kKeys)
+        if (writesRow(row, type))
+            out.append(&row);
+    return out;
+}
+
+QStringList elementOrder(ConverterType type, const QHash<QString, QString>& map)
+{
+    Values values;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        values.set(it.key(), it.value());
+    QStringList out;
+    for (const KeyRow* row : keysOf(type))
+        if (conditionHolds(*row, values))
+            out.append(QString::fromLatin1(row->element));
+    return out;
+}
+
+Values defaults(ConverterType type, bool noFile)
+{
+    Values v;
+    for (const KeyRow* row : keysOf(type))
+        v.set(QString::fromLatin1(row->field),
+              QString::fromLatin1(noFile || row->fixed ? row->noFileDefault : row->missingDefault));
+    return v;
+}
+
+ReadResult read(ConverterType type, const QString& path)
+{
+    return fromLoaded(type, xmlio::load(path));
+}
+
+ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors)
+{
+    return fromLoaded(type, xmlio::parse(bytes, nameForErrors));
+}
+
+namespace {
+
+QDomDocument buildDocument(ConverterType type, const Values& values)
+{
+    QDomDocument doc = xmlio::create(QStringLiteral("Par_Gen"));
+    QDomElement root = doc.documentElement();
+    for (const KeyRow* row : keysOf(type)) {
+        if (!conditionHolds(*row, values))
+            continue;
+        const QString field = QString::fromLatin1(row->field);
+        QString text;
+        if (row->fixed)
+            text = QString::fromLatin1(row->noFileDefault);
+        else if (row->encoding == Encoding::Flag || row->encoding == Encoding::NumFlag)
+            text = values.flag(field) ? QStringLiteral("1") : QStringLiteral("0");
+        else if (values.contains(field))
+            text = values.value(field);
+        else
+            text = QString::fromLatin1(row->noFileDefault);
+        xmlio::appendText(root, QString::fromLatin1(row->element), text);
+    }
+    xmlio::appendVersionComment(doc, QString::fromLatin1(converterInfo(type).version));
+    return doc;
+}
+
+}  // namespace
+
+QByteArray toBytes(ConverterType type, const Values& values)
+{
+    return xmlio::toBytes(buildDocument(type, values));
+}
+
+bool write(ConverterType type, const Values& values, const QString& path, QString* error)
+{
+    return xmlio::save(buildDocument(type, values), path, error);
+}
+
+CheckResult Controllo_Dati(ConverterType type, const Values& values)
+{
+    if (type < 0 || type >= kConverterTypeCount)
+        return CheckResult::pass();
+    for (const CheckRow& c : kChecks) {
+        if ((c.types & B(type)) == 0)
+            continue;
+        if (c.whenFlag && !values.flag(QString::fromLatin1(c.whenFlag)))
+            continue;
+        if (!passes(c, values))
+            return CheckResult::fail(c.message);
+    }
+    return CheckResult::pass();
+}
+
+QStringList profibusBaudList()
+{
+    return {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("31.25K"), QStringLiteral("45.45K"),
+            QStringLiteral("93.75K"), QStringLiteral("187.5K"), QStringLiteral("500K"), QStringLiteral("1.5M"),
+            QStringLiteral("3.0M"), QStringLiteral("6.0M"), QStringLiteral("115.2K")};
+}
+
+QStringList serialBaudList()
+{
+    return {QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"),
+            QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200")};
+}
+
+QStringList mstpParityList()
+{
+    return {QStringLiteral("NONE"), QStringLiteral("ODD"), QStringLiteral("EVEN")};
+}
+
+QStringList deviceNetBaudList()
+{
+    return {QStringLiteral("125K"), QStringLiteral("250K"), QStringLiteral("500K")};
+}
+
+QStringList canBaudList()
+{
+    return {QStringLiteral("10K"), QStringLiteral("20K"), QStringLiteral("50K"), QStringLiteral("100K"),
+            QStringLiteral("125K"), QStringLiteral("250K"), QStringLiteral("500K"), QStringLiteral("800K"),
+            QStringLiteral("1000K")};
+}
+
+QStringList bacnetTypeList()
+{
+    return {QStringLiteral("BACnet/IP"), QStringLiteral("BACnet MS/TP")};
+}
+
+QStringList qosList()
+{
+    return {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+}
+
+QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType)
+{
+    using G = Group;
+    QList<GroupPlacement> g{{G::Profibus}};
+    auto add = [&g](std::initializer_list<G> groups) {
+        for (G x : groups)
+            g.append({x});
+    };
+    switch (type) {
+    case 0: add({G::ModbusSlave, G::ProgramPort}); break;
+    case 1: add({G::ModbusTcp}); break;
+    case 2:
+    case 3: add({G::Ethernet}); break;
+    case 4: add({G::EthernetIp}); break;
+    case 5: add({G::DeviceNet, G::ProgramPort}); break;
+    case 6: add({G::Profinet}); break;
+    case 7:
+    case 9: {
+        const G ip = type == 7 ? G::BacnetIp : G::BacnetClientIp;
+        const G mstp = type == 7 ? G::BacnetMstp : G::BacnetClientMstp;
+        add({G::BacnetType});
+        if (bacnetType == 1) {
+            add({mstp});
+            g.append({ip, true});
+        } else {
+            add({ip});
+        }
+        break;
+    }
+    case 8: add({G::CANopen, G::ProgramPort}); break;
+    case 10: add({G::DeviceNet}); break;
+    case 11: add({G::CAN, G::ProgramPort}); break;
+    case 12: add({G::CAN}); break;
+    case 13: add({G::CANopen}); break;
+    case 14: add({G::Iec61850, G::TlsServer, G::Ntp}); break;
+    default: break;
+    }
+    return g;
+}
+
+Session::Session(ConverterType type, QString path) : type_(type), path_(std::move(path)) {}
+
+ReadResult Session::load()
+{
+    ReadResult r = read(type_, path_);
+    values = r.values;
+    Is_Change = false;
+    return r;
+}
+
+Session::Outcome Session::confirm()
+{
+    Outcome out;
+    out.check = Controllo_Dati(type_, values);
+    if (!out.check.ok())
+        return out;
+    QString error;
+    if (!write(type_, values, path_, &error)) {
+        out.writeError = error.isEmpty() ? QStringLiteral("%1: cannot be written").arg(path_) : error;
+        return out;
+    }
+    out.accepted = true;
+    return out;
+}
+
+}  // namespace pargen

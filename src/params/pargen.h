@@ -1,0 +1,168 @@
+#pragma once
+// pargen.xml: the communication settings of one configuration.
+//
+// Everything about the file is held in two tables (pargen.cpp):
+//   - the key table: one row per stored key with its encoding, defaults and the
+//     converter types that write it; the row order is the file order;
+//   - the check table: one row per check in the order the editors run them,
+//     with the range and the LangText index of the message.
+// The reader, the writer and the checks are loops over these tables.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "app/catalogue.h"
+#include "app/checkresult.h"
+
+namespace pargen {
+
+enum class Encoding {
+    Number,     // number text, kept as typed
+    ListIndex,  // index of a list entry; a non-number (or out of the list) counts as missing
+    Flag,       // "1" / "0"; set only when the text is exactly "1"
+    NumFlag,    // flag that is set when the text is a number equal to 1 (the TLS flags)
+    Text,       // free text, multi-line texts included
+};
+
+// One stored key. `field` names the value inside the editor; it equals the
+// element name except where one element is fed by two entries (the BACnet
+// description limit of the IP and MS/TP groups).
+struct KeyRow {
+    const char* field;
+    const char* element;
+    Encoding encoding;
+    const char* noFileDefault;
+    const char* missingDefault;
+    quint32 types;         // bit n: converter type n writes this row
+    int listSize = 0;      // ListIndex: number of entries
+    bool fixed = false;    // always the default, whatever the file holds
+    // Written only when field `whenField` holds (or, with whenNot, does not hold) `whenValue`.
+    const char* whenField = nullptr;
+    const char* whenValue = nullptr;
+    bool whenNot = false;
+};
+
+const QList<KeyRow>& keyTable();
+// The rows converter type `type` writes, in file order.
+QList<const KeyRow*> keysOf(ConverterType type);
+// The element names of `type` in file order for the given values.
+QStringList elementOrder(ConverterType type, const QHash<QString, QString>& values);
+
+// The values of one editor: field name → text. Flags hold "1" or "0",
+// list indexes their decimal index.
+class Values {
+public:
+    QString value(const QString& field) const { return map_.value(field); }
+    void set(const QString& field, const QString& text) { map_.insert(field, text); }
+    bool flag(const QString& field) const { return map_.value(field) == QLatin1String("1"); }
+    void setFlag(const QString& field, bool on) { map_.insert(field, on ? QStringLiteral("1") : QStringLiteral("0")); }
+    int index(const QString& field) const { return map_.value(field).toInt(); }
+    bool contains(const QString& field) const { return map_.contains(field); }
+    const QHash<QString, QString>& map() const { return map_; }
+    bool operator==(const Values& o) const { return map_ == o.map_; }
+
+private:
+    QHash<QString, QString> map_;
+};
+
+enum class ReadStatus { Ok, NoFile, Unreadable, Malformed };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::NoFile;
+    Values values;
+    QString error;  // one line naming the file (Unreadable, Malformed)
+};
+
+// Defaults of `type`: no-file defaults, or the missing-element defaults.
+Values defaults(ConverterType type, bool noFile);
+// Loads pargen.xml. A missing file gives the no-file defaults; an unreadable
+// or malformed file gives the missing-element defaults and says why.
+ReadResult read(ConverterType type, const QString& path);
+// Reads the values from file content already in memory.
+ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors);
+
+// The file content for `values`: root Par_Gen, the keys of `type` in order,
+// the version comment last.
+QByteArray toBytes(ConverterType type, const Values& values);
+// Writes pargen.xml atomically; false with `error` set when it cannot.
+bool write(ConverterType type, const Values& values, const QString& path, QString* error = nullptr);
+
+// The checks run on OK, in order; the first failure names its message.
+CheckResult Controllo_Dati(ConverterType type, const Values& values);
+
+// The list entries the editors show (texts fixed by the file format; the
+// Modbus parity list takes LangText 43–45 instead).
+QStringList profibusBaudList();
+QStringList serialBaudList();
+QStringList mstpParityList();
+QStringList deviceNetBaudList();
+QStringList canBaudList();
+QStringList bacnetTypeList();
+QStringList qosList();
+
+// The groups of the communication editor (types 0–14).
+enum class Group {
+    Profibus,
+    ModbusSlave,
+    ModbusTcp,
+    Ethernet,
+    EthernetIp,
+    DeviceNet,
+    Profinet,
+    BacnetType,
+    BacnetIp,
+    BacnetMstp,
+    CANopen,
+    CAN,
+    ProgramPort,
+    Iec61850,
+    TlsServer,
+    Ntp,
+    BacnetClientIp,
+    BacnetClientMstp,
+};
+
+struct GroupPlacement {
+    Group group;
+    // The BACnet/IP group shown under the MS/TP group: retitled and with only
+    // address, mask and gateway.
+    bool addressOnly = false;
+};
+
+// The groups shown for `type`, top to bottom; `bacnetType` is the chosen
+// BACnet type index (types 7, 9).
+QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType);
+
+// One opening of a communication editor: the values, the Is_Change flag, and
+// what OK and Cancel do. The dialogs bind widgets to it; the rules live here.
+class Session {
+public:
+    Session(ConverterType type, QString path);
+
+    // Reloads the values from the file (or defaults) and clears Is_Change.
+    ReadResult load();
+    ConverterType type() const { return type_; }
+    const QString& path() const { return path_; }
+
+    Values values;
+    bool Is_Change = false;
+
+    // The LangText index of the Cancel question.
+    int cancelQuestion() const { return type_ == 15 ? 1805 : 971; }
+
+    // OK: the first failing check (file untouched), or the write result.
+    struct Outcome {
+        bool accepted = false;
+        CheckResult check;   // failed check, when any
+        QString writeError;  // file system error, when the write failed
+    };
+    Outcome confirm();
+
+private:
+    ConverterType type_;
+    QString path_;
+};
+
+}  // namespace pargen

@@ -1,0 +1,12 @@
+#include "ui/codeheader.h"
+
+QLabel* makeSoftwareCodeLabel(ConverterType type, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromLatin1(converterInfo(type).softwareCode), parent);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * 2.0);
+    f.setBold(true);
+    label->setFont(f);
+    label->setObjectName(QStringLiteral("softwareCode"));
+    return label;
+}

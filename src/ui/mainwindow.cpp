@@ -1,0 +1,204 @@
+#include "ui/mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/langtext.h"
+#include "app/languagechange.h"
+#include "app/settingsfile.h"
+#include "ui/aboutdialog.h"
+#include "ui/codeheader.h"
+#include "ui/messageboxprompter.h"
+#include "ui/stepactions.h"
+
+TFPragmoreFirmWare::TFPragmoreFirmWare(AppState& state, Prompter* prompter, QWidget* parent)
+    : QMainWindow(parent), state_(state)
+{
+    if (!prompter) {
+        ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
+        prompter = ownPrompter_.get();
+    }
+    prompter_ = prompter;
+    context_.reset(new StepContext{state_, this, *prompter_, [this] { refreshConfigurationLabel(); }});
+    setWindowTitle(::windowTitle(state_.type()));
+    buildLayout();
+    Set_Lang();
+    LanguageChange::add(SetLangOrder::MainWindow, this, [this] { Set_Lang(); });
+}
+
+TFPragmoreFirmWare::~TFPragmoreFirmWare() = default;
+
+void TFPragmoreFirmWare::buildLayout()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(16, 12, 16, 10);
+
+    // Header: software code and description, the three buttons on the right.
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(makeSoftwareCodeLabel(state_.type(), central));
+    auto* description = new QLabel(QString::fromLatin1(converterInfo(state_.type()).description), central);
+    description->setObjectName(QStringLiteral("description"));
+    titles->addWidget(description);
+    header->addLayout(titles);
+    header->addStretch(1);
+
+    auto* right = new QVBoxLayout;
+    auto* icons = new QHBoxLayout;
+    icons->addStretch(1);
+    auto makeIcon = [&](QStyle::StandardPixmap pixmap, const char* name) {
+        auto* b = new QToolButton(central);
+        b->setIcon(style()->standardIcon(pixmap));
+        b->setIconSize(QSize(28, 28));
+        b->setAutoRaise(true);
+        b->setObjectName(QLatin1String(name));
+        icons->addWidget(b);
+        return b;
+    };
+    infoButton_ = makeIcon(QStyle::SP_MessageBoxInformation, "information");
+    optionsButton_ = makeIcon(QStyle::SP_FileDialogDetailedView, "options");
+    closeButton_ = makeIcon(QStyle::SP_DialogCloseButton, "close");
+    right->addLayout(icons);
+    newVersionLink_ = new QLabel(central);
+    newVersionLink_->setObjectName(QStringLiteral("newVersionLink"));
+    newVersionLink_->setOpenExternalLinks(true);
+    newVersionLink_->setTextFormat(Qt::RichText);
+    newVersionLink_->setAlignment(Qt::AlignRight);
+    newVersionLink_->hide();
+    right->addWidget(newVersionLink_);
+    right->addStretch(1);
+    header->addLayout(right);
+    outer->addLayout(header);
+
+    auto* line = new QFrame(central);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(line);
+
+    // The step column.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(10);
+    QFont bold = font();
+    bold.setBold(true);
+    beginLabel_ = new QLabel(central);
+    beginLabel_->setFont(bold);
+    grid->addWidget(beginLabel_, 0, 0, Qt::AlignTop);
+    auto* config = new QVBoxLayout;
+    configLine1_ = new QLabel(central);
+    configLine1_->setObjectName(QStringLiteral("configurationLine1"));
+    configLine2_ = new QLabel(central);
+    configLine2_->setObjectName(QStringLiteral("configurationLine2"));
+    configLine2_->setFont(bold);
+    configLine2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    config->addWidget(configLine1_);
+    config->addWidget(configLine2_);
+    grid->addLayout(config, 0, 1, 1, 2);
+
+    int row = 1;
+    for (const StepRow& step : stepLayout(state_.type())) {
+        auto* label = new QLabel(central);
+        label->setFont(bold);
+        stepLabels_.append({step.number, label});
+        grid->addWidget(label, row, 0);
+        int column = 1;
+        for (Step s : step.buttons) {
+            auto* b = new QPushButton(central);
+            b->setMinimumSize(190, 34);
+            b->setAutoDefault(false);
+            buttons_.insert(s, b);
+            order_.append(s);
+            grid->addWidget(b, row, column++);
+            connect(b, &QPushButton::clicked, this, [this, s] { runStep(s, *context_); });
+        }
+        ++row;
+    }
+    grid->setColumnStretch(3, 1);
+    outer->addSpacing(6);
+    outer->addLayout(grid);
+    outer->addSpacing(10);
+
+    auto* footer = new QHBoxLayout;
+    footer->addStretch(1);
+    makerLink_ = new QLabel(central);
+    makerLink_->setObjectName(QStringLiteral("makerLink"));
+    makerLink_->setOpenExternalLinks(true);
+    makerLink_->setTextFormat(Qt::RichText);
+    footer->addWidget(makerLink_);
+    outer->addLayout(footer);
+
+    // The window is as tall as its rows.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(infoButton_, &QToolButton::clicked, this, &TFPragmoreFirmWare::showAbout);
+    connect(optionsButton_, &QToolButton::clicked, this, &TFPragmoreFirmWare::showOptions);
+    connect(closeButton_, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void TFPragmoreFirmWare::Set_Lang()
+{
+    beginLabel_->setText(stepLabelText(0));
+    for (const auto& [number, label] : stepLabels_)
+        label->setText(stepLabelText(number));
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        it.value()->setText(stepCaption(it.key()));
+    infoButton_->setToolTip(LT(18));
+    optionsButton_->setToolTip(LT(19));
+    closeButton_->setToolTip(LT(20));
+    refreshConfigurationLabel();
+}
+
+void TFPragmoreFirmWare::Change_Language()
+{
+    LanguageChange::Change_Language();
+}
+
+void TFPragmoreFirmWare::refreshConfigurationLabel()
+{
+    const QString& name = state_.settings.projectName;
+    if (name.isEmpty()) {
+        configLine1_->setText(LT(8));
+        configLine2_->setText(LT(9));
+    } else {
+        configLine1_->setText(LT(10));
+        configLine2_->setText(name);
+    }
+}
+
+void TFPragmoreFirmWare::showAbout()
+{
+    TFAbout about(state_.type(), this);
+    if (makerLink_)
+        about.makerLink()->setText(makerLink_->text());
+    about.exec();
+}
+
+void TFPragmoreFirmWare::showOptions()
+{
+    if (state_.type() == 4) {
+        prompter_->information(LT(712));
+        return;
+    }
+    showSoftwareOptions(*context_);
+    QString error;
+    if (!Save_Setting(state_, &error))
+        prompter_->warning(QStringLiteral("The settings file could not be written.\n%1").arg(error));
+}
+
+void TFPragmoreFirmWare::closeEvent(QCloseEvent* event)
+{
+    QString error;
+    if (!Save_Setting(state_, &error))
+        prompter_->warning(QStringLiteral("The settings file could not be written.\n%1").arg(error));
+    event->accept();
+}

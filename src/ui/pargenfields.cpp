@@ -1,0 +1,120 @@
+#include "ui/pargenfields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+void FieldBinder::bind(const QString& field, QLineEdit* w)
+{
+    widgets_.insert(field, w);
+    connect(w, &QLineEdit::textEdited, this, &FieldBinder::edited);
+}
+
+void FieldBinder::bind(const QString& field, QComboBox* w)
+{
+    widgets_.insert(field, w);
+    connect(w, &QComboBox::activated, this, &FieldBinder::edited);
+}
+
+void FieldBinder::bind(const QString& field, QCheckBox* w)
+{
+    widgets_.insert(field, w);
+    connect(w, &QCheckBox::clicked, this, &FieldBinder::edited);
+}
+
+void FieldBinder::bind(const QString& field, QPlainTextEdit* w)
+{
+    widgets_.insert(field, w);
+    connect(w, &QPlainTextEdit::textChanged, this, &FieldBinder::edited);
+}
+
+void FieldBinder::load(const pargen::Values& values)
+{
+    for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
+        const QString text = values.value(it.key());
+        QWidget* w = it.value();
+        const QSignalBlocker block(w);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(text);
+            e->setCursorPosition(0);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(qBound(-1, text.toInt(), c->count() - 1));
+        } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            b->setChecked(text == QLatin1String("1"));
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            p->setPlainText(text);
+        }
+    }
+}
+
+void FieldBinder::store(pargen::Values& values) const
+{
+    for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
+        QWidget* w = it.value();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            values.set(it.key(), e->text());
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            values.set(it.key(), QString::number(qMax(0, c->currentIndex())));
+        else if (auto* b = qobject_cast<QCheckBox*>(w))
+            values.setFlag(it.key(), b->isChecked());
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            values.set(it.key(), p->toPlainText());
+    }
+}
+
+void OctetChain::link(const QList<QLineEdit*>& chain)
+{
+    for (int i = 0; i < chain.size(); ++i) {
+        QLineEdit* e = chain.at(i);
+        e->installEventFilter(this);
+        next_.insert(e, i + 1 < chain.size() ? chain.at(i + 1) : nullptr);
+    }
+}
+
+bool OctetChain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && next_.contains(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String(".")) {
+            if (QLineEdit* n = next_.value(watched)) {
+                n->setFocus(Qt::TabFocusReason);
+                n->selectAll();
+            }
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void makeLowerCaseEntry(QLineEdit* w)
+{
+    QObject::connect(w, &QLineEdit::textEdited, w, [w](const QString& text) {
+        const QString lower = text.toLower();
+        if (lower == text)
+            return;
+        const int pos = w->cursorPosition();
+        w->setText(lower.left(w->maxLength()));
+        w->setCursorPosition(qMin(pos, w->text().size()));
+    });
+}
+
+QWidget* makeOctetRow(QWidget* parent, QList<QLineEdit*>& out)
+{
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    for (int i = 0; i < 4; ++i) {
+        auto* e = new QLineEdit(row);
+        e->setFixedWidth(52);
+        e->setAlignment(Qt::AlignCenter);
+        h->addWidget(e);
+        out.append(e);
+    }
+    h->addStretch(1);
+    return row;
+}

@@ -1,0 +1,89 @@
+#include "ui/stepactions.h"
+
+#include <QFileDialog>
+
+#include "app/bacnetmapsave.h"
+#include "app/langtext.h"
+#include "mapping/bacnetmapexport.h"
+#include "ui/openconfdialog.h"
+#include "ui/saveprojdialog.h"
+#include "ui/tfpargen.h"
+#include "ui/tfpargen2.h"
+
+namespace {
+
+void notAvailable(StepContext& ctx)
+{
+    ctx.prompter.information(notAvailableText());
+}
+
+void newConfiguration(StepContext& ctx)
+{
+    TFsaveproj& dialog = dialogOf<TFsaveproj>(ctx);
+    dialog.setPrompter(&ctx.prompter);
+    if (dialog.exec() == QDialog::Accepted && ctx.configurationChanged)
+        ctx.configurationChanged();
+}
+
+void openConfiguration(StepContext& ctx)
+{
+    TFOpenConf& dialog = dialogOf<TFOpenConf>(ctx);
+    if (dialog.exec() == QDialog::Accepted && ctx.configurationChanged)
+        ctx.configurationChanged();
+}
+
+// Type 15 has its own communication editor; every other type uses TFpargen.
+void setCommunication(StepContext& ctx)
+{
+    if (ctx.state.type() == 15)
+        dialogOf<TFParGen2>(ctx).run();
+    else
+        dialogOf<TFpargen>(ctx).run();
+}
+
+void bacnetObjectMap(StepContext& ctx)
+{
+    QFileDialog dialog(ctx.window);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(ctx.state.configDir());
+    dialog.setNameFilter(bacnetMapFilter());
+    // The overwrite question is our own (940), asked after ".csv" is added.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    saveBacnetObjectMap(dialog.selectedFiles().first(), ctx.prompter, [&ctx](const QString& name) {
+        return exportBacnetObjectMap(ctx.state, name, ctx.prompter);
+    });
+}
+
+}  // namespace
+
+void runStep(Step step, StepContext& ctx)
+{
+    if (stepNeedsConfiguration(step) && !ctx.state.hasConfiguration()) {
+        ctx.prompter.message(LT(21));
+        return;
+    }
+    switch (step) {
+    case Step::NewConfiguration: newConfiguration(ctx); break;
+    case Step::OpenConfiguration: openConfiguration(ctx); break;
+    case Step::SetCommunication: setCommunication(ctx); break;
+    case Step::PingDevice: notAvailable(ctx); break;
+    case Step::ProfibusNetwork: notAvailable(ctx); break;
+    case Step::DefineOffset: notAvailable(ctx); break;
+    case Step::ProfinetXml: notAvailable(ctx); break;
+    case Step::BacnetAccess: notAvailable(ctx); break;
+    case Step::SetBdtAccess: notAvailable(ctx); break;
+    case Step::BacnetObjectMap: bacnetObjectMap(ctx); break;
+    case Step::SetBacnetAccess: notAvailable(ctx); break;
+    case Step::Iec61850Access: notAvailable(ctx); break;
+    case Step::TlsKnownCertificates: notAvailable(ctx); break;
+    case Step::MqttSetTopic: notAvailable(ctx); break;
+    case Step::UpdateDevice: notAvailable(ctx); break;
+    }
+}
+
+void showSoftwareOptions(StepContext& ctx)
+{
+    notAvailable(ctx);
+}

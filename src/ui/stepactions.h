@@ -1,0 +1,39 @@
+#pragma once
+// What each button of the main window's step column does. One entry per
+// button in runStep(); an editor replaces its entry when it lands.
+
+#include <QWidget>
+
+#include <functional>
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "app/steps.h"
+
+class TFPragmoreFirmWare;
+
+struct StepContext {
+    AppState& state;
+    QWidget* window;    // parent of every dialog opened from a step
+    Prompter& prompter;
+    std::function<void()> configurationChanged;  // refreshes the configuration label
+};
+
+// Runs the action of `step`. Buttons that work inside a configuration first
+// refuse with "Project not valid" (21) while none is open.
+void runStep(Step step, StepContext& ctx);
+
+// The Software Options dialog (the "Options" button, every type but 4). The
+// main window saves its settings file after it returns.
+void showSoftwareOptions(StepContext& ctx);
+
+// The one instance of dialog D of this window: created on first use as a
+// child of the window and reused afterwards (D takes AppState& and a parent).
+template <class D>
+D& dialogOf(StepContext& ctx)
+{
+    D* d = ctx.window->findChild<D*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!d)
+        d = new D(ctx.state, ctx.window);
+    return *d;
+}

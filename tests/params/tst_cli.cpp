@@ -1,0 +1,109 @@
+// pragmor-cli check: the communication settings checks on a stored
+// configuration folder, with the editor's message and the exit codes.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/langtext.h"
+#include "params/pargen.h"
+#include "xml/xmldoc.h"
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
+    Run r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { LangText::fillDefaults(); }
+    void check_data();
+    void check();
+    void fileProblems();
+    void badArguments();
+};
+
+void TestCli::check_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("message");  // -1: OK
+    QTest::newRow("type 0 defaults") << 0 << QString() << QString() << -1;
+    QTest::newRow("type 0 id") << 0 << "Profi_ID" << "0" << 68;
+    QTest::newRow("type 0 delay") << 0 << "Modbus_Answer_Delay" << "4294967296" << 69;
+    QTest::newRow("type 1 port") << 1 << "Eth_PORT" << "10000" << 83;
+    QTest::newRow("type 7 hidden MAC") << 7 << "BACnet_Ser_ID" << "200" << 1098;
+    QTest::newRow("type 14 poll") << 14 << "NTP_Poll_Time" << "x" << 2392;
+    QTest::newRow("type 15 defaults") << 15 << QString() << QString() << -1;
+    QTest::newRow("type 15 id") << 15 << "Profi_ID" << "200" << 1785;
+}
+
+void TestCli::check()
+{
+    QFETCH(int, type);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, message);
+    QTemporaryDir dir;
+    pargen::Values v = pargen::defaults(type, true);
+    if (!field.isEmpty())
+        v.set(field, value);
+    QVERIFY(pargen::write(type, v, dir.filePath("pargen.xml")));
+    const Run r = cli({"check", dir.path(), "--type", QString::number(type)});
+    if (message < 0) {
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("OK\n"));
+    } else {
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.out, LangText::defaultText(message) + "\n");
+    }
+}
+
+void TestCli::fileProblems()
+{
+    QTemporaryDir dir;
+    Run r = cli({"check", dir.path(), "--type", "0"});
+    QCOMPARE(r.code, 2);
+    QVERIFY(r.err.contains("pargen.xml"));
+    QCOMPARE(r.err.count('\n'), 1);
+
+    QVERIFY(xmlio::writeFileAtomically(dir.filePath("pargen.xml"), "<Par_Gen><Profi_ID>"));
+    r = cli({"check", dir.path(), "--type", "0"});
+    QCOMPARE(r.code, 2);
+    QVERIFY(r.err.contains("pargen.xml"));
+
+    r = cli({"check", dir.filePath("nowhere"), "--type", "0"});
+    QCOMPARE(r.code, 2);
+}
+
+void TestCli::badArguments()
+{
+    QTemporaryDir dir;
+    QCOMPARE(cli({"check", dir.path()}).code, 2);
+    QCOMPARE(cli({"check", dir.path(), "--type", "16"}).code, 2);
+    QCOMPARE(cli({"check", "--type", "3"}).code, 2);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

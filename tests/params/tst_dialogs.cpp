@@ -1,0 +1,509 @@
+// The two communication editors on screen: groups per type, the octet-entry
+// chains, lower-casing, masking, and what OK and Cancel write.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/appstate.h"
+#include "app/langtext.h"
+#include "app/prompter.h"
+#include "params/pargen.h"
+#include "ui/stepactions.h"
+#include "ui/tfpargen.h"
+#include "ui/tfpargen2.h"
+#include "xml/xmldoc.h"
+
+using G = pargen::Group;
+Q_DECLARE_METATYPE(QList<pargen::Group>)
+
+namespace {
+
+// A configuration folder below a temporary AppDir.
+struct Fixture {
+    QTemporaryDir dir;
+    AppState state;
+    explicit Fixture(int type) : state(type, dir.path())
+    {
+        state.createFixedFolders();
+        QDir(state.projectsDir()).mkdir("conf");
+        state.setConfigDir(QDir(state.projectsDir()).filePath("conf"));
+        state.set_files();
+    }
+    QString pargen() const { return state.files().pargen; }
+    void writePargen(const QByteArray& bytes) const { QVERIFY(xmlio::writeFileAtomically(pargen(), bytes)); }
+    QByteArray readPargen() const
+    {
+        QFile f(pargen());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+QLineEdit* edit(QWidget* w)
+{
+    return qobject_cast<QLineEdit*>(w);
+}
+
+void typeInto(QWidget* w, const QString& text)
+{
+    QTest::keyClicks(w, text);
+}
+
+}  // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void groupsPerType_data();
+    void groupsPerType();
+    void bacnetTypeRearranges();
+    void octetChain();
+    void lowerCaseAndLength();
+    void passwordsMasked();
+    void tlsFieldsFollowEnable();
+    void cancelAsksOnlyAfterEdit();
+    void failingCheckWritesNothing();
+    void okWritesTheFile();
+    void writeErrorKeepsDialogOpen();
+    void mqttVisibilityAndKeptValues();
+    void mqttCancelAndChecks();
+    void setCommunicationStep();
+    void screenshots();
+};
+
+void TestDialogs::initTestCase()
+{
+    // Every text unique, so a shown message names its index.
+    LangText::fillDefaults();
+    for (int i = 0; i < LangText::kSize; ++i)
+        LangText::set(i, QStringLiteral("<%1>").arg(i));
+}
+
+void TestDialogs::groupsPerType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<G>>("groups");
+    QTest::newRow("0") << 0 << QList<G>{G::Profibus, G::ModbusSlave, G::ProgramPort};
+    QTest::newRow("1") << 1 << QList<G>{G::Profibus, G::ModbusTcp};
+    QTest::newRow("2") << 2 << QList<G>{G::Profibus, G::Ethernet};
+    QTest::newRow("3") << 3 << QList<G>{G::Profibus, G::Ethernet};
+    QTest::newRow("4") << 4 << QList<G>{G::Profibus, G::EthernetIp};
+    QTest::newRow("5") << 5 << QList<G>{G::Profibus, G::DeviceNet, G::ProgramPort};
+    QTest::newRow("6") << 6 << QList<G>{G::Profibus, G::Profinet};
+    QTest::newRow("7") << 7 << QList<G>{G::Profibus, G::BacnetType, G::BacnetIp};
+    QTest::newRow("8") << 8 << QList<G>{G::Profibus, G::CANopen, G::ProgramPort};
+    QTest::newRow("9") << 9 << QList<G>{G::Profibus, G::BacnetType, G::BacnetClientIp};
+    QTest::newRow("10") << 10 << QList<G>{G::Profibus, G::DeviceNet};
+    QTest::newRow("11") << 11 << QList<G>{G::Profibus, G::CAN, G::ProgramPort};
+    QTest::newRow("12") << 12 << QList<G>{G::Profibus, G::CAN};
+    QTest::newRow("13") << 13 << QList<G>{G::Profibus, G::CANopen};
+    QTest::newRow("14") << 14 << QList<G>{G::Profibus, G::Iec61850, G::TlsServer, G::Ntp};
+}
+
+void TestDialogs::groupsPerType()
+{
+    QFETCH(int, type);
+    QFETCH(QList<G>, groups);
+    Fixture fx(type);
+    TFpargen dlg(fx.state);
+    dlg.loadValues();
+    dlg.show();
+    QCOMPARE(dlg.shownGroups(), groups);
+    // On screen in that order, top to bottom; nothing else shown.
+    int lastY = -1;
+    for (G g : groups) {
+        QGroupBox* box = dlg.groupBox(g);
+        QVERIFY(box && box->isVisible());
+        QVERIFY(box->y() > lastY);
+        lastY = box->y();
+    }
+    for (G g : {G::ModbusSlave, G::ModbusTcp, G::Ethernet, G::EthernetIp, G::DeviceNet, G::Profinet, G::BacnetMstp,
+                G::BacnetClientMstp, G::CANopen, G::CAN, G::ProgramPort, G::Iec61850})
+        if (!groups.contains(g) && dlg.groupBox(g))
+            QVERIFY(!dlg.groupBox(g)->isVisible());
+    // The group captions come from the text table.
+    QCOMPARE(dlg.groupBox(G::Profibus)->title(), LT(37));
+    QCOMPARE(dlg.windowTitle(), LT(35));
+}
+
+void TestDialogs::bacnetTypeRearranges()
+{
+    for (int type : {7, 9}) {
+        Fixture fx(type);
+        const char* key = type == 7 ? "BACnet_Type" : "BACnet_Master_Type";
+        fx.writePargen(QByteArray("<Par_Gen><") + key + ">1</" + key + "></Par_Gen>");
+        TFpargen dlg(fx.state);
+        dlg.loadValues();
+        dlg.show();
+        const G ip = type == 7 ? G::BacnetIp : G::BacnetClientIp;
+        const G mstp = type == 7 ? G::BacnetMstp : G::BacnetClientMstp;
+        QCOMPARE(dlg.shownGroups(), (QList<G>{G::Profibus, G::BacnetType, mstp, ip}));
+        // The IP group under MS/TP: retitled, address, mask and gateway only.
+        QCOMPARE(dlg.groupBox(ip)->title(), type == 7 ? LT(48) : QString(" Ethernet Update "));
+        QVERIFY(!dlg.field("Eth_PORT")->isVisible());
+        QVERIFY(dlg.field("Eth_GAT4")->isVisible());
+        QVERIFY(!dlg.Is_Change());
+
+        auto* combo = qobject_cast<QComboBox*>(dlg.field(key));
+        QVERIFY(combo);
+        combo->setCurrentIndex(0);
+        emit combo->activated(0);
+        QCOMPARE(dlg.shownGroups(), (QList<G>{G::Profibus, G::BacnetType, ip}));
+        QVERIFY(dlg.field("Eth_PORT")->isVisible());
+        QVERIFY(dlg.Is_Change());
+    }
+}
+
+void TestDialogs::octetChain()
+{
+    Fixture fx(1);
+    TFpargen dlg(fx.state);
+    dlg.loadValues();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QLineEdit* ip1 = edit(dlg.field("Eth_IP1"));
+    QLineEdit* ip2 = edit(dlg.field("Eth_IP2"));
+    ip1->clear();
+    ip2->clear();
+    ip1->setFocus();
+    typeInto(ip1, "192.");
+    QCOMPARE(QApplication::focusWidget(), ip2);
+    typeInto(QApplication::focusWidget(), "168");
+    QCOMPARE(ip1->text(), QString("192"));
+    QCOMPARE(ip2->text(), QString("168"));
+    // No digit filter: other keys go in unchanged.
+    typeInto(ip2, "x");
+    QCOMPARE(ip2->text(), QString("168x"));
+
+    // IP 4 leads to mask 1, mask 4 to gateway 1; in gateway 4 the full stop is swallowed.
+    typeInto(dlg.field("Eth_IP4"), ".");
+    QCOMPARE(QApplication::focusWidget(), dlg.field("Eth_SM1"));
+    typeInto(dlg.field("Eth_SM4"), ".");
+    QCOMPARE(QApplication::focusWidget(), dlg.field("Eth_GAT1"));
+    QLineEdit* gat4 = edit(dlg.field("Eth_GAT4"));
+    gat4->setFocus();
+    gat4->setText("1");
+    gat4->setCursorPosition(1);
+    typeInto(gat4, ".");
+    QCOMPARE(gat4->text(), QString("1"));
+    QCOMPARE(QApplication::focusWidget(), gat4);
+
+    // Types 2 and 3: gateway 4 leads to the companion address.
+    Fixture fx2(2);
+    TFpargen dlg2(fx2.state);
+    dlg2.loadValues();
+    dlg2.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg2));
+    typeInto(dlg2.field("Eth_GAT4"), ".");
+    QCOMPARE(QApplication::focusWidget(), dlg2.field("Eth_IP1_Dest"));
+}
+
+void TestDialogs::lowerCaseAndLength()
+{
+    Fixture fx6(6);
+    TFpargen dlg6(fx6.state);
+    dlg6.loadValues();
+    QLineEdit* station = edit(dlg6.field("Profinet_Name_Of_Station"));
+    station->clear();
+    typeInto(station, "My-Device");
+    QCOMPARE(station->text(), QString("my-device"));
+
+    Fixture fx7(7);
+    TFpargen dlg7(fx7.state);
+    dlg7.loadValues();
+    QLineEdit* name = edit(dlg7.field("BACnet_Ser_NAME_STA"));
+    name->clear();
+    typeInto(name, "ABCDEFGHIJKLMNOPQRST");
+    QCOMPARE(name->text(), QString("abcdefghijklmno"));
+    // Only typed letters change: a stored upper-case name is shown as stored.
+    Fixture fx(6);
+    fx.writePargen("<Par_Gen><Profinet_Name_Of_Station>Plant-A</Profinet_Name_Of_Station></Par_Gen>");
+    TFpargen dlg(fx.state);
+    dlg.loadValues();
+    QCOMPARE(edit(dlg.field("Profinet_Name_Of_Station"))->text(), QString("Plant-A"));
+}
+
+void TestDialogs::passwordsMasked()
+{
+    Fixture fx14(14);
+    TFpargen dlg(fx14.state);
+    for (const char* key : {"IEC61850_Server_Password", "TLS_Server_Key_Password"})
+        QCOMPARE(edit(dlg.field(key))->echoMode(), QLineEdit::Password);
+    Fixture fx15(15);
+    TFParGen2 dlg2(fx15.state);
+    for (const char* key : {"MQTT_Password", "TLS_Client_Auth_Key_Password"})
+        QCOMPARE(edit(dlg2.field(key))->echoMode(), QLineEdit::Password);
+}
+
+void TestDialogs::tlsFieldsFollowEnable()
+{
+    Fixture fx(14);
+    TFpargen dlg(fx.state);
+    dlg.loadValues();
+    dlg.show();
+    QVERIFY(!dlg.field("TLS_Server_Key")->isVisible());
+    QVERIFY(!dlg.field("TLS_Server_Enable_Known_Cert")->isVisible());
+    auto* enable = qobject_cast<QCheckBox*>(dlg.field("TLS_Server_Enable"));
+    enable->click();
+    QVERIFY(enable->isChecked());
+    QVERIFY(dlg.field("TLS_Server_Key")->isVisible());
+    QVERIFY(dlg.field("TLS_Server_Root_Certificate")->isVisible());
+    QVERIFY(dlg.Is_Change());
+}
+
+void TestDialogs::cancelAsksOnlyAfterEdit()
+{
+    Fixture fx(0);
+    TFpargen dlg(fx.state);
+    ScriptedPrompter prompter;
+    dlg.setPrompter(&prompter);
+
+    dlg.loadValues();
+    dlg.show();
+    dlg.cancelButton()->click();
+    QVERIFY(prompter.shown.isEmpty());
+    QVERIFY(!dlg.isVisible());
+
+    dlg.loadValues();
+    dlg.show();
+    typeInto(dlg.field("Profi_ID"), "3");
+    prompter.answers = {Answer::No};
+    dlg.cancelButton()->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.lastKind(), QString("yesNo"));
+    QCOMPARE(prompter.lastText(), LT(971));
+    QVERIFY(dlg.isVisible());
+    prompter.answers = {Answer::Yes};
+    dlg.cancelButton()->click();
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(!QFile::exists(fx.pargen()));
+}
+
+void TestDialogs::failingCheckWritesNothing()
+{
+    Fixture fx(1);
+    const QByteArray before = pargen::toBytes(1, pargen::defaults(1, true));
+    fx.writePargen(before);
+    TFpargen dlg(fx.state);
+    ScriptedPrompter prompter;
+    dlg.setPrompter(&prompter);
+    dlg.loadValues();
+    dlg.show();
+    QLineEdit* port = edit(dlg.field("Eth_PORT"));
+    port->clear();
+    typeInto(port, "10000");
+    dlg.okButton()->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.lastKind(), QString("error"));
+    QCOMPARE(prompter.lastText(), LT(83));
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(port->text(), QString("10000"));
+    QCOMPARE(fx.readPargen(), before);
+}
+
+void TestDialogs::okWritesTheFile()
+{
+    Fixture fx(7);
+    TFpargen dlg(fx.state);
+    ScriptedPrompter prompter;
+    dlg.setPrompter(&prompter);
+    dlg.loadValues();
+    dlg.show();
+    auto* combo = qobject_cast<QComboBox*>(dlg.field("BACnet_Type"));
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    qobject_cast<QCheckBox*>(dlg.field("BACnet_Ser_Desc_Chars_Limit"))->click();
+    QLineEdit* id = edit(dlg.field("Profi_ID"));
+    id->clear();
+    typeInto(id, "33");
+    dlg.okButton()->click();
+    QVERIFY(prompter.shown.isEmpty());
+    QVERIFY(!dlg.isVisible());
+
+    pargen::Values expected = pargen::defaults(7, true);
+    expected.set("Profi_ID", "33");
+    expected.set("BACnet_Type", "1");
+    expected.setFlag("BACnet_Ser_Desc_Chars_Limit", true);
+    QCOMPARE(fx.readPargen(), pargen::toBytes(7, expected));
+}
+
+void TestDialogs::writeErrorKeepsDialogOpen()
+{
+    Fixture fx(12);
+    fx.state.setConfigDir(QDir(fx.state.projectsDir()).filePath("gone/away"));
+    TFpargen dlg(fx.state);
+    ScriptedPrompter prompter;
+    dlg.setPrompter(&prompter);
+    dlg.loadValues();
+    dlg.show();
+    dlg.okButton()->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.lastKind(), QString("error"));
+    QVERIFY(prompter.lastText().contains("pargen.xml"));
+    QVERIFY(dlg.isVisible());
+}
+
+void TestDialogs::mqttVisibilityAndKeptValues()
+{
+    Fixture fx(15);
+    pargen::Values stored = pargen::defaults(15, true);
+    stored.setFlag("MQTT_WillFlag", true);
+    stored.set("MQTT_Will_Topic_Name", "plant/will");
+    stored.set("MQTT_Will_Message", "gone");
+    stored.set("MQTT_ASync_Send_Time", "42");
+    stored.set("TLS_Server_Auth_Certificate", "-----BEGIN CERTIFICATE-----\nAAA\n-----END CERTIFICATE-----");
+    fx.writePargen(pargen::toBytes(15, stored));
+
+    TFParGen2 dlg(fx.state);
+    ScriptedPrompter prompter;
+    dlg.setPrompter(&prompter);
+    dlg.loadValues();
+    dlg.show();
+    for (const char* key : {"MQTT_Will_Topic_Name", "MQTT_Will_Message", "MQTT_Will_Retained", "MQTT_Will_QoS"})
+        QVERIFY2(dlg.rowShown(key), key);
+    QVERIFY(!dlg.field("MQTT_ASync_Send_Time"));
+    QVERIFY(!dlg.rowShown("TLS_En_Server_Auth"));
+    QVERIFY(dlg.rowShown("TLS_Enable"));
+
+    // Collapsing a panel or scrolling is no edit.
+    dlg.panelHeader(2)->click();
+    dlg.panelHeader(2)->click();
+    QVERIFY(!dlg.Is_Change());
+
+    qobject_cast<QCheckBox*>(dlg.field("MQTT_WillFlag"))->click();
+    QVERIFY(!dlg.rowShown("MQTT_Will_Topic_Name"));
+    QVERIFY(dlg.rowShown("MQTT_Username"));
+    qobject_cast<QCheckBox*>(dlg.field("TLS_Enable"))->click();
+    QVERIFY(dlg.rowShown("TLS_En_Server_Auth"));
+    QVERIFY(dlg.rowShown("TLS_En_Client_Auth"));
+    QVERIFY(!dlg.rowShown("TLS_Server_Auth_Certificate"));
+    qobject_cast<QCheckBox*>(dlg.field("TLS_En_Client_Auth"))->click();
+    QVERIFY(dlg.rowShown("TLS_Client_Auth_Key"));
+    qobject_cast<QCheckBox*>(dlg.field("TLS_Enable"))->click();
+    QVERIFY(!dlg.rowShown("TLS_Client_Auth_Key"));
+
+    // A gateway octet of 300 passes while the gateway is unused.
+    edit(dlg.field("Ethernet_GAT1"))->setText("300");
+    dlg.okButton()->click();
+    QVERIFY(prompter.shown.isEmpty());
+    QVERIFY(!dlg.isVisible());
+    stored.setFlag("MQTT_WillFlag", false);
+    stored.setFlag("TLS_En_Client_Auth", true);
+    stored.set("Ethernet_GAT1", "300");
+    QCOMPARE(fx.readPargen(), pargen::toBytes(15, stored));
+}
+
+void TestDialogs::mqttCancelAndChecks()
+{
+    Fixture fx(15);
+    TFParGen2 dlg(fx.state);
+    ScriptedPrompter prompter;
+    dlg.setPrompter(&prompter);
+    dlg.loadValues();
+    dlg.show();
+    qobject_cast<QCheckBox*>(dlg.field("Ethernet_EN_GAT"))->click();
+    edit(dlg.field("Ethernet_GAT1"))->setText("300");
+    dlg.okButton()->click();
+    QCOMPARE(prompter.lastText(), LT(1794));
+    QVERIFY(!QFile::exists(fx.pargen()));
+    prompter.answers = {Answer::No};
+    dlg.cancelButton()->click();
+    QCOMPARE(prompter.lastText(), LT(1805));
+    QVERIFY(dlg.isVisible());
+    prompter.answers = {Answer::Yes};
+    dlg.cancelButton()->click();
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(!QFile::exists(fx.pargen()));
+}
+
+// The main window's "Set Communication" opens the editor of the type, loaded
+// from the open configuration.
+void TestDialogs::setCommunicationStep()
+{
+    for (int type : {0, 9, 15}) {
+        Fixture fx(type);
+        fx.writePargen("<Par_Gen><Profi_ID>44</Profi_ID></Par_Gen>");
+        QWidget window;
+        ScriptedPrompter prompter;
+        StepContext ctx{fx.state, &window, prompter, {}};
+        QString opened;
+        QString id;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            if (auto* d = qobject_cast<TFpargen*>(modal))
+                id = edit(d->field("Profi_ID"))->text();
+            if (auto* d = qobject_cast<TFParGen2*>(modal))
+                id = edit(d->field("Profi_ID"))->text();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        runStep(Step::SetCommunication, ctx);
+        QCOMPARE(opened, QString(type == 15 ? "TFParGen2" : "TFpargen"));
+        QCOMPARE(id, QString("44"));
+        QVERIFY(prompter.shown.isEmpty());
+    }
+}
+
+// With PRAGMOR_SCREENSHOT_DIR set, saves the editors of types 0, 7 (both
+// BACnet types), 9, 14 and 15 with their English captions, to look at.
+void TestDialogs::screenshots()
+{
+    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
+    LangText::fillDefaults();
+    QVERIFY(LangText::applyFile(QStringLiteral(PRAGMOR_FIXTURES_DIR "/comm_texts.lng")));
+    struct Shot {
+        int type;
+        QByteArray file;
+        const char* name;
+    };
+    const QList<Shot> shots = {
+        {0, {}, "type0"},
+        {7, {}, "type7_ip"},
+        {7, "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>", "type7_mstp"},
+        {9, {}, "type9_ip"},
+        {9, "<Par_Gen><BACnet_Master_Type>1</BACnet_Master_Type></Par_Gen>", "type9_mstp"},
+        {14, "<Par_Gen><TLS_Server_Enable>1</TLS_Server_Enable></Par_Gen>", "type14"},
+        {2, {}, "type2"},
+        {6, {}, "type6"},
+        {8, {}, "type8"},
+    };
+    for (const Shot& s : shots) {
+        Fixture fx(s.type);
+        if (!s.file.isEmpty())
+            fx.writePargen(s.file);
+        TFpargen dlg(fx.state);
+        dlg.loadValues();
+        dlg.show();
+        QTest::qWait(20);
+        QVERIFY(dlg.grab().save(QDir(out).filePath(QString::fromLatin1(s.name) + ".png")));
+    }
+    Fixture fx(15);
+    fx.writePargen("<Par_Gen><MQTT_WillFlag>1</MQTT_WillFlag><TLS_Enable>1</TLS_Enable><TLS_En_Server_Auth>1</TLS_En_Server_Auth></Par_Gen>");
+    TFParGen2 dlg(fx.state);
+    dlg.loadValues();
+    dlg.show();
+    QTest::qWait(20);
+    QVERIFY(dlg.grab().save(QDir(out).filePath("type15.png")));
+    dlg.scrollArea()->verticalScrollBar()->setValue(dlg.scrollArea()->verticalScrollBar()->maximum());
+    QTest::qWait(20);
+    QVERIFY(dlg.grab().save(QDir(out).filePath("type15_end.png")));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
