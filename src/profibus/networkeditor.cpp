@@ -179,7 +179,11 @@ void NetworkEditor::removeSlave(int index)
 
 CheckResult NetworkEditor::check() const
 {
-    const QList<Device>& ds = net_.Devices;
+    return checkNetwork(type(), net_.Devices);
+}
+
+CheckResult checkNetwork(ConverterType type, const QList<Device>& ds)
+{
     auto pairMessage = [](int first, int second, const Device& a, const Device& b) {
         return CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N));
     };
@@ -187,7 +191,7 @@ CheckResult NetworkEditor::check() const
         for (int j = i + 1; j < ds.size(); ++j)
             if (ds[i].ID == ds[j].ID)
                 return pairMessage(188, 189, ds[i], ds[j]);
-    if (type() == 0 || type() == 1)
+    if (type == 0 || type == 1)
         for (int i = 0; i < ds.size(); ++i)
             for (int j = i + 1; j < ds.size(); ++j)
                 if (ds[i].ID_Modbus == ds[j].ID_Modbus)
@@ -197,7 +201,7 @@ CheckResult NetworkEditor::check() const
         broadcast += d.Send_in_Broadcast ? 1 : 0;
     if (broadcast > 1)
         return CheckResult::fail(877);
-    if (type() == 14) {
+    if (type == 14) {
         qsizetype rows = 0;
         for (const Device& d : ds)
             rows += d.IEC61850_Server_List.size();

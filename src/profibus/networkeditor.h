@@ -68,6 +68,9 @@ private:
     bool loaded_ = false;
 };
 
+// The checks of the network editor's OK on a model, in order; the first failure.
+CheckResult checkNetwork(ConverterType type, const QList<Device>& devices);
+
 // The watchdog result line of the master options dialog: f1 × f2 × 10 followed
 // by " msec", or the "Invalid" text.
 struct WatchdogResult {
