@@ -199,8 +199,11 @@ int runCheck(const QStringList& args)
             ++problems;
         }
     }
-    cliOut() << firstLine.size() << " entries set by " << entries << " lines, " << problems << " problem"
-             << (problems == 1 ? "" : "s") << "\n";
+    const auto plural = [](qsizetype n, const char* one, const char* many) {
+        return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    cliOut() << plural(firstLine.size(), "entry", "entries") << " set by " << plural(entries, "line", "lines") << ", "
+             << plural(problems, "problem", "problems") << "\n";
     return problems == 0 ? 0 : 1;
 }
 

@@ -63,6 +63,8 @@ void TFOpenConf::reload()
         list_->setCurrentRow(selected);
         list_->scrollToItem(list_->item(selected));
     }
+    // With no configuration folder there is nothing OK could open.
+    ok_->setEnabled(selected >= 0);
 }
 
 void TFOpenConf::showEvent(QShowEvent* event)

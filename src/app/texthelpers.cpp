@@ -1,0 +1,111 @@
+#include "app/texthelpers.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A part of a dotted address: 1–3 decimal digits forming 0–255.
+bool parseByte(const QString& part, quint8& out)
+{
+    const QString p = part.trimmed();
+    if (p.isEmpty() || p.size() > 3)
+        return false;
+    for (QChar c : p) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    const int n = p.toInt();
+    if (n > 255)
+        return false;
+    out = quint8(n);
+    return true;
+}
+
+}  // namespace
+
+bool isDottedAddress(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    quint8 b = 0;
+    for (const QString& p : parts) {
+        if (p != p.trimmed() || !parseByte(p, b))
+            return false;
+    }
+    return true;
+}
+
+bool parseDottedAddress(const QString& text, std::array<quint8, 4>& bytes)
+{
+    bytes = {0, 0, 0, 0};
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    const QStringList parts = t.split(QLatin1Char('.'));
+    bool ok = parts.size() == 4;
+    for (qsizetype i = 0; i < 4; ++i) {
+        quint8 b = 0;
+        if (i < parts.size() && parseByte(parts[i], b))
+            bytes[i] = b;
+        else
+            ok = false;
+    }
+    return ok;
+}
+
+QChar decimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    if (point == QLatin1String(",") || point == QLatin1String("."))
+        return point.at(0);
+    return QLatin1Char(',');
+}
+
+bool parseDecimal(const QString& text, QChar separator, double& value)
+{
+    // Whatever separator was typed, the number is read with the C locale's ".".
+    Q_UNUSED(separator);
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) {
+        value = 1;
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+QStringList serialPortNames()
+{
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        names.append(info.portName());
+    names.removeDuplicates();
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), collator);
+    return names;
+}
+
+QList<int> serialPortNumbers(const QStringList& names)
+{
+    QList<int> numbers;
+    for (const QString& name : names) {
+        if (!name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int n = name.mid(3).toInt(&ok);
+        if (ok && n >= 1 && n <= 256)
+            numbers.append(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}

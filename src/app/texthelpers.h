@@ -1,0 +1,30 @@
+#pragma once
+// Small text helpers shared by the editors and the compiler: dotted IPv4
+// addresses, decimal numbers typed with either separator, serial ports.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// True when the trimmed text is four dot-separated decimal numbers 0–255.
+bool isDottedAddress(const QString& text);
+
+// Splits the text at the dots into four bytes. A part that is not a number
+// 0–255 (or is missing) is stored as 0 and makes the result false; an empty
+// text is false too.
+bool parseDottedAddress(const QString& text, std::array<quint8, 4>& bytes);
+
+// The system's decimal separator when it is "," or ".", else ",".
+QChar decimalSeparator();
+
+// Converts a number typed with "," or "." as decimal separator. On failure
+// `value` is 1 and the result false.
+bool parseDecimal(const QString& text, QChar separator, double& value);
+
+// The serial ports present on this computer, by their device names (ttyS0,
+// ttyUSB0, … on Linux; COM1, COM3, … on Windows), in natural order.
+QStringList serialPortNames();
+// The numbers n of the ports named "COM" + n (Windows), ascending.
+QList<int> serialPortNumbers(const QStringList& names);
