@@ -9,6 +9,7 @@
 #include "ui/saveprojdialog.h"
 #include "ui/tfpargen.h"
 #include "ui/tfpargen2.h"
+#include "ui/tfprofi_network.h"
 
 namespace {
 
@@ -41,6 +42,13 @@ void setCommunication(StepContext& ctx)
         dialogOf<TFpargen>(ctx).run();
 }
 
+void profibusNetwork(StepContext& ctx)
+{
+    TFPROFI_Network& dialog = dialogOf<TFPROFI_Network>(ctx);
+    dialog.setPrompter(&ctx.prompter);
+    dialog.execute();
+}
+
 void bacnetObjectMap(StepContext& ctx)
 {
     QFileDialog dialog(ctx.window);
@@ -69,7 +77,7 @@ void runStep(Step step, StepContext& ctx)
     case Step::OpenConfiguration: openConfiguration(ctx); break;
     case Step::SetCommunication: setCommunication(ctx); break;
     case Step::PingDevice: notAvailable(ctx); break;
-    case Step::ProfibusNetwork: notAvailable(ctx); break;
+    case Step::ProfibusNetwork: profibusNetwork(ctx); break;
     case Step::DefineOffset: notAvailable(ctx); break;
     case Step::ProfinetXml: notAvailable(ctx); break;
     case Step::BacnetAccess: notAvailable(ctx); break;

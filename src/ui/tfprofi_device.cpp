@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
+#include "app/languagechange.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_smalldialogs.h"
 
@@ -390,6 +391,7 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
 
     applyLayout();
     Set_Lang();
+    LanguageChange::add(SetLangOrder::ProfibusDevice, this, [this] { Set_Lang(); });
     resize(1060, 720);
 }
 
@@ -633,9 +635,6 @@ void TFPROFI_Device::Set_Lang()
     broadcast_->setToolTip(LT(316));
     fromDevice_->setText(LT(978));
     fromDevice_->setToolTip(LT(315));
-    addModule_->Set_Lang();
-    addPrm_->Set_Lang();
-    move_->Set_Lang();
     refreshAll(currentSlot());
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
+#include "app/languagechange.h"
 #include "profibus/networkeditor.h"
 
 TFPROFI_Master_Options::TFPROFI_Master_Options(QWidget* parent) : QDialog(parent)
@@ -63,6 +64,7 @@ TFPROFI_Master_Options::TFPROFI_Master_Options(QWidget* parent) : QDialog(parent
     top->addWidget(box_);
     top->addLayout(buttons);
     Set_Lang();
+    LanguageChange::add(SetLangOrder::ProfibusMasterOptions, this, [this] { Set_Lang(); });
 }
 
 void TFPROFI_Master_Options::Set_Lang()

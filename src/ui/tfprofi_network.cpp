@@ -11,6 +11,7 @@
 
 #include "app/appstate.h"
 #include "app/langtext.h"
+#include "app/languagechange.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
@@ -177,10 +178,17 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     top->addLayout(body, 1);
 
     Set_Lang();
+    LanguageChange::add(SetLangOrder::ProfibusNetwork, this, [this] { Set_Lang(); });
     resize(820, 560);
 }
 
 TFPROFI_Network::~TFPROFI_Network() = default;
+
+void TFPROFI_Network::setPrompter(Prompter* prompter)
+{
+    prompter_ = prompter;
+    device_->setPrompter(prompter);
+}
 
 Prompter& TFPROFI_Network::prompter()
 {
@@ -211,8 +219,6 @@ void TFPROFI_Network::Set_Lang()
     }
     if (editor_.isLoaded())
         rebuildTree(selectedSlave());
-    device_->Set_Lang();
-    options_->Set_Lang();
 }
 
 bool TFPROFI_Network::load()

@@ -44,7 +44,8 @@ public:
     std::function<QString()> chooseGsdFile;
     std::function<bool(TFPROFI_Device&)> runSlaveDialog;
     std::function<bool(TFPROFI_Master_Options&)> runOptionsDialog;
-    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
+    // Also used by the slave editor and its small dialogs.
+    void setPrompter(Prompter* prompter);
 
 public slots:
     void addSlave();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
+#include "app/languagechange.h"
 #include "profibus/slaveeditor.h"
 #include "ui/messageboxprompter.h"
 
@@ -118,6 +119,7 @@ TFAdd_Module::TFAdd_Module(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cancel_);
     top->addLayout(buttons);
     Set_Lang();
+    LanguageChange::add(SetLangOrder::AddModule, this, [this] { Set_Lang(); });
     description_->setText(LT(345));
 }
 
@@ -197,6 +199,7 @@ TFAdd_User_Prm::TFAdd_User_Prm(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cancel_);
     top->addLayout(buttons);
     Set_Lang();
+    LanguageChange::add(SetLangOrder::AddUserParameters, this, [this] { Set_Lang(); });
 }
 
 TFAdd_User_Prm::~TFAdd_User_Prm() = default;
@@ -267,6 +270,7 @@ TFMove_Module::TFMove_Module(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cancel_);
     top->addLayout(buttons);
     Set_Lang();
+    LanguageChange::add(SetLangOrder::MoveModule, this, [this] { Set_Lang(); });
 }
 
 void TFMove_Module::Set_Lang()
