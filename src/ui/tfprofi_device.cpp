@@ -390,6 +390,7 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
     top->addLayout(buttons);
 
     applyLayout();
+    optionsToWidgets();  // the initial values: address and Modbus identifier "1"
     Set_Lang();
     LanguageChange::add(SetLangOrder::ProfibusDevice, this, [this] { Set_Lang(); });
     resize(1060, 720);
@@ -640,6 +641,9 @@ void TFPROFI_Device::Set_Lang()
 
 bool TFPROFI_Device::openNew(const QString& gsdPath)
 {
+    // These two keep what the window held at its previous use.
+    editor_.options.modbusId = modbus_->text();
+    editor_.options.modulesFromDevice = fromDevice_->isChecked();
     const bool ok = editor_.openNew(gsdPath);
     optionsToWidgets();
     tabs_->setCurrentIndex(0);

@@ -1,6 +1,7 @@
 #include "ui/tfprofi_network.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -279,6 +280,7 @@ void TFPROFI_Network::addSlave()
         prompter().error(QStringLiteral("The GSD file %1 cannot be read.").arg(target));
         return;
     }
+    showGsdWarnings();
     if (!runSlaveDialog(*device_))
         return;
     editor_.appendSlave(device_->record());
@@ -296,6 +298,7 @@ void TFPROFI_Network::modifySlave()
         prompter().error(QStringLiteral("The GSD file %1 cannot be read.").arg(editor_.gsdPathOf(index)));
         return;
     }
+    showGsdWarnings();
     if (!runSlaveDialog(*device_))
         return;
     editor_.applySlave(index, device_->record());
@@ -324,6 +327,22 @@ void TFPROFI_Network::confirm()
 {
     if (editor_.accept(prompter()))
         accept();
+}
+
+void TFPROFI_Network::showGsdWarnings()
+{
+    const QList<GsdWarning>& warnings = device_->editor().gsd().warnings;
+    if (warnings.isEmpty())
+        return;
+    QStringList lines;
+    for (int i = 0; i < warnings.size() && i < 10; ++i)
+        lines << QStringLiteral("%1, line %2: %3")
+                     .arg(QFileInfo(warnings[i].file).fileName())
+                     .arg(warnings[i].line)
+                     .arg(warnings[i].message);
+    if (warnings.size() > 10)
+        lines << QStringLiteral("… and %1 more").arg(warnings.size() - 10);
+    prompter().warning(QStringLiteral("Parts of the GSD file could not be used:\n") + lines.join(QLatin1Char('\n')));
 }
 
 void TFPROFI_Network::notAvailable()

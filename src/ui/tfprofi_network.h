@@ -58,6 +58,8 @@ private:
     int selectedSlave(bool acceptChildLine = false) const;
     void rebuildTree(int select = -1);
     void notAvailable();
+    // What the GSD reader dropped from the file just opened, as one warning.
+    void showGsdWarnings();
     Prompter& prompter();
 
     AppState& app_;

@@ -164,7 +164,7 @@ private slots:
         fx.wire(dlg);
         QVERIFY(dlg.load());
         dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
-        dlg.runSlaveDialog = pickModules({2}, "4", "4");
+        dlg.runSlaveDialog = pickModules({2}, "4");
         fx.prompter.answers = {Answer::Yes};  // same GSD file name
         dlg.addSlave();
         QCOMPARE(dlg.editor().devices().size(), 2);
