@@ -9,6 +9,7 @@
 #include "ui/saveprojdialog.h"
 #include "ui/tfpargen.h"
 #include "ui/tfpargen2.h"
+#include "ui/tfprofi_network.h"
 #include "ui/tfsetting.h"
 #include "ui/updatecheck.h"
 #include "ui/updatedevicestep.h"
@@ -45,6 +46,13 @@ void setCommunication(StepContext& ctx)
         dialogOf<TFpargen>(ctx).run();
 }
 
+void profibusNetwork(StepContext& ctx)
+{
+    TFPROFI_Network& dialog = dialogOf<TFPROFI_Network>(ctx);
+    dialog.setPrompter(&ctx.prompter);
+    dialog.execute();
+}
+
 void bacnetObjectMap(StepContext& ctx)
 {
     QFileDialog dialog(ctx.window);
@@ -73,7 +81,7 @@ void runStep(Step step, StepContext& ctx)
     case Step::OpenConfiguration: openConfiguration(ctx); break;
     case Step::SetCommunication: setCommunication(ctx); break;
     case Step::PingDevice: openPingTest(ctx); break;
-    case Step::ProfibusNetwork: notAvailable(ctx); break;
+    case Step::ProfibusNetwork: profibusNetwork(ctx); break;
     case Step::DefineOffset: notAvailable(ctx); break;
     case Step::ProfinetXml: notAvailable(ctx); break;
     case Step::BacnetAccess: notAvailable(ctx); break;

@@ -16,6 +16,7 @@
 #include "ui/mainwindow.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
+#include "ui/tfprofi_network.h"
 
 namespace {
 
@@ -87,10 +88,16 @@ private slots:
         w->stepButton(Step::NewConfiguration)->click();
         QCOMPARE(w->configurationLine2()->text(), QStringLiteral("Plant"));
 
-        // Now a configuration is open, the step runs.
+        // Now a configuration is open, the step opens the network editor.
         prompter.shown.clear();
+        bool networkShown = false;
+        whenShown<TFPROFI_Network>([&networkShown](TFPROFI_Network* d) {
+            networkShown = true;
+            d->reject();
+        });
         w->stepButton(Step::ProfibusNetwork)->click();
-        QCOMPARE(prompter.lastKind(), QStringLiteral("information"));
+        QVERIFY(networkShown);
+        QVERIFY(prompter.shown.isEmpty());
 
         w->close();
         Settings saved;

@@ -1,0 +1,23 @@
+#pragma once
+// The per-slave list files: every row names its slave by `ID_PROFIBUS`; rows
+// are written slave by slave in network order, then in list order. On load a
+// row whose slave does not exist is dropped.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "profibus/network.h"
+#include "xml/xmldoc.h"
+
+namespace listfiles {
+
+// Fill the slaves' lists from a loaded document (lists are appended to).
+void readBacnet(const QDomElement& root, QList<Device>& devices);
+void readIec61850(const QDomElement& root, QList<Device>& devices);
+void readMqtt(const QDomElement& root, QList<Device>& devices);
+
+QByteArray bacnetBytes(const QList<Device>& devices);
+QByteArray iec61850Bytes(const QList<Device>& devices);
+QByteArray mqttBytes(const QList<Device>& devices);
+
+}  // namespace listfiles

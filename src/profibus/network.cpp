@@ -1,0 +1,465 @@
+#include "profibus/network.h"
+
+#include <QFileInfo>
+
+#include "app/appstate.h"
+#include "profibus/listfiles.h"
+#include "xml/xmldoc.h"
+
+bool hasBacnetLists(ConverterType type) { return type == 7; }
+bool hasIec61850List(ConverterType type) { return type == 14; }
+bool hasMqttLists(ConverterType type) { return type == 15; }
+bool hasCanFrames(ConverterType type) { return type == 11 || type == 12; }
+
+bool parseDecimal(const QString& text, qint64* value)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok, 10);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+bool parseProfibusInt(const QString& text, qint64* value)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else
+        v = t.toLongLong(&ok, 10);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+namespace {
+
+const QString kDevice = QStringLiteral("Device");
+
+// A load failure: names the file and the element.
+struct LoadError {
+    QString element;
+};
+
+// Reads a required integer child; throws LoadError naming it when it is missing
+// or not an integer.
+qint32 requiredInt(const QDomElement& device, const QString& name, const QString& where)
+{
+    const QDomElement e = xmlio::child(device, name);
+    qint64 v = 0;
+    if (e.isNull() || !parseDecimal(e.text(), &v) || v < INT_MIN || v > INT_MAX)
+        throw LoadError{QStringLiteral("%1 of %2").arg(name, where)};
+    return qint32(v);
+}
+
+QString requiredText(const QDomElement& device, const QString& name, const QString& where)
+{
+    const QDomElement e = xmlio::child(device, name);
+    if (e.isNull())
+        throw LoadError{QStringLiteral("%1 of %2").arg(name, where)};
+    return e.text();
+}
+
+qint32 optionalInt(const QDomElement& device, const QString& name, qint32 fallback)
+{
+    const QDomElement e = xmlio::child(device, name);
+    qint64 v = 0;
+    if (e.isNull() || !parseDecimal(e.text(), &v) || v < INT_MIN || v > INT_MAX)
+        return fallback;
+    return qint32(v);
+}
+
+bool optionalFlag(const QDomElement& device, const QString& name)
+{
+    return xmlio::childText(device, name) == QLatin1String("1");
+}
+
+// A byte from a child element's text: not a number gives 0.
+quint8 byteOf(const QDomElement& e)
+{
+    qint64 v = 0;
+    if (!parseDecimal(e.text(), &v))
+        return 0;
+    return quint8(v & 0xFF);
+}
+
+// The list of `Prm` children; empty when the element is missing or any child is
+// not a number.
+QList<qint32> prmList(const QDomElement& device, const QString& name)
+{
+    QList<qint32> out;
+    const QDomElement list = xmlio::child(device, name);
+    for (const QDomElement& p : xmlio::children(list, QStringLiteral("Prm"))) {
+        qint64 v = 0;
+        if (!parseDecimal(p.text(), &v) || v < INT_MIN || v > INT_MAX)
+            return {};
+        out.append(qint32(v));
+    }
+    return out;
+}
+
+TModulo readModule(const QDomElement& m, const QString& where, QStringList& cuts)
+{
+    TModulo mod;
+    // Older files hold the reference as the element's own text.
+    qint64 ref = 0;
+    bool bare = false;
+    if (!m.firstChildElement().isNull()) {
+        bare = false;
+    } else {
+        bare = parseDecimal(m.text(), &ref);
+    }
+    if (!bare && !parseDecimal(xmlio::childText(m, QStringLiteral("Refer")), &ref))
+        ref = 0;
+    mod.Riferimanto = qint32(qBound(qint64(INT_MIN), ref, qint64(INT_MAX)));
+    if (!mod.isManual())
+        return mod;
+    mod.Desc_Mod = xmlio::childText(m, QStringLiteral("Desc_Mod"));
+    mod.Len_Conf_Mod = optionalInt(m, QStringLiteral("Len_Conf_Mod"), 0);
+    const QList<QDomElement> bytes = xmlio::children(xmlio::child(m, QStringLiteral("Data_Conf_Mod")));
+    for (int i = 0; i < bytes.size() && i < kModuleConfigBytes; ++i)
+        mod.Data_Conf_Mod[i] = byteOf(bytes[i]);
+    if (bytes.size() > kModuleConfigBytes || mod.Len_Conf_Mod > kModuleConfigBytes) {
+        cuts << QStringLiteral("%1: module \"%2\" has %3 configuration bytes, kept %4")
+                    .arg(where, mod.Desc_Mod)
+                    .arg(qMax<qint64>(bytes.size(), mod.Len_Conf_Mod))
+                    .arg(kModuleConfigBytes);
+        mod.Len_Conf_Mod = kModuleConfigBytes;
+    }
+    if (mod.Len_Conf_Mod < 0)
+        mod.Len_Conf_Mod = 0;
+    return mod;
+}
+
+Modulo_Prm_Data readModulePrm(const QDomElement& m, const QString& where, int slot, QStringList& cuts)
+{
+    Modulo_Prm_Data p;
+    p.Len_User_Prm_Data = optionalInt(m, QStringLiteral("Len_Data_Prm"), 0);
+    const QList<QDomElement> bytes = xmlio::children(xmlio::child(m, QStringLiteral("Data_Prm")));
+    for (int i = 0; i < bytes.size() && i < kPrmBytes; ++i)
+        p.User_Prm_Data[i] = byteOf(bytes[i]);
+    if (bytes.size() > kPrmBytes || p.Len_User_Prm_Data > kPrmBytes) {
+        cuts << QStringLiteral("%1: module in slot %2 has %3 parameter bytes, kept %4")
+                    .arg(where)
+                    .arg(slot)
+                    .arg(qMax<qint64>(bytes.size(), p.Len_User_Prm_Data))
+                    .arg(kPrmBytes);
+        p.Len_User_Prm_Data = kPrmBytes;
+    }
+    if (p.Len_User_Prm_Data < 0)
+        p.Len_User_Prm_Data = 0;
+    return p;
+}
+
+// The frame count of a CAN list; counts above the capacity are cut.
+int frameCount(const QDomElement& device, const QString& name, const QString& where, const char* what,
+               QStringList& cuts)
+{
+    const qint32 n = optionalInt(device, name, 0);
+    if (n > kMaxCanFrames) {
+        cuts << QStringLiteral("%1: %2 %3, kept %4").arg(where).arg(n).arg(QLatin1String(what)).arg(kMaxCanFrames);
+        return kMaxCanFrames;
+    }
+    return qMax(0, n);
+}
+
+void readCanFrames(const QDomElement& e, Device& d, const QString& where, QStringList& cuts)
+{
+    d.Num_Rec_Frames_CAN = frameCount(e, QStringLiteral("Num_Rec_Frames_CAN"), where, "CAN receive frames", cuts);
+    const QList<QDomElement> rec = xmlio::children(xmlio::child(e, QStringLiteral("Def_Rec_Frames_CAN")));
+    for (int i = 0; i < d.Num_Rec_Frames_CAN && i < rec.size(); ++i) {
+        TCAN_Rec_Frame& f = d.Def_Rec_Frame_CAN[i];
+        const QDomElement& x = rec[i];
+        f.Cob_ID = xmlio::childText(x, QStringLiteral("Cob_ID"));
+        f.Type_Cob = xmlio::childText(x, QStringLiteral("Type_Cob"));
+        f.Dimension = xmlio::childText(x, QStringLiteral("Dimension"));
+        f.TimeOut = xmlio::childText(x, QStringLiteral("TimeOut"));
+        f.Menmonic = xmlio::childText(x, QStringLiteral("Menmonic"));
+        for (int b = 0; b < 8; ++b)
+            f.Def_Byte[b] = xmlio::childText(x, QStringLiteral("DefByte%1").arg(b + 1));
+    }
+    d.Num_Send_Frames_CAN = frameCount(e, QStringLiteral("Num_Send_Frames_CAN"), where, "CAN send frames", cuts);
+    const QList<QDomElement> snd = xmlio::children(xmlio::child(e, QStringLiteral("Def_Send_Frames_CAN")));
+    for (int i = 0; i < d.Num_Send_Frames_CAN; ++i) {
+        TCAN_Send_Frame& f = d.Def_Send_Frame_CAN[i];
+        const QDomElement x = i < snd.size() ? snd[i] : QDomElement();
+        f.Cob_ID = xmlio::childText(x, QStringLiteral("Cob_ID"));
+        f.Type_Cob = xmlio::childText(x, QStringLiteral("Type_Cob"));
+        f.Dimension = xmlio::childText(x, QStringLiteral("Dimension"));
+        f.TypeSend = xmlio::childText(x, QStringLiteral("SendType"), QStringLiteral("On Data Change"));
+        f.SendFrame = xmlio::childText(x, QStringLiteral("SendFrame"));
+        f.Menmonic = xmlio::childText(x, QStringLiteral("Menmonic"));
+        for (int b = 0; b < 8; ++b)
+            f.Def_Byte[b] = xmlio::childText(x, QStringLiteral("DefByte%1").arg(b + 1));
+    }
+}
+
+Device readDevice(const QDomElement& e, int number, ConverterType type, QStringList& cuts)
+{
+    const QString where = QStringLiteral("Device %1").arg(number);
+    Device d;
+    d.ID = requiredInt(e, QStringLiteral("ID"), where);
+    const QString named = QStringLiteral("%1 (ID %2)").arg(where).arg(d.ID);
+    d.ID_Modbus = optionalInt(e, QStringLiteral("ID_Modbus"), d.ID);
+    d.Ena_Sync = optionalInt(e, QStringLiteral("Enable_Sync"), 0);
+    d.Ena_Freeze = optionalInt(e, QStringLiteral("Enable_Freeze"), 0);
+    d.Reset_Data_PROFI = quint8(optionalInt(e, QStringLiteral("Reset_Data_PROFI"), 0));
+    d.Reset_Data_Modbus = quint8(optionalInt(e, QStringLiteral("Reset_Data_Modbus"), 0));
+    d.TO_Modbus = optionalInt(e, QStringLiteral("TO_Modbus"), 1000);
+    d.Use_Usr_PRM_Manually = optionalFlag(e, QStringLiteral("Use_Usr_PRM_Manually"));
+    d.Len_Usr_PRM_Manually = optionalInt(e, QStringLiteral("Len_Usr_PRM_Manually"), 0);
+    const QList<QDomElement> manual = xmlio::children(xmlio::child(e, QStringLiteral("Data_Usr_PRM_Manually")));
+    for (int i = 0; i < manual.size() && i < kMaxManualPrmBytes; ++i)
+        d.Data_Usr_PRM_Manually[i] = byteOf(manual[i]);
+    d.Nome_GDS = requiredText(e, QStringLiteral("Name_GSD"), where);
+    d.Model_N = requiredText(e, QStringLiteral("Model_N"), where);
+    d.Vendor_N = requiredText(e, QStringLiteral("Vendor_N"), where);
+    d.Index_N = requiredInt(e, QStringLiteral("Index_N"), where);
+    d.Prm_Data_Len = optionalInt(e, QStringLiteral("Prm_Data_Len"), 0);
+    d.Prm_Data = prmList(e, QStringLiteral("Prm_Data"));
+    d.Prm_Data_Modify = prmList(e, QStringLiteral("Prm_Data_Modify"));
+    d.Num_Inp = requiredInt(e, QStringLiteral("Num_Inp"), where);
+    d.Num_Out = requiredInt(e, QStringLiteral("Num_Out"), where);
+    const QDomElement modSel = xmlio::child(e, QStringLiteral("Mod_Sel"));
+    if (modSel.isNull())
+        throw LoadError{QStringLiteral("Mod_Sel of %1").arg(where)};
+    for (const QDomElement& m : xmlio::children(modSel, QStringLiteral("Module")))
+        d.Mod_Sel.append(readModule(m, named, cuts));
+    const QList<QDomElement> prms = xmlio::children(xmlio::child(e, QStringLiteral("Mod_Sel_Prm")), QStringLiteral("Module"));
+    for (int i = 0; i < d.Mod_Sel.size(); ++i)
+        d.Prm_Data_Module.append(i < prms.size() ? readModulePrm(prms[i], named, i + 1, cuts) : Modulo_Prm_Data{});
+    d.Min_Slave_Intervall = optionalInt(e, QStringLiteral("Min_Slave_Intervall"), 0);
+    d.Mod_Conf_readed_from_Slave = optionalFlag(e, QStringLiteral("Mod_Conf_readed_from_Dev"));
+    d.Send_in_Broadcast = optionalFlag(e, QStringLiteral("Send_in_Broadcast"));
+    if (hasCanFrames(type))
+        readCanFrames(e, d, named, cuts);
+    return d;
+}
+
+QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void writeDevice(QDomElement root, const Device& d, ConverterType type)
+{
+    QDomElement e = xmlio::appendElement(root, kDevice);
+    auto num = [&](const char* name, qint64 v) { xmlio::appendText(e, QLatin1String(name), QString::number(v)); };
+    num("ID", d.ID);
+    num("ID_Modbus", d.ID_Modbus);
+    num("Enable_Sync", d.Ena_Sync);
+    num("Enable_Freeze", d.Ena_Freeze);
+    num("Reset_Data_PROFI", d.Reset_Data_PROFI);
+    num("Reset_Data_Modbus", d.Reset_Data_Modbus);
+    num("TO_Modbus", d.TO_Modbus);
+    xmlio::appendText(e, QStringLiteral("Use_Usr_PRM_Manually"), flag(d.Use_Usr_PRM_Manually));
+    num("Len_Usr_PRM_Manually", d.Len_Usr_PRM_Manually);
+    QDomElement manual = xmlio::appendElement(e, QStringLiteral("Data_Usr_PRM_Manually"));
+    const int manualCount = qBound(0, d.Len_Usr_PRM_Manually, kPrmBytes);
+    for (int i = 0; i < manualCount; ++i)
+        xmlio::appendText(manual, QStringLiteral("Byte_PRM"), QString::number(d.Data_Usr_PRM_Manually[i]));
+    xmlio::appendText(e, QStringLiteral("Name_GSD"), d.Nome_GDS);
+    xmlio::appendText(e, QStringLiteral("Model_N"), d.Model_N);
+    xmlio::appendText(e, QStringLiteral("Vendor_N"), d.Vendor_N);
+    num("Index_N", d.Index_N);
+    num("Prm_Data_Len", d.Prm_Data_Len);
+    QDomElement prm = xmlio::appendElement(e, QStringLiteral("Prm_Data"));
+    for (qint32 v : d.Prm_Data)
+        xmlio::appendText(prm, QStringLiteral("Prm"), QString::number(v));
+    QDomElement prmMod = xmlio::appendElement(e, QStringLiteral("Prm_Data_Modify"));
+    for (qint32 v : d.Prm_Data_Modify)
+        xmlio::appendText(prmMod, QStringLiteral("Prm"), QString::number(v));
+    num("Num_Inp", d.Num_Inp);
+    num("Num_Out", d.Num_Out);
+    QDomElement modSel = xmlio::appendElement(e, QStringLiteral("Mod_Sel"));
+    for (const TModulo& m : d.Mod_Sel) {
+        QDomElement me = xmlio::appendElement(modSel, QStringLiteral("Module"));
+        xmlio::appendText(me, QStringLiteral("Refer"), QString::number(m.Riferimanto));
+        if (m.isManual()) {
+            xmlio::appendText(me, QStringLiteral("Desc_Mod"), m.Desc_Mod);
+            xmlio::appendText(me, QStringLiteral("Len_Conf_Mod"), QString::number(m.Len_Conf_Mod));
+            QDomElement bytes = xmlio::appendElement(me, QStringLiteral("Data_Conf_Mod"));
+            for (int i = 0; i < qBound(0, m.Len_Conf_Mod, kModuleConfigBytes); ++i)
+                xmlio::appendText(bytes, QStringLiteral("Byte_Conf"), QString::number(m.Data_Conf_Mod[i]));
+        } else {
+            xmlio::appendText(me, QStringLiteral("Desc_Mod"), QString());
+            xmlio::appendText(me, QStringLiteral("Len_Conf_Mod"), QStringLiteral("0"));
+            xmlio::appendElement(me, QStringLiteral("Data_Conf_Mod"));
+        }
+    }
+    QDomElement modPrm = xmlio::appendElement(e, QStringLiteral("Mod_Sel_Prm"));
+    for (const Modulo_Prm_Data& p : d.Prm_Data_Module) {
+        QDomElement me = xmlio::appendElement(modPrm, QStringLiteral("Module"));
+        xmlio::appendText(me, QStringLiteral("Len_Data_Prm"), QString::number(p.Len_User_Prm_Data));
+        QDomElement bytes = xmlio::appendElement(me, QStringLiteral("Data_Prm"));
+        for (int i = 0; i < qBound(0, p.Len_User_Prm_Data, kPrmBytes); ++i)
+            xmlio::appendText(bytes, QStringLiteral("Data"), QString::number(p.User_Prm_Data[i]));
+    }
+    num("Min_Slave_Intervall", d.Min_Slave_Intervall);
+    xmlio::appendText(e, QStringLiteral("Mod_Conf_readed_from_Dev"), flag(d.Mod_Conf_readed_from_Slave));
+    xmlio::appendText(e, QStringLiteral("Send_in_Broadcast"), flag(d.Send_in_Broadcast));
+    if (!hasCanFrames(type))
+        return;
+    const int nRec = qBound(0, d.Num_Rec_Frames_CAN, kMaxCanFrames);
+    num("Num_Rec_Frames_CAN", nRec);
+    QDomElement rec = xmlio::appendElement(e, QStringLiteral("Def_Rec_Frames_CAN"));
+    for (int i = 0; i < nRec; ++i) {
+        const TCAN_Rec_Frame& f = d.Def_Rec_Frame_CAN[i];
+        QDomElement fe = xmlio::appendElement(rec, QStringLiteral("Def_Rec_Frame_CAN"));
+        xmlio::appendText(fe, QStringLiteral("Cob_ID"), f.Cob_ID);
+        xmlio::appendText(fe, QStringLiteral("Type_Cob"), f.Type_Cob);
+        xmlio::appendText(fe, QStringLiteral("Dimension"), f.Dimension);
+        xmlio::appendText(fe, QStringLiteral("TimeOut"), f.TimeOut);
+        xmlio::appendText(fe, QStringLiteral("Menmonic"), f.Menmonic);
+        for (int b = 0; b < 8; ++b)
+            xmlio::appendText(fe, QStringLiteral("DefByte%1").arg(b + 1), f.Def_Byte[b]);
+    }
+    const int nSend = qBound(0, d.Num_Send_Frames_CAN, kMaxCanFrames);
+    num("Num_Send_Frames_CAN", nSend);
+    QDomElement snd = xmlio::appendElement(e, QStringLiteral("Def_Send_Frames_CAN"));
+    for (int i = 0; i < nSend; ++i) {
+        const TCAN_Send_Frame& f = d.Def_Send_Frame_CAN[i];
+        QDomElement fe = xmlio::appendElement(snd, QStringLiteral("Def_Send_Frame_CAN"));
+        xmlio::appendText(fe, QStringLiteral("Cob_ID"), f.Cob_ID);
+        xmlio::appendText(fe, QStringLiteral("Type_Cob"), f.Type_Cob);
+        xmlio::appendText(fe, QStringLiteral("Dimension"), f.Dimension);
+        xmlio::appendText(fe, QStringLiteral("SendType"), f.TypeSend);
+        xmlio::appendText(fe, QStringLiteral("SendFrame"), f.SendFrame);
+        xmlio::appendText(fe, QStringLiteral("Menmonic"), f.Menmonic);
+        for (int b = 0; b < 8; ++b)
+            xmlio::appendText(fe, QStringLiteral("DefByte%1").arg(b + 1), f.Def_Byte[b]);
+    }
+}
+
+NetworkLoadResult failure(const QString& path, const QString& element, const QString& detail = {})
+{
+    NetworkLoadResult r;
+    r.ok = false;
+    r.file = QFileInfo(path).fileName();
+    r.element = element;
+    r.error = detail.isEmpty()
+                  ? QStringLiteral("%1 cannot be loaded: the element %2 is missing or not an integer.")
+                        .arg(r.file, element)
+                  : detail;
+    return r;
+}
+
+}  // namespace
+
+NetworkFiles networkFiles(const AppState& app)
+{
+    const ConfigFiles& f = app.files();
+    return {f.netProfi, f.profiOpt, f.bacnetSetAccess, f.iec61850Variables, f.mqttSetTopic};
+}
+
+NetworkLoadResult ProfibusNetwork::Carica_XML(const NetworkFiles& files)
+{
+    Devices.clear();
+    WD_Fact1 = QStringLiteral("0x1E");
+    WD_Fact2 = QStringLiteral("0x0A");
+    NetworkLoadResult result;
+
+    const xmlio::Loaded net = xmlio::load(files.netProfi);
+    if (net.status != xmlio::LoadStatus::Missing) {
+        if (!net.ok())
+            return failure(files.netProfi, QString(), net.error);
+        int number = 0;
+        try {
+            for (const QDomElement& e : xmlio::children(net.root)) {
+                ++number;
+                Devices.append(readDevice(e, number, type_, result.truncations));
+            }
+        } catch (const LoadError& err) {
+            Devices.clear();
+            return failure(files.netProfi, err.element);
+        }
+    }
+
+    const xmlio::Loaded opt = xmlio::load(files.profiOpt);
+    if (opt.status != xmlio::LoadStatus::Missing) {
+        if (!opt.ok()) {
+            Devices.clear();
+            return failure(files.profiOpt, QString(), opt.error);
+        }
+        const QDomElement wd = xmlio::child(opt.root, QStringLiteral("WD_Time"));
+        for (const char* name : {"WD_Time", "WD_Fact1", "WD_Fact2"}) {
+            const bool missing = QLatin1String(name) == QLatin1String("WD_Time")
+                                     ? wd.isNull()
+                                     : !xmlio::hasChild(wd, QLatin1String(name));
+            if (missing) {
+                Devices.clear();
+                return failure(files.profiOpt, QLatin1String(name),
+                               QStringLiteral("%1 cannot be loaded: the element %2 is missing.")
+                                   .arg(QFileInfo(files.profiOpt).fileName(), QLatin1String(name)));
+            }
+        }
+        WD_Fact1 = xmlio::childText(wd, QStringLiteral("WD_Fact1"));
+        WD_Fact2 = xmlio::childText(wd, QStringLiteral("WD_Fact2"));
+    }
+
+    // A list file that exists but cannot be read fails the load: saving the
+    // network afterwards would otherwise replace every rule in it with nothing.
+    struct ListFile {
+        bool used;
+        QString path;
+        void (*read)(const QDomElement&, QList<Device>&);
+    };
+    const ListFile lists[] = {
+        {hasBacnetLists(type_), files.bacnetSetAccess, &listfiles::readBacnet},
+        {hasIec61850List(type_), files.iec61850Variables, &listfiles::readIec61850},
+        {hasMqttLists(type_), files.mqttSetTopic, &listfiles::readMqtt},
+    };
+    for (const ListFile& l : lists) {
+        if (!l.used)
+            continue;
+        const xmlio::Loaded doc = xmlio::load(l.path);
+        if (doc.status == xmlio::LoadStatus::Missing)
+            continue;
+        if (!doc.ok()) {
+            Devices.clear();
+            return failure(l.path, QString(), doc.error);
+        }
+        l.read(doc.root, Devices);
+    }
+    return result;
+}
+
+QByteArray ProfibusNetwork::netProfiBytes() const
+{
+    QDomDocument doc = xmlio::create(QStringLiteral("NETWORK_PROFIBUS"));
+    QDomElement root = doc.documentElement();
+    for (const Device& d : Devices)
+        writeDevice(root, d, type_);
+    return xmlio::toBytes(doc);
+}
+
+QByteArray ProfibusNetwork::profiOptBytes() const
+{
+    QDomDocument doc = xmlio::create(QStringLiteral("PROFIBUS_OPTIONS"));
+    QDomElement wd = xmlio::appendElement(doc.documentElement(), QStringLiteral("WD_Time"));
+    xmlio::appendText(wd, QStringLiteral("WD_Fact1"), WD_Fact1);
+    xmlio::appendText(wd, QStringLiteral("WD_Fact2"), WD_Fact2);
+    return xmlio::toBytes(doc);
+}
+
+bool ProfibusNetwork::Salva_XML(const NetworkFiles& files, QString* error) const
+{
+    if (!xmlio::writeFileAtomically(files.netProfi, netProfiBytes(), error))
+        return false;
+    if (!xmlio::writeFileAtomically(files.profiOpt, profiOptBytes(), error))
+        return false;
+    if (hasBacnetLists(type_))
+        return xmlio::writeFileAtomically(files.bacnetSetAccess, listfiles::bacnetBytes(Devices), error);
+    if (hasIec61850List(type_))
+        return xmlio::writeFileAtomically(files.iec61850Variables, listfiles::iec61850Bytes(Devices), error);
+    if (hasMqttLists(type_))
+        return xmlio::writeFileAtomically(files.mqttSetTopic, listfiles::mqttBytes(Devices), error);
+    return true;
+}
+
+int ProfibusNetwork::Find_PROFIBUS_Slave(int id) const
+{
+    for (int i = 0; i < Devices.size(); ++i)
+        if (Devices[i].ID == id)
+            return i;
+    return -1;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The rules of the PROFIBUS network editor, without any window: loading the
+// model, the tree texts, adding (with the GSD copy into the configuration),
+// modifying and removing slaves, the master's watchdog factors, the checks of
+// OK and the save. The dialog binds its widgets to this class.
+#include <QString>
+#include <QStringList>
+
+#include "app/checkresult.h"
+#include "profibus/network.h"
+
+class AppState;
+class Prompter;
+
+class NetworkEditor {
+public:
+    explicit NetworkEditor(AppState& app);
+
+    ConverterType type() const { return net_.type(); }
+    ProfibusNetwork& network() { return net_; }
+    const ProfibusNetwork& network() const { return net_; }
+    const QList<Device>& devices() const { return net_.Devices; }
+
+    // Reloads the model from the files. On a failure the error (naming the file
+    // and the element) is shown and false returned: the editor must not open.
+    // Values cut because a record cannot hold them give one warning.
+    bool open(Prompter& prompter);
+    bool isLoaded() const { return loaded_; }
+
+    // Tree texts.
+    QString rootText() const;
+    QString slaveText(int index) const;
+    QStringList slaveLines(int index) const;  // the nine child lines
+
+    // Add slave, step 1: the folder the file chooser opens in (created here).
+    QString gsdFolder() const;
+    // Add slave, step 2: copies the chosen file into the GSD folder under its
+    // own file name, asking before an existing file is replaced (No ends the
+    // operation). Returns the target path, or an empty text when the slave is
+    // not to be added.
+    QString copyGsdFile(const QString& chosenPath, Prompter& prompter) const;
+    // Add slave, step 3: appends the slave editor's result as a new slave.
+    void appendSlave(const Device& result);
+
+    // Path of the GSD copy of slave `index` (its file name alone, inside the
+    // GSD folder).
+    QString gsdPathOf(int index) const;
+    // Modify: true when the slave editor can open for slave `index`; otherwise
+    // an error names the missing GSD file.
+    bool canModify(int index, Prompter& prompter) const;
+    // Writes the slave editor's result into slave `index`, keeping its
+    // per-slave lists and CAN frames.
+    void applySlave(int index, const Device& result);
+    void removeSlave(int index);
+
+    // The checks of OK, in order; the first failure.
+    CheckResult check() const;
+    // OK: check, show the first failure, else save. True when the editor may close.
+    bool accept(Prompter& prompter);
+
+    // "Set SDO Server", "Set SDO Client", "Set PDO Access": an error on an
+    // empty network; true when their editor may open.
+    bool canOpenCanopenAccess(Prompter& prompter) const;
+
+private:
+    AppState& app_;
+    ProfibusNetwork net_;
+    bool loaded_ = false;
+};
+
+// The checks of the network editor's OK on a model, in order; the first failure.
+CheckResult checkNetwork(ConverterType type, const QList<Device>& devices);
+
+// The watchdog result line of the master options dialog: f1 × f2 × 10 followed
+// by " msec", or the "Invalid" text.
+struct WatchdogResult {
+    bool valid = false;
+    qint64 milliseconds = 0;
+    QString text;
+};
+WatchdogResult watchdogResult(const QString& fact1, const QString& fact2);
+
+// The last path component of a file name as stored or chosen, whichever
+// separator it uses; never "." or "..".
+QString singleFileName(const QString& name);

@@ -1,0 +1,887 @@
+#include "ui/tfprofi_device.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/langtext.h"
+#include "app/languagechange.h"
+#include "ui/messageboxprompter.h"
+#include "ui/tfprofi_smalldialogs.h"
+
+namespace {
+
+QString hex2(unsigned v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
+
+QTableWidget* newTable(const QList<int>& headerTexts, QWidget* parent)
+{
+    auto* t = new QTableWidget(0, int(headerTexts.size()), parent);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(22);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+void setHeaders(QTableWidget* t, const QList<int>& texts)
+{
+    QStringList h;
+    for (int i : texts)
+        h << LT(i);
+    t->setHorizontalHeaderLabels(h);
+}
+
+void setRow(QTableWidget* t, int row, const QStringList& cells)
+{
+    for (int c = 0; c < cells.size() && c < t->columnCount(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        bool number = false;
+        cells[c].toLongLong(&number);
+        item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        t->setItem(row, c, item);
+    }
+}
+
+void setLamp(QLabel* lamp, bool on)
+{
+    lamp->setFixedSize(16, 16);
+    lamp->setStyleSheet(QStringLiteral("border-radius: 8px; border: 1px solid #555; background: %1;")
+                            .arg(on ? QStringLiteral("#2bb24c") : QStringLiteral("#d83a3a")));
+    lamp->setProperty("on", on);
+}
+
+}  // namespace
+
+// One parameter page: the references of a byte block with their values, the
+// raw bytes, the allowed values and Apply / Default.
+class PrmPanel : public QWidget {
+public:
+    struct Source {
+        std::function<QList<TExt_User_Prm_Data_Ref>()> refs;
+        std::function<QByteArray()> bytes;
+        std::function<qint64(int)> value;
+        std::function<bool(int, const QString&)> apply;
+        std::function<bool(int)> deflt;
+    };
+    // Texts: Byte, Type, Name, Value, Module Prm, Min, Max, Default, New, Apply,
+    // Default button, Allowed Values, Parameter Bytes.
+    PrmPanel(const TGSD_File* const* gsd, QList<int> texts, QWidget* parent)
+        : QWidget(parent), gsd_(gsd), texts_(std::move(texts))
+    {
+        params_ = newTable({}, this);
+        params_->setColumnCount(5);
+        params_->horizontalHeader()->setDefaultSectionSize(110);
+        raw_ = newHexGrid(0, this);
+        raw_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        raw_->verticalHeader()->setMinimumWidth(30);
+        raw_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        raw_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        raw_->setFixedWidth(30 + 16 * 30 + raw_->verticalScrollBar()->sizeHint().width() + 2 * raw_->frameWidth() + 2);
+        values_ = new QListWidget(this);
+        for (QLabel** l : {&minName_, &maxName_, &defName_, &minValue_, &maxValue_, &defValue_, &newName_,
+                           &valuesName_, &rawName_})
+            *l = new QLabel(this);
+        newValue_ = new QLineEdit(this);
+        apply_ = new QPushButton(this);
+        default_ = new QPushButton(this);
+
+        auto* detail = new QGridLayout;
+        detail->addWidget(minName_, 0, 0);
+        detail->addWidget(minValue_, 0, 1);
+        detail->addWidget(maxName_, 1, 0);
+        detail->addWidget(maxValue_, 1, 1);
+        detail->addWidget(defName_, 2, 0);
+        detail->addWidget(defValue_, 2, 1);
+        detail->addWidget(newName_, 3, 0);
+        detail->addWidget(newValue_, 3, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(apply_);
+        buttons->addWidget(default_);
+        detail->addLayout(buttons, 4, 0, 1, 2);
+        detail->setRowStretch(5, 1);
+
+        auto* lower = new QHBoxLayout;
+        auto* rawCol = new QVBoxLayout;
+        rawCol->addWidget(rawName_);
+        rawCol->addWidget(raw_);
+        lower->addLayout(rawCol);
+        auto* valuesCol = new QVBoxLayout;
+        valuesCol->addWidget(valuesName_);
+        valuesCol->addWidget(values_);
+        lower->addLayout(valuesCol, 1);
+        lower->addLayout(detail);
+
+        auto* top = new QVBoxLayout(this);
+        top->setContentsMargins(0, 0, 0, 0);
+        top->addWidget(params_, 3);
+        top->addLayout(lower, 2);
+
+        connect(params_, &QTableWidget::currentCellChanged, this, [this] { refreshDetail(); });
+        connect(values_, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (row >= 0 && row < shownValues_.size())
+                newValue_->setText(QString::number(shownValues_[row]));
+        });
+        connect(apply_, &QPushButton::clicked, this, [this] {
+            const int r = params_->currentRow();
+            if (r >= 0 && source_.apply && source_.apply(r, newValue_->text()))
+                refresh();
+        });
+        connect(default_, &QPushButton::clicked, this, [this] {
+            const int r = params_->currentRow();
+            if (r >= 0 && source_.deflt && source_.deflt(r))
+                refresh();
+        });
+    }
+
+    void setSource(Source s)
+    {
+        source_ = std::move(s);
+        refresh();
+    }
+
+    void setLang()
+    {
+        params_->setHorizontalHeaderLabels({LT(texts_[0]), LT(texts_[1]), LT(texts_[2]), LT(texts_[3]), LT(texts_[4])});
+        minName_->setText(LT(texts_[5]));
+        maxName_->setText(LT(texts_[6]));
+        defName_->setText(LT(texts_[7]));
+        newName_->setText(LT(texts_[8]));
+        apply_->setText(LT(texts_[9]));
+        default_->setText(LT(texts_[10]));
+        valuesName_->setText(LT(texts_[11]));
+        rawName_->setText(LT(texts_[12]));
+        values_->setToolTip(LT(319));
+        newValue_->setToolTip(LT(326));
+    }
+
+    // Rebuilds every view, keeping the chosen reference.
+    void refresh()
+    {
+        const int keep = params_->currentRow();
+        const QList<TExt_User_Prm_Data_Ref> refs = source_.refs ? source_.refs() : QList<TExt_User_Prm_Data_Ref>{};
+        params_->blockSignals(true);
+        params_->setRowCount(int(refs.size()));
+        for (int i = 0; i < refs.size(); ++i) {
+            const TExtUserPrmData* def = *gsd_ ? (*gsd_)->Get_ExtUserPrmData(refs[i].Ref_Prm_Data) : nullptr;
+            if (!def) {
+                setRow(params_, i, {QString::number(refs[i].Byte_Start), {}, {}, {}, {}});
+                continue;
+            }
+            const qint64 v = source_.value(i);
+            setRow(params_, i,
+                   {QString::number(refs[i].Byte_Start), prmTypeText(*def), def->Ext_User_Prm_Data_Name,
+                    QString::number(v), def->Prm_Text_Ref ? (*gsd_)->Get_PrmText(def->Prm_Text_Ref, int32_t(v)) : QString()});
+        }
+        params_->resizeColumnsToContents();
+        params_->horizontalHeader()->setStretchLastSection(true);
+        if (!refs.isEmpty())
+            params_->setCurrentCell(qBound(0, keep, int(refs.size()) - 1), 0);
+        params_->blockSignals(false);
+
+        const QByteArray bytes = source_.bytes ? source_.bytes() : QByteArray();
+        const auto rows = hexRows(reinterpret_cast<const quint8*>(bytes.constData()), int(bytes.size()));
+        raw_->clearContents();
+        raw_->setRowCount(int(rows.size()));
+        QStringList labels;
+        for (int r = 0; r < rows.size(); ++r) {
+            labels << rows[r].first;
+            for (int c = 0; c < 16; ++c) {
+                auto* item = new QTableWidgetItem(c < rows[r].second.size() ? rows[r].second[c] : QString());
+                item->setTextAlignment(Qt::AlignCenter);
+                raw_->setItem(r, c, item);
+            }
+        }
+        raw_->setVerticalHeaderLabels(labels);
+        refreshDetail();
+    }
+
+    QTableWidget* params() const { return params_; }
+    QLineEdit* newValue() const { return newValue_; }
+    QPushButton* applyButton() const { return apply_; }
+
+private:
+    void refreshDetail()
+    {
+        for (int r = 0; r < raw_->rowCount(); ++r)
+            for (int c = 0; c < 16; ++c)
+                if (raw_->item(r, c))
+                    raw_->item(r, c)->setBackground(QBrush());
+        values_->clear();
+        shownValues_.clear();
+        minValue_->clear();
+        maxValue_->clear();
+        defValue_->clear();
+        newValue_->clear();
+        const int row = params_->currentRow();
+        const QList<TExt_User_Prm_Data_Ref> refs = source_.refs ? source_.refs() : QList<TExt_User_Prm_Data_Ref>{};
+        if (row < 0 || row >= refs.size())
+            return;
+        const int start = refs[row].Byte_Start;
+        if (start >= 0 && start / 16 < raw_->rowCount() && raw_->item(start / 16, start % 16)) {
+            raw_->item(start / 16, start % 16)->setBackground(palette().highlight());
+            raw_->scrollToItem(raw_->item(start / 16, start % 16));
+        }
+        const TExtUserPrmData* def = *gsd_ ? (*gsd_)->Get_ExtUserPrmData(refs[row].Ref_Prm_Data) : nullptr;
+        if (!def)
+            return;
+        minValue_->setText(QString::number(def->Min_Value));
+        maxValue_->setText(QString::number(def->Max_Value));
+        defValue_->setText(QString::number(def->Default_Value));
+        newValue_->setText(QString::number(source_.value(row)));
+        for (const ValueText& vt : prmValueList(**gsd_, *def)) {
+            shownValues_ << vt.first;
+            values_->addItem(vt.second.isEmpty() ? QString::number(vt.first)
+                                                 : QStringLiteral("%1 = %2").arg(vt.first).arg(vt.second));
+        }
+    }
+
+    const TGSD_File* const* gsd_;
+    QList<int> texts_;
+    Source source_;
+    QTableWidget* params_ = nullptr;
+    QTableWidget* raw_ = nullptr;
+    QListWidget* values_ = nullptr;
+    QList<qint64> shownValues_;
+    QLabel *minName_ = nullptr, *maxName_ = nullptr, *defName_ = nullptr, *newName_ = nullptr;
+    QLabel *minValue_ = nullptr, *maxValue_ = nullptr, *defValue_ = nullptr;
+    QLabel *valuesName_ = nullptr, *rawName_ = nullptr;
+    QLineEdit* newValue_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QPushButton* default_ = nullptr;
+};
+
+TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(parent), editor_(type)
+{
+    ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
+    runDialog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
+    addModule_ = new TFAdd_Module(this);
+    addPrm_ = new TFAdd_User_Prm(this);
+    move_ = new TFMove_Module(this);
+
+    heading_ = new QLabel(this);
+    QFont f = heading_->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    heading_->setFont(f);
+    stationLabel_ = new QLabel(this);
+    modbusLabel_ = new QLabel(this);
+    station_ = new QLineEdit(this);
+    modbus_ = new QLineEdit(this);
+    station_->setMaximumWidth(80);
+    modbus_->setMaximumWidth(80);
+    tabs_ = new QTabWidget(this);
+    ok_ = new QPushButton(this);
+    cancel_ = new QPushButton(this);
+    ok_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &TFPROFI_Device::confirm);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* modulesPage = new QWidget;
+    buildModulesPage(modulesPage);
+    tabs_->addTab(modulesPage, QString());
+
+    // Module parameters: the selected modules on the left, their parameters beside.
+    auto* modulePrmPage = new QWidget;
+    prmModules_ = newTable({}, modulePrmPage);
+    prmModules_->setColumnCount(5);
+    prmModules_->setMinimumWidth(330);
+    prmModules_->setMaximumWidth(400);
+    modulePanel_ = new PrmPanel(&gsdView_, {244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256},
+                                modulePrmPage);
+    auto* mp = new QHBoxLayout(modulePrmPage);
+    mp->addWidget(prmModules_);
+    mp->addWidget(modulePanel_, 1);
+    tabs_->addTab(modulePrmPage, QString());
+    connect(prmModules_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        modulePanel_->setSource(PrmPanel::Source{
+            [this, row] {
+                const auto& sel = editor_.gsd().Selected_Modules;
+                return row >= 0 && row < sel.size() ? sel[row].List_TExt_User_Prm_Data_Ref
+                                                    : QList<TExt_User_Prm_Data_Ref>{};
+            },
+            [this, row] {
+                const auto& sel = editor_.gsd().Selected_Modules;
+                if (row < 0 || row >= sel.size())
+                    return QByteArray();
+                return QByteArray(reinterpret_cast<const char*>(sel[row].Ext_User_Prm_Data_Modify.data()),
+                                  qBound(0, sel[row].Ext_Module_Prm_Data_Len, kGsdPrmCapacity));
+            },
+            [this, row](int ref) -> qint64 {
+                const TGSD_File& g = editor_.gsd();
+                const TModule& m = g.Selected_Modules[row];
+                const TExtUserPrmData* def = g.Get_ExtUserPrmData(m.List_TExt_User_Prm_Data_Ref[ref].Ref_Prm_Data);
+                return def ? g.Get_Value_Prm_Modify(m, m.List_TExt_User_Prm_Data_Ref[ref], *def) : 0;
+            },
+            [this, row](int ref, const QString& text) {
+                const bool ok = editor_.applyModuleValue(row, ref, text);
+                if (ok)
+                    refreshIdentity();
+                return ok;
+            },
+            [this, row](int ref) {
+                const bool ok = editor_.defaultModuleValue(row, ref);
+                if (ok)
+                    refreshIdentity();
+                return ok;
+            }});
+    });
+
+    auto* userPage = new QWidget;
+    userPanel_ = new PrmPanel(&gsdView_, {259, 260, 261, 262, 273, 265, 266, 267, 268, 269, 270, 271, 272},
+                              userPage);
+    useManual_ = new QCheckBox(userPage);
+    modifyManual_ = new QPushButton(userPage);
+    manualLength_ = new QLabel(userPage);
+    manualBytes_ = new QLabel(userPage);
+    manualBytes_->setWordWrap(true);
+    auto* up = new QVBoxLayout(userPage);
+    up->addWidget(userPanel_, 1);
+    auto* manualRow = new QHBoxLayout;
+    manualRow->addWidget(useManual_);
+    manualRow->addWidget(modifyManual_);
+    manualRow->addStretch(1);
+    up->addLayout(manualRow);
+    up->addWidget(manualLength_);
+    up->addWidget(manualBytes_);
+    tabs_->addTab(userPage, QString());
+    connect(useManual_, &QCheckBox::toggled, this, [this](bool on) {
+        editor_.gsd().Use_Usr_PRM_Manually = on;
+        userPanel_->refresh();
+    });
+    connect(modifyManual_, &QPushButton::clicked, this, &TFPROFI_Device::modifyManualPrm);
+
+    auto* capPage = new QWidget;
+    buildCapabilitiesPage(capPage);
+    tabs_->addTab(capPage, QString());
+    auto* optPage = new QWidget;
+    buildOptionsPage(optPage);
+    tabs_->addTab(optPage, QString());
+
+    auto* idRow = new QHBoxLayout;
+    idRow->addWidget(stationLabel_);
+    idRow->addWidget(station_);
+    idRow->addSpacing(24);
+    idRow->addWidget(modbusLabel_);
+    idRow->addWidget(modbus_);
+    idRow->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(heading_);
+    top->addLayout(idRow);
+    top->addWidget(tabs_, 1);
+    top->addLayout(buttons);
+
+    applyLayout();
+    optionsToWidgets();  // the initial values: address and Modbus identifier "1"
+    Set_Lang();
+    LanguageChange::add(SetLangOrder::ProfibusDevice, this, [this] { Set_Lang(); });
+    resize(1060, 720);
+}
+
+TFPROFI_Device::~TFPROFI_Device() = default;
+
+void TFPROFI_Device::setPrompter(Prompter* p)
+{
+    prompter_ = p;
+    addModule_->setPrompter(p);
+    addPrm_->setPrompter(p);
+}
+
+Prompter& TFPROFI_Device::prompter() { return prompter_ ? *prompter_ : *ownPrompter_; }
+
+void TFPROFI_Device::buildModulesPage(QWidget* page)
+{
+    for (QLabel*& l : identity_) {
+        l = new QLabel(page);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    identity_[5]->setWordWrap(true);
+    limitsBox_ = new QGroupBox(page);
+    auto* limits = new QGridLayout(limitsBox_);
+    for (int i = 0; i < 6; ++i) {
+        limitNames_[i] = new QLabel(limitsBox_);
+        limitValues_[i] = new QLabel(limitsBox_);
+        limitValues_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        limitValues_[i]->setMinimumWidth(40);
+        limits->addWidget(limitNames_[i], i % 3, (i / 3) * 2);
+        limits->addWidget(limitValues_[i], i % 3, (i / 3) * 2 + 1);
+    }
+    availableLabel_ = new QLabel(page);
+    selectedLabel_ = new QLabel(page);
+    available_ = newTable({}, page);
+    available_->setColumnCount(4);
+    selected_ = newTable({}, page);
+    selected_->setColumnCount(7);
+    configLabel_ = new QLabel(page);
+    configBytes_ = new QLabel(page);
+    configBytes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QPushButton** b : {&insert_, &insertAll_, &remove_, &removeAll_, &manual_, &up_, &down_, &position_})
+        *b = new QPushButton(page);
+    connect(insert_, &QPushButton::clicked, this, &TFPROFI_Device::insertModule);
+    connect(insertAll_, &QPushButton::clicked, this, &TFPROFI_Device::insertAll);
+    connect(remove_, &QPushButton::clicked, this, &TFPROFI_Device::removeModule);
+    connect(removeAll_, &QPushButton::clicked, this, &TFPROFI_Device::removeAll);
+    connect(manual_, &QPushButton::clicked, this, &TFPROFI_Device::manualModule);
+    connect(up_, &QPushButton::clicked, this, &TFPROFI_Device::moveUp);
+    connect(down_, &QPushButton::clicked, this, &TFPROFI_Device::moveDown);
+    connect(position_, &QPushButton::clicked, this, &TFPROFI_Device::moveTo);
+    connect(available_, &QTableWidget::cellDoubleClicked, this, [this] { insertModule(); });
+    connect(available_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { configBytes_->setText(editor_.moduleConfigPreview(row)); });
+    connect(selected_, &QTableWidget::cellDoubleClicked, this, [this](int row) { editSelectedManual(row); });
+
+    auto* ident = new QGridLayout;
+    for (int i = 0; i < 5; ++i)
+        ident->addWidget(identity_[i], i % 3, i / 3);
+    ident->addWidget(identity_[5], 3, 0, 1, 2);
+    ident->setColumnStretch(0, 1);
+    ident->setColumnStretch(1, 1);
+    auto* head = new QHBoxLayout;
+    head->addLayout(ident, 1);
+    head->addWidget(limitsBox_);
+
+    auto* insertRow = new QHBoxLayout;
+    insertRow->addWidget(insert_, 1);
+    insertRow->addWidget(insertAll_);
+    auto* removeRow = new QHBoxLayout;
+    removeRow->addWidget(remove_, 1);
+    removeRow->addWidget(removeAll_);
+    auto* middle = new QVBoxLayout;
+    middle->addStretch(1);
+    middle->addLayout(insertRow);
+    middle->addLayout(removeRow);
+    middle->addSpacing(12);
+    middle->addWidget(manual_);
+    middle->addSpacing(12);
+    middle->addWidget(up_);
+    middle->addWidget(down_);
+    middle->addWidget(position_);
+    middle->addStretch(1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(availableLabel_);
+    left->addWidget(available_, 1);
+    left->addWidget(configLabel_);
+    left->addWidget(configBytes_);
+    auto* right = new QVBoxLayout;
+    right->addWidget(selectedLabel_);
+    right->addWidget(selected_, 1);
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(left, 4);
+    lists->addLayout(middle);
+    lists->addLayout(right, 5);
+
+    auto* top = new QVBoxLayout(page);
+    top->addLayout(head);
+    top->addLayout(lists, 1);
+}
+
+void TFPROFI_Device::buildCapabilitiesPage(QWidget* page)
+{
+    auto* capBox = new QGroupBox(page);
+    capBox->setObjectName(QStringLiteral("capBox"));
+    auto* cg = new QGridLayout(capBox);
+    for (int i = 0; i < 5; ++i) {
+        capLamps_[i] = new QLabel(capBox);
+        capNames_[i] = new QLabel(capBox);
+        setLamp(capLamps_[i], false);
+        cg->addWidget(capLamps_[i], i, 0);
+        cg->addWidget(capNames_[i], i, 1);
+    }
+    cg->setColumnStretch(1, 1);
+    cg->setRowStretch(5, 1);
+    baudBox_ = new QGroupBox(page);
+    auto* bg = new QGridLayout(baudBox_);
+    for (int i = 0; i < 11; ++i) {
+        baudLamps_[i] = new QLabel(baudBox_);
+        baudNames_[i] = new QLabel(baudBox_);
+        setLamp(baudLamps_[i], false);
+        bg->addWidget(baudLamps_[i], i % 6, (i / 6) * 2);
+        bg->addWidget(baudNames_[i], i % 6, (i / 6) * 2 + 1);
+    }
+    bg->setColumnStretch(1, 1);
+    bg->setColumnStretch(3, 1);
+    capHint_ = new QLabel(page);
+    capHint_->setEnabled(false);
+    auto* row = new QHBoxLayout;
+    row->addWidget(capBox, 1);
+    row->addWidget(baudBox_, 1);
+    auto* top = new QVBoxLayout(page);
+    top->addLayout(row);
+    top->addWidget(capHint_);
+    top->addStretch(1);
+}
+
+void TFPROFI_Device::buildOptionsPage(QWidget* page)
+{
+    optionsBox_ = new QGroupBox(page);
+    sync_ = new QCheckBox(optionsBox_);
+    freeze_ = new QCheckBox(optionsBox_);
+    resetProfibus_ = new QCheckBox(optionsBox_);
+    resetTimeout_ = new QCheckBox(optionsBox_);
+    time_ = new QLineEdit(optionsBox_);
+    time_->setMaximumWidth(100);
+    ms_ = new QLabel(optionsBox_);
+    broadcast_ = new QCheckBox(optionsBox_);
+    fromDevice_ = new QCheckBox(optionsBox_);
+    connect(fromDevice_, &QCheckBox::toggled, this, [this](bool on) {
+        insert_->setEnabled(!on);
+        remove_->setEnabled(!on);
+    });
+    auto* g = new QGridLayout(optionsBox_);
+    g->addWidget(sync_, 0, 0, 1, 3);
+    g->addWidget(freeze_, 1, 0, 1, 3);
+    g->addWidget(resetProfibus_, 2, 0, 1, 3);
+    g->addWidget(resetTimeout_, 3, 0);
+    g->addWidget(time_, 3, 1);
+    g->addWidget(ms_, 3, 2);
+    g->addWidget(broadcast_, 4, 0, 1, 3);
+    g->addWidget(fromDevice_, 5, 0, 1, 3);
+    g->setColumnStretch(3, 1);
+    auto* top = new QVBoxLayout(page);
+    top->addWidget(optionsBox_);
+    top->addStretch(1);
+}
+
+void TFPROFI_Device::applyLayout()
+{
+    const SlaveLayout l = slaveLayout(editor_.type());
+    modbusLabel_->setVisible(l.modbusId);
+    modbus_->setVisible(l.modbusId);
+    resetTimeout_->setVisible(l.timeoutBox);
+    time_->setVisible(l.timeoutBox);
+    ms_->setVisible(l.timeoutBox);
+    resetProfibus_->setVisible(l.profibusReset);
+    broadcast_->setVisible(l.sendBroadcast);
+    fromDevice_->setVisible(l.modulesFromDevice);
+}
+
+void TFPROFI_Device::Set_Lang()
+{
+    setWindowTitle(LT(203));
+    heading_->setText(LT(204));
+    modbusLabel_->setText(LT(205));
+    stationLabel_->setText(LT(206));
+    station_->setToolTip(LT(300));
+    modbus_->setToolTip(LT(301));
+    ok_->setText(LT(207));
+    cancel_->setText(LT(208));
+    ok_->setToolTip(LT(302));
+    cancel_->setToolTip(LT(303));
+    for (int i = 0; i < 5; ++i)
+        tabs_->setTabText(i, LT(209 + i));
+    limitsBox_->setTitle(LT(299));
+    for (int i = 0; i < 6; ++i)
+        limitNames_[i]->setText(LT(220 + i));
+    availableLabel_->setText(LT(226));
+    selectedLabel_->setText(LT(227));
+    setHeaders(available_, {228, 229, 230, 231});
+    setHeaders(selected_, {232, 228, 229, 230, 231, 233, 234});
+    setHeaders(prmModules_, {232, 228, 229, 230, 231});
+    configLabel_->setText(LT(318));
+    insert_->setText(LT(235));
+    insertAll_->setText(LT(236));
+    remove_->setText(LT(237));
+    removeAll_->setText(LT(238));
+    manual_->setText(LT(239));
+    up_->setText(LT(240));
+    down_->setText(LT(241));
+    position_->setText(LT(242));
+    insert_->setToolTip(LT(304));
+    insertAll_->setToolTip(LT(305));
+    remove_->setToolTip(LT(306));
+    removeAll_->setToolTip(LT(307));
+    manual_->setToolTip(LT(308));
+    up_->setToolTip(LT(309));
+    down_->setToolTip(LT(310));
+    position_->setToolTip(LT(311));
+    modulePanel_->setLang();
+    userPanel_->setLang();
+    useManual_->setText(LT(257));
+    modifyManual_->setText(LT(258));
+    modifyManual_->setToolTip(LT(314));
+    for (int i = 0; i < 5; ++i)
+        capNames_[i]->setText(LT(274 + i));
+    if (auto* box = findChild<QGroupBox*>(QStringLiteral("capBox")))
+        box->setTitle(LT(212));
+    baudBox_->setTitle(LT(279));
+    for (int i = 0; i < 11; ++i)
+        baudNames_[i]->setText(LT(280 + i));
+    capHint_->setText(LT(317));
+    optionsBox_->setTitle(LT(297));
+    sync_->setText(LT(293));
+    freeze_->setText(LT(294));
+    resetProfibus_->setText(LT(295));
+    resetTimeout_->setText(LT(slaveLayout(editor_.type()).timeoutText));
+    ms_->setText(LT(296));
+    broadcast_->setText(LT(875));
+    broadcast_->setToolTip(LT(316));
+    fromDevice_->setText(LT(978));
+    fromDevice_->setToolTip(LT(315));
+    refreshAll(currentSlot());
+}
+
+bool TFPROFI_Device::openNew(const QString& gsdPath)
+{
+    // These two keep what the window held at its previous use.
+    editor_.options.modbusId = modbus_->text();
+    editor_.options.modulesFromDevice = fromDevice_->isChecked();
+    const bool ok = editor_.openNew(gsdPath);
+    optionsToWidgets();
+    tabs_->setCurrentIndex(0);
+    refreshAll();
+    return ok;
+}
+
+bool TFPROFI_Device::openExisting(const QString& gsdPath, const Device& stored)
+{
+    const bool ok = editor_.openExisting(gsdPath, stored);
+    optionsToWidgets();
+    tabs_->setCurrentIndex(0);
+    refreshAll();
+    return ok;
+}
+
+void TFPROFI_Device::optionsToWidgets()
+{
+    const SlaveOptions& o = editor_.options;
+    station_->setText(o.stationAddress);
+    modbus_->setText(o.modbusId);
+    sync_->setEnabled(o.syncEnabled);
+    sync_->setChecked(o.sync);
+    freeze_->setEnabled(o.freezeEnabled);
+    freeze_->setChecked(o.freeze);
+    resetProfibus_->setChecked(o.resetProfibus);
+    resetTimeout_->setChecked(o.resetTimeout);
+    time_->setText(o.time);
+    broadcast_->setChecked(o.sendBroadcast);
+    fromDevice_->setChecked(o.modulesFromDevice);
+    insert_->setEnabled(!o.modulesFromDevice);
+    remove_->setEnabled(!o.modulesFromDevice);
+    useManual_->blockSignals(true);
+    useManual_->setChecked(editor_.gsd().Use_Usr_PRM_Manually);
+    useManual_->blockSignals(false);
+}
+
+void TFPROFI_Device::widgetsToOptions()
+{
+    SlaveOptions& o = editor_.options;
+    o.stationAddress = station_->text();
+    o.modbusId = modbus_->text();
+    o.sync = sync_->isChecked();
+    o.freeze = freeze_->isChecked();
+    o.resetProfibus = resetProfibus_->isChecked();
+    o.resetTimeout = resetTimeout_->isChecked();
+    o.time = time_->text();
+    o.sendBroadcast = broadcast_->isChecked();
+    o.modulesFromDevice = fromDevice_->isChecked();
+}
+
+void TFPROFI_Device::refreshAll(int selectSlot)
+{
+    gsdView_ = &editor_.gsd();
+    refreshIdentity();
+    const TGSD_File& g = editor_.gsd();
+    available_->setRowCount(int(g.Modules_List.size()));
+    for (int i = 0; i < g.Modules_List.size(); ++i) {
+        const TModule& m = g.Modules_List[i];
+        setRow(available_, i,
+               {m.Mod_Name, QString::number(m.Byte_In()), QString::number(m.Byte_Out()), modulePrmText(m)});
+    }
+    available_->resizeColumnsToContents();
+    available_->horizontalHeader()->setStretchLastSection(true);
+    configBytes_->clear();
+    refreshSelected(selectSlot);
+    userPanel_->setSource(PrmPanel::Source{
+        [this] { return editor_.gsd().List_TExt_User_Prm_Data_Ref; },
+        [this] {
+            const TGSD_File& g = editor_.gsd();
+            if (g.Use_Usr_PRM_Manually)
+                return editor_.manualUserPrm();
+            return QByteArray(reinterpret_cast<const char*>(g.Arr_Ext_Prm_Data_Modify.data()),
+                              qBound(0, g.Len_Ext_Prm_Data_Const, kGsdPrmCapacity));
+        },
+        [this](int ref) -> qint64 {
+            const TGSD_File& g = editor_.gsd();
+            const TExt_User_Prm_Data_Ref& r = g.List_TExt_User_Prm_Data_Ref[ref];
+            const TExtUserPrmData* def = g.Get_ExtUserPrmData(r.Ref_Prm_Data);
+            return def ? g.Get_Value_User_Prm_Modify(r, *def) : 0;
+        },
+        [this](int ref, const QString& text) { return editor_.applyUserValue(ref, text); },
+        [this](int ref) { return editor_.defaultUserValue(ref); }});
+    refreshCapabilities();
+    refreshManualLabels();
+}
+
+void TFPROFI_Device::refreshIdentity()
+{
+    const TGSD_File& g = editor_.gsd();
+    identity_[0]->setText(LT(214) + g.Model_Name);
+    identity_[1]->setText(LT(215) + g.Vendor_Name);
+    identity_[2]->setText(LT(216) + QStringLiteral("0x%1").arg(g.Ident_Number, 4, 16, QLatin1Char('0')).toUpper().replace(
+                                        QStringLiteral("0X"), QStringLiteral("0x")));
+    identity_[3]->setText(LT(217) + QFileInfo(editor_.gsdPath()).fileName());
+    identity_[4]->setText(LT(218) + QString::number(g.Max_User_Prm_Data_Len));
+    identity_[5]->setText(LT(219) + editor_.selectedPrmBytes());
+    const int values[6] = {g.Max_Input_Len, g.Max_Output_Len, g.Max_Data_Len, g.Max_Module, g.Byte_In_Used(),
+                           g.Byte_Out_Used()};
+    for (int i = 0; i < 6; ++i)
+        limitValues_[i]->setText(QString::number(values[i]));
+}
+
+void TFPROFI_Device::refreshSelected(int selectSlot)
+{
+    const TGSD_File& g = editor_.gsd();
+    selected_->setRowCount(int(g.Selected_Modules.size()));
+    prmModules_->blockSignals(true);
+    const int prmKeep = prmModules_->currentRow();
+    prmModules_->setRowCount(int(g.Selected_Modules.size()));
+    for (int i = 0; i < g.Selected_Modules.size(); ++i) {
+        const TModule& m = g.Selected_Modules[i];
+        const QStringList cells = {QString::number(i + 1), m.Mod_Name, QString::number(m.Byte_In()),
+                                   QString::number(m.Byte_Out()), modulePrmText(m)};
+        setRow(selected_, i, cells + QStringList{QString(), QString()});
+        setRow(prmModules_, i, cells);
+    }
+    selected_->resizeColumnsToContents();
+    selected_->horizontalHeader()->setStretchLastSection(true);
+    prmModules_->resizeColumnsToContents();
+    prmModules_->horizontalHeader()->setStretchLastSection(true);
+    if (selectSlot >= 0 && selectSlot < g.Selected_Modules.size())
+        selected_->setCurrentCell(selectSlot, 0);
+    const int prmRow = g.Selected_Modules.isEmpty() ? -1 : qBound(0, prmKeep, int(g.Selected_Modules.size()) - 1);
+    prmModules_->setCurrentCell(prmRow, 0);
+    prmModules_->blockSignals(false);
+    emit prmModules_->currentCellChanged(prmRow, 0, -1, -1);
+    refreshIdentity();
+}
+
+void TFPROFI_Device::refreshCapabilities()
+{
+    const TGSD_File& g = editor_.gsd();
+    const bool caps[5] = {g.Freeze_Mode_supp, g.Sync_Mode_supp, g.Auto_Baud_supp, g.Set_Slave_Add_supp, g.Fail_Safe};
+    for (int i = 0; i < 5; ++i)
+        setLamp(capLamps_[i], caps[i]);
+    const bool bauds[11] = {g.supp__9600, g.supp_19200, g.supp_31K25, g.supp_45K45, g.supp_93K75, g.supp_187K5,
+                            g.supp__500K, g.supp___1M5, g.supp____3M, g.supp____6M, g.supp___12M};
+    for (int i = 0; i < 11; ++i) {
+        setLamp(baudLamps_[i], bauds[i]);
+        baudLamps_[i]->setToolTip(LT(bauds[i] ? 291 : 292));
+    }
+}
+
+void TFPROFI_Device::refreshManualLabels()
+{
+    manualLength_->setText(editor_.manualLengthLabel());
+    manualBytes_->setText(editor_.manualBytesLabel());
+}
+
+int TFPROFI_Device::currentSlot() const { return selected_ ? selected_->currentRow() : -1; }
+
+void TFPROFI_Device::insertModule()
+{
+    const int row = available_->currentRow();
+    if (row < 0 || !insert_->isEnabled())
+        return;
+    const CheckResult r = editor_.insertModule(row);
+    if (!r.ok()) {
+        prompter().error(r.message());
+        return;
+    }
+    refreshSelected(int(editor_.gsd().Selected_Modules.size()) - 1);
+}
+
+void TFPROFI_Device::insertAll()
+{
+    for (const CheckResult& r : editor_.insertAll())
+        prompter().error(r.message());
+    refreshSelected(-1);
+}
+
+void TFPROFI_Device::removeModule()
+{
+    const int slot = currentSlot();
+    if (slot < 0)
+        return;
+    editor_.removeModule(slot);
+    refreshSelected(qMin(slot, int(editor_.gsd().Selected_Modules.size()) - 1));
+}
+
+void TFPROFI_Device::removeAll()
+{
+    editor_.removeAll();
+    refreshSelected(-1);
+}
+
+void TFPROFI_Device::manualModule()
+{
+    addModule_->prepare(false);
+    if (!runDialog(*addModule_))
+        return;
+    editor_.addManualModule(addModule_->description(), addModule_->bytes());
+    refreshSelected(int(editor_.gsd().Selected_Modules.size()) - 1);
+}
+
+void TFPROFI_Device::editSelectedManual(int slot)
+{
+    if (slot < 0 || slot >= editor_.gsd().Selected_Modules.size())
+        return;
+    const TModule& m = editor_.gsd().Selected_Modules[slot];
+    if (m.Module_Reference < kGsdManualModuleReference)
+        return;
+    addModule_->prepare(true, m.Mod_Name,
+                        QByteArray(reinterpret_cast<const char*>(m.Config.data()), qBound(0, m.Len_Config, 21)));
+    if (!runDialog(*addModule_))
+        return;
+    editor_.modifyManualModule(slot, addModule_->description(), addModule_->bytes());
+    refreshSelected(slot);
+}
+
+void TFPROFI_Device::moveUp() { refreshSelected(editor_.moveUp(currentSlot())); }
+void TFPROFI_Device::moveDown() { refreshSelected(editor_.moveDown(currentSlot())); }
+
+void TFPROFI_Device::moveTo()
+{
+    const int slot = currentSlot();
+    if (slot < 0)
+        return;
+    move_->prepare(selected_->rowCount(), slot);
+    if (!runDialog(*move_))
+        return;
+    refreshSelected(editor_.moveTo(slot, move_->position()));
+}
+
+void TFPROFI_Device::modifyManualPrm()
+{
+    addPrm_->prepare(editor_.manualUserPrm());
+    if (!runDialog(*addPrm_))
+        return;
+    editor_.setManualUserPrm(addPrm_->bytes());
+    refreshManualLabels();
+    userPanel_->refresh();
+}
+
+void TFPROFI_Device::confirm()
+{
+    widgetsToOptions();
+    if (editor_.accept(prompter()))
+        accept();
+}

@@ -1,0 +1,351 @@
+#include "ui/tfprofi_network.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/appstate.h"
+#include "app/langtext.h"
+#include "app/languagechange.h"
+#include "ui/messageboxprompter.h"
+#include "ui/tfprofi_device.h"
+#include "ui/tfprofi_masteroptions.h"
+
+namespace {
+
+// Which button of the per-type group does what.
+enum class TypeAction { NotAvailable, CanopenAccess, SlaveNotAvailable, SlaveOrLineNotAvailable };
+
+struct TypeButton {
+    int text;             // LangText index, or -1 with a fixed caption
+    const char* caption;  // fixed caption when text is -1
+    TypeAction action;
+};
+
+struct TypeGroup {
+    int label;
+    const char* fixedLabel;
+    QList<TypeButton> buttons;
+};
+
+TypeGroup typeGroupOf(ConverterType type)
+{
+    switch (type) {
+    case 7:
+        return {-1, "BACnet Access :", {{392, nullptr, TypeAction::SlaveNotAvailable}}};
+    case 8:
+    case 13:
+        return {981,
+                nullptr,
+                {{982, nullptr, TypeAction::CanopenAccess},
+                 {983, nullptr, TypeAction::CanopenAccess},
+                 {984, nullptr, TypeAction::CanopenAccess},
+                 {-1, "EDS File", TypeAction::NotAvailable}}};
+    case 11:
+    case 12:
+        return {985,
+                nullptr,
+                {{986, nullptr, TypeAction::SlaveOrLineNotAvailable},
+                 {987, nullptr, TypeAction::SlaveOrLineNotAvailable},
+                 {988, nullptr, TypeAction::SlaveOrLineNotAvailable},
+                 {989, nullptr, TypeAction::SlaveOrLineNotAvailable}}};
+    case 14:
+        return {-1, "IEC61850 Access :", {{-1, "Set IEC61850 Access", TypeAction::SlaveNotAvailable}}};
+    case 15:
+        return {-1, "MQTT Access :", {{-1, "Set MQTT Access", TypeAction::SlaveNotAvailable}}};
+    default:
+        return {-1, nullptr, {}};
+    }
+}
+
+QString textOf(int index, const char* fixed)
+{
+    return index >= 0 ? LT(index) : QString::fromUtf8(fixed);
+}
+
+}  // namespace
+
+TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
+    : QDialog(parent), app_(app), editor_(app)
+{
+    ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
+    device_ = new TFPROFI_Device(app.type(), this);
+    options_ = new TFPROFI_Master_Options(this);
+    runSlaveDialog = [](TFPROFI_Device& d) { return d.exec() == QDialog::Accepted; };
+    runOptionsDialog = [](TFPROFI_Master_Options& d) { return d.exec() == QDialog::Accepted; };
+    chooseGsdFile = [this] {
+        QFileDialog dlg(this, QString(), editor_.gsdFolder());
+        dlg.setNameFilters({QStringLiteral("GSD file (*.gsd *.GSD)"), QStringLiteral("Any file (*.*)")});
+        dlg.setDefaultSuffix(QStringLiteral("gsd"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return QString();
+        return dlg.selectedFiles().first();
+    };
+
+    heading_ = new QLabel(this);
+    QFont f = heading_->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    heading_->setFont(f);
+
+    tree_ = new QTreeWidget(this);
+    tree_->setHeaderHidden(true);
+    tree_->setMinimumSize(460, 420);
+    tree_->setUniformRowHeights(true);
+    // Long parameter byte lines scroll instead of being cut.
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item->parent() == tree_->topLevelItem(0))
+            modifySlave();
+    });
+
+    add_ = new QPushButton(this);
+    modify_ = new QPushButton(this);
+    remove_ = new QPushButton(this);
+    master_ = new QPushButton(this);
+    ok_ = new QPushButton(this);
+    cancel_ = new QPushButton(this);
+    ok_->setDefault(true);
+    connect(add_, &QPushButton::clicked, this, &TFPROFI_Network::addSlave);
+    connect(modify_, &QPushButton::clicked, this, &TFPROFI_Network::modifySlave);
+    connect(remove_, &QPushButton::clicked, this, &TFPROFI_Network::removeSlave);
+    connect(master_, &QPushButton::clicked, this, &TFPROFI_Network::masterOptions);
+    connect(ok_, &QPushButton::clicked, this, &TFPROFI_Network::confirm);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* side = new QVBoxLayout;
+    auto* slaveBox = new QGroupBox(this);
+    slaveBox->setObjectName(QStringLiteral("slaveBox"));
+    auto* slaveLayout = new QVBoxLayout(slaveBox);
+    slaveLayout->addWidget(add_);
+    slaveLayout->addWidget(modify_);
+    slaveLayout->addWidget(remove_);
+    side->addWidget(slaveBox);
+    auto* masterBox = new QGroupBox(this);
+    masterBox->setObjectName(QStringLiteral("masterBox"));
+    auto* masterLayout = new QVBoxLayout(masterBox);
+    masterLayout->addWidget(master_);
+    side->addWidget(masterBox);
+
+    const TypeGroup group = typeGroupOf(app.type());
+    if (!group.buttons.isEmpty()) {
+        typeGroup_ = new QGroupBox(this);
+        auto* l = new QVBoxLayout(typeGroup_);
+        for (const TypeButton& b : group.buttons) {
+            auto* button = new QPushButton(typeGroup_);
+            l->addWidget(button);
+            typeButtons_.append(button);
+            connect(button, &QPushButton::clicked, this, [this, b] {
+                switch (b.action) {
+                case TypeAction::CanopenAccess:
+                    if (editor_.canOpenCanopenAccess(prompter()))
+                        notAvailable();
+                    break;
+                case TypeAction::SlaveNotAvailable:
+                    if (selectedSlave() >= 0)
+                        notAvailable();
+                    break;
+                case TypeAction::SlaveOrLineNotAvailable:
+                    if (selectedSlave(true) >= 0)
+                        notAvailable();
+                    break;
+                case TypeAction::NotAvailable:
+                    notAvailable();
+                    break;
+                }
+            });
+        }
+        side->addWidget(typeGroup_);
+    }
+    side->addStretch(1);
+    auto* okRow = new QHBoxLayout;
+    okRow->addWidget(ok_);
+    okRow->addWidget(cancel_);
+    side->addLayout(okRow);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(tree_, 1);
+    body->addLayout(side);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(heading_);
+    top->addLayout(body, 1);
+
+    Set_Lang();
+    LanguageChange::add(SetLangOrder::ProfibusNetwork, this, [this] { Set_Lang(); });
+    resize(820, 560);
+}
+
+TFPROFI_Network::~TFPROFI_Network() = default;
+
+void TFPROFI_Network::setPrompter(Prompter* prompter)
+{
+    prompter_ = prompter;
+    device_->setPrompter(prompter);
+}
+
+Prompter& TFPROFI_Network::prompter()
+{
+    return prompter_ ? *prompter_ : *ownPrompter_;
+}
+
+void TFPROFI_Network::Set_Lang()
+{
+    setWindowTitle(LT(163));
+    heading_->setText(LT(165));
+    add_->setText(LT(169).trimmed());
+    modify_->setText(LT(170));
+    remove_->setText(LT(171));
+    master_->setText(LT(167));
+    ok_->setText(LT(172));
+    cancel_->setText(LT(173));
+    add_->setToolTip(LT(164));
+    master_->setToolTip(LT(168));
+    if (auto* box = findChild<QGroupBox*>(QStringLiteral("slaveBox")))
+        box->setTitle(LT(166));
+    if (auto* box = findChild<QGroupBox*>(QStringLiteral("masterBox")))
+        box->setTitle(LT(193));
+    const TypeGroup group = typeGroupOf(app_.type());
+    if (typeGroup_) {
+        typeGroup_->setTitle(textOf(group.label, group.fixedLabel));
+        for (int i = 0; i < typeButtons_.size(); ++i)
+            typeButtons_[i]->setText(textOf(group.buttons[i].text, group.buttons[i].caption));
+    }
+    if (editor_.isLoaded())
+        rebuildTree(selectedSlave());
+}
+
+bool TFPROFI_Network::load()
+{
+    tree_->clear();
+    if (!editor_.open(prompter()))
+        return false;
+    rebuildTree();
+    return true;
+}
+
+int TFPROFI_Network::execute()
+{
+    if (!load())
+        return QDialog::Rejected;
+    return exec();
+}
+
+void TFPROFI_Network::rebuildTree(int select)
+{
+    tree_->clear();
+    auto* root = new QTreeWidgetItem(tree_, {editor_.rootText()});
+    for (int i = 0; i < editor_.devices().size(); ++i) {
+        auto* node = new QTreeWidgetItem(root, {editor_.slaveText(i)});
+        for (const QString& line : editor_.slaveLines(i))
+            new QTreeWidgetItem(node, {line});
+    }
+    tree_->expandAll();
+    if (select >= 0 && select < root->childCount())
+        tree_->setCurrentItem(root->child(select));
+    else
+        tree_->setCurrentItem(root);
+}
+
+int TFPROFI_Network::selectedSlave(bool acceptChildLine) const
+{
+    QTreeWidgetItem* item = tree_->currentItem();
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    if (!item || !root)
+        return -1;
+    if (acceptChildLine && item->parent() && item->parent()->parent() == root)
+        item = item->parent();
+    if (item->parent() != root)
+        return -1;
+    return root->indexOfChild(item);
+}
+
+void TFPROFI_Network::addSlave()
+{
+    editor_.gsdFolder();
+    const QString chosen = chooseGsdFile ? chooseGsdFile() : QString();
+    if (chosen.isEmpty())
+        return;
+    const QString target = editor_.copyGsdFile(chosen, prompter());
+    if (target.isEmpty())
+        return;
+    if (!device_->openNew(target)) {
+        prompter().error(QStringLiteral("The GSD file %1 cannot be read.").arg(target));
+        return;
+    }
+    showGsdWarnings();
+    if (!runSlaveDialog(*device_))
+        return;
+    editor_.appendSlave(device_->record());
+    rebuildTree(int(editor_.devices().size()) - 1);
+}
+
+void TFPROFI_Network::modifySlave()
+{
+    const int index = selectedSlave();
+    if (index < 0)
+        return;
+    if (!editor_.canModify(index, prompter()))
+        return;
+    if (!device_->openExisting(editor_.gsdPathOf(index), editor_.devices()[index])) {
+        prompter().error(QStringLiteral("The GSD file %1 cannot be read.").arg(editor_.gsdPathOf(index)));
+        return;
+    }
+    showGsdWarnings();
+    if (!runSlaveDialog(*device_))
+        return;
+    editor_.applySlave(index, device_->record());
+    rebuildTree(index);
+}
+
+void TFPROFI_Network::removeSlave()
+{
+    const int index = selectedSlave();
+    if (index < 0)
+        return;
+    editor_.removeSlave(index);
+    rebuildTree(qMin(index, int(editor_.devices().size()) - 1));
+}
+
+void TFPROFI_Network::masterOptions()
+{
+    options_->setFactors(editor_.network().WD_Fact1, editor_.network().WD_Fact2);
+    if (!runOptionsDialog(*options_))
+        return;
+    editor_.network().WD_Fact1 = options_->fact1();
+    editor_.network().WD_Fact2 = options_->fact2();
+}
+
+void TFPROFI_Network::confirm()
+{
+    if (editor_.accept(prompter()))
+        accept();
+}
+
+void TFPROFI_Network::showGsdWarnings()
+{
+    const QList<GsdWarning>& warnings = device_->editor().gsd().warnings;
+    if (warnings.isEmpty())
+        return;
+    QStringList lines;
+    for (int i = 0; i < warnings.size() && i < 10; ++i)
+        lines << QStringLiteral("%1, line %2: %3")
+                     .arg(QFileInfo(warnings[i].file).fileName())
+                     .arg(warnings[i].line)
+                     .arg(warnings[i].message);
+    if (warnings.size() > 10)
+        lines << QStringLiteral("… and %1 more").arg(warnings.size() - 10);
+    prompter().warning(QStringLiteral("Parts of the GSD file could not be used:\n") + lines.join(QLatin1Char('\n')));
+}
+
+void TFPROFI_Network::notAvailable()
+{
+    prompter().information(QStringLiteral("This function is not available yet."));
+}

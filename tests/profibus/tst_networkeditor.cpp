@@ -1,0 +1,303 @@
+#include <QtTest>
+
+#include <QTemporaryDir>
+
+#include "app/appstate.h"
+#include "app/prompter.h"
+#include "profibus/networkeditor.h"
+
+Q_DECLARE_METATYPE(Device)
+
+namespace {
+
+Device slave(int id, int modbus, const QString& model, bool broadcast = false)
+{
+    Device d;
+    d.ID = id;
+    d.ID_Modbus = modbus;
+    d.Model_N = model;
+    d.Vendor_N = "\"V\"";
+    d.Nome_GDS = "s.gsd";
+    d.Send_in_Broadcast = broadcast;
+    return d;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    AppState app;
+    explicit Fixture(int type) : app(type, QString())
+    {
+        app.setConfigDir(dir.path() + "/cfg");
+        QDir().mkpath(app.configDir());
+        app.set_files();
+    }
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+class TestNetworkEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LangText::fillDefaults(); }
+
+    void okChecksInOrder_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<Device>>("devices");
+        QTest::addColumn<int>("textIndex");  // -1: passes
+        QTest::addColumn<QString>("suffix");
+        const QString pairA = "\"\"A\"\"" + LT(189) + "\"\"C\"\"";
+        QTest::newRow("empty") << 0 << QList<Device>{} << -1 << "";
+        QTest::newRow("same ID, first pair") << 0
+                                             << QList<Device>{slave(5, 1, "\"A\""), slave(6, 1, "\"B\""),
+                                                              slave(5, 3, "\"C\""), slave(6, 4, "\"D\"")}
+                                             << 188 << pairA;
+        QTest::newRow("same Modbus ID type 0") << 0 << QList<Device>{slave(5, 1, "A"), slave(6, 1, "B")} << 190
+                                               << "\"A\"" + LT(191) + "\"B\"";
+        QTest::newRow("same Modbus ID type 1") << 1 << QList<Device>{slave(5, 1, "A"), slave(6, 1, "B")} << 190
+                                               << "\"A\"" + LT(191) + "\"B\"";
+        QTest::newRow("same Modbus ID type 2") << 2 << QList<Device>{slave(5, 1, "A"), slave(6, 1, "B")} << -1 << "";
+        QTest::newRow("ID before Modbus ID") << 0 << QList<Device>{slave(5, 1, "A"), slave(5, 1, "B")} << 188
+                                             << "\"A\"" + LT(189) + "\"B\"";
+        QTest::newRow("two broadcasts") << 2
+                                        << QList<Device>{slave(5, 1, "A", true), slave(6, 1, "B", true)} << 877
+                                        << "";
+        QTest::newRow("one broadcast") << 2 << QList<Device>{slave(5, 1, "A", true), slave(6, 1, "B")} << -1 << "";
+        QTest::newRow("Modbus ID before broadcast") << 0
+                                                    << QList<Device>{slave(5, 1, "A", true), slave(6, 1, "B", true)}
+                                                    << 190 << "\"A\"" + LT(191) + "\"B\"";
+        QList<Device> iec = {slave(1, 1, "A"), slave(2, 2, "B")};
+        iec[0].IEC61850_Server_List.resize(512);
+        iec[1].IEC61850_Server_List.resize(512);
+        QTest::newRow("1024 IEC rows") << 14 << iec << -1 << "";
+        iec[1].IEC61850_Server_List.resize(513);
+        QTest::newRow("1025 IEC rows") << 14 << iec << 1132 << "";
+        QTest::newRow("1025 IEC rows, type 15") << 15 << iec << -1 << "";
+    }
+    void okChecksInOrder()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<Device>, devices);
+        QFETCH(int, textIndex);
+        QFETCH(QString, suffix);
+        Fixture fx(type);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        ed.network().Devices = devices;
+        const CheckResult r = ed.check();
+        QCOMPARE(r.textIndex, textIndex);
+        QCOMPARE(r.suffix, suffix);
+        // OK saves only when every check passes.
+        QCOMPARE(ed.accept(p), textIndex < 0);
+        QCOMPARE(QFile::exists(fx.app.files().netProfi), textIndex < 0);
+        if (textIndex >= 0) {
+            QCOMPARE(p.lastKind(), QString("error"));
+            QCOMPARE(p.lastText(), r.message());
+        }
+    }
+
+    void watchdog_data()
+    {
+        QTest::addColumn<QString>("f1");
+        QTest::addColumn<QString>("f2");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("1 1: 10 ms") << "1" << "1" << false << qint64(0);
+        QTest::newRow("1 2") << "1" << "2" << true << qint64(20);
+        QTest::newRow("0x1E 0x0A") << "0x1E" << "0x0A" << true << qint64(3000);
+        QTest::newRow("256 1") << "256" << "1" << false << qint64(0);
+        QTest::newRow("255 255") << "255" << "255" << true << qint64(650250);
+        QTest::newRow("0 5") << "0" << "5" << false << qint64(0);
+        QTest::newRow("not a number") << "abc" << "5" << false << qint64(0);
+        QTest::newRow("empty") << "" << "5" << false << qint64(0);
+        QTest::newRow("blanks, upper X") << " 0X0a " << "3" << true << qint64(300);
+    }
+    void watchdog()
+    {
+        QFETCH(QString, f1);
+        QFETCH(QString, f2);
+        QFETCH(bool, valid);
+        QFETCH(qint64, ms);
+        const WatchdogResult r = watchdogResult(f1, f2);
+        QCOMPARE(r.valid, valid);
+        QCOMPARE(r.text, valid ? QString::number(ms) + LT(201) : LT(202));
+    }
+
+    void treeTexts()
+    {
+        Fixture fx(0);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        Device d = slave(7, 12, "\"DP-V0\"");
+        d.Index_N = 0x0a1b;
+        d.Prm_Data = {0, 0x1f, 255};
+        d.Num_Inp = 4;
+        d.Num_Out = 2;
+        d.Mod_Conf_readed_from_Slave = true;
+        ed.appendSlave(d);
+        QCOMPARE(ed.rootText(), "GW31100 " + LT(186));
+        QCOMPARE(ed.slaveText(0), "\"DP-V0\"" + LT(174) + "7" + LT(175) + "12");
+        const QStringList lines = ed.slaveLines(0);
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines[2], LT(178) + "0A1B");
+        QCOMPARE(lines[3], LT(179) + "3");
+        QCOMPARE(lines[4], LT(180) + "0x00,0x1F,0xFF");
+        QCOMPARE(lines[5], LT(181) + "4");
+        QCOMPARE(lines[7], LT(183));
+        QCOMPARE(lines[8], LT(977) + "s.gsd");
+
+        Fixture fx3(3);
+        NetworkEditor ed3(fx3.app);
+        QCOMPARE(ed3.rootText(), "GW31400 " + LT(187));
+        ed3.network().Devices = {d};
+        QCOMPARE(ed3.slaveText(0), "\"DP-V0\"" + LT(174) + "7");
+    }
+
+    void addModifyRemove()
+    {
+        Fixture fx(7);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        Device a = slave(1, 1, "A");
+        a.BACnet_Object_Read_List = {{"Analog Input", "", "", "", "", "", ""}};  // a new slave starts empty
+        ed.appendSlave(a);
+        QVERIFY(ed.devices()[0].BACnet_Object_Read_List.isEmpty());
+        ed.appendSlave(slave(2, 2, "B"));
+        ed.appendSlave(slave(3, 3, "C"));
+        ed.network().Devices[1].BACnet_Object_Write_List = {{"Analog Out", "95", "0", "", "4", "N", "w"}};
+        // Modify keeps the per-slave lists.
+        Device edited = slave(20, 2, "B2");
+        ed.applySlave(1, edited);
+        QCOMPARE(ed.devices()[1].ID, 20);
+        QCOMPARE(ed.devices()[1].BACnet_Object_Write_List.size(), 1);
+        ed.removeSlave(1);
+        QCOMPARE(ed.devices().size(), 2);
+        QCOMPARE(ed.devices()[1].Model_N, QString("C"));
+        QVERIFY(ed.accept(p));
+        QCOMPARE(readFile(fx.app.files().netProfi).count("<Device>"), 2);
+        QVERIFY(QFile::exists(fx.app.files().bacnetSetAccess));
+    }
+
+    void canFramesKeptOnModify()
+    {
+        Fixture fx(11);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        ed.appendSlave(slave(1, 1, "A"));
+        ed.network().Devices[0].Num_Rec_Frames_CAN = 1;
+        ed.network().Devices[0].Def_Rec_Frame_CAN[0].Cob_ID = "0x181";
+        ed.applySlave(0, slave(4, 1, "A"));
+        QCOMPARE(ed.devices()[0].Num_Rec_Frames_CAN, 1);
+        QCOMPARE(ed.devices()[0].Def_Rec_Frame_CAN[0].Cob_ID, QString("0x181"));
+    }
+
+    void gsdCopy()
+    {
+        Fixture fx(0);
+        NetworkEditor ed(fx.app);
+        const QString outside = fx.dir.path() + "/pick/Slave.GSD";
+        QDir().mkpath(fx.dir.path() + "/pick");
+        writeFile(outside, "new");
+        ScriptedPrompter p;
+        const QString target = ed.copyGsdFile(outside, p);
+        QCOMPARE(target, QDir(fx.app.files().gsdDir).filePath("Slave.GSD"));
+        QCOMPARE(readFile(target), QByteArray("new"));
+        QVERIFY(p.shown.isEmpty());
+
+        // The copy itself: no question, no copy.
+        QCOMPARE(ed.copyGsdFile(target, p), target);
+        QVERIFY(p.shown.isEmpty());
+
+        // Another file of the same name: No keeps the old file and adds nothing.
+        writeFile(target, "old");
+        p.answers = {Answer::No};
+        QVERIFY(ed.copyGsdFile(outside, p).isEmpty());
+        QCOMPARE(p.lastKind(), QString("yesNo"));
+        QCOMPARE(p.lastText(), LT(185));
+        QCOMPARE(readFile(target), QByteArray("old"));
+        // Yes replaces it.
+        p.answers = {Answer::Yes};
+        QCOMPARE(ed.copyGsdFile(outside, p), target);
+        QCOMPARE(readFile(target), QByteArray("new"));
+    }
+
+    void storedGsdNameIsASingleFileName_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "a.gsd" << "a.gsd";
+        QTest::newRow("windows path") << "C:\\x\\b.gsd" << "b.gsd";
+        QTest::newRow("climbing") << "../../etc/c.gsd" << "c.gsd";
+        QTest::newRow("dot dot") << ".." << "";
+    }
+    void storedGsdNameIsASingleFileName()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, name);
+        QCOMPARE(singleFileName(stored), name);
+    }
+
+    void modifyNeedsTheGsdFile()
+    {
+        Fixture fx(0);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        Device d = slave(1, 1, "A");
+        d.Nome_GDS = "gone.gsd";
+        ed.appendSlave(d);
+        QVERIFY(!ed.canModify(0, p));
+        QCOMPARE(p.lastKind(), QString("error"));
+        QVERIFY(p.lastText().contains("gone.gsd"));
+        QDir().mkpath(fx.app.files().gsdDir);
+        writeFile(QDir(fx.app.files().gsdDir).filePath("gone.gsd"), "x");
+        QVERIFY(ed.canModify(0, p));
+    }
+
+    void loadFailureKeepsTheEditorClosed()
+    {
+        Fixture fx(0);
+        const QByteArray broken = "<NETWORK_PROFIBUS><Device><ID>1</ID></Device></NETWORK_PROFIBUS>";
+        writeFile(fx.app.files().netProfi, broken);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(!ed.open(p));
+        QCOMPARE(p.lastKind(), QString("error"));
+        QVERIFY(p.lastText().contains("Net_Profi.xml"));
+        QVERIFY(p.lastText().contains("Name_GSD"));
+        QVERIFY(!ed.accept(p));
+        QCOMPARE(readFile(fx.app.files().netProfi), broken);
+    }
+
+    void canopenAccessNeedsASlave()
+    {
+        Fixture fx(8);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        QVERIFY(!ed.canOpenCanopenAccess(p));
+        QCOMPARE(p.lastText(), LT(396));
+        ed.appendSlave(slave(1, 1, "A"));
+        QVERIFY(ed.canOpenCanopenAccess(p));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetworkEditor)
+#include "tst_networkeditor.moc"
