@@ -6,11 +6,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "compiler/bankdump.h"
 #include "compiler/compiler.h"
 #include "helper_config.h"
 
 using namespace bank;
 using Keys = QList<QPair<QString, QString>>;
+
+// The dump of a bank file must show each of `parts`.
+#define VERIFY_DUMP(bytes, type, name, parts)                                                     \
+    do {                                                                                          \
+        QString dumpError;                                                                        \
+        const QString dumped = bank::dumpBankFile(bytes, type, QStringLiteral(name), &dumpError); \
+        QVERIFY2(dumpError.isEmpty(), qPrintable(dumpError));                                     \
+        for (const char* part : parts)                                                            \
+            QVERIFY2(dumped.contains(QLatin1String(part)), qPrintable(QString::fromLatin1(part) + " not in\n" + dumped)); \
+    } while (0)
 
 namespace {
 
@@ -135,6 +146,15 @@ void TestSectionsBacnet::bacnetIp()
     image.replace(256 + 16 * 2047, desc.size(), desc);
     const QByteArray actual = c.bin("bank2.bin");
     QVERIFY2(actual == image, qPrintable(firstDifference(actual, image)));
+    const std::initializer_list<const char*> imageParts{
+        "entry 1 (offset 0): enabled, 192.168.1.10 mask 255.255.255.0 port 47808",
+        "instance 2, read, slave 3, position 2, bit 0, length 2, unit 62, swap yes, description 0x577f1 \"Temperature sens\"",
+        "instance 5, write, slave 4", "5 object(s)"};
+    VERIFY_DUMP(actual, 7, "bank2.bin", imageParts);
+    const std::initializer_list<const char*> blockParts{"ANALOG INPUT: 2, ANALOG OUT: 2, BINARY INPUT: 1",
+                                                        "\"A very long devi\"", "device instance (IP)      = 1234",
+                                                        ": OK"};
+    VERIFY_DUMP(bank, 7, "bank.bin", blockParts);
 }
 
 void TestSectionsBacnet::bacnetMstp()

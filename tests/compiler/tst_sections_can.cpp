@@ -7,11 +7,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "compiler/bankdump.h"
 #include "compiler/compiler.h"
 #include "helper_config.h"
 
 using namespace bank;
 using Keys = QList<QPair<QString, QString>>;
+
+// The dump of a bank file must show each of `parts`.
+#define VERIFY_DUMP(bytes, type, name, parts)                                                     \
+    do {                                                                                          \
+        QString dumpError;                                                                        \
+        const QString dumped = bank::dumpBankFile(bytes, type, QStringLiteral(name), &dumpError); \
+        QVERIFY2(dumpError.isEmpty(), qPrintable(dumpError));                                     \
+        for (const char* part : parts)                                                            \
+            QVERIFY2(dumped.contains(QLatin1String(part)), qPrintable(QString::fromLatin1(part) + " not in\n" + dumped)); \
+    } while (0)
 
 namespace {
 
@@ -127,6 +138,9 @@ void TestSectionsCan::offsetMap()
     expected.replace(1024 + 0, 2, bytes({3, 0}));
     const QByteArray actual = c.bin("bank2.bin");
     QVERIFY2(actual == expected, qPrintable(firstDifference(actual, expected)));
+    const std::initializer_list<const char*> parts{"byte  10 = slave 7, byte 0", "byte 454 = slave 3, byte 3",
+                                                   "byte   0 = slave 3, byte 0"};
+    VERIFY_DUMP(actual, type, "bank2.bin", parts);
 }
 
 void TestSectionsCan::offsetMapWithoutFileIsAllFF_data()
@@ -195,7 +209,14 @@ void TestSectionsCan::canopenImage()
     const QByteArray image = c.bin("bank2.bin");
     QVERIFY2(image == expected, qPrintable(firstDifference(image, expected)));
 
-    // The six counts in the parameter block, then the fixed table addresses.
+    // The six counts
+    const std::initializer_list<const char*> parts{
+        "index 0x2000 sub 1, node 0, poll 0, bytes 2, mode 0, slave 3, positions 0 1 - -",
+        "index 0x2001 sub 0, node 5, poll 100, bytes 4, mode 3, slave 3, positions 0 1 2 -",
+        "COB-ID 0x201, time-out 100, dimension 3, mode 0, slave 3, positions 0 1 - - - - - -",
+        "COB-ID 0x181, send time 50, dimension 2, mode 3, slave 3"};
+    VERIFY_DUMP(image, 8, "bank2.bin", parts);
+ in the parameter block, then the fixed table addresses.
     const QByteArray block = c.bin("bank.bin").left(2048);
     QCOMPARE(block.mid(420, 24), le32(1) + le32(0) + le32(0) + le32(1) + le32(1) + le32(1));
     QCOMPARE(block.mid(472, 24), le32(0x56000) + le32(0x5A000) + le32(0x5E000) + le32(0x60000) + le32(0x62000) + le32(0x63000));
@@ -319,7 +340,11 @@ void TestSectionsCan::canFrames()
     const QByteArray image = c.bin("bank_can.bin");
     QVERIFY2(image == expected, qPrintable(firstDifference(image, expected)));
 
-    const QByteArray bank = c.bin("bank.bin");
+    const QByteArray bank    const std::initializer_list<const char*> parts{
+        "receive frame, COB-ID 0x100 (2.0B, 29 bits), time-out 500 ms, slave 3, 2 byte(s), slave bytes (0-based) 0 - 7",
+        "send frame, COB-ID 0x11 (2.0A, 11 bits), sent every 250 ms", "4 record(s) in use"};
+    VERIFY_DUMP(image, 11, "bank_can.bin", parts);
+ = c.bin("bank.bin");
     QCOMPARE(bank.mid(36, 4), le32(5));  // frame definitions counted, the unreadable one included
     QCOMPARE(bank.at(2048 + 3 * 20 + 1), char(0));  // broadcast option not used by the CAN converters
 }

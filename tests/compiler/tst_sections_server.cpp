@@ -9,11 +9,22 @@
 
 #include <cstring>
 
+#include "compiler/bankdump.h"
 #include "compiler/compiler.h"
 #include "helper_config.h"
 
 using namespace bank;
 using Keys = QList<QPair<QString, QString>>;
+
+// The dump of a bank file must show each of `parts`.
+#define VERIFY_DUMP(bytes, type, name, parts)                                                     \
+    do {                                                                                          \
+        QString dumpError;                                                                        \
+        const QString dumped = bank::dumpBankFile(bytes, type, QStringLiteral(name), &dumpError); \
+        QVERIFY2(dumpError.isEmpty(), qPrintable(dumpError));                                     \
+        for (const char* part : parts)                                                            \
+            QVERIFY2(dumped.contains(QLatin1String(part)), qPrintable(QString::fromLatin1(part) + " not in\n" + dumped)); \
+    } while (0)
 
 namespace {
 
@@ -137,6 +148,12 @@ void TestSectionsServer::iec61850()
                                    '\0' + "Temp" + '\0' + "Bit" + '\0' + "Cnt" + '\0'}});
     const QByteArray actual = c.bin("bank2.bin");
     QVERIFY2(actual == image, qPrintable(firstDifference(actual, image)));
+    const std::initializer_list<const char*> parts{
+        "NTP server name = \"pool.ntp.org\"", "known certificates 2", "certificate 2: 0x88489, 2 bytes \"C3\"",
+        "\"Temp\" type 6, slave 5 position 10 bit 0, length 4, read-only 1, factor 0.5, operation 1, options 1"};
+    VERIFY_DUMP(actual, 14, "bank2.bin", parts);
+    const std::initializer_list<const char*> blockParts{"DNS server                    = 192.8.9.9", ": OK"};
+    VERIFY_DUMP(block, 14, "bank.bin", blockParts);
 }
 
 void TestSectionsServer::iec61850WithoutNtpAndTls()
@@ -236,6 +253,11 @@ void TestSectionsServer::mqtt()
     image += QByteArray("first") + '\0' + "t1" + '\0' + "v=$VALUE$" + '\0' + "t2" + '\0' + "$VALUE$" + '\0';
     const QByteArray actual = c.bin("bank2.bin");
     QVERIFY2(actual == image, qPrintable(firstDifference(actual, image)));
+    const std::initializer_list<const char*> parts{
+        "server \"broker\" port 8883", "subscribe 1: topic \"a/b\" (3 bytes), QoS 1, slave 5 position 10, length 4, type 2",
+        "publish 1: \"first\" topic \"t1\" (2 bytes), retained 1, QoS 1, template \"v=$VALUE$\", slave 3 position 4, "
+        "length 2, type 1, timer 500, options 5"};
+    VERIFY_DUMP(actual, 15, "bank2.bin", parts);
 }
 
 void TestSectionsServer::limitsWriteNothing_data()
