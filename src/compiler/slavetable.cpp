@@ -161,8 +161,6 @@ private:
         }
         QByteArray userPrm;
         const QList<QDomElement> prmValues = xmlio::children(prmList);
-        if (prmValues.size() + 7 > kMaxTelegram)
-            tooLong(place, "parameter telegram", prmValues.size() + 7);
         for (const QDomElement& e : prmValues)
             userPrm += char(net.requiredValue(e, place + QStringLiteral(", ") + prmList.tagName()) & 0xFF);
         s.prmData = QByteArray(7, '\0') + userPrm;

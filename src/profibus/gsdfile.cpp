@@ -138,13 +138,14 @@ int64_t toInt64(QStringView s, int64_t def = 0)
     return parseInteger(s, v) ? v : def;
 }
 
-// A logical line and the 1-based number of its first physical line.
+// A logical line and the 1-based number of its first physical line. The text
+// points into the file's lines, or into `joined` for lines made by continuation.
 struct LogicalLine {
-    QString text;
+    QStringView text;
     int line;
 };
 
-QList<LogicalLine> logicalLines(const QStringList& lines, bool cutComments)
+QList<LogicalLine> logicalLines(const QStringList& lines, bool cutComments, QStringList& joinedStore)
 {
     QList<LogicalLine> out;
     out.reserve(lines.size());
@@ -157,7 +158,7 @@ QList<LogicalLine> logicalLines(const QStringList& lines, bool cutComments)
         if (cutComments)
             t = trimmed(cutComment(t));
         if (!t.endsWith(u'\\')) {
-            out.append({t.toString(), first});
+            out.append({t, first});
             continue;
         }
         QString joined = t.toString();
@@ -173,7 +174,9 @@ QList<LogicalLine> logicalLines(const QStringList& lines, bool cutComments)
         }
         if (joined.endsWith(u'\\'))  // a backslash on the last line joins nothing
             joined.chop(1);
-        out.append({joined, first});
+        joinedStore.append(joined);
+        // The view refers to the string's buffer, which stays put when the list grows.
+        out.append({QStringView(joinedStore.constLast()), first});
     }
     return out;
 }
@@ -267,6 +270,24 @@ const HeaderKeyword kHeader[] = {
     {L1("FAIL_SAFE"), HeaderKind::CapFlag, nullptr, nullptr, nullptr, nullptr, &F::Fail_Safe},
     {L1("EXT_USER_PRM_DATA_REF"), HeaderKind::ExtRef},
 };
+
+// The header keywords that can match a line starting with c, in matching order.
+const QList<const HeaderKeyword*>& headerCandidates(QChar c)
+{
+    static const auto table = [] {
+        std::array<QList<const HeaderKeyword*>, 128> t;
+        for (const HeaderKeyword& kw : kHeader) {
+            const char16_t first = kw.keyword[0].unicode();
+            t[first].append(&kw);
+            if (first >= u'A' && first <= u'Z')
+                t[first + 32].append(&kw);
+        }
+        return t;
+    }();
+    static const QList<const HeaderKeyword*> none;
+    const char16_t u = c.unicode();
+    return u < 128 ? table[u] : none;
+}
 
 // Value-line type words of a parameter definition, in matching order.
 const struct {
@@ -377,7 +398,8 @@ public:
     }
 
     // Decodes a byte list into app_Decode_Bytes; returns the number of bytes kept.
-    int byteList(QStringView text, int line, const QString& what)
+    template <typename What>
+    int byteList(QStringView text, int line, const What& what)
     {
         int count = 0;
         int overflow = 0;
@@ -398,7 +420,7 @@ public:
         }
         if (overflow > 0)
             warn_(line, QStringLiteral("%1: %2 bytes beyond the first %3 of the list dropped")
-                            .arg(what)
+                            .arg(what())
                             .arg(overflow)
                             .arg(kGsdByteListCapacity));
         return count;
@@ -406,7 +428,8 @@ public:
 
     // Stores count decoded bytes at offset start of a parameter array; returns
     // the end offset of the bytes stored (start + count when all fit).
-    int storeBytes(GsdPrmBytes& dest, int32_t start, int count, int line, const QString& what)
+    template <typename What>
+    int storeBytes(GsdPrmBytes& dest, int32_t start, int count, int line, const What& what)
     {
         int stored = 0;
         for (int k = 0; k < count; ++k) {
@@ -418,7 +441,7 @@ public:
         }
         if (stored < count)
             warn_(line, QStringLiteral("%1: %2 bytes outside offsets 0-%3 dropped")
-                            .arg(what)
+                            .arg(what())
                             .arg(count - stored)
                             .arg(kGsdPrmCapacity - 1));
         return int(std::clamp<int64_t>(int64_t(start) + count, 0, kGsdPrmCapacity));
@@ -441,8 +464,9 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
     Arr_Ext_Prm_Data_Modify.fill(0);
 
     File_GSD = splitLines(decodeText(bytes));
-    const QList<LogicalLine> plain = logicalLines(File_GSD, true);
-    const QList<LogicalLine> raw = logicalLines(File_GSD, false);
+    QStringList joined;
+    const QList<LogicalLine> plain = logicalLines(File_GSD, true, joined);
+    const QList<LogicalLine> raw = logicalLines(File_GSD, false, joined);
     Reader rd(*this, [this](int line, const QString& m) { warn(line, m); });
 
     // ---- header pass
@@ -451,7 +475,8 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
         bool inModule = false;
         for (const LogicalLine& ll : plain) {
             const QStringView s(ll.text);
-            for (const HeaderKeyword& kw : kHeader) {
+            for (const HeaderKeyword* kwp : headerCandidates(s[0])) {
+                const HeaderKeyword& kw = *kwp;
                 if (!startsWithKeyword(s, kw.keyword))
                     continue;
                 if (kw.kind == HeaderKind::UserPrmData && startsWithKeyword(s, L1("USER_PRM_DATA_LEN")))
@@ -487,9 +512,9 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
                     if (!inModule) {
                         const int32_t start =
                             kw.kind == HeaderKind::ExtConst ? toInt32(insideParens(s.first(s.indexOf(u'=') < 0 ? s.size() : s.indexOf(u'=')))) : 0;
-                        const int n = rd.byteList(value, ll.line, QStringLiteral("user parameter bytes"));
-                        const int end = rd.storeBytes(Arr_Ext_Prm_Data_Const, start, n, ll.line,
-                                                      QStringLiteral("user parameter bytes"));
+                        auto what = [] { return QStringLiteral("user parameter bytes"); };
+                        const int n = rd.byteList(value, ll.line, what);
+                        const int end = rd.storeBytes(Arr_Ext_Prm_Data_Const, start, n, ll.line, what);
                         Start_Ext_Prm_Data_Const = start;
                         if (end > Len_Ext_Prm_Data_Const)
                             Len_Ext_Prm_Data_Const = end;
@@ -537,7 +562,9 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
                     m.Mod_Name = s.sliced(q1 + 1, q2 - q1 - 1).toString();
                     list = s.sliced(q2 + 1);
                 }
-                const int n = rd.byteList(list, ll.line, QStringLiteral("module \"%1\" configuration").arg(m.Mod_Name));
+                const int n = rd.byteList(list, ll.line, [&m] {
+                    return QStringLiteral("module \"%1\" configuration").arg(m.Mod_Name);
+                });
                 m.Len_Config = std::min(n, kGsdConfigCapacity);
                 std::copy_n(app_Decode_Bytes.begin(), m.Len_Config, m.Config.begin());
                 if (n > kGsdConfigCapacity)
@@ -564,7 +591,7 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
             } else if (startsWithKeyword(s, L1("EXT_USER_PRM_DATA_CONST"))) {
                 const qsizetype eq = s.indexOf(u'=');
                 const int32_t start = toInt32(insideParens(eq < 0 ? s : s.first(eq)));
-                const QString what = QStringLiteral("module \"%1\" parameter bytes").arg(mod->Mod_Name);
+                auto what = [&mod] { return QStringLiteral("module \"%1\" parameter bytes").arg(mod->Mod_Name); };
                 const int n = rd.byteList(keyValue(s), ll.line, what);
                 rd.storeBytes(mod->Ext_User_Prm_Data_Const, start, n, ll.line, what);
             } else if (startsWithKeyword(s, L1("EXT_USER_PRM_DATA_REF"))) {
@@ -623,7 +650,9 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
             const QStringView v = trimmed(cutComment(trimmed(rest.sliced(blank))));
             const qsizetype dash = v.size() > 1 ? v.indexOf(u'-', 1) : -1;
             if (dash < 0) {
-                const int n = rd.byteList(v, line, QStringLiteral("allowed values of \"%1\"").arg(d.Ext_User_Prm_Data_Name));
+                const int n = rd.byteList(v, line, [&d] {
+                    return QStringLiteral("allowed values of \"%1\"").arg(d.Ext_User_Prm_Data_Name);
+                });
                 const int kept = std::min(n, kGsdAllowedCapacity);
                 if (n > kGsdAllowedCapacity)
                     warn(line, QStringLiteral("parameter \"%1\": %2 allowed values, only the first %3 kept")
@@ -702,7 +731,7 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
             const TExtUserPrmData* d = Get_ExtUserPrmData(r.Ref_Prm_Data);
             if (d && !writePrmValue(m.Ext_User_Prm_Data_Const, d->Default_Value, r, *d))
                 warn(r.sourceLine, QStringLiteral("module \"%1\": default of parameter %2 at offset %3 "
-                                                  "lies outside offsets 0-%4, not applied")
+                                                  "does not fit in offsets 0-%4, not applied")
                                        .arg(m.Mod_Name)
                                        .arg(r.Ref_Prm_Data)
                                        .arg(r.Byte_Start)
@@ -734,7 +763,7 @@ void TGSD_File::Get_Default_User_Prm_From_ExtUserPrmData()
         const int w = valueWidth(*d);
         const int64_t p = r.Byte_Start;
         if (p < 0 || p + w > kGsdPrmCapacity) {
-            warn(r.sourceLine, QStringLiteral("default of parameter %1 at offset %2 lies outside offsets 0-%3, "
+            warn(r.sourceLine, QStringLiteral("default of parameter %1 at offset %2 does not fit in offsets 0-%3, "
                                               "not applied")
                                    .arg(r.Ref_Prm_Data)
                                    .arg(r.Byte_Start)

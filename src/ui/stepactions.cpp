@@ -7,6 +7,7 @@
 #include "mapping/bacnetmapexport.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
+#include "ui/updatedevicestep.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void runStep(Step step, StepContext& ctx)
     case Step::Iec61850Access: notAvailable(ctx); break;
     case Step::TlsKnownCertificates: notAvailable(ctx); break;
     case Step::MqttSetTopic: notAvailable(ctx); break;
-    case Step::UpdateDevice: notAvailable(ctx); break;
+    case Step::UpdateDevice: updateDevice(ctx); break;
     }
 }
 

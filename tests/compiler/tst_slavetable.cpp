@@ -326,6 +326,15 @@ void TestSlaveTable::manualParameterBytes()
     QCOMPARE(telegramOf(r.bytes, 3), expected);
     QCOMPARE(configOf(r.bytes, 3), bytes({0x21}));
 
+    // Edited bytes too many for a telegram do not matter when the manual
+    // bytes replace them.
+    d.prmDataModify = QList<int>(240, 9);
+    writeNetwork(f.path(), {d});
+    r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(telegramOf(r.bytes, 3), expected);
+    d.prmDataModify = {1, 2, 3};
+
     // Asking for more than 237 bytes makes a telegram PROFIBUS cannot carry.
     d.extra.replace(QLatin1String(">237<"), QLatin1String(">300<"));
     writeNetwork(f.path(), {d});
