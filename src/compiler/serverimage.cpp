@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <cmath>
 #include <cstring>
 
 #include "compiler/bytebuffer.h"
@@ -410,7 +411,7 @@ std::optional<float> parseFactor(const QString& text)
     n.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = n.toDouble(&ok);
-    if (!ok || n.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+    if (!ok || !std::isfinite(v) || n.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         return std::nullopt;
     return float(v);
 }
@@ -498,7 +499,8 @@ QString dumpServerImage(const QByteArray& b, int o, ConverterType type)
         const int h = kNtpNameArea;
         s << "  IEC 61850 header at 0x88400:\n";
         s << "    TCP port " << v(h, 2) << ", TLS " << v(h + 2, 4) << "\n";
-        s << "    server key " << addr(v(h + 6, 4)) << ", " << v(h + 10, 4) << " bytes " << str(v(h + 6, 4)) << "\n";
+        // Secrets (key, passwords) are shown by address and length only.
+        s << "    server key " << addr(v(h + 6, 4)) << ", " << v(h + 10, 4) << " bytes\n";
         s << "    key password " << addr(v(h + 14, 4)) << (v(h + 14, 4) ? QStringLiteral(" (set)") : QString()) << "\n";
         s << "    server certificate " << addr(v(h + 18, 4)) << ", " << v(h + 22, 4) << " bytes " << str(v(h + 18, 4)) << "\n";
         s << "    root certificate " << addr(v(h + 26, 4)) << ", " << v(h + 30, 4) << " bytes " << str(v(h + 26, 4)) << "\n";

@@ -90,6 +90,7 @@ class TestSectionsBacnet : public QObject {
 private slots:
     void bacnetIp();
     void bacnetMstp();
+    void distributionTableOnlyWithBbmd();
     void overflowWritesNothing_data();
     void overflowWritesNothing();
     void notANumberStops();
@@ -200,6 +201,16 @@ void TestSectionsBacnet::bacnetMstp()
     image.replace(256 + 16 * 1023 + 1, 21, QByteArray("Twenty characters!!!") + '\0');
     const QByteArray actual = c.bin("bank2.bin");
     QVERIFY2(actual == image, qPrintable(firstDifference(actual, image)));
+}
+
+void TestSectionsBacnet::distributionTableOnlyWithBbmd()
+{
+    Config c;
+    writePargen(c.path(), ethernetKeys() + Keys{{"BACnet_EN_BBMD", "0"}, {"BACnet_EN_FDR", "1"}});
+    writeBdt(c, bdtRow("Y", "192.168.1.10", "255.255.255.0", "47808"));
+    QVERIFY(CompileConfiguration(c.path(), 7).ok());
+    QCOMPARE(c.bin("bank.bin").mid(604, 4), le32(2));
+    QCOMPARE(c.bin("bank2.bin"), QByteArray(67840, '\0'));
 }
 
 void TestSectionsBacnet::overflowWritesNothing_data()
