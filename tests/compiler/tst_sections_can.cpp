@@ -209,14 +209,13 @@ void TestSectionsCan::canopenImage()
     const QByteArray image = c.bin("bank2.bin");
     QVERIFY2(image == expected, qPrintable(firstDifference(image, expected)));
 
-    // The six counts
     const std::initializer_list<const char*> parts{
         "index 0x2000 sub 1, node 0, poll 0, bytes 2, mode 0, slave 3, positions 0 1 - -",
         "index 0x2001 sub 0, node 5, poll 100, bytes 4, mode 3, slave 3, positions 0 1 2 -",
         "COB-ID 0x201, time-out 100, dimension 3, mode 0, slave 3, positions 0 1 - - - - - -",
         "COB-ID 0x181, send time 50, dimension 2, mode 3, slave 3"};
     VERIFY_DUMP(image, 8, "bank2.bin", parts);
- in the parameter block, then the fixed table addresses.
+    // The six counts in the parameter block, then the fixed table addresses.
     const QByteArray block = c.bin("bank.bin").left(2048);
     QCOMPARE(block.mid(420, 24), le32(1) + le32(0) + le32(0) + le32(1) + le32(1) + le32(1));
     QCOMPARE(block.mid(472, 24), le32(0x56000) + le32(0x5A000) + le32(0x5E000) + le32(0x60000) + le32(0x62000) + le32(0x63000));
@@ -340,11 +339,11 @@ void TestSectionsCan::canFrames()
     const QByteArray image = c.bin("bank_can.bin");
     QVERIFY2(image == expected, qPrintable(firstDifference(image, expected)));
 
-    const QByteArray bank    const std::initializer_list<const char*> parts{
+    const std::initializer_list<const char*> parts{
         "receive frame, COB-ID 0x100 (2.0B, 29 bits), time-out 500 ms, slave 3, 2 byte(s), slave bytes (0-based) 0 - 7",
         "send frame, COB-ID 0x11 (2.0A, 11 bits), sent every 250 ms", "4 record(s) in use"};
     VERIFY_DUMP(image, 11, "bank_can.bin", parts);
- = c.bin("bank.bin");
+    const QByteArray bank = c.bin("bank.bin");
     QCOMPARE(bank.mid(36, 4), le32(5));  // frame definitions counted, the unreadable one included
     QCOMPARE(bank.at(2048 + 3 * 20 + 1), char(0));  // broadcast option not used by the CAN converters
 }

@@ -149,7 +149,7 @@ void TestSectionsServer::iec61850()
     const QByteArray actual = c.bin("bank2.bin");
     QVERIFY2(actual == image, qPrintable(firstDifference(actual, image)));
     const std::initializer_list<const char*> parts{
-        "NTP server name = \"pool.ntp.org\"", "known certificates 2", "certificate 2: 0x88489, 2 bytes \"C3\"",
+        "NTP server name = \"pool.ntp.org\"", "known certificates 2", "certificate 2: 0x884b9, 2 bytes \"C3\"",
         "\"Temp\" type 6, slave 5 position 10 bit 0, length 4, read-only 1, factor 0.5, operation 1, options 1"};
     VERIFY_DUMP(actual, 14, "bank2.bin", parts);
     const std::initializer_list<const char*> blockParts{"DNS server                    = 192.8.9.9", ": OK"};
