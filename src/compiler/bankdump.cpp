@@ -3,47 +3,18 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "compiler/bacnet.h"
 #include "compiler/bytebuffer.h"
+#include "compiler/canframeimage.h"
+#include "compiler/canopenimage.h"
+#include "compiler/offsetmap.h"
+#include "compiler/serverimage.h"
 #include "compiler/compiler.h"
 #include "compiler/parameterblock.h"
 #include "compiler/slavetable.h"
 
 namespace bank {
 
-namespace {
-
-QString hexLines(const QByteArray& bytes, int from, int count)
-{
-    QString out;
-    for (int line = 0; line < count; line += 16) {
-        out += QStringLiteral("  %1 ").arg(from + line, 6, 16, QLatin1Char('0'));
-        for (int i = line; i < line + 16 && i < count; ++i)
-            out += QStringLiteral(" %1").arg(quint8(bytes.at(from + i)), 2, 16, QLatin1Char('0'));
-        out += QLatin1Char('\n');
-    }
-    return out;
-}
-
-QString blockChecksumLine(const QByteArray& bytes, int base)
-{
-    const quint32 stored = readLe(bytes, base + ByteBuffer::kChecksumOffset, 4);
-    const quint32 computed = ByteBuffer::blockChecksum(bytes, base);
-    return QStringLiteral("  block checksum 0x%1 (computed 0x%2): %3\n")
-        .arg(stored, 8, 16, QLatin1Char('0'))
-        .arg(computed, 8, 16, QLatin1Char('0'))
-        .arg(stored == computed ? QStringLiteral("OK") : QStringLiteral("WRONG"));
-}
-
-QString notDecoded(const QString& what, const QByteArray& bytes, int from, int count)
-{
-    QString out = QStringLiteral("%1: %2 bytes (field decoding not available in this build)\n").arg(what).arg(count);
-    out += hexLines(bytes, from, std::min(count, 256));
-    if (count > 256)
-        out += QStringLiteral("  … %1 more bytes\n").arg(count - 256);
-    return out;
-}
-
-}  // namespace
 
 QString dumpBankFile(const QByteArray& bytes, ConverterType type, const QString& fileName, QString* error)
 {
@@ -66,21 +37,35 @@ QString dumpBankFile(const QByteArray& bytes, ConverterType type, const QString&
                 at += ByteBuffer::kBlockSize;
                 break;
             case Section::BacnetDeviceBlock:
-            case Section::ServerBlock:
-            case Section::OffsetMap: {
-                const int n = std::min<int>(ByteBuffer::kBlockSize, int(bytes.size()) - at);
-                s << notDecoded(sectionName(sec), bytes, at, std::max(0, n));
-                if (sec != Section::OffsetMap && n == ByteBuffer::kBlockSize)
-                    s << blockChecksumLine(bytes, at);
+                s << dumpBacnetDeviceBlock(bytes, at);
                 at += ByteBuffer::kBlockSize;
                 break;
-            }
-            case Section::SlaveTable:
-                s << dumpSlaveTable(bytes, at, f.flashAddress + quint32(at));
+            case Section::ServerBlock:
+                s << dumpServerBlock(bytes, at, type);
+                at += ByteBuffer::kBlockSize;
+                break;
+            case Section::OffsetMap:
+                s << dumpOffsetMap(bytes, at, type);
                 at = int(bytes.size());
                 break;
-            default:
-                s << notDecoded(sectionName(sec), bytes, at, std::max(0, int(bytes.size()) - at));
+            case Section::CanopenImage:
+                s << dumpCanopenImage(bytes, at);
+                at = int(bytes.size());
+                break;
+            case Section::CanFrameImage:
+                s << dumpCanFrameImage(bytes, at);
+                at = int(bytes.size());
+                break;
+            case Section::BacnetImage:
+                s << dumpBacnetImage(bytes, at);
+                at = int(bytes.size());
+                break;
+            case Section::ServerImage:
+                s << dumpServerImage(bytes, at, type);
+                at = int(bytes.size());
+                break;
+            case Section::SlaveTable:
+                s << dumpSlaveTable(bytes, at, f.flashAddress + quint32(at));
                 at = int(bytes.size());
                 break;
             }

@@ -4,9 +4,14 @@
 #include <QFileInfo>
 
 #include "app/appstate.h"
+#include "compiler/bacnet.h"
 #include "compiler/bytebuffer.h"
+#include "compiler/canframeimage.h"
+#include "compiler/canopenimage.h"
 #include "compiler/configxml.h"
+#include "compiler/offsetmap.h"
 #include "compiler/parameterblock.h"
+#include "compiler/serverimage.h"
 #include "compiler/slavetable.h"
 #include "xml/xmldoc.h"
 
@@ -35,15 +40,9 @@ QString sectionName(Section s)
     return {};
 }
 
-bool sectionAvailable(Section s)
+bool sectionAvailable(Section)
 {
-    switch (s) {
-    case Section::ParameterBlock:
-    case Section::SlaveTable:
-        return true;
-    default:
-        return false;
-    }
+    return true;
 }
 
 QList<BankFilePlan> compilePlan(ConverterType type)
@@ -101,26 +100,56 @@ CompiledBanks compileBanks(const QString& configDir, ConverterType type, const G
             throw CompileFailure{missingSettingsMessage()};
         const ConfigXml net = ConfigXml::open(configDir, QStringLiteral("Net_Profi.xml"));
 
-        // The communication block gives the PROFIBUS master address.
+        // Sections the parameter block carries figures of come first.
         ParameterContext ctx;
         ctx.type = type;
         ctx.pargen = &pargen;
         ctx.netProfi = &net;
+        CanopenImage canopen;
+        if (type == 8 || type == 13) {
+            canopen = buildCanopenImage(configDir, net);
+            ctx.canopenDescriptors = canopen.counts;
+        }
+        if (type == 11 || type == 12)
+            ctx.canFrameCount = countCanFrames(net);
+
+        // The communication block gives the PROFIBUS master address.
         const ParameterBlockResult block = buildParameterBlock(ctx);
         if (!block.ok())
             throw CompileFailure{block.error};
+
+        BacnetSections bacnet;
+        if (type == 7)
+            bacnet = buildBacnetSections(configDir, pargen, block.block);
+        ServerSections server;
+        if (type == 14 || type == 15)
+            server = buildServerSections(configDir, type, pargen, block.block);
 
         const SlaveTableResult table = buildSlaveTable(configDir, net, type, block.masterAddress, gsd);
         if (!table.ok())
             throw CompileFailure{table.error};
 
+        QByteArray offsetMap;
+        if (type == 4 || type == 5 || type == 10)
+            offsetMap = buildOffsetMap(ConfigXml::open(configDir, QStringLiteral("DefOffset.xml")), type, table.slaves);
+        QByteArray canFrames;
+        if (type == 11 || type == 12)
+            canFrames = buildCanFrameImage(net);
+
         for (const BankFilePlan& f : plan) {
             ByteBuffer buf(f.fileName, kBankCapacity);
             for (Section s : f.sections) {
                 switch (s) {
-                case Section::ParameterBlock: buf.appendBytes(block.block); break;
+                case Section::ParameterBlock:
+                case Section::CanParameterBlock: buf.appendBytes(block.block); break;
+                case Section::BacnetDeviceBlock: buf.appendBytes(bacnet.block); break;
+                case Section::ServerBlock: buf.appendBytes(server.block); break;
                 case Section::SlaveTable: buf.appendBytes(table.bytes); break;
-                default: throw CompileFailure{QStringLiteral("%1 not available").arg(sectionName(s))};
+                case Section::OffsetMap: buf.appendBytes(offsetMap); break;
+                case Section::CanopenImage: buf.appendBytes(canopen.bytes); break;
+                case Section::CanFrameImage: buf.appendBytes(canFrames); break;
+                case Section::BacnetImage: buf.appendBytes(bacnet.image); break;
+                case Section::ServerImage: buf.appendBytes(server.image); break;
                 }
             }
             if (buf.failed())

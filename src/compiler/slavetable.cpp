@@ -126,7 +126,7 @@ private:
         const qint64 sync = ConfigXml::intOr(dev, QStringLiteral("Enable_Sync"), 0);
         const qint64 freeze = ConfigXml::intOr(dev, QStringLiteral("Enable_Freeze"), 0);
         s.options = quint8(ConfigXml::intOr(dev, QStringLiteral("Reset_Data_PROFI"), 0) & 0x01);
-        if (type_ != 7 && ConfigXml::flag(dev, QStringLiteral("Send_in_Broadcast")))
+        if (type_ != 7 && type_ != 11 && type_ != 12 && ConfigXml::flag(dev, QStringLiteral("Send_in_Broadcast")))
             s.options |= 0x02;
         qint64 resetModbus = ConfigXml::intOr(dev, QStringLiteral("Reset_Data_Modbus"), 0);
         if (type_ == 8 || type_ == 13)

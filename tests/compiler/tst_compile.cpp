@@ -103,8 +103,6 @@ private slots:
     void emptyType0Configuration();
     void supportedTypesCompile_data();
     void supportedTypesCompile();
-    void typesNotSupportedYetWriteNothing_data();
-    void typesNotSupportedYetWriteNothing();
     void withoutPargenNothingIsWritten();
     void failedCompileLeavesEarlierFilesUntouched_data();
     void failedCompileLeavesEarlierFilesUntouched();
@@ -166,36 +164,47 @@ void TestCompile::emptyType0Configuration()
 void TestCompile::supportedTypesCompile_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("sizes");  // "file=size", in write order
     for (int t : {0, 1, 2, 3, 6, 9})
-        QTest::addRow("type %d", t) << t;
+        QTest::addRow("type %d", t) << t << QStringList{"bank.bin=4608"};
+    for (int t : {4, 5, 10})
+        QTest::addRow("type %d", t) << t << QStringList{"bank.bin=4608", "bank2.bin=2048"};
+    QTest::addRow("type 7") << 7 << QStringList{"bank.bin=4608", "bank2.bin=67840"};
+    for (int t : {8, 13})
+        QTest::addRow("type %d", t) << t << QStringList{"bank.bin=4608", "bank2.bin=57344"};
+    for (int t : {11, 12})
+        QTest::addRow("type %d", t) << t << QStringList{"bank.bin=4608", "bank_can.bin=32768"};
+    QTest::addRow("type 14") << 14 << QStringList{"bank.bin=2048", "bank1.bin=2560", "bank2.bin=1079"};
+    QTest::addRow("type 15") << 15 << QStringList{"bank.bin=2048", "bank1.bin=2560", "bank2.bin=174"};
 }
 
+// Every type compiles with default settings and an empty network, repeats
+// byte for byte, and every file it writes decodes with the dump.
 void TestCompile::supportedTypesCompile()
 {
     QFETCH(int, type);
+    QFETCH(QStringList, sizes);
     Config c;
     writePargen(c.path(), keysFor(type));
     const CompileResult r = CompileConfiguration(c.path(), type);
     QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")).size(), 4608);
-}
+    QStringList written;
+    QList<QByteArray> first;
+    for (const WrittenFile& w : r.written) {
+        written << QStringLiteral("%1=%2").arg(QFileInfo(w.path).fileName()).arg(w.size);
+        first << readAll(w.path);
+        QCOMPARE(first.last().size(), int(w.size));
+    }
+    QCOMPARE(written, sizes);
+    QVERIFY(CompileConfiguration(c.path(), type).ok());
+    for (int i = 0; i < r.written.size(); ++i)
+        QCOMPARE(readAll(r.written.at(i).path), first.at(i));
 
-void TestCompile::typesNotSupportedYetWriteNothing_data()
-{
-    QTest::addColumn<int>("type");
-    for (int t : {4, 5, 7, 8, 10, 11, 12, 13, 14, 15})
-        QTest::addRow("type %d", t) << t;
-}
-
-void TestCompile::typesNotSupportedYetWriteNothing()
-{
-    QFETCH(int, type);
-    Config c;
-    writePargen(c.path(), keysFor(type));
-    const CompileResult r = CompileConfiguration(c.path(), type);
-    QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(QLatin1String("not supported yet")), qPrintable(r.error));
-    QVERIFY(filesIn(c.bin()).isEmpty());
+    for (const WrittenFile& w : r.written) {
+        QString out, err;
+        QCOMPARE(runCli({"dump", w.path, "--type", QString::number(type)}, &out, &err), 0);
+        QVERIFY2(!out.contains(QLatin1String("WRONG")) && !out.contains(QLatin1String("warning")), qPrintable(out));
+    }
 }
 
 void TestCompile::withoutPargenNothingIsWritten()
@@ -389,8 +398,6 @@ void TestCompile::cliErrors()
     QVERIFY2(err.contains(QLatin1String("Index_N")) && err.contains(QLatin1String("\"abc\"")), qPrintable(err));
     QVERIFY(filesIn(c.bin()).isEmpty());
 
-    QCOMPARE(runCli({"compile", c.path(), "--type", "7"}, &out, &err), 2);
-    QVERIFY(err.contains(QLatin1String("not supported yet")));
     QCOMPARE(runCli({"compile", c.path()}, &out, &err), 2);
     QCOMPARE(runCli({"compile", c.path(), "--type", "16"}, &out, &err), 2);
     QCOMPARE(runCli({"dump", c.dir.filePath("missing.bin"), "--type", "0"}, &out, &err), 2);
