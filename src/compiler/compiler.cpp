@@ -40,11 +40,6 @@ QString sectionName(Section s)
     return {};
 }
 
-bool sectionAvailable(Section)
-{
-    return true;
-}
-
 QList<BankFilePlan> compilePlan(ConverterType type)
 {
     using S = Section;
@@ -85,15 +80,6 @@ CompiledBanks compileBanks(const QString& configDir, ConverterType type, const G
         out.error = QStringLiteral("Unknown converter type %1.").arg(type);
         return out;
     }
-    for (const BankFilePlan& f : plan)
-        for (Section s : f.sections)
-            if (!sectionAvailable(s)) {
-                out.error = QStringLiteral("Compiling converter type %1 is not supported yet: "
-                                           "this build cannot produce its %2 (%3).")
-                                .arg(type)
-                                .arg(sectionName(s), f.fileName);
-                return out;
-            }
     try {
         const ConfigXml pargen = ConfigXml::open(configDir, QStringLiteral("pargen.xml"));
         if (!pargen.exists())

@@ -29,8 +29,6 @@ enum class Section {
 };
 
 QString sectionName(Section s);
-// Whether this build can produce the section.
-bool sectionAvailable(Section s);
 
 struct BankFilePlan {
     QString fileName;          // "bank.bin", …
