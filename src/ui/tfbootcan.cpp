@@ -60,39 +60,14 @@ TFBootCAN::TFBootCAN(AppState& state, QWidget* parent)
     l1->addStretch(1);
     l1->addLayout(buttons1);
 
-    page2_ = new QWidget(this);
-    optionsLabel_ = new QLabel(page2_);
-    QFont bold = optionsLabel_->font();
-    bold.setBold(true);
-    optionsLabel_->setFont(bold);
-    cbFirmware_ = new QCheckBox(page2_);
-    cbFirmware_->setObjectName(QStringLiteral("CB_Firmware"));
-    cbReadFirm_ = new QCheckBox(page2_);
-    cbReadFirm_->setObjectName(QStringLiteral("CB_Read_Firm"));
-    cbConf_ = new QCheckBox(page2_);
-    cbConf_->setObjectName(QStringLiteral("CB_Conf"));
-    cbReadConf_ = new QCheckBox(page2_);
-    cbReadConf_->setObjectName(QStringLiteral("CB_Read_Conf"));
-    for (QCheckBox* cb : {cbFirmware_, cbReadFirm_, cbConf_, cbReadConf_})
-        cb->setChecked(true);
-    btnUpdate_ = new QPushButton(page2_);
-    btnUpdate_->setObjectName(QStringLiteral("Btn_Update"));
-    auto* grid = new QGridLayout;
-    grid->addWidget(cbFirmware_, 0, 0);
-    grid->addWidget(cbReadFirm_, 0, 1);
-    grid->addWidget(cbConf_, 1, 0);
-    grid->addWidget(cbReadConf_, 1, 1);
-    grid->setHorizontalSpacing(24);
-    grid->setColumnStretch(2, 1);
-    auto* buttons2 = new QHBoxLayout;
-    buttons2->addStretch(1);
-    buttons2->addWidget(btnUpdate_);
-    auto* l2 = new QVBoxLayout(page2_);
-    l2->setContentsMargins(0, 0, 0, 0);
-    l2->addWidget(optionsLabel_);
-    l2->addLayout(grid);
-    l2->addStretch(1);
-    l2->addLayout(buttons2);
+    const UpdateOptionsPage options = makeUpdateOptionsPage(this);
+    page2_ = options.page;
+    optionsLabel_ = options.caption;
+    cbFirmware_ = options.firmware;
+    cbReadFirm_ = options.readFirmware;
+    cbConf_ = options.configuration;
+    cbReadConf_ = options.readConfiguration;
+    btnUpdate_ = options.update;
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(title_.layout);

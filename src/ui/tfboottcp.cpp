@@ -69,37 +69,14 @@ TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBacke
     ipLayout->addLayout(ipButtons);
 
     // Options page
-    optionsPage_ = new QWidget(this);
-    optionsLabel_ = new QLabel(optionsPage_);
-    optionsLabel_->setFont(bold);
-    cbFirmware_ = new QCheckBox(optionsPage_);
-    cbFirmware_->setObjectName(QStringLiteral("CB_Firmware"));
-    cbReadFirm_ = new QCheckBox(optionsPage_);
-    cbReadFirm_->setObjectName(QStringLiteral("CB_Read_Firm"));
-    cbConf_ = new QCheckBox(optionsPage_);
-    cbConf_->setObjectName(QStringLiteral("CB_Conf"));
-    cbReadConf_ = new QCheckBox(optionsPage_);
-    cbReadConf_->setObjectName(QStringLiteral("CB_Read_Conf"));
-    for (QCheckBox* cb : {cbFirmware_, cbReadFirm_, cbConf_, cbReadConf_})
-        cb->setChecked(true);
-    btnUpdate_ = new QPushButton(optionsPage_);
-    btnUpdate_->setObjectName(QStringLiteral("Btn_Update"));
-    auto* grid = new QGridLayout;
-    grid->addWidget(cbFirmware_, 0, 0);
-    grid->addWidget(cbReadFirm_, 0, 1);
-    grid->addWidget(cbConf_, 1, 0);
-    grid->addWidget(cbReadConf_, 1, 1);
-    grid->setHorizontalSpacing(24);
-    grid->setColumnStretch(2, 1);
-    auto* updateRow = new QHBoxLayout;
-    updateRow->addStretch(1);
-    updateRow->addWidget(btnUpdate_);
-    auto* optLayout = new QVBoxLayout(optionsPage_);
-    optLayout->setContentsMargins(0, 0, 0, 0);
-    optLayout->addWidget(optionsLabel_);
-    optLayout->addLayout(grid);
-    optLayout->addStretch(1);
-    optLayout->addLayout(updateRow);
+    const UpdateOptionsPage options = makeUpdateOptionsPage(this);
+    optionsPage_ = options.page;
+    optionsLabel_ = options.caption;
+    cbFirmware_ = options.firmware;
+    cbReadFirm_ = options.readFirmware;
+    cbConf_ = options.configuration;
+    cbReadConf_ = options.readConfiguration;
+    btnUpdate_ = options.update;
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(title_.layout);

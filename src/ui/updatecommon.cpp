@@ -1,8 +1,12 @@
 #include "ui/updatecommon.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
@@ -66,3 +70,42 @@ ProgramRun runToolWithBusyIndicator(QWidget* parent, const ToolLaunch& launch, P
 
 DialogPrompter::DialogPrompter(QWidget* owner) : own_(std::make_unique<MessageBoxPrompter>(owner)) {}
 DialogPrompter::~DialogPrompter() = default;
+
+UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent)
+{
+    UpdateOptionsPage o;
+    o.page = new QWidget(parent);
+    o.caption = new QLabel(o.page);
+    QFont bold = o.caption->font();
+    bold.setBold(true);
+    o.caption->setFont(bold);
+    auto box = [&](const char* name) {
+        auto* cb = new QCheckBox(o.page);
+        cb->setObjectName(QLatin1String(name));
+        cb->setChecked(true);
+        return cb;
+    };
+    o.firmware = box("CB_Firmware");
+    o.readFirmware = box("CB_Read_Firm");
+    o.configuration = box("CB_Conf");
+    o.readConfiguration = box("CB_Read_Conf");
+    o.update = new QPushButton(o.page);
+    o.update->setObjectName(QStringLiteral("Btn_Update"));
+    auto* grid = new QGridLayout;
+    grid->addWidget(o.firmware, 0, 0);
+    grid->addWidget(o.readFirmware, 0, 1);
+    grid->addWidget(o.configuration, 1, 0);
+    grid->addWidget(o.readConfiguration, 1, 1);
+    grid->setHorizontalSpacing(24);
+    grid->setColumnStretch(2, 1);
+    auto* updateRow = new QHBoxLayout;
+    updateRow->addStretch(1);
+    updateRow->addWidget(o.update);
+    auto* layout = new QVBoxLayout(o.page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(o.caption);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addLayout(updateRow);
+    return o;
+}

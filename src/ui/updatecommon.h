@@ -9,7 +9,9 @@
 #include "app/prompter.h"
 #include "update/updatesession.h"
 
+class QCheckBox;
 class QHBoxLayout;
+class QPushButton;
 
 // Subtitle on the left, the converter's software code on the right.
 struct TitleRow {
@@ -18,6 +20,20 @@ struct TitleRow {
     QHBoxLayout* layout = nullptr;
 };
 TitleRow makeTitleRow(QWidget* parent, ConverterType type);
+
+// The options page of the Ethernet and CAN updates: a bold caption, the four
+// boxes (firmware, read-back, configuration, read-back; all checked at first)
+// and the Update button.
+struct UpdateOptionsPage {
+    QWidget* page = nullptr;
+    QLabel* caption = nullptr;
+    QCheckBox* firmware = nullptr;
+    QCheckBox* readFirmware = nullptr;
+    QCheckBox* configuration = nullptr;
+    QCheckBox* readConfiguration = nullptr;
+    QPushButton* update = nullptr;
+};
+UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent);
 
 // Starts the prepared tool and waits for it behind a modal busy indicator
 // showing the tool's name and the elapsed time; the windows stay painted,
