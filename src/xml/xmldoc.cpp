@@ -4,8 +4,91 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 namespace xmlio {
+
+namespace {
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// True when some element holds nothing but blanks (<Password>   </Password>):
+// a start tag, only white space, then an end tag.
+bool hasSpacingOnlyElement(const QByteArray& bytes)
+{
+    const char* d = bytes.constData();
+    const qsizetype n = bytes.size();
+    for (qsizetype i = bytes.indexOf("</"); i > 0; i = bytes.indexOf("</", i + 2)) {
+        qsizetype j = i - 1;
+        while (j >= 0 && isXmlSpace(d[j]))
+            --j;
+        if (j < 0 || j == i - 1 || d[j] != '>' || (j > 0 && d[j - 1] == '/'))
+            continue;
+        qsizetype k = j;
+        while (k >= 0 && d[k] != '<')
+            --k;
+        if (k >= 0 && k + 1 < n && d[k + 1] != '/' && d[k + 1] != '?' && d[k + 1] != '!')
+            return true;
+    }
+    return false;
+}
+
+void collectElements(const QDomElement& e, QList<QDomElement>& out)
+{
+    out.append(e);
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        collectElements(c, out);
+}
+
+// Qt's DOM drops text made only of white space, so a value typed as blanks
+// (a password of spaces) would read back empty and be lost at the next save.
+// Put such texts back into the elements that lost them.
+void restoreSpacingOnlyTexts(const QByteArray& bytes, QDomDocument& doc)
+{
+    if (!hasSpacingOnlyElement(bytes))
+        return;
+    QList<QDomElement> elements;
+    collectElements(doc.documentElement(), elements);
+    struct Open {
+        qsizetype index;
+        bool hasChildElement;
+        QString text;
+    };
+    QList<Open> stack;
+    qsizetype next = 0;
+    QXmlStreamReader r(bytes);
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (!stack.isEmpty())
+                stack.last().hasChildElement = true;
+            stack.append({next++, false, {}});
+            break;
+        case QXmlStreamReader::Characters:
+            if (!stack.isEmpty())
+                stack.last().text += r.text();
+            break;
+        case QXmlStreamReader::EndElement: {
+            if (stack.isEmpty())
+                return;
+            const Open o = stack.takeLast();
+            if (!o.hasChildElement && !o.text.isEmpty() && o.text.trimmed().isEmpty() && o.index < elements.size()) {
+                QDomElement e = elements[o.index];
+                if (e.firstChild().isNull())
+                    e.appendChild(doc.createTextNode(o.text));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace
 
 Loaded parse(const QByteArray& bytes, const QString& nameForErrors)
 {
@@ -23,6 +106,7 @@ Loaded parse(const QByteArray& bytes, const QString& nameForErrors)
         out.doc = QDomDocument();
         return out;
     }
+    restoreSpacingOnlyTexts(bytes, out.doc);
     out.root = out.doc.documentElement();
     if (out.root.isNull()) {
         out.status = LoadStatus::Malformed;
