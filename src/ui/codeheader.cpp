@@ -10,3 +10,14 @@ QLabel* makeSoftwareCodeLabel(ConverterType type, QWidget* parent)
     label->setObjectName(QStringLiteral("softwareCode"));
     return label;
 }
+
+QLabel* makeBoldLabel(QWidget* parent, qreal scale)
+{
+    auto* label = new QLabel(parent);
+    QFont f = label->font();
+    f.setBold(true);
+    if (scale != 1.0)
+        f.setPointSizeF(f.pointSizeF() * scale);
+    label->setFont(f);
+    return label;
+}

@@ -19,10 +19,7 @@ TFsaveproj::TFsaveproj(AppState& state, QWidget* parent) : QDialog(parent), stat
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeSoftwareCodeLabel(state.type(), this));
-    subtitle_ = new QLabel(this);
-    QFont f = subtitle_->font();
-    f.setBold(true);
-    subtitle_->setFont(f);
+    subtitle_ = makeBoldLabel(this);
     layout->addWidget(subtitle_);
     layout->addSpacing(8);
     nameLabel_ = new QLabel(this);

@@ -60,34 +60,27 @@ TFBootCAN::TFBootCAN(AppState& state, QWidget* parent)
     l1->addStretch(1);
     l1->addLayout(buttons1);
 
-    const UpdateOptionsPage options = makeUpdateOptionsPage(this);
-    page2_ = options.page;
-    optionsLabel_ = options.caption;
-    cbFirmware_ = options.firmware;
-    cbReadFirm_ = options.readFirmware;
-    cbConf_ = options.configuration;
-    cbReadConf_ = options.readConfiguration;
-    btnUpdate_ = options.update;
+    options_ = makeUpdateOptionsPage(this);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(title_.layout);
     main->addSpacing(8);
     main->addWidget(page1_, 1);
-    main->addWidget(page2_, 1);
+    main->addWidget(options_.page, 1);
     setMinimumWidth(460);
 
     connect(btnComList_, &QToolButton::clicked, this, &TFBootCAN::update_ComPort);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnNext_, &QPushButton::clicked, this, &TFBootCAN::onNext);
-    connect(btnUpdate_, &QPushButton::clicked, this, &TFBootCAN::onUpdate);
+    connect(options_.update, &QPushButton::clicked, this, &TFBootCAN::onUpdate);
     connect(cbBitRate_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             session_.bitRatePosition = i;
     });
-    connect(cbFirmware_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.firmware = b; });
-    connect(cbReadFirm_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readFirmware = b; });
-    connect(cbConf_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.configuration = b; });
-    connect(cbReadConf_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readConfiguration = b; });
+    connect(options_.firmware, &QCheckBox::toggled, this, [this](bool b) { session_.flags.firmware = b; });
+    connect(options_.readFirmware, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readFirmware = b; });
+    connect(options_.configuration, &QCheckBox::toggled, this, [this](bool b) { session_.flags.configuration = b; });
+    connect(options_.readConfiguration, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readConfiguration = b; });
 
     Set_Lang();
     LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
@@ -101,14 +94,14 @@ void TFBootCAN::Set_Lang()
     btnComList_->setToolTip(LT(946));
     portLabel_->setText(LT(947));
     bitRateLabel_->setText(LT(948));
-    optionsLabel_->setText(LT(961));
-    cbFirmware_->setText(LT(962));
-    cbReadFirm_->setText(LT(963));
-    cbConf_->setText(LT(964));
-    cbReadConf_->setText(LT(965));
+    options_.caption->setText(LT(961));
+    options_.firmware->setText(LT(962));
+    options_.readFirmware->setText(LT(963));
+    options_.configuration->setText(LT(964));
+    options_.readConfiguration->setText(LT(965));
     btnCancel_->setText(LT(966));
     btnNext_->setText(LT(967));
-    btnUpdate_->setText(LT(968));
+    options_.update->setText(LT(968));
     // The bit-rate list keeps its position across a language change.
     const int position = session_.bitRatePosition;
     const QSignalBlocker block(cbBitRate_);
@@ -139,7 +132,7 @@ void TFBootCAN::showEvent(QShowEvent* e)
 void TFBootCAN::showPage(bool options)
 {
     page1_->setVisible(!options);
-    page2_->setVisible(options);
+    options_.page->setVisible(options);
 }
 
 void TFBootCAN::onNext()
@@ -150,7 +143,7 @@ void TFBootCAN::onNext()
         return;
     }
     showPage(true);
-    btnUpdate_->setFocus();
+    options_.update->setFocus();
 }
 
 void TFBootCAN::onUpdate()

@@ -46,7 +46,7 @@ private:
 
     TitleRow title_;
     QWidget* page1_ = nullptr;
-    QWidget* page2_ = nullptr;
+    UpdateOptionsPage options_;
     QLabel* portLabel_ = nullptr;
     QComboBox* cbCom_ = nullptr;
     QToolButton* btnComList_ = nullptr;
@@ -54,10 +54,4 @@ private:
     QComboBox* cbBitRate_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QPushButton* btnNext_ = nullptr;
-    QLabel* optionsLabel_ = nullptr;
-    QCheckBox* cbFirmware_ = nullptr;
-    QCheckBox* cbReadFirm_ = nullptr;
-    QCheckBox* cbConf_ = nullptr;
-    QCheckBox* cbReadConf_ = nullptr;
-    QPushButton* btnUpdate_ = nullptr;
 };

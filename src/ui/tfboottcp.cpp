@@ -69,30 +69,23 @@ TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBacke
     ipLayout->addLayout(ipButtons);
 
     // Options page
-    const UpdateOptionsPage options = makeUpdateOptionsPage(this);
-    optionsPage_ = options.page;
-    optionsLabel_ = options.caption;
-    cbFirmware_ = options.firmware;
-    cbReadFirm_ = options.readFirmware;
-    cbConf_ = options.configuration;
-    cbReadConf_ = options.readConfiguration;
-    btnUpdate_ = options.update;
+    options_ = makeUpdateOptionsPage(this);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(title_.layout);
     main->addSpacing(8);
     main->addWidget(ipPage_, 1);
-    main->addWidget(optionsPage_, 1);
+    main->addWidget(options_.page, 1);
     setMinimumWidth(460);
 
     connect(btnPing_, &QPushButton::clicked, this, &TFBootTCP::onPing);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnNext_, &QPushButton::clicked, this, &TFBootTCP::onNext);
-    connect(btnUpdate_, &QPushButton::clicked, this, &TFBootTCP::onUpdate);
-    connect(cbFirmware_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.firmware = b; });
-    connect(cbReadFirm_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readFirmware = b; });
-    connect(cbConf_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.configuration = b; });
-    connect(cbReadConf_, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readConfiguration = b; });
+    connect(options_.update, &QPushButton::clicked, this, &TFBootTCP::onUpdate);
+    connect(options_.firmware, &QCheckBox::toggled, this, [this](bool b) { session_.flags.firmware = b; });
+    connect(options_.readFirmware, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readFirmware = b; });
+    connect(options_.configuration, &QCheckBox::toggled, this, [this](bool b) { session_.flags.configuration = b; });
+    connect(options_.readConfiguration, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readConfiguration = b; });
 
     Set_Lang();
     LanguageChange::add(SetLangOrder::EthernetUpdate, this, [this] { Set_Lang(); });
@@ -108,12 +101,12 @@ void TFBootTCP::Set_Lang()
     btnPing_->setText(LT(150));
     btnCancel_->setText(LT(151));
     btnNext_->setText(LT(152));
-    optionsLabel_->setText(LT(153));
-    cbFirmware_->setText(LT(154));
-    cbReadFirm_->setText(LT(155));
-    cbConf_->setText(LT(156));
-    cbReadConf_->setText(LT(157));
-    btnUpdate_->setText(LT(158));
+    options_.caption->setText(LT(153));
+    options_.firmware->setText(LT(154));
+    options_.readFirmware->setText(LT(155));
+    options_.configuration->setText(LT(156));
+    options_.readConfiguration->setText(LT(157));
+    options_.update->setText(LT(158));
 }
 
 void TFBootTCP::showEvent(QShowEvent* e)
@@ -136,7 +129,7 @@ void TFBootTCP::onOpen()
 void TFBootTCP::showPage(bool options)
 {
     ipPage_->setVisible(!options);
-    optionsPage_->setVisible(options);
+    options_.page->setVisible(options);
 }
 
 void TFBootTCP::readOctets()
@@ -183,7 +176,7 @@ void TFBootTCP::onNext()
         return;
     }
     showPage(true);
-    btnUpdate_->setFocus();
+    options_.update->setFocus();
 }
 
 void TFBootTCP::onUpdate()

@@ -49,7 +49,7 @@ private:
 
     TitleRow title_;
     QWidget* ipPage_ = nullptr;
-    QWidget* optionsPage_ = nullptr;
+    UpdateOptionsPage options_;
     QLabel* ipPrompt_ = nullptr;
     QLineEdit* octet_[4] = {};
     QLabel* checkLabel_ = nullptr;
@@ -57,10 +57,4 @@ private:
     QPushButton* btnPing_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QPushButton* btnNext_ = nullptr;
-    QLabel* optionsLabel_ = nullptr;
-    QCheckBox* cbFirmware_ = nullptr;
-    QCheckBox* cbReadFirm_ = nullptr;
-    QCheckBox* cbConf_ = nullptr;
-    QCheckBox* cbReadConf_ = nullptr;
-    QPushButton* btnUpdate_ = nullptr;
 };

@@ -50,10 +50,7 @@ TFpargen::TFpargen(AppState& state, QWidget* parent) : QDialog(parent), state_(s
     auto* outer = new QVBoxLayout(this);
 
     code_ = makeSoftwareCodeLabel(state_.type(), this);
-    subtitle_ = new QLabel(this);
-    QFont sub = subtitle_->font();
-    sub.setBold(true);
-    subtitle_->setFont(sub);
+    subtitle_ = makeBoldLabel(this);
     outer->addWidget(code_);
     outer->addWidget(subtitle_);
 

@@ -32,10 +32,7 @@ TFParGen2::TFParGen2(AppState& state, QWidget* parent)
     setModal(true);
     auto* outer = new QVBoxLayout(this);
     code_ = makeSoftwareCodeLabel(state_.type(), this);
-    subtitle_ = new QLabel(this);
-    QFont sub = subtitle_->font();
-    sub.setBold(true);
-    subtitle_->setFont(sub);
+    subtitle_ = makeBoldLabel(this);
     outer->addWidget(code_);
     outer->addWidget(subtitle_);
 

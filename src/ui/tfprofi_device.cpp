@@ -18,6 +18,7 @@
 
 #include "app/langtext.h"
 #include "app/languagechange.h"
+#include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_smalldialogs.h"
 
@@ -272,11 +273,7 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
     addPrm_ = new TFAdd_User_Prm(this);
     move_ = new TFMove_Module(this);
 
-    heading_ = new QLabel(this);
-    QFont f = heading_->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    heading_->setFont(f);
+    heading_ = makeBoldLabel(this, 1.2);
     stationLabel_ = new QLabel(this);
     modbusLabel_ = new QLabel(this);
     station_ = new QLineEdit(this);

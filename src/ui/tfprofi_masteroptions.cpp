@@ -11,13 +11,11 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "profibus/networkeditor.h"
+#include "ui/codeheader.h"
 
 TFPROFI_Master_Options::TFPROFI_Master_Options(QWidget* parent) : QDialog(parent)
 {
-    heading_ = new QLabel(this);
-    QFont f = heading_->font();
-    f.setBold(true);
-    heading_->setFont(f);
+    heading_ = makeBoldLabel(this);
     box_ = new QGroupBox(this);
     fact1Label_ = new QLabel(box_);
     fact2Label_ = new QLabel(box_);

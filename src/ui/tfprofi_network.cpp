@@ -13,6 +13,7 @@
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/languagechange.h"
+#include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
@@ -89,11 +90,7 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
         return dlg.selectedFiles().first();
     };
 
-    heading_ = new QLabel(this);
-    QFont f = heading_->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    heading_->setFont(f);
+    heading_ = makeBoldLabel(this, 1.2);
 
     tree_ = new QTreeWidget(this);
     tree_->setHeaderHidden(true);

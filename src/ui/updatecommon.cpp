@@ -14,11 +14,7 @@
 TitleRow makeTitleRow(QWidget* parent, ConverterType type)
 {
     TitleRow row;
-    row.subtitle = new QLabel(parent);
-    QFont f = row.subtitle->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.25);
-    row.subtitle->setFont(f);
+    row.subtitle = makeBoldLabel(parent, 1.25);
     row.softwareCode = makeSoftwareCodeLabel(type, parent);
     row.softwareCode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row.layout = new QHBoxLayout;
@@ -75,10 +71,7 @@ UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent)
 {
     UpdateOptionsPage o;
     o.page = new QWidget(parent);
-    o.caption = new QLabel(o.page);
-    QFont bold = o.caption->font();
-    bold.setBold(true);
-    o.caption->setFont(bold);
+    o.caption = makeBoldLabel(o.page);
     auto box = [&](const char* name) {
         auto* cb = new QCheckBox(o.page);
         cb->setObjectName(QLatin1String(name));

@@ -10,7 +10,7 @@ void writeText(const QString& path, const QString& text)
         f.write(text.toUtf8());
 }
 
-void writePargen(const QString& dir, const QList<QPair<QString, QString>>& keys)
+void writePargen(const QString& dir, const Keys& keys)
 {
     QString x = QStringLiteral("<Par_Gen>\n");
     for (const auto& k : keys)

@@ -8,9 +8,15 @@
 #include <QPair>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtTest>
+
+#include "compiler/bankdump.h"
+
+// Element name -> text, in file order.
+using Keys = QList<QPair<QString, QString>>;
 
 // pargen.xml with these keys (in this order) under Par_Gen.
-void writePargen(const QString& dir, const QList<QPair<QString, QString>>& keys);
+void writePargen(const QString& dir, const Keys& keys);
 void writeText(const QString& path, const QString& text);
 
 // One <Device> element of Net_Profi.xml. Every required element is present
@@ -50,3 +56,13 @@ QByteArray readAll(const QString& path);
 
 // The first differing offset of two byte arrays as text, for QVERIFY2.
 QString firstDifference(const QByteArray& actual, const QByteArray& expected);
+
+// The dump of a bank file must show each of `parts`.
+#define VERIFY_DUMP(bytes, type, name, parts)                                                     \
+    do {                                                                                          \
+        QString dumpError;                                                                        \
+        const QString dumped = bank::dumpBankFile(bytes, type, QStringLiteral(name), &dumpError); \
+        QVERIFY2(dumpError.isEmpty(), qPrintable(dumpError));                                     \
+        for (const char* part : parts)                                                            \
+            QVERIFY2(dumped.contains(QLatin1String(part)), qPrintable(QString::fromLatin1(part) + " not in\n" + dumped)); \
+    } while (0)

@@ -13,7 +13,6 @@
 #include "profibus/gsdfile.h"
 
 using namespace bank;
-using Keys = QList<QPair<QString, QString>>;
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "helper_config.h"
 
 using namespace bank;
-using Keys = QList<QPair<QString, QString>>;
 
 namespace {
 

@@ -12,17 +12,6 @@
 #include "helper_config.h"
 
 using namespace bank;
-using Keys = QList<QPair<QString, QString>>;
-
-// The dump of a bank file must show each of `parts`.
-#define VERIFY_DUMP(bytes, type, name, parts)                                                     \
-    do {                                                                                          \
-        QString dumpError;                                                                        \
-        const QString dumped = bank::dumpBankFile(bytes, type, QStringLiteral(name), &dumpError); \
-        QVERIFY2(dumpError.isEmpty(), qPrintable(dumpError));                                     \
-        for (const char* part : parts)                                                            \
-            QVERIFY2(dumped.contains(QLatin1String(part)), qPrintable(QString::fromLatin1(part) + " not in\n" + dumped)); \
-    } while (0)
 
 namespace {
 
