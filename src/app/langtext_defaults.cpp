@@ -4,7 +4,7 @@ namespace {
 
 // The English texts by index. Every index not listed holds a single blank; the
 // blocks left out (1142-1199, 1239-1299, 1330-1399, 1452-1499, 1522-1599,
-// 1606-1699, 1806-2099, 2199, 2272-2299, 2304-2399 except 2392) are reserved.
+// 1606-1699, 1806-2099, 2199, 2278-2299, 2304-2399 except 2392) are reserved.
 // Texts are kept exactly as the program shows them, trailing blanks included.
 // BACnet engineering units: categories 450-472, unit names 473-709 in the
 // picker's order, 710 for a number without a name.
@@ -1578,6 +1578,12 @@ const LangTextDefault kDefaults[] = {
     {2269, "Reserved"},
     {2270, "Reserved"},
     {2271, "Reserved"},
+    {2272, "Rows after the empty row %1 are not saved (rows %2). Save anyway?"},
+    {2273, "Not a PEM certificate"},
+    {2274, "%1, valid until %2"},
+    {2275, " (expired)"},
+    {2276, "Row %1: the enabled certificate is not a PEM certificate; it is saved all the same."},
+    {2277, "Row %1: the enabled certificate expired on %2; it is saved all the same."},
     {2300, "ID PROFIBUS"},
     {2301, "Insert the ID of PROFIBUS slave linked with this MQTT Publish"},
     {2302, "ID PROFIBUS"},

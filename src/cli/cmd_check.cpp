@@ -9,16 +9,10 @@
 
 #include <algorithm>
 
-#include "cli/check.h"
 #include "cli/command.h"
+#include "mapping/configchecks.h"
 
 namespace {
-
-QList<ConfigCheck>& registry()
-{
-    static QList<ConfigCheck> checks;
-    return checks;
-}
 
 int usageError(const QString& why)
 {
@@ -63,18 +57,16 @@ int runCheck(const QStringList& args)
     state.setConfigDir(abs);
     state.set_files();
 
-    for (const ConfigCheck& c : configChecks()) {
-        const ConfigCheckOutcome out = c.run(state);
-        switch (out.status) {
-        case ConfigCheckOutcome::Status::Ok:
-            continue;
-        case ConfigCheckOutcome::Status::Failed:
-            cliOut() << out.result.message() << "\n";
-            return 1;
-        case ConfigCheckOutcome::Status::FileError:
-            cliErr() << out.error << "\n";
-            return 2;
-        }
+    const ConfigCheckOutcome out = runConfigChecks(state);
+    switch (out.status) {
+    case ConfigCheckOutcome::Status::Ok:
+        break;
+    case ConfigCheckOutcome::Status::Failed:
+        cliOut() << out.result.message() << "\n";
+        return 1;
+    case ConfigCheckOutcome::Status::FileError:
+        cliErr() << out.error << "\n";
+        return 2;
     }
     cliOut() << "OK\n";
     return 0;
@@ -84,16 +76,3 @@ const CliRegistration reg{{"check", "check CONFIGDIR --type N",
                            "run the editors' checks on a stored configuration", runCheck}};
 
 }  // namespace
-
-ConfigCheckRegistration::ConfigCheckRegistration(const ConfigCheck& c)
-{
-    registry().append(c);
-}
-
-QList<ConfigCheck> configChecks()
-{
-    QList<ConfigCheck> sorted = registry();
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const ConfigCheck& a, const ConfigCheck& b) { return a.order < b.order; });
-    return sorted;
-}

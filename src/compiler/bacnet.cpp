@@ -9,6 +9,7 @@
 #include "compiler/configxml.h"
 #include "compiler/parameterblock.h"
 #include "compiler/sectionrows.h"
+#include "mapping/tables.h"
 #include "xml/xmldoc.h"
 
 namespace bank {
@@ -38,20 +39,21 @@ QByteArray deviceName(const QString& name)
 QByteArray distributionTable(const QString& configDir)
 {
     QByteArray table(kBacnetBdtEntries * 12, '\0');
-    const ConfigXml bdt = ConfigXml::open(configDir, QStringLiteral("BACnet_BDT.xml"));
+    const mapping::TableSpec& spec = mapping::bdtSpec();
+    const ConfigXml bdt = ConfigXml::open(configDir, spec.fileName);
     if (!bdt.exists())
         return table;
-    const QList<QDomElement> rows = xmlio::children(bdt.root());
+    const QList<QDomElement> rows = groupRows(spec, 0, bdt.root());
     for (int i = 0; i < rows.size(); ++i) {
-        const RowReader row(QStringLiteral("BACnet_BDT.xml"), QString(), i, rows.at(i));
+        const RowReader row(spec, 0, i, rows.at(i));
         if (i >= kBacnetBdtEntries)
             failLimit(row.place(), QStringLiteral("broadcast distribution table"), kBacnetBdtEntries,
                       QStringLiteral("entries"));
         Record r(12);
-        r.u8(0, row.text(QStringLiteral("Enable")).toUpper() == QLatin1String("Y") ? 1 : 0);
-        r.u16(2, quint32(row.intOr(QStringLiteral("Port"), 0)));
-        r.u32(4, parseDottedQuad(row.text(QStringLiteral("IP_Address"))).value_or(0));
-        r.u32(8, parseDottedQuad(row.text(QStringLiteral("SubNet_Mask"))).value_or(0));
+        r.u8(0, row.yes(mapping::bdt::Enable) ? 1 : 0);
+        r.u16(2, quint32(row.intOr(mapping::bdt::Port, 0)));
+        r.u32(4, parseDottedQuad(row.text(mapping::bdt::IP_Address)).value_or(0));
+        r.u32(8, parseDottedQuad(row.text(mapping::bdt::SubNet_Mask)).value_or(0));
         table.replace(i * 12, 12, r.bytes());
     }
     return table;
@@ -87,29 +89,29 @@ BacnetSections buildBacnetSections(const QString& configDir, const ConfigXml& pa
     QByteArray descriptions(1, '\0');
     std::array<quint32, 18> counts{};
     const quint32 descBase = kBacnetImageAddress + kBacnetObjectTable + 16u * quint32(layout.records);
-    const ConfigXml objects = ConfigXml::open(configDir, QStringLiteral("BACnet_SetAccess.xml"));
+    const mapping::TableSpec& spec = mapping::bacnetObjectsSpec();
+    const ConfigXml objects = ConfigXml::open(configDir, spec.fileName);
     if (objects.exists()) {
-        const QString readName = QStringLiteral("BACnet_in_Read"), writeName = QStringLiteral("BACnet_in_Write");
-        const QList<QDomElement> readRows = xmlio::children(xmlio::child(objects.root(), readName));
-        const QList<QDomElement> writeRows = xmlio::children(xmlio::child(objects.root(), writeName));
+        const QList<QDomElement> readRows = groupRows(spec, 0, objects.root());
+        const QList<QDomElement> writeRows = groupRows(spec, 1, objects.root());
         const int r = int(readRows.size());
         for (int t = 0; t < 18; ++t) {
             for (int w = 0; w < 2; ++w) {
                 const QList<QDomElement>& rows = w == 0 ? readRows : writeRows;
                 for (int i = 0; i < rows.size(); ++i) {
-                    const RowReader row(QStringLiteral("BACnet_SetAccess.xml"), w == 0 ? readName : writeName, i,
-                                        rows.at(i));
-                    if (row.text(QStringLiteral("Data_Type")).toUpper() != bacnetObjectTypes().at(t))
+                    const RowReader row(spec, w, i, rows.at(i));
+                    namespace col = mapping::bacnetobjects;
+                    if (row.text(col::DataType).toUpper() != bacnetObjectTypes().at(t))
                         continue;
                     if (records.size() >= layout.records)
                         failLimit(row.place(), QStringLiteral("BACnet object table"), layout.records,
                                   QStringLiteral("objects"));
                     Record rec(16);
-                    rec.u32(0, quint32(row.required(QStringLiteral("Position"))));
-                    rec.u16(4, quint32(row.required(QStringLiteral("Eng_Unit"))));
-                    rec.u8(6, quint32(row.intOr(QStringLiteral("Length"), 0)));
-                    rec.u8(7, (w == 1 ? 1u : 0u) | (row.yes(QStringLiteral("Swap")) ? 2u : 0u));
-                    const QByteArray desc = lowBytes(row.text(QStringLiteral("Mnemonic")).left(layout.descLimit));
+                    rec.u32(0, quint32(row.required(col::Position)));
+                    rec.u16(4, quint32(row.required(col::EngUnit)));
+                    rec.u8(6, quint32(row.intOr(col::Length, 0)));
+                    rec.u8(7, (w == 1 ? 1u : 0u) | (row.yes(col::Swap) ? 2u : 0u));
+                    const QByteArray desc = lowBytes(row.text(col::Mnemonic).left(layout.descLimit));
                     if (desc.isEmpty()) {
                         rec.u32(8, descBase);
                     } else {
@@ -117,8 +119,8 @@ BacnetSections buildBacnetSections(const QString& configDir, const ConfigXml& pa
                         descriptions += desc + '\0';
                     }
                     rec.u16(12, quint32(w == 0 ? i + 1 : r + i + 1));
-                    rec.u8(14, quint32(row.intOr(QStringLiteral("Bit"), 0)));
-                    rec.u8(15, quint32(row.required(QStringLiteral("ID_PROFIBUS"))));
+                    rec.u8(14, quint32(row.intOr(col::Bit, 0)));
+                    rec.u8(15, quint32(row.required(col::Slave)));
                     records << rec.bytes();
                     ++counts[t];
                 }

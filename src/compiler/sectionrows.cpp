@@ -2,11 +2,36 @@
 
 #include <QStringList>
 
+#include "xml/xmldoc.h"
+
 namespace bank {
 
 RowReader::RowReader(QString file, QString table, int index, QDomElement row)
     : file_(std::move(file)), table_(std::move(table)), index_(index), row_(std::move(row))
 {
+}
+
+RowReader::RowReader(const mapping::TableSpec& spec, int group, int index, QDomElement row)
+    : file_(spec.fileName), table_(spec.groups.at(group).element), index_(index), row_(std::move(row)),
+      group_(&spec.groups.at(group))
+{
+}
+
+QString RowReader::attribute(int column) const
+{
+    return group_ && column >= 0 && column < group_->columns.size() ? group_->columns[column].attribute : QString();
+}
+
+bool RowReader::yes(int column) const
+{
+    return group_ && column >= 0 && column < group_->columns.size() &&
+           group_->columns[column].isCompiledYes(text(column));
+}
+
+QList<QDomElement> groupRows(const mapping::TableSpec& spec, int group, const QDomElement& root)
+{
+    const QString& element = spec.groups.at(group).element;
+    return xmlio::children(element.isEmpty() ? root : xmlio::child(root, element));
 }
 
 QString RowReader::place() const

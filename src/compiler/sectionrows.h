@@ -7,9 +7,12 @@
 #include <QDomElement>
 #include <QString>
 
+#include <QList>
+
 #include <optional>
 
 #include "compiler/configxml.h"
+#include "mapping/tablespec.h"
 
 namespace bank {
 
@@ -18,6 +21,9 @@ namespace bank {
 class RowReader {
 public:
     RowReader(QString file, QString table, int index, QDomElement row);
+    // A row of group `group` of a table spec; the column overloads below read
+    // its attributes by column index.
+    RowReader(const mapping::TableSpec& spec, int group, int index, QDomElement row);
 
     // "PDO_Access.xml, Receive_PDO row 3"
     QString place() const;
@@ -32,11 +38,27 @@ public:
     // "Y" after trimming, in any letter case.
     bool yesAnyCase(const QString& attribute) const;
 
+    // By column of the spec the reader was made with.
+    QString text(int column) const { return text(attribute(column)); }
+    bool has(int column) const { return has(attribute(column)); }
+    qint64 required(int column) const { return required(attribute(column)); }
+    std::optional<qint64> optional(int column) const { return optional(attribute(column)); }
+    qint64 intOr(int column, qint64 fallback) const { return intOr(attribute(column), fallback); }
+    // The column's own rule for "Y" as the compiler reads it.
+    bool yes(int column) const;
+
 private:
+    QString attribute(int column) const;
+
     QString file_, table_;
     int index_;
     QDomElement row_;
+    const mapping::Group* group_ = nullptr;
 };
+
+// The `row` elements of group `group` of `spec` below `root` (the root itself
+// for a group without element).
+QList<QDomElement> groupRows(const mapping::TableSpec& spec, int group, const QDomElement& root);
 
 // Stops the compile: `what` (a table or area) holds at most `limit` items and
 // the row at `place` is one beyond it.

@@ -9,6 +9,7 @@
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
 #include "compiler/sectionrows.h"
+#include "mapping/tables.h"
 #include "xml/xmldoc.h"
 
 namespace bank {
@@ -144,37 +145,40 @@ struct IecVariable {
 QList<IecVariable> readVariables(const QString& configDir)
 {
     QList<IecVariable> vars;
-    const ConfigXml file = ConfigXml::open(configDir, QStringLiteral("IEC61850_Variables.xml"));
+    const mapping::TableSpec& spec = mapping::iec61850VariablesSpec();
+    namespace col = mapping::iec61850;
+    const ConfigXml file = ConfigXml::open(configDir, spec.fileName);
     if (!file.exists())
         return vars;
-    const QList<QDomElement> rows = xmlio::children(file.root());
+    const QList<QDomElement> rows = groupRows(spec, 0, file.root());
     for (int i = 0; i < rows.size(); ++i) {
-        const RowReader row(QStringLiteral("IEC61850_Variables.xml"), QString(), i, rows.at(i));
-        if (!row.yes(QStringLiteral("Enable")))
+        const RowReader row(spec, 0, i, rows.at(i));
+        if (!row.yes(col::Enable))
             continue;
         IecVariable v;
         v.place = row.place();
-        v.name = lowBytes(row.text(QStringLiteral("Name")));
-        const QString type = row.text(QStringLiteral("Type")).toUpper();
+        v.name = lowBytes(row.text(col::Name));
+        const QString type = row.text(col::Type).toUpper();
         v.type = type == QLatin1String("FLOAT") ? 6 : type == QLatin1String("DIGITAL (BIT)") ? 2 : 4;
-        v.position = quint32(row.required(QStringLiteral("Position")) + (row.required(QStringLiteral("ID_PROFIBUS")) << 16));
-        v.startBit = quint32(row.intOr(QStringLiteral("StartBit"), 0));
-        v.length = quint32(row.required(QStringLiteral("Length")));
+        v.position = quint32(row.required(col::Position) + (row.required(col::Slave) << 16));
+        v.startBit = quint32(row.intOr(col::StartBit, 0));
+        v.length = quint32(row.required(col::Length));
         if (v.type == 2)
             v.length = 1;
         else if (v.type == 6)
             v.length = 4;
-        v.readOnly = row.text(QStringLiteral("ReadOnly")).trimmed().toUpper() == QLatin1String("Y") ? 1 : 0;
-        const QString factor = row.text(QStringLiteral("MultiplicationFactor"));
-        const auto f = row.has(QStringLiteral("MultiplicationFactor")) ? parseFactor(factor) : std::optional<float>(1.0f);
+        v.readOnly = row.yes(col::ReadOnly) ? 1 : 0;
+        const QString factor = row.text(col::MultiplicationFactor);
+        const auto f = row.has(col::MultiplicationFactor) ? parseFactor(factor) : std::optional<float>(1.0f);
         if (!f)
-            throw CompileFailure{QStringLiteral("%1: the attribute \"MultiplicationFactor\" holds \"%2\", which is not "
-                                                "a number")
-                                     .arg(row.place(), factor.left(40))};
+            throw CompileFailure{QStringLiteral("%1: the attribute \"%2\" holds \"%3\", which is not a number")
+                                     .arg(row.place(),
+                                          mapping::columnAt(spec, 0, col::MultiplicationFactor).attribute,
+                                          factor.left(40))};
         v.factor = *f;
-        const QString conv = row.text(QStringLiteral("Conversion")).toUpper();
+        const QString conv = row.text(col::Conversion).toUpper();
         v.operation = conv == QLatin1String("INT TO FLOAT") ? 1 : conv == QLatin1String("FLOAT TO INT") ? 2 : 0;
-        v.options = (row.yes(QStringLiteral("Swap")) ? 1 : 0) | (row.yes(QStringLiteral("SwapWord")) ? 2 : 0);
+        v.options = (row.yes(col::Swap) ? 1 : 0) | (row.yes(col::SwapWord) ? 2 : 0);
         vars << v;
     }
     return vars;
@@ -183,14 +187,15 @@ QList<IecVariable> readVariables(const QString& configDir)
 QList<QPair<QByteArray, QString>> readKnownCertificates(const QString& configDir)
 {
     QList<QPair<QByteArray, QString>> certs;
-    const ConfigXml file = ConfigXml::open(configDir, QStringLiteral("TLS_Known_Cert.xml"));
+    const mapping::TableSpec& spec = mapping::tlsCertSpec();
+    const ConfigXml file = ConfigXml::open(configDir, spec.fileName);
     if (!file.exists())
         return certs;
-    const QList<QDomElement> rows = xmlio::children(file.root());
+    const QList<QDomElement> rows = groupRows(spec, 0, file.root());
     for (int i = 0; i < rows.size(); ++i) {
-        const RowReader row(QStringLiteral("TLS_Known_Cert.xml"), QString(), i, rows.at(i));
-        if (row.yes(QStringLiteral("Enable")))
-            certs << qMakePair(row.text(QStringLiteral("Certificate")).toUtf8(), row.place());
+        const RowReader row(spec, 0, i, rows.at(i));
+        if (row.yes(mapping::tlscert::Enable))
+            certs << qMakePair(row.text(mapping::tlscert::Certificate).toUtf8(), row.place());
     }
     return certs;
 }
@@ -321,39 +326,43 @@ QByteArray mqttImage(const QString& configDir, const ConfigXml& pargen)
     h.u32(165, plain(str("NTP_Server_URL")));
     h.u32(169, quint32(intOr(pargen, "NTP_Poll_Time", 1000)));
 
-    const ConfigXml file = ConfigXml::open(configDir, QStringLiteral("MQTT_Set_Topic.xml"));
-    const QString fileName = QStringLiteral("MQTT_Set_Topic.xml");
-    const QString subName = QStringLiteral("MQTT_Subscribe"), pubName = QStringLiteral("MQTT_Publish");
-    const QList<QDomElement> subRows = file.exists() ? xmlio::children(xmlio::child(file.root(), subName)) : QList<QDomElement>();
-    const QList<QDomElement> pubRows = file.exists() ? xmlio::children(xmlio::child(file.root(), pubName)) : QList<QDomElement>();
+    const mapping::TableSpec& spec = mapping::mqttTopicsSpec();
+    namespace pub = mapping::mqttpublish;
+    namespace sub = mapping::mqttsubscribe;
+    constexpr int kPub = 0, kSub = 1;
+    const ConfigXml file = ConfigXml::open(configDir, spec.fileName);
+    const QList<QDomElement> subRows = file.exists() ? groupRows(spec, kSub, file.root()) : QList<QDomElement>();
+    const QList<QDomElement> pubRows = file.exists() ? groupRows(spec, kPub, file.root()) : QList<QDomElement>();
     const int s = int(subRows.size()), p = int(pubRows.size());
+    // Position and slave columns are the same in both groups.
+    static_assert(int(pub::Position) == int(sub::Position) && int(pub::Slave) == int(sub::Slave));
     const auto position = [](const RowReader& r) {
-        return quint32(r.intOr(QStringLiteral("Position"), 0) + 65536 * r.intOr(QStringLiteral("ID_PROFIBUS"), 0));
+        return quint32(r.intOr(pub::Position, 0) + 65536 * r.intOr(pub::Slave, 0));
     };
-    const auto templ = [](const RowReader& r) {
-        return r.has(QStringLiteral("Template")) ? r.text(QStringLiteral("Template")) : QStringLiteral("$VALUE$");
+    const auto templ = [](const RowReader& r, int column) {
+        return r.has(column) ? r.text(column) : QStringLiteral("$VALUE$");
     };
 
     // Subscriptions: topic filters, QoS list, subscribe table.
-    const int filters = img.reserve(12 * s, s ? RowReader(fileName, subName, s - 1, subRows.last()).place() : QString());
+    const int filters = img.reserve(12 * s, s ? RowReader(spec, kSub, s - 1, subRows.last()).place() : QString());
     for (int i = 0; i < s; ++i) {
-        const RowReader r(fileName, subName, i, subRows.at(i));
-        const QByteArray topic = withoutLineBreaks(r.text(QStringLiteral("Topic"))).toUtf8();
+        const RowReader r(spec, kSub, i, subRows.at(i));
+        const QByteArray topic = withoutLineBreaks(r.text(sub::Topic)).toUtf8();
         Record t(12);
         triple(t, 0, img.string(topic, r.place()), int(topic.size()));
         img.put(filters + 12 * i, t.bytes());
     }
     const int qos = img.reserve(4 * s, QStringLiteral("MQTT QoS list"));
     for (int i = 0; i < s; ++i)
-        img.put(qos + 4 * i, Record(4).u32(0, quint32(RowReader(fileName, subName, i, subRows.at(i)).intOr(QStringLiteral("QoS"), 0))).bytes());
+        img.put(qos + 4 * i, Record(4).u32(0, quint32(RowReader(spec, kSub, i, subRows.at(i)).intOr(sub::QoS, 0))).bytes());
     const int subs = img.reserve(kMqttSubscribeSize * s, QStringLiteral("MQTT subscribe table"));
     for (int i = 0; i < s; ++i) {
-        const RowReader r(fileName, subName, i, subRows.at(i));
-        const quint32 in = plain(img.string(templ(r).toUtf8(), r.place()));
+        const RowReader r(spec, kSub, i, subRows.at(i));
+        const quint32 in = plain(img.string(templ(r, sub::Template).toUtf8(), r.place()));
         img.put(subs + kMqttSubscribeSize * i, Record(kMqttSubscribeSize)
                                                    .u32(0, position(r))
-                                                   .u32(4, quint32(r.intOr(QStringLiteral("Dimension"), 4)))
-                                                   .u32(8, dataType(r.text(QStringLiteral("DataType"))))
+                                                   .u32(4, quint32(r.intOr(sub::Dimension, 4)))
+                                                   .u32(8, dataType(r.text(sub::DataType)))
                                                    .u32(12, in)
                                                    .u32(16, empty)
                                                    .bytes());
@@ -364,32 +373,32 @@ QByteArray mqttImage(const QString& configDir, const ConfigXml& pargen)
     h.u32(109, s ? Image::address(subs) : kServerImageAddress);
 
     // Publications.
-    const int pubs = img.reserve(kMqttPublishSize * p, p ? RowReader(fileName, pubName, p - 1, pubRows.last()).place() : QString());
+    const int pubs = img.reserve(kMqttPublishSize * p, p ? RowReader(spec, kPub, p - 1, pubRows.last()).place() : QString());
     for (int i = 0; i < p; ++i) {
-        const RowReader r(fileName, pubName, i, pubRows.at(i));
-        const quint32 desc = plain(img.string(r.text(QStringLiteral("Mnemonic")).toUtf8(), r.place()));
-        const QByteArray topic = withoutLineBreaks(r.text(QStringLiteral("Topic"))).toUtf8();
+        const RowReader r(spec, kPub, i, pubRows.at(i));
+        const quint32 desc = plain(img.string(r.text(pub::Mnemonic).toUtf8(), r.place()));
+        const QByteArray topic = withoutLineBreaks(r.text(pub::Topic)).toUtf8();
         const quint32 topicAt = img.string(topic, r.place());
-        const quint32 out = plain(img.string(withoutLineBreaks(templ(r)).toUtf8(), r.place()));
+        const quint32 out = plain(img.string(withoutLineBreaks(templ(r, pub::Template)).toUtf8(), r.place()));
         quint32 options = 0;
-        if (r.text(QStringLiteral("OnChange")).toUpper() == QLatin1String("Y"))
+        if (r.yes(pub::OnChange))
             options |= 1;
-        if (r.text(QStringLiteral("OnCMD")).toUpper() == QLatin1String("Y"))
+        if (r.yes(pub::OnCMD))
             options |= 2;
-        if (r.text(QStringLiteral("OnTimer")).toUpper() == QLatin1String("Y"))
+        if (r.yes(pub::OnTimer))
             options |= 4;
-        const quint32 timer = (options & 4) ? quint32(parseInteger(r.text(QStringLiteral("Time")).trimmed()).value_or(0)) : 0;
+        const quint32 timer = (options & 4) ? quint32(parseInteger(r.text(pub::Time).trimmed()).value_or(0)) : 0;
         Record e(kMqttPublishSize);
         e.u32(0, desc);
         triple(e, 4, topicAt, int(topic.size()));
-        e.u8(16, r.text(QStringLiteral("Retained")).toUpper() == QLatin1String("Y") ? 1 : 0);
-        e.u32(17, quint32(r.intOr(QStringLiteral("QoS"), 0)));
+        e.u8(16, r.yes(pub::Retained) ? 1 : 0);
+        e.u32(17, quint32(r.intOr(pub::QoS, 0)));
         e.u32(21, empty);
         e.u32(25, out);
         e.u32(29, 0);
         e.u32(33, position(r));
-        e.u16(37, quint32(r.intOr(QStringLiteral("Dimension"), 4)));
-        e.u16(39, dataType(r.text(QStringLiteral("DataType"))));
+        e.u16(37, quint32(r.intOr(pub::Dimension, 4)));
+        e.u16(39, dataType(r.text(pub::DataType)));
         e.u32(41, timer);
         e.u32(45, options);
         img.put(pubs + kMqttPublishSize * i, e.bytes());

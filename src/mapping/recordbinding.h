@@ -1,0 +1,39 @@
+#pragma once
+// The typed records of the per-slave lists (TBACnet_Rule, TIEC61850_Server,
+// TMQTT_Publish, TMQTT_Subscribe) and the rows of their table spec: one field
+// per spec column, in column order, null for the slave column.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "mapping/tablespec.h"
+
+namespace mapping {
+
+template <typename Rec>
+using FieldList = QList<QString Rec::*>;
+
+// The row of `rec` (the slave column holds `slaveId`).
+template <typename Rec>
+QStringList cellsOf(const FieldList<Rec>& fields, const Rec& rec, int slaveId)
+{
+    QStringList cells;
+    cells.reserve(fields.size());
+    for (QString Rec::*f : fields)
+        cells.append(f ? rec.*f : QString::number(slaveId));
+    return cells;
+}
+
+// The record of a row (the slave column is not part of the record).
+template <typename Rec>
+Rec recordOf(const FieldList<Rec>& fields, const QStringList& cells)
+{
+    Rec rec;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i])
+            rec.*(fields[i]) = cells.value(i);
+    return rec;
+}
+
+}  // namespace mapping

@@ -1,0 +1,285 @@
+#include "mapping/tableengine.h"
+
+#include "app/langtext.h"
+#include "app/texthelpers.h"
+#include "xml/xmldoc.h"
+
+namespace mapping {
+
+namespace {
+
+// LangText of the question asked before rows below a gap are dropped.
+constexpr int kGapQuestion = 2272;
+
+QString rowList(const QList<int>& rows)
+{
+    QStringList parts;
+    for (int r : rows)
+        parts.append(QString::number(r));
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString TableError::message() const
+{
+    if (text < 0)
+        return literal;
+    QString m;
+    if (prefix >= 0)
+        m = LangText::text(prefix) + QString::number(row);
+    return m + LangText::text(text) + suffix;
+}
+
+CheckResult TableError::toCheckResult() const
+{
+    if (text < 0) {
+        // A literal message: carried whole in the prefix of an empty text.
+        return CheckResult::fail(LangText::kSize, QString(), literal);
+    }
+    return CheckResult::fail(text, suffix, prefix >= 0 ? LangText::text(prefix) + QString::number(row) : QString());
+}
+
+std::optional<qint64> parseCellInteger(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        const bool digit = c.unicode() >= '0' && c.unicode() <= '9';
+        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')) && t.size() > 1;
+        if (!digit && !sign)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QStringList rowFrom(const Group& group, const QDomElement& row)
+{
+    QStringList cells;
+    cells.reserve(group.columns.size());
+    for (const Column& c : group.columns) {
+        if (c.attribute.isEmpty())
+            cells.append(QString());
+        else
+            cells.append(row.hasAttribute(c.attribute) ? row.attribute(c.attribute) : c.missing);
+    }
+    return cells;
+}
+
+TableData rowsFrom(const TableSpec& spec, const QDomElement& root)
+{
+    TableData data;
+    for (const Group& g : spec.groups) {
+        Rows rows;
+        const QDomElement holder = g.element.isEmpty() ? root : xmlio::child(root, g.element);
+        if (!holder.isNull())
+            for (const QDomElement& row : xmlio::children(holder, QStringLiteral("row")))
+                rows.append(rowFrom(g, row));
+        data.groups.append(rows);
+    }
+    return data;
+}
+
+ReadTable readTable(const TableSpec& spec, const QString& path)
+{
+    ReadTable out;
+    const xmlio::Loaded loaded = xmlio::load(path);
+    switch (loaded.status) {
+    case xmlio::LoadStatus::Missing:
+        out.missing = true;
+        for (int i = 0; i < spec.groups.size(); ++i)
+            out.data.groups.append(Rows());
+        return out;
+    case xmlio::LoadStatus::Unreadable:
+    case xmlio::LoadStatus::Malformed: {
+        TableError e;
+        e.file = spec.fileName;
+        e.literal = loaded.error;
+        out.error = e;
+        for (int i = 0; i < spec.groups.size(); ++i)
+            out.data.groups.append(Rows());
+        return out;
+    }
+    case xmlio::LoadStatus::Ok:
+        break;
+    }
+    out.data = rowsFrom(spec, loaded.root);
+    return out;
+}
+
+int usedRows(const Group& group, const Rows& rows)
+{
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList& cells = rows[r];
+        if (group.key >= cells.size() || cells[group.key].trimmed().isEmpty())
+            return r;
+    }
+    return int(rows.size());
+}
+
+xmlio::RowElement rowElement(const Group& group, const QStringList& cells)
+{
+    xmlio::RowElement row{QStringLiteral("row"), {}, {}};
+    for (int c = 0; c < group.columns.size(); ++c) {
+        const Column& col = group.columns[c];
+        if (col.attribute.isEmpty())
+            continue;
+        row.attributes.append({col.attribute, c < cells.size() ? cells[c] : QString()});
+    }
+    return row;
+}
+
+xmlio::RowElement groupElement(const Group& group, const Rows& rows)
+{
+    xmlio::RowElement holder{group.element, {}, {}};
+    const int used = usedRows(group, rows);
+    for (int r = 0; r < used; ++r)
+        holder.children.append(rowElement(group, rows[r]));
+    return holder;
+}
+
+QByteArray writeTable(const TableSpec& spec, const TableData& data)
+{
+    xmlio::RowElement root{spec.root, {}, {}};
+    for (int g = 0; g < spec.groups.size(); ++g) {
+        const Rows rows = g < data.groups.size() ? data.groups[g] : Rows();
+        xmlio::RowElement holder = groupElement(spec.groups[g], rows);
+        if (spec.groups[g].element.isEmpty())
+            root.children.append(holder.children);
+        else
+            root.children.append(holder);
+    }
+    return xmlio::writeRowDocument(root, spec.version);
+}
+
+std::optional<Gap> findGap(const TableSpec& spec, const TableData& data)
+{
+    for (int g = 0; g < spec.groups.size() && g < data.groups.size(); ++g) {
+        const Group& group = spec.groups[g];
+        const Rows& rows = data.groups[g];
+        const int used = usedRows(group, rows);
+        Gap gap{g, used + 1, {}};
+        for (int r = used + 1; r < rows.size(); ++r) {
+            const QStringList& cells = rows[r];
+            bool any = false;
+            for (int c = 0; c < cells.size() && !any; ++c) {
+                // An unchecked or checked box alone is no data; text is.
+                if (group.columns.value(c).kind == ColumnKind::YesNo)
+                    continue;
+                any = !cells[c].trimmed().isEmpty();
+            }
+            if (any)
+                gap.lostRows.append(r + 1);
+        }
+        if (!gap.lostRows.isEmpty())
+            return gap;
+    }
+    return std::nullopt;
+}
+
+QString gapQuestion(const Gap& gap)
+{
+    return LangText::text(kGapQuestion).arg(gap.emptyRow).arg(rowList(gap.lostRows));
+}
+
+std::optional<RowFailure> checkColumn(const Group& group, int column, const RowView& row)
+{
+    if (column < 0 || column >= group.columns.size())
+        return std::nullopt;
+    const Column& c = group.columns[column];
+    if (c.rangeText < 0)
+        return std::nullopt;
+    const QString text = row.cell(column);
+    bool good = true;
+    switch (c.kind) {
+    case ColumnKind::Integer: {
+        const auto v = parseCellInteger(text);
+        good = v && *v >= c.min && *v <= c.max;
+        break;
+    }
+    case ColumnKind::IPv4:
+        good = isDottedAddress(text);
+        break;
+    case ColumnKind::Choice: {
+        good = false;
+        for (const QString& choice : c.choices)
+            good = good || choice.compare(text.trimmed(), Qt::CaseInsensitive) == 0;
+        if (c.storeIndex) {
+            const auto v = parseCellInteger(text);
+            good = v && *v >= 0 && *v < c.choices.size();
+        }
+        break;
+    }
+    case ColumnKind::Decimal: {
+        double v = 0;
+        good = parseDecimal(text, decimalSeparator(), v);
+        break;
+    }
+    case ColumnKind::Text:
+    case ColumnKind::MultiLine:
+        good = !text.trimmed().isEmpty();
+        break;
+    case ColumnKind::YesNo:
+        break;
+    }
+    if (good)
+        return std::nullopt;
+    return RowFailure{c.rangeText, column, QString(), QString()};
+}
+
+std::optional<TableError> checkGroup(const TableSpec& spec, int groupIndex, const Rows& rows,
+                                     const CheckContext& context)
+{
+    const Group& group = spec.groups[groupIndex];
+    const int used = group.checkAllRows ? int(rows.size()) : usedRows(group, rows);
+    for (int r = 0; r < used; ++r) {
+        const RowView view(group, rows[r], r + 1);
+        if (group.checkAllRows && view.cell(group.key).trimmed().isEmpty())
+            continue;
+        if (group.checked && !group.checked(view))
+            continue;
+        auto fail = [&](const RowFailure& f) {
+            TableError e;
+            e.file = spec.fileName;
+            e.group = group.element;
+            e.row = r + 1;
+            e.column = group.columns.value(f.column).attribute;
+            e.text = f.text;
+            e.prefix = f.text >= 0 ? group.errorRow : -1;
+            e.suffix = f.suffix;
+            e.literal = f.literal;
+            return e;
+        };
+        if (group.checks.isEmpty()) {
+            for (int c = 0; c < group.columns.size(); ++c)
+                if (const auto f = checkColumn(group, c, view))
+                    return fail(*f);
+            continue;
+        }
+        for (const CheckStep& step : group.checks) {
+            const std::optional<RowFailure> f =
+                step.rule ? step.rule(view, context) : checkColumn(group, step.column, view);
+            if (f)
+                return fail(*f);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TableError> checkTable(const TableSpec& spec, const TableData& data, const CheckContext& context)
+{
+    for (int g = 0; g < spec.groups.size(); ++g) {
+        const Rows rows = g < data.groups.size() ? data.groups[g] : Rows();
+        if (auto e = checkGroup(spec, g, rows, context))
+            return e;
+    }
+    return std::nullopt;
+}
+
+}  // namespace mapping

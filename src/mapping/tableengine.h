@@ -1,0 +1,94 @@
+#pragma once
+// The generic engine over a TableSpec: read a table file into rows, write rows
+// back (attribute order from the spec), find rows lost after a gap, and run a
+// table's check. Rows are lists of cell texts in column order, kept exactly
+// as read or typed.
+
+#include <QByteArray>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "app/checkresult.h"
+#include "mapping/tablespec.h"
+#include "xml/rowfile.h"
+
+namespace mapping {
+
+using Rows = QList<QStringList>;
+
+// The rows of every group of one table (groups in spec order).
+struct TableData {
+    QList<Rows> groups;
+};
+
+// The one error type of the table stack: where (file, group, row, column) and
+// what (a text number with the "Error row " text before the row number, or a
+// literal text for file errors).
+struct TableError {
+    QString file;
+    QString group;      // element of the row group (empty: the root)
+    int row = 0;        // 1-based row number, 0: not about a row
+    QString column;     // attribute of the column, empty: the whole row
+    int text = -1;      // LangText of the message
+    int prefix = -1;    // LangText before the row number ("Error row ")
+    QString suffix;     // after the text (a limit, a name)
+    QString literal;    // used when text < 0
+
+    // The message as the dialog shows it, in the current language.
+    QString message() const;
+    // The same message as a check result (for the check registry).
+    CheckResult toCheckResult() const;
+};
+
+// Reading. A missing file is no error: every group is empty.
+struct ReadTable {
+    TableData data;
+    bool missing = false;
+    std::optional<TableError> error;  // unreadable or malformed file
+    bool ok() const { return !error.has_value(); }
+};
+ReadTable readTable(const TableSpec& spec, const QString& path);
+// The rows of every group below a loaded root.
+TableData rowsFrom(const TableSpec& spec, const QDomElement& root);
+// One `row` element: each column's attribute, or its missing text.
+QStringList rowFrom(const Group& group, const QDomElement& row);
+
+// Rows that make up a group: those before the first row whose key cell is
+// empty after trimming.
+int usedRows(const Group& group, const Rows& rows);
+// One `row` element with the group's stored attributes in spec order.
+xmlio::RowElement rowElement(const Group& group, const QStringList& cells);
+// The element of a group holding `rows` (each group up to its first empty key).
+xmlio::RowElement groupElement(const Group& group, const Rows& rows);
+// The whole file: root, groups, version comment.
+QByteArray writeTable(const TableSpec& spec, const TableData& data);
+
+// Rows typed below the first empty key row, which are not stored.
+struct Gap {
+    int group = 0;
+    int emptyRow = 0;       // the first row with an empty key
+    QList<int> lostRows;    // rows below it that hold any text
+};
+std::optional<Gap> findGap(const TableSpec& spec, const TableData& data);
+// "Rows after the empty row N are not saved (rows …). Save anyway?"
+QString gapQuestion(const Gap& gap);
+
+// The check of one group: rows 1 … up to the first empty key, checked rows
+// only, steps in order; the first failure.
+std::optional<TableError> checkGroup(const TableSpec& spec, int group, const Rows& rows,
+                                     const CheckContext& context);
+// Every group in order.
+std::optional<TableError> checkTable(const TableSpec& spec, const TableData& data,
+                                     const CheckContext& context);
+
+// The generic check of a column on one cell (kind and range).
+std::optional<RowFailure> checkColumn(const Group& group, int column, const RowView& row);
+
+// Texts and numbers shared by the tables.
+std::optional<qint64> parseCellInteger(const QString& text);  // trimmed decimal
+
+}  // namespace mapping

@@ -1,0 +1,20 @@
+// The list of every table file. A new table adds its spec function here,
+// in the order of the main window's steps (checks run in this order).
+
+#include "mapping/tables.h"
+
+namespace mapping {
+
+const QList<const TableSpec*>& allTableSpecs()
+{
+    static const QList<const TableSpec*> specs = {
+        &bacnetObjectsSpec(),
+        &bdtSpec(),
+        &iec61850VariablesSpec(),
+        &tlsCertSpec(),
+        &mqttTopicsSpec(),
+    };
+    return specs;
+}
+
+}  // namespace mapping

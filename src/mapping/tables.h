@@ -1,0 +1,53 @@
+#pragma once
+// The table files of the program: one spec per file (one source file each)
+// and the helpers that belong to a single table.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "mapping/tableengine.h"
+#include "mapping/tablespec.h"
+
+namespace mapping {
+
+// Column indexes of the tables that code outside the engine reads by name.
+namespace bdt { enum { Enable, IP_Address, SubNet_Mask, Port, Mnemonic }; }
+namespace tlscert { enum { Enable, Certificate, Mnemonic }; }
+namespace bacnetobjects { enum { DataType, EngUnit, Slave, Position, Bit, Length, Swap, Mnemonic }; }
+namespace iec61850 {
+enum { Enable, Name, Type, Length, ReadOnly, Slave, Position, StartBit, Conversion, MultiplicationFactor, Swap,
+       SwapWord, Mnemonic };
+}
+namespace mqttpublish {
+enum { Topic, Retained, QoS, DataType, Dimension, Slave, Position, IPAddress, InputTemplate, Template, OnChange,
+       OnCMD, OnTimer, Time, Mnemonic };
+}
+namespace mqttsubscribe {
+enum { Topic, Retained, QoS, DataType, Dimension, Slave, Position, IPAddress, Port, EthType, InputTemplate,
+       Template, Mnemonic };
+}
+
+const TableSpec& bdtSpec();                // BACnet_BDT.xml (type 7)
+const TableSpec& tlsCertSpec();            // TLS_Known_Cert.xml (type 14)
+const TableSpec& bacnetObjectsSpec();      // BACnet_SetAccess.xml (type 7, per slave)
+const TableSpec& iec61850VariablesSpec();  // IEC61850_Variables.xml (type 14, per slave)
+const TableSpec& mqttTopicsSpec();         // MQTT_Set_Topic.xml (type 15, per slave)
+
+// What a certificate cell holds, as far as a PEM certificate can tell.
+struct CertificateInfo {
+    bool isCertificate = false;
+    QString subject;
+    QDateTime expires;
+    bool expired = false;
+    bool notYetValid = false;
+};
+CertificateInfo certificateInfo(const QString& text, const QDateTime& now);
+// One line for the editor: subject and expiry date, or that the text is no
+// certificate; empty for an empty cell.
+QString certificateSummary(const QString& text, const QDateTime& now);
+// The warnings of OK: enabled rows whose text is no PEM certificate or whose
+// certificate has expired (they are stored all the same).
+QStringList certificateWarnings(const Rows& rows, const QDateTime& now);
+
+}  // namespace mapping

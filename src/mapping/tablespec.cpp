@@ -1,0 +1,80 @@
+#include "mapping/tablespec.h"
+
+#include "mapping/tableengine.h"
+
+namespace mapping {
+
+namespace {
+
+bool decodeYes(YesRule rule, const QString& text)
+{
+    switch (rule) {
+    case YesRule::ExactY:
+        return text == QLatin1String("Y");
+    case YesRule::AnyCaseY:
+        return text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    case YesRule::TrimmedAnyCaseY:
+        return text.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    case YesRule::NotExactN:
+        return text != QLatin1String("N");
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Column::isYes(const QString& text) const { return decodeYes(yes, text); }
+
+bool Column::isCompiledYes(const QString& text) const { return decodeYes(compiledYes.value_or(yes), text); }
+
+const Column& columnAt(const TableSpec& spec, int group, int index) { return spec.groups.at(group).columns.at(index); }
+
+const SlaveBytes* CheckContext::findSlave(qint64 id) const
+{
+    for (const SlaveBytes& s : slaves)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+int Group::columnOf(const QString& attribute) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].attribute == attribute)
+            return i;
+    return -1;
+}
+
+int RowView::columnOf(const QString& attribute) const { return group_.columnOf(attribute); }
+
+QString RowView::cell(const QString& attribute) const { return cell(columnOf(attribute)); }
+
+qint64 RowView::integer(int column) const { return parseCellInteger(cell(column)).value_or(-1); }
+
+qint64 RowView::integer(const QString& attribute) const { return integer(columnOf(attribute)); }
+
+bool RowView::isYes(int column) const
+{
+    return column >= 0 && column < group_.columns.size() && group_.columns[column].isYes(cell(column));
+}
+
+bool RowView::isYes(const QString& attribute) const { return isYes(columnOf(attribute)); }
+
+const TableSpec* findTableSpec(const QString& id)
+{
+    for (const TableSpec* s : allTableSpecs())
+        if (s->id == id)
+            return s;
+    return nullptr;
+}
+
+QList<const TableSpec*> tableSpecsOf(ConverterType type)
+{
+    QList<const TableSpec*> out;
+    for (const TableSpec* s : allTableSpecs())
+        if (s->hasType(type))
+            out.append(s);
+    return out;
+}
+
+}  // namespace mapping

@@ -1,0 +1,179 @@
+#pragma once
+// The declaration of one mapping table file: its file name, root element,
+// version comment, the converter types that have it, and its row groups with
+// their columns. One generic engine (tableengine.h) reads, writes and checks
+// every table from this declaration; the generic editor (ui/mapping) shows it.
+//
+// A table's own rules (checks that need more than a column's kind and range)
+// are small functions registered beside its spec as check steps.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "app/catalogue.h"
+
+namespace mapping {
+
+enum class ColumnKind {
+    Text,       // free text
+    Integer,    // decimal integer; checked against [min, max] when rangeText is set
+    Choice,     // one entry of `choices` (stored as its label, or as its index)
+    YesNo,      // check box stored as "Y" / "N"; see YesRule
+    IPv4,       // dotted address a.b.c.d, each 0-255
+    Decimal,    // decimal number with "." or ","
+    MultiLine,  // free text over several lines (certificates)
+};
+
+// How a Y/N cell's text reads as "checked". Each column states it once; the
+// editor, the check and the compiler all decode through it.
+enum class YesRule {
+    ExactY,     // exactly "Y"
+    AnyCaseY,   // "Y" in any letter case
+    TrimmedAnyCaseY,  // "Y" after trimming, in any letter case
+    NotExactN,  // anything but exactly "N" (a missing attribute reads as checked)
+};
+
+struct Column {
+    QString attribute;        // XML attribute; empty when the column is not stored
+    ColumnKind kind = ColumnKind::Text;
+    QString missing;          // what a missing attribute reads as
+    int caption = -1;         // LangText of the header caption (-1: `label`)
+    QString label;            // fixed caption where no text number exists
+    int hint = -1;            // LangText of the header hint (-1: none)
+    // Integer: the allowed range; `rangeText` is the message of a value outside
+    // it (-1: the column has no generic range check). IPv4: `rangeText` is the
+    // message of a text that is not an address.
+    qint64 min = 0, max = 0;
+    int rangeText = -1;
+    QStringList choices;      // Choice: the list entries
+    bool storeIndex = false;  // Choice: stored as the entry's index
+    bool editableChoice = false;  // Choice: free text allowed besides the entries
+    YesRule yes = YesRule::ExactY;
+    // How the compiler reads the cell where it differs from the editor (the
+    // editor of the certificates shows anything but "N" as checked, the
+    // compiler takes exactly "Y").
+    std::optional<YesRule> compiledYes;
+    bool viewOnly = false;    // shown only in the read-only overview (the slave column)
+    int width = 0;            // preferred width in pixels (0: from the caption)
+
+    bool isYes(const QString& text) const;
+    bool isCompiledYes(const QString& text) const;
+};
+
+// The spec's column `index` of group `group` (for readers outside the engine).
+const Column& columnAt(const struct TableSpec& spec, int group, int index);
+
+// What a check sees besides the rows: the selected slave's byte counts, the
+// network's slaves, values of the communication settings.
+struct SlaveBytes {
+    int id = 0;
+    int numInp = 0;
+    int numOut = 0;
+};
+
+struct CheckContext {
+    ConverterType type = 0;
+    std::optional<SlaveBytes> slave;  // the slave whose list is edited
+    QList<SlaveBytes> slaves;         // every slave of the network, in order
+    int bacnetType = -1;              // BACnet_Type / BACnet_Master_Type of the settings
+
+    const SlaveBytes* findSlave(qint64 id) const;
+};
+
+// One row as a check sees it.
+class RowView {
+public:
+    RowView(const struct Group& group, const QStringList& cells, int rowNumber)
+        : group_(group), cells_(cells), row_(rowNumber)
+    {
+    }
+    int number() const { return row_; }  // 1-based row number in its group
+    QString cell(int column) const { return column >= 0 && column < cells_.size() ? cells_[column] : QString(); }
+    QString cell(const QString& attribute) const;
+    // The cell as an integer: -1 when it is empty or not a decimal number
+    // (the rule of the check routines).
+    qint64 integer(int column) const;
+    qint64 integer(const QString& attribute) const;
+    bool isYes(int column) const;
+    bool isYes(const QString& attribute) const;
+    int columnOf(const QString& attribute) const;
+    const QStringList& cells() const { return cells_; }
+
+private:
+    const struct Group& group_;
+    const QStringList& cells_;
+    int row_;
+};
+
+// A failed rule: the message text number, the column it concerns, and what
+// follows the text (for example the highest allowed value).
+struct RowFailure {
+    int text = -1;
+    int column = -1;
+    QString suffix;
+    QString literal;  // a message that has no text number (used when text < 0)
+};
+
+using RowRule = std::function<std::optional<RowFailure>(const RowView&, const CheckContext&)>;
+
+// One step of a group's check, run in order for each checked row: either the
+// generic check of a column (its kind and range) or a table's own rule.
+struct CheckStep {
+    int column = -1;
+    RowRule rule;
+
+    static CheckStep of(int column) { return {column, {}}; }
+    static CheckStep custom(RowRule r) { return {-1, std::move(r)}; }
+};
+
+struct Group {
+    QString element;          // element that holds the rows; empty: the root itself
+    int caption = -1;         // page caption (tables with several pages)
+    int rowCount = 0;         // grid rows
+    int key = 0;              // key column: the table ends before its first empty cell
+    QList<Column> columns;
+    int errorRow = -1;        // "Error row " text put before the row number
+    int deleteQuestion = -1;  // "Are you sure to delete the Row number "
+    bool newRowChecked = false;  // insert and delete leave the first column checked
+    QList<CheckStep> checks;  // empty: the generic check of every column, in order
+    // Rows for which this returns false are not checked (disabled rows).
+    std::function<bool(const RowView&)> checked;
+    // The check visits every row of the grid, not only those before the first
+    // empty key (rows with an empty key are then skipped).
+    bool checkAllRows = false;
+
+    int columnOf(const QString& attribute) const;
+};
+
+struct TableSpec {
+    QString id;               // short name ("bdt"), used by the CLI and tests
+    QString fileName;         // "BACnet_BDT.xml"
+    QString root;             // root element
+    QString version;          // text of the "SW_VERSION = …" comment; empty: none
+    QList<ConverterType> types;
+    QList<Group> groups;
+    QString slaveAttribute;   // per-slave tables: "ID_PROFIBUS" (empty otherwise)
+    bool perSlave() const { return !slaveAttribute.isEmpty(); }
+
+    // Dialog texts: window caption and title, the buttons OK, Cancel,
+    // "Delete Row", "Insert Row", "Copy Row", "Paste Row" and their hints.
+    int windowTitle = -1;
+    int title = -1;
+    QList<int> buttons;
+    QList<int> buttonHints;
+    bool checkBoxPaste = false;  // paste messages 1600-1602 instead of 1011-1013
+
+    bool hasType(ConverterType t) const { return types.contains(t); }
+};
+
+// Every table file of the program, in the order of the main window's steps.
+const QList<const TableSpec*>& allTableSpecs();
+const TableSpec* findTableSpec(const QString& id);
+// The tables of converter type `type`, in step order.
+QList<const TableSpec*> tableSpecsOf(ConverterType type);
+
+}  // namespace mapping
