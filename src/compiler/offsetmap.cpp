@@ -4,6 +4,7 @@
 
 #include "compiler/configxml.h"
 #include "compiler/sectionrows.h"
+#include "mapping/defoffset.h"
 #include "xml/xmldoc.h"
 
 namespace bank {
@@ -16,22 +17,25 @@ QByteArray buildOffsetMap(const ConfigXml& defOffset, ConverterType type, const 
     if (!defOffset.exists())
         return map;
     const int limit = offsetMapLimit(type);
+    const mapping::TableSpec& spec = mapping::defOffsetSpec();
+    // Every child of the root counts as a slave, by position, whatever its name.
     const QList<QDomElement> nodes = xmlio::children(defOffset.root());
     for (int i = 0; i < nodes.size() && i < slaves.size(); ++i) {
         const ConfiguredSlave& slave = slaves.at(i);
-        const auto mapBytes = [&](const QString& listName, int count, int base) {
-            const QList<QDomElement> rows = xmlio::children(xmlio::child(nodes.at(i), listName));
+        const auto mapBytes = [&](int group, int count, int base) {
+            const QList<QDomElement> rows = groupRows(spec, group, nodes.at(i));
             for (int j = 0; j < rows.size() && j < count; ++j) {
                 // "None" and anything else that is not a number map nothing.
-                const qint64 offset = parseInteger(rows.at(j).attribute(QStringLiteral("Offset"))).value_or(-1);
+                const RowReader row(spec, group, j, rows.at(j));
+                const qint64 offset = parseInteger(row.text(mapping::defoffset::Offset)).value_or(-1);
                 if (offset < 0 || offset >= limit)
                     continue;
                 map[base + 2 * int(offset)] = char(slave.id & 0xFF);
                 map[base + 2 * int(offset) + 1] = char(j & 0xFF);
             }
         };
-        mapBytes(QStringLiteral("ByteIN"), slave.numInp, 0);
-        mapBytes(QStringLiteral("ByteOUT"), slave.numOut, kOffsetOutputMap);
+        mapBytes(mapping::defoffsetgroup::ByteIN, slave.numInp, 0);
+        mapBytes(mapping::defoffsetgroup::ByteOUT, slave.numOut, kOffsetOutputMap);
     }
     return map;
 }

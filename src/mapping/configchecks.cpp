@@ -78,9 +78,10 @@ QList<ConfigCheck> configChecks(ConverterType type)
         {QStringLiteral("pargen"), checkPargen},
         {QStringLiteral("network"), checkProfibusNetwork},
     };
-    // Per-slave lists are checked with the network, as its editor's OK does.
+    // Per-slave lists and the CAN frames are checked with the network, as its
+    // editor's OK does.
     for (const mapping::TableSpec* spec : mapping::tableSpecsOf(type)) {
-        if (spec->perSlave())
+        if (spec->perSlave() || spec->embedded)
             continue;
         checks.append({spec->id, [spec](const AppState& s) { return mapping::checkStoredTable(*spec, s); }});
     }

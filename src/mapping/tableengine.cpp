@@ -113,7 +113,7 @@ ReadTable readTable(const TableSpec& spec, const QString& path)
     return out;
 }
 
-int usedRows(const Group& group, const Rows& rows)
+int checkedRows(const Group& group, const Rows& rows)
 {
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList& cells = rows[r];
@@ -121,6 +121,17 @@ int usedRows(const Group& group, const Rows& rows)
             return r;
     }
     return int(rows.size());
+}
+
+int usedRows(const Group& group, const Rows& rows)
+{
+    const int checked = checkedRows(group, rows);
+    if (!group.stored)
+        return checked;
+    for (int r = 0; r < checked; ++r)
+        if (!group.stored(rows[r]))
+            return r;
+    return checked;
 }
 
 xmlio::RowElement rowElement(const Group& group, const QStringList& cells)
@@ -154,6 +165,29 @@ QByteArray writeTable(const TableSpec& spec, const TableData& data)
             root.children.append(holder.children);
         else
             root.children.append(holder);
+    }
+    return xmlio::writeRowDocument(root, spec.version);
+}
+
+QList<TableData> nestedFrom(const TableSpec& spec, const QDomElement& root)
+{
+    // Each child of the root is one slave, by position (as the compiler reads it).
+    QList<TableData> out;
+    for (const QDomElement& node : xmlio::children(root))
+        out.append(rowsFrom(spec, node));
+    return out;
+}
+
+QByteArray writeNested(const TableSpec& spec, const QList<TableData>& perSlave)
+{
+    xmlio::RowElement root{spec.root, {}, {}};
+    for (const TableData& data : perSlave) {
+        xmlio::RowElement node{spec.repeat, {}, {}};
+        for (int g = 0; g < spec.groups.size(); ++g) {
+            const Rows rows = g < data.groups.size() ? data.groups[g] : Rows();
+            node.children.append(groupElement(spec.groups[g], rows));
+        }
+        root.children.append(node);
     }
     return xmlio::writeRowDocument(root, spec.version);
 }
@@ -237,7 +271,7 @@ std::optional<TableError> checkGroup(const TableSpec& spec, int groupIndex, cons
                                      const CheckContext& context)
 {
     const Group& group = spec.groups[groupIndex];
-    const int used = group.checkAllRows ? int(rows.size()) : usedRows(group, rows);
+    const int used = group.checkAllRows ? int(rows.size()) : checkedRows(group, rows);
     for (int r = 0; r < used; ++r) {
         const RowView view(group, rows[r], r + 1);
         if (group.checkAllRows && view.cell(group.key).trimmed().isEmpty())

@@ -58,14 +58,20 @@ TableData rowsFrom(const TableSpec& spec, const QDomElement& root);
 QStringList rowFrom(const Group& group, const QDomElement& row);
 
 // Rows that make up a group: those before the first row whose key cell is
-// empty after trimming.
+// empty after trimming (or that the group does not store).
 int usedRows(const Group& group, const Rows& rows);
+// Rows the check visits: those before the first empty key.
+int checkedRows(const Group& group, const Rows& rows);
 // One `row` element with the group's stored attributes in spec order.
 xmlio::RowElement rowElement(const Group& group, const QStringList& cells);
 // The element of a group holding `rows` (each group up to its first empty key).
 xmlio::RowElement groupElement(const Group& group, const Rows& rows);
 // The whole file: root, groups, version comment.
 QByteArray writeTable(const TableSpec& spec, const TableData& data);
+
+// Tables with one `repeat` element per slave: the data of each, in order.
+QList<TableData> nestedFrom(const TableSpec& spec, const QDomElement& root);
+QByteArray writeNested(const TableSpec& spec, const QList<TableData>& perSlave);
 
 // Rows typed below the first empty key row, which are not stored.
 struct Gap {

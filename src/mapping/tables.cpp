@@ -3,11 +3,17 @@
 
 #include "mapping/tables.h"
 
+#include "mapping/canframes.h"
+#include "mapping/defoffset.h"
+
 namespace mapping {
 
 const QList<const TableSpec*>& allTableSpecs()
 {
     static const QList<const TableSpec*> specs = {
+        &defOffsetSpec(),
+        &canReceiveFramesSpec(),
+        &canSendFramesSpec(),
         &bacnetObjectsSpec(),
         &bdtSpec(),
         &iec61850VariablesSpec(),

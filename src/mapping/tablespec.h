@@ -139,6 +139,9 @@ struct Group {
     int errorRow = -1;        // "Error row " text put before the row number
     int deleteQuestion = -1;  // "Are you sure to delete the Row number "
     bool newRowChecked = false;  // insert and delete leave the first column checked
+    // Besides an empty key, a row for which this is false ends the stored
+    // table (a CAN frame whose CobID is 0); the check still visits it.
+    std::function<bool(const QStringList&)> stored;
     QList<CheckStep> checks;  // empty: the generic check of every column, in order
     // Rows for which this returns false are not checked (disabled rows).
     std::function<bool(const RowView&)> checked;
@@ -158,6 +161,12 @@ struct TableSpec {
     QList<Group> groups;
     QString slaveAttribute;   // per-slave tables: "ID_PROFIBUS" (empty otherwise)
     bool perSlave() const { return !slaveAttribute.isEmpty(); }
+    // Tables that keep one element per slave of the network, by position,
+    // each holding the groups (DefOffset.xml: `Nodo_DNET`); empty otherwise.
+    QString repeat;
+    // Tables stored inside the slaves' elements of Net_Profi.xml (the CAN
+    // frames): the network model reads and writes them, not the engine.
+    bool embedded = false;
 
     // Dialog texts: window caption and title, the buttons OK, Cancel,
     // "Delete Row", "Insert Row", "Copy Row", "Paste Row" and their hints.

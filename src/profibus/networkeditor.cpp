@@ -1,5 +1,7 @@
 #include "profibus/networkeditor.h"
 
+#include "mapping/canframes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -208,6 +210,8 @@ CheckResult checkNetwork(ConverterType type, const QList<Device>& ds)
         if (rows > 1024)
             return CheckResult::fail(1132);
     }
+    if (hasCanFrames(type))
+        return mapping::checkCanFrames(ds);
     return CheckResult::pass();
 }
 

@@ -5,6 +5,7 @@
 #include "app/bacnetmapsave.h"
 #include "app/langtext.h"
 #include "mapping/bacnetmapexport.h"
+#include "ui/mapping/defoffsetdialog.h"
 #include "ui/mapping/tablesteps.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
@@ -83,7 +84,7 @@ void runStep(Step step, StepContext& ctx)
     case Step::SetCommunication: setCommunication(ctx); break;
     case Step::PingDevice: openPingTest(ctx); break;
     case Step::ProfibusNetwork: profibusNetwork(ctx); break;
-    case Step::DefineOffset: notAvailable(ctx); break;
+    case Step::DefineOffset: dialogOf<TFDefine_Offset>(ctx).run(ctx.prompter); break;
     case Step::ProfinetXml: notAvailable(ctx); break;
     case Step::BacnetAccess: notAvailable(ctx); break;
     case Step::SetBdtAccess: dialogOf<TFBDT_Access>(ctx).run(ctx.prompter); break;

@@ -14,6 +14,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "ui/codeheader.h"
+#include "ui/mapping/canframedialogs.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
@@ -21,7 +22,16 @@
 namespace {
 
 // Which button of the per-type group does what.
-enum class TypeAction { NotAvailable, CanopenAccess, SlaveNotAvailable, SlaveOrLineNotAvailable };
+enum class TypeAction {
+    NotAvailable,
+    CanopenAccess,
+    SlaveNotAvailable,
+    SlaveOrLineNotAvailable,
+    CanReceiveFrames,
+    CanReceiveInfo,
+    CanSendFrames,
+    CanSendInfo,
+};
 
 struct TypeButton {
     int text;             // LangText index, or -1 with a fixed caption
@@ -52,10 +62,10 @@ TypeGroup typeGroupOf(ConverterType type)
     case 12:
         return {985,
                 nullptr,
-                {{986, nullptr, TypeAction::SlaveOrLineNotAvailable},
-                 {987, nullptr, TypeAction::SlaveOrLineNotAvailable},
-                 {988, nullptr, TypeAction::SlaveOrLineNotAvailable},
-                 {989, nullptr, TypeAction::SlaveOrLineNotAvailable}}};
+                {{986, nullptr, TypeAction::CanReceiveFrames},
+                 {987, nullptr, TypeAction::CanReceiveInfo},
+                 {988, nullptr, TypeAction::CanSendFrames},
+                 {989, nullptr, TypeAction::CanSendInfo}}};
     case 14:
         return {-1, "IEC61850 Access :", {{-1, "Set IEC61850 Access", TypeAction::SlaveNotAvailable}}};
     case 15:
@@ -157,6 +167,13 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
                 case TypeAction::NotAvailable:
                     notAvailable();
                     break;
+                case TypeAction::CanReceiveFrames:
+                case TypeAction::CanSendFrames:
+                case TypeAction::CanReceiveInfo:
+                case TypeAction::CanSendInfo:
+                    editCanFrames(b.action == TypeAction::CanSendFrames || b.action == TypeAction::CanSendInfo,
+                                  b.action == TypeAction::CanReceiveInfo || b.action == TypeAction::CanSendInfo);
+                    break;
                 }
             });
         }
@@ -191,6 +208,29 @@ void TFPROFI_Network::setPrompter(Prompter* prompter)
 Prompter& TFPROFI_Network::prompter()
 {
     return prompter_ ? *prompter_ : *ownPrompter_;
+}
+
+void TFPROFI_Network::editCanFrames(bool send, bool info)
+{
+    const int index = selectedSlave(true);
+    if (index < 0)
+        return;
+    Device& slave = editor_.network().Devices[index];
+    if (info) {
+        if (!canInfo_[send])
+            canInfo_[send] = new TFCAN_Info(send, this);
+        if (runCanInfo)
+            runCanInfo(*canInfo_[send], slave);
+        else
+            canInfo_[send]->edit(slave);
+        return;
+    }
+    if (!canFrames_[send])
+        canFrames_[send] = new TFCAN_Frames(send, this);
+    if (runCanFrames)
+        runCanFrames(*canFrames_[send], slave);
+    else
+        canFrames_[send]->edit(slave, prompter());
 }
 
 void TFPROFI_Network::Set_Lang()

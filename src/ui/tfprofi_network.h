@@ -16,6 +16,8 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QLabel;
+class TFCAN_Frames;
+class TFCAN_Info;
 class TFPROFI_Device;
 class TFPROFI_Master_Options;
 
@@ -44,6 +46,9 @@ public:
     std::function<QString()> chooseGsdFile;
     std::function<bool(TFPROFI_Device&)> runSlaveDialog;
     std::function<bool(TFPROFI_Master_Options&)> runOptionsDialog;
+    // The CAN frame dialogs of types 11 and 12 on the selected slave.
+    std::function<bool(TFCAN_Frames&, Device&)> runCanFrames;
+    std::function<bool(TFCAN_Info&, Device&)> runCanInfo;
     // Also used by the slave editor and its small dialogs.
     void setPrompter(Prompter* prompter);
 
@@ -58,6 +63,8 @@ private:
     int selectedSlave(bool acceptChildLine = false) const;
     void rebuildTree(int select = -1);
     void notAvailable();
+    // "Receive CAN Frames", "Info Receive CAN", "Send CAN Frames", "Info Send CAN".
+    void editCanFrames(bool send, bool info);
     // What the GSD reader dropped from the file just opened, as one warning.
     void showGsdWarnings();
     Prompter& prompter();
@@ -68,6 +75,8 @@ private:
     Prompter* prompter_ = nullptr;
     TFPROFI_Device* device_ = nullptr;
     TFPROFI_Master_Options* options_ = nullptr;
+    TFCAN_Frames* canFrames_[2] = {nullptr, nullptr};
+    TFCAN_Info* canInfo_[2] = {nullptr, nullptr};
 
     QLabel* heading_ = nullptr;
     QTreeWidget* tree_ = nullptr;

@@ -18,6 +18,18 @@ constexpr std::pair<int, int> kReserved[] = {
     {1606, 1699}, {1806, 2099}, {2199, 2199}, {2272, 2299}, {2304, 2399},
 };
 
+// Parts of the reserved blocks where the program keeps texts of its own (the
+// messages of checks and questions that have no text of the original table).
+constexpr std::pair<int, int> kOwnTexts[] = {{1806, 1899}, {2272, 2299}};
+
+bool isOwnText(int index)
+{
+    for (const auto& [first, last] : kOwnTexts)
+        if (index >= first && index <= last)
+            return true;
+    return false;
+}
+
 // The NTP poll-time message lies inside the last reserved block but is shown by
 // the communication settings editor.
 constexpr int kNtpPollTimeMessage = 2392;
@@ -91,6 +103,8 @@ private slots:
         int withText = 0;
         for (int i = 0; i < LangText::kSize; ++i) {
             const QString t = LangText::defaultText(i);
+            if (isOwnText(i))
+                continue;  // blank or one of the program's own texts
             if (isReserved(i)) {
                 QVERIFY2(t == QLatin1String(" "), qPrintable(QStringLiteral("reserved %1: '%2'").arg(i).arg(t)));
             } else {

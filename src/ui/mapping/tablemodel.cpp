@@ -119,7 +119,37 @@ RowTable::PasteResult TableModel::pasteRow(int row, Prompter& prompter)
 
 int TableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : table_.rowCount();
+    if (parent.isValid())
+        return 0;
+    return visibleRows_ < 0 ? table_.rowCount() : qMin(visibleRows_, table_.rowCount());
+}
+
+void TableModel::setVisibleRows(int rows)
+{
+    beginResetModel();
+    visibleRows_ = rows;
+    endResetModel();
+}
+
+void TableModel::setRowNumbering(int first, int caption)
+{
+    beginResetModel();
+    firstNumber_ = first;
+    numberCaption_ = caption;
+    endResetModel();
+}
+
+void TableModel::setChoices(int modelColumn, const QStringList& choices)
+{
+    choices_.insert(modelColumn, choices);
+}
+
+QStringList TableModel::choices(int modelColumn) const
+{
+    if (choices_.contains(modelColumn))
+        return choices_.value(modelColumn);
+    const mapping::Column* c = columnOf(modelColumn);
+    return c ? c->choices : QStringList();
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const
@@ -134,7 +164,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     const int row = index.row() + 1;
     if (index.column() == 0) {
         if (role == Qt::DisplayRole)
-            return row;
+            return row - 1 + firstNumber_;
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         return {};
@@ -195,8 +225,11 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (orientation != Qt::Horizontal)
         return {};
-    if (section == 0)
-        return role == Qt::DisplayRole ? QVariant(QStringLiteral("N")) : QVariant();
+    if (section == 0) {
+        if (role != Qt::DisplayRole)
+            return {};
+        return numberCaption_ >= 0 ? LangText::text(numberCaption_) : QStringLiteral("N");
+    }
     const mapping::Column* c = columnOf(section);
     if (!c)
         return {};

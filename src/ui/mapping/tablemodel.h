@@ -5,6 +5,7 @@
 // every table editor.
 
 #include <QAbstractTableModel>
+#include <QHash>
 
 #include <functional>
 
@@ -43,6 +44,16 @@ public:
     void copyRow(int row) const;
     RowTable::PasteResult pasteRow(int row, Prompter& prompter);
 
+    // Grids whose length follows the data (the bytes of a slave): only the
+    // first `rows` grid rows are shown; -1 shows them all.
+    void setVisibleRows(int rows);
+    // The number shown in column 0 for grid row 1 (the byte grids count from 0),
+    // and the caption of column 0 (-1: "N").
+    void setRowNumbering(int first, int caption);
+    // The entries of a choice column when they follow the data (array sizes).
+    void setChoices(int modelColumn, const QStringList& choices);
+    QStringList choices(int modelColumn) const;
+
     // An extra line shown for a cell (a certificate's subject and expiry).
     using CellHint = std::function<QString(int column, const QString& text)>;
     void setCellHint(CellHint hint) { hint_ = std::move(hint); }
@@ -66,4 +77,8 @@ private:
     bool readOnly_ = false;
     CellHint hint_;
     int opening_ = 0;
+    int visibleRows_ = -1;
+    int firstNumber_ = 1;
+    int numberCaption_ = -1;
+    QHash<int, QStringList> choices_;
 };

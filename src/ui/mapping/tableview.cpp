@@ -55,7 +55,8 @@ QWidget* TableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     switch (c->kind) {
     case mapping::ColumnKind::Choice: {
         auto* box = new QComboBox(parent);
-        box->addItems(c->choices);
+        const auto* model = qobject_cast<const TableModel*>(index.model());
+        box->addItems(model->choices(index.column()));
         box->setEditable(c->editableChoice);
         return box;
     }
@@ -84,8 +85,8 @@ void TableDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
             return;
         }
         int found = -1;
-        for (int i = 0; i < c->choices.size() && found < 0; ++i)
-            if (c->choices[i].compare(text.trimmed(), Qt::CaseInsensitive) == 0)
+        for (int i = 0; i < box->count() && found < 0; ++i)
+            if (box->itemText(i).compare(text.trimmed(), Qt::CaseInsensitive) == 0)
                 found = i;
         if (found >= 0)
             box->setCurrentIndex(found);

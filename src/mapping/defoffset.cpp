@@ -1,0 +1,218 @@
+#include "mapping/defoffset.h"
+
+#include <QDir>
+#include <QHash>
+
+#include "app/langtext.h"
+#include "mapping/tableengine.h"
+#include "xml/xmldoc.h"
+
+namespace mapping {
+
+namespace {
+
+const QString kNone = QStringLiteral("None");
+
+// Texts of the offsets beyond the ones of the dialog's captions.
+constexpr int kOutsideInput = 1876;
+constexpr int kOutsideOutput = 1877;
+constexpr int kChangesHeading = 1878;
+constexpr int kDroppedSlave = 1879;
+constexpr int kInputCountChanged = 1880;
+constexpr int kOutputCountChanged = 1881;
+constexpr int kChangesFooter = 1882;
+
+bool isDeviceNet(ConverterType type) { return type == 5 || type == 10; }
+
+// A stored position as the dialog shows it: a number or "None".
+QString shownPosition(const QString& text)
+{
+    const auto v = parseCellInteger(text);
+    return v && *v >= 0 ? QString::number(*v) : kNone;
+}
+
+}  // namespace
+
+const TableSpec& defOffsetSpec()
+{
+    static const TableSpec spec = [] {
+        TableSpec s;
+        s.id = QStringLiteral("defoffset");
+        s.fileName = QStringLiteral("DefOffset.xml");
+        s.root = QStringLiteral("Define_Offset");
+        s.repeat = QStringLiteral("Nodo_DNET");
+        s.types = {4, 5, 10};
+        s.windowTitle = 118;
+        s.title = 119;
+        s.buttons = {133, 134};
+        Column offset{QStringLiteral("Offset"), ColumnKind::Choice, kNone, 128};
+        offset.width = 90;
+        Column mnemonic{QStringLiteral("Mnemonic"), ColumnKind::Text, {}, 129};
+        mnemonic.width = 260;
+        Group in;
+        in.element = QStringLiteral("ByteIN");
+        in.caption = 125;
+        in.rowCount = 244;
+        in.key = defoffset::Offset;
+        in.columns = {offset, mnemonic};
+        in.checked = [](const RowView&) { return false; };  // checked across slaves by Check_Data
+        Group out = in;
+        out.element = QStringLiteral("ByteOUT");
+        out.caption = 126;
+        out.columns[0].caption = 131;
+        out.columns[1].caption = 132;
+        s.groups = {in, out};
+        return s;
+    }();
+    return spec;
+}
+
+void readArraySizes(ConverterType type, const QString& pargenPath, int& maxIn, int& maxOut)
+{
+    const bool dn = isDeviceNet(type);
+    const int fallback = dn ? 455 : 500;
+    maxIn = maxOut = fallback;
+    const xmlio::Loaded l = xmlio::load(pargenPath);
+    if (!l.ok())
+        return;
+    const auto in = parseCellInteger(xmlio::childText(l.root, dn ? QStringLiteral("DN_Num_Byte_IN") : QStringLiteral("Num_Byte_IN")));
+    const auto out = parseCellInteger(xmlio::childText(l.root, dn ? QStringLiteral("DN_Num_Byte_OUT") : QStringLiteral("Num_Byte_OUT")));
+    if (in)
+        maxIn = int(qBound(qint64(0), *in, qint64(512)));
+    if (out)
+        maxOut = int(qBound(qint64(0), *out, qint64(512)));
+}
+
+QStringList positionChoices(int size)
+{
+    QStringList c{kNone};
+    for (int i = 0; i < size; ++i)
+        c.append(QString::number(i));
+    return c;
+}
+
+DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QString* error)
+{
+    DefOffsetData data;
+    const QDir dir(configDir);
+    readArraySizes(type, dir.filePath(QStringLiteral("pargen.xml")), data.maxIn, data.maxOut);
+
+    const xmlio::Loaded net = xmlio::load(dir.filePath(QStringLiteral("Net_Profi.xml")));
+    if (net.status == xmlio::LoadStatus::Unreadable || net.status == xmlio::LoadStatus::Malformed) {
+        if (error)
+            *error = net.error;
+        return data;
+    }
+    if (net.ok()) {
+        for (const QDomElement& d : xmlio::children(net.root)) {
+            TSlave_DN s;
+            s.ID = int(parseCellInteger(xmlio::childText(d, QStringLiteral("ID"))).value_or(0));
+            s.ByteIN = int(qBound(qint64(0), parseCellInteger(xmlio::childText(d, QStringLiteral("Num_Inp"))).value_or(0), qint64(244)));
+            s.ByteOUT = int(qBound(qint64(0), parseCellInteger(xmlio::childText(d, QStringLiteral("Num_Out"))).value_or(0), qint64(244)));
+            s.model = xmlio::childText(d, QStringLiteral("Model_N"));
+            for (int i = 0; i < s.ByteIN; ++i) {
+                s.SL_ByteIN.append(kNone);
+                s.SL_ByteIN_M.append(QString());
+            }
+            for (int i = 0; i < s.ByteOUT; ++i) {
+                s.SL_ByteOUT.append(kNone);
+                s.SL_ByteOUT_M.append(QString());
+            }
+            data.slaves.append(s);
+        }
+    }
+
+    const TableSpec& spec = defOffsetSpec();
+    const xmlio::Loaded stored = xmlio::load(dir.filePath(spec.fileName));
+    if (stored.status == xmlio::LoadStatus::Unreadable || stored.status == xmlio::LoadStatus::Malformed) {
+        if (error)
+            *error = stored.error;
+        return data;
+    }
+    if (!stored.ok())
+        return data;
+    const QList<TableData> nodes = nestedFrom(spec, stored.root);
+    for (int k = 0; k < nodes.size(); ++k) {
+        if (k >= data.slaves.size()) {
+            data.changes.append(LangText::text(kDroppedSlave).arg(k + 1));
+            continue;
+        }
+        TSlave_DN& s = data.slaves[k];
+        const Rows& in = nodes[k].groups.value(defoffsetgroup::ByteIN);
+        const Rows& out = nodes[k].groups.value(defoffsetgroup::ByteOUT);
+        for (int i = 0; i < s.ByteIN && i < in.size(); ++i) {
+            s.SL_ByteIN[i] = shownPosition(in[i].value(defoffset::Offset));
+            s.SL_ByteIN_M[i] = in[i].value(defoffset::Mnemonic);
+        }
+        for (int i = 0; i < s.ByteOUT && i < out.size(); ++i) {
+            s.SL_ByteOUT[i] = shownPosition(out[i].value(defoffset::Offset));
+            s.SL_ByteOUT_M[i] = out[i].value(defoffset::Mnemonic);
+        }
+        if (in.size() != s.ByteIN)
+            data.changes.append(LangText::text(kInputCountChanged).arg(k + 1).arg(s.ID).arg(in.size()).arg(s.ByteIN));
+        if (out.size() != s.ByteOUT)
+            data.changes.append(LangText::text(kOutputCountChanged).arg(k + 1).arg(s.ID).arg(out.size()).arg(s.ByteOUT));
+    }
+    if (!data.changes.isEmpty()) {
+        data.changes.prepend(LangText::text(kChangesHeading));
+        data.changes.append(LangText::text(kChangesFooter));
+    }
+    return data;
+}
+
+CheckResult Check_Data(ConverterType type, const DefOffsetData& data)
+{
+    const bool dn = isDeviceNet(type);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool input = pass == 0;
+        const int size = input ? data.maxIn : data.maxOut;
+        QHash<qint64, QPair<int, int>> used;  // position -> (slave ID, byte)
+        for (const TSlave_DN& s : data.slaves) {
+            const QStringList& list = input ? s.SL_ByteIN : s.SL_ByteOUT;
+            for (int b = 0; b < list.size(); ++b) {
+                const auto pos = parseCellInteger(list[b]);
+                if (!pos)
+                    continue;  // "None": the byte is not passed
+                if (*pos < 0 || *pos >= size) {
+                    // The text carries its values: it travels whole, before an empty entry.
+                    return CheckResult::fail(LangText::kSize, QString(),
+                                             LangText::text(input ? kOutsideInput : kOutsideOutput)
+                                                 .arg(s.ID)
+                                                 .arg(b)
+                                                 .arg(*pos)
+                                                 .arg(size)
+                                                 .arg(size - 1));
+                }
+                if (used.contains(*pos)) {
+                    const QPair<int, int> first = used.value(*pos);
+                    const int text = input ? (dn ? 139 : 140) : (dn ? 141 : 142);
+                    const QString where = QStringLiteral("\n\r(") + LangText::text(143) + QString::number(first.first) +
+                                          LangText::text(144) + QString::number(first.second) +
+                                          LangText::text(145) + QString::number(s.ID) + LangText::text(146) +
+                                          QString::number(b) + QStringLiteral(")");
+                    return CheckResult::fail(text, where);
+                }
+                used.insert(*pos, {s.ID, b});
+            }
+        }
+    }
+    return CheckResult::pass();
+}
+
+QByteArray defOffsetBytes(const DefOffsetData& data)
+{
+    QList<TableData> nodes;
+    for (const TSlave_DN& s : data.slaves) {
+        TableData d;
+        Rows in, out;
+        for (int i = 0; i < s.SL_ByteIN.size(); ++i)
+            in.append({s.SL_ByteIN[i], s.SL_ByteIN_M.value(i)});
+        for (int i = 0; i < s.SL_ByteOUT.size(); ++i)
+            out.append({s.SL_ByteOUT[i], s.SL_ByteOUT_M.value(i)});
+        d.groups = {in, out};
+        nodes.append(d);
+    }
+    return writeNested(defOffsetSpec(), nodes);
+}
+
+}  // namespace mapping

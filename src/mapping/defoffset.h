@@ -1,0 +1,51 @@
+#pragma once
+// DefOffset.xml: for every input and output byte of every PROFIBUS slave, the
+// position of that byte in the flat DeviceNet (types 5, 10) or EtherNet/IP
+// (type 4) data array, or "None". The file keeps one `Nodo_DNET` per slave in
+// network order; the slave is known by its position only.
+
+#include <QString>
+#include <QStringList>
+
+#include "app/catalogue.h"
+#include "app/checkresult.h"
+#include "mapping/tablespec.h"
+
+namespace mapping {
+
+const TableSpec& defOffsetSpec();
+namespace defoffset { enum { Offset, Mnemonic }; }
+namespace defoffsetgroup { enum { ByteIN, ByteOUT }; }
+
+// The offsets of one slave.
+struct TSlave_DN {
+    int ID = 0;
+    int ByteIN = 0;   // input bytes of the slave (Num_Inp)
+    int ByteOUT = 0;  // output bytes (Num_Out)
+    QString model;    // Model_N, shown as the slave's mnemonic
+    QStringList SL_ByteIN, SL_ByteIN_M, SL_ByteOUT, SL_ByteOUT_M;
+};
+
+struct DefOffsetData {
+    int maxIn = 455;   // MAX_BYTE_IN: array size of the input array
+    int maxOut = 455;  // MAX_BYTE_OUT
+    QList<TSlave_DN> slaves;
+    // What opening changed against the stored file (slaves or bytes dropped
+    // or added); empty when the file matches the network.
+    QStringList changes;
+};
+
+// The array sizes of `type` from pargen.xml (defaults when missing).
+void readArraySizes(ConverterType type, const QString& pargenPath, int& maxIn, int& maxOut);
+// Opens the offsets: array sizes, the slaves of Net_Profi.xml, DefOffset.xml
+// applied by position. `error` names an unreadable file.
+DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QString* error = nullptr);
+// The choices of a position cell: "None", 0 … size−1.
+QStringList positionChoices(int size);
+// The check of OK: positions inside the arrays, no array position used by
+// two input (or two output) bytes. The first failure.
+CheckResult Check_Data(ConverterType type, const DefOffsetData& data);
+// The file content.
+QByteArray defOffsetBytes(const DefOffsetData& data);
+
+}  // namespace mapping

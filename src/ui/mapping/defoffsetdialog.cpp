@@ -1,0 +1,197 @@
+#include "ui/mapping/defoffsetdialog.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/appstate.h"
+#include "app/langtext.h"
+#include "app/languagechange.h"
+#include "app/prompter.h"
+#include "mapping/tableengine.h"
+#include "ui/codeheader.h"
+#include "ui/mapping/tablemodel.h"
+#include "ui/mapping/tableview.h"
+#include "xml/xmldoc.h"
+
+using namespace mapping;
+
+TFDefine_Offset::TFDefine_Offset(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+{
+    title_ = makeBoldLabel(this, 1.2);
+    line1_ = new QLabel(this);
+    line2_ = new QLabel(this);
+    selectLabel_ = new QLabel(this);
+    slaves_ = new QTableWidget(0, 4, this);
+    slaves_->verticalHeader()->hide();
+    slaves_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    slaves_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    slaves_->setSelectionMode(QAbstractItemView::SingleSelection);
+    slaves_->horizontalHeader()->setStretchLastSection(true);
+    slaves_->setMinimumHeight(130);
+    slaves_->setMaximumHeight(170);
+    connect(slaves_, &QTableWidget::currentCellChanged, this, [this](int row) { showSlave(row); });
+
+    pages_ = new QTabWidget(this);
+    for (int p = 0; p < 2; ++p) {
+        models_[p] = new TableModel(defOffsetSpec(), p, this);
+        views_[p] = new TableView(this);
+        views_[p]->setTableModel(models_[p]);
+        models_[p]->setRowNumbering(0, p == 0 ? 127 : 130);
+        views_[p]->setColumnWidth(0, 60);
+        pages_->addTab(views_[p], QString());
+    }
+
+    ok_ = new QPushButton(this);
+    cancel_ = new QPushButton(this);
+    ok_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &TFDefine_Offset::confirm);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(title_);
+    top->addWidget(line1_);
+    top->addWidget(line2_);
+    top->addSpacing(6);
+    top->addWidget(selectLabel_);
+    top->addWidget(slaves_);
+    top->addWidget(pages_, 1);
+    top->addLayout(buttons);
+    resize(560, 640);
+    Set_Lang();
+    LanguageChange::add(SetLangOrder::DefineOffset, this, [this] { Set_Lang(); });
+}
+
+TFDefine_Offset::~TFDefine_Offset() = default;
+
+void TFDefine_Offset::Set_Lang()
+{
+    const bool dn = state_.type() == 5 || state_.type() == 10;
+    setWindowTitle(LT(118));
+    title_->setText(LT(119));
+    line1_->setText(LT(dn ? 135 : 137));
+    line2_->setText(LT(dn ? 136 : 138));
+    selectLabel_->setText(LT(120));
+    slaves_->setHorizontalHeaderLabels({LT(121), LT(122), LT(123), LT(124)});
+    pages_->setTabText(0, LT(125));
+    pages_->setTabText(1, LT(126));
+    ok_->setText(LT(133));
+    cancel_->setText(LT(134));
+    for (TableModel* m : models_)
+        m->retranslate();
+}
+
+TableModel* TFDefine_Offset::byteModel(int page) const { return models_[page]; }
+
+TableView* TFDefine_Offset::byteView(int page) const { return views_[page]; }
+
+bool TFDefine_Offset::load(Prompter& prompter)
+{
+    prompter_ = &prompter;
+    QString error;
+    data_ = openDefOffset(state_.type(), state_.configDir(), &error);
+    if (!error.isEmpty()) {
+        prompter.error(error);
+        return false;
+    }
+    models_[0]->setChoices(1, positionChoices(data_.maxIn));
+    models_[1]->setChoices(1, positionChoices(data_.maxOut));
+    shown_ = -1;
+    slaves_->blockSignals(true);
+    slaves_->setRowCount(int(data_.slaves.size()));
+    for (int i = 0; i < data_.slaves.size(); ++i) {
+        const TSlave_DN& s = data_.slaves[i];
+        const QStringList cells = {QString::number(s.ID), QString::number(s.ByteIN), QString::number(s.ByteOUT), s.model};
+        for (int c = 0; c < cells.size(); ++c)
+            slaves_->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+    slaves_->blockSignals(false);
+    for (int p = 0; p < 2; ++p) {
+        models_[p]->setRows({});
+        models_[p]->setVisibleRows(0);
+    }
+    if (!data_.slaves.isEmpty())
+        selectSlave(0);
+    if (!data_.changes.isEmpty())
+        prompter.information(data_.changes.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool TFDefine_Offset::run(Prompter& prompter)
+{
+    if (!load(prompter))
+        return false;
+    return exec() == QDialog::Accepted;
+}
+
+void TFDefine_Offset::selectSlave(int index)
+{
+    slaves_->setCurrentCell(index, 0);
+    showSlave(index);
+}
+
+void TFDefine_Offset::storeShown()
+{
+    if (shown_ < 0 || shown_ >= data_.slaves.size())
+        return;
+    TSlave_DN& s = data_.slaves[shown_];
+    const Rows in = models_[0]->rows();
+    const Rows out = models_[1]->rows();
+    for (int i = 0; i < s.ByteIN; ++i) {
+        s.SL_ByteIN[i] = in[i].value(defoffset::Offset);
+        s.SL_ByteIN_M[i] = in[i].value(defoffset::Mnemonic);
+    }
+    for (int i = 0; i < s.ByteOUT; ++i) {
+        s.SL_ByteOUT[i] = out[i].value(defoffset::Offset);
+        s.SL_ByteOUT_M[i] = out[i].value(defoffset::Mnemonic);
+    }
+}
+
+void TFDefine_Offset::showSlave(int index)
+{
+    if (index == shown_ || index < 0 || index >= data_.slaves.size())
+        return;
+    storeShown();
+    shown_ = index;
+    const TSlave_DN& s = data_.slaves[index];
+    Rows in, out;
+    for (int i = 0; i < s.ByteIN; ++i)
+        in.append({s.SL_ByteIN[i], s.SL_ByteIN_M[i]});
+    for (int i = 0; i < s.ByteOUT; ++i)
+        out.append({s.SL_ByteOUT[i], s.SL_ByteOUT_M[i]});
+    models_[0]->setRows(in);
+    models_[0]->setVisibleRows(s.ByteIN);
+    models_[1]->setRows(out);
+    models_[1]->setVisibleRows(s.ByteOUT);
+}
+
+bool TFDefine_Offset::confirm()
+{
+    for (TableView* v : views_)
+        v->setCurrentIndex(v->currentIndex());
+    storeShown();
+    const CheckResult c = Check_Data(state_.type(), data_);
+    Prompter& p = *prompter_;
+    if (!c.ok()) {
+        p.error(c.message());
+        return false;
+    }
+    QString why;
+    if (!xmlio::writeFileAtomically(QDir(state_.configDir()).filePath(defOffsetSpec().fileName), defOffsetBytes(data_),
+                                    &why)) {
+        p.error(why);
+        return false;
+    }
+    accept();
+    return true;
+}

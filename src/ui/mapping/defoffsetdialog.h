@@ -1,0 +1,68 @@
+#pragma once
+// "Define Offset" (converter types 4, 5, 10): the slaves of the saved
+// network, and for the selected slave the array position of each input and
+// output byte ("None" or a number) with a description. OK checks every slave
+// and writes DefOffset.xml.
+
+#include <QDialog>
+
+#include <memory>
+
+#include "mapping/defoffset.h"
+
+class AppState;
+class MessageBoxPrompter;
+class Prompter;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+class TableModel;
+class TableView;
+
+class TFDefine_Offset : public QDialog {
+    Q_OBJECT
+public:
+    TFDefine_Offset(AppState& state, QWidget* parent = nullptr);
+    ~TFDefine_Offset() override;
+
+    // Reads the files and opens the dialog modally; true when OK wrote the file.
+    bool run(Prompter& prompter);
+    // Reads the files and fills the dialog without showing it; false when a
+    // file cannot be read (the error is shown).
+    bool load(Prompter& prompter);
+
+    const mapping::DefOffsetData& data() const { return data_; }
+    QTableWidget* slaveList() const { return slaves_; }
+    TableModel* byteModel(int page) const;
+    TableView* byteView(int page) const;
+    QTabWidget* pages() const { return pages_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    void selectSlave(int index);
+
+    void Set_Lang();
+
+public slots:
+    bool confirm();
+
+private:
+    void storeShown();
+    void showSlave(int index);
+
+    AppState& state_;
+    Prompter* prompter_ = nullptr;
+    mapping::DefOffsetData data_;
+    int shown_ = -1;
+
+    QLabel* title_ = nullptr;
+    QLabel* line1_ = nullptr;
+    QLabel* line2_ = nullptr;
+    QLabel* selectLabel_ = nullptr;
+    QTableWidget* slaves_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    TableModel* models_[2] = {nullptr, nullptr};
+    TableView* views_[2] = {nullptr, nullptr};
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};

@@ -1,0 +1,16 @@
+#include "clirun.h"
+
+#include <QProcess>
+
+CliRun runPragmorCli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
+    CliRun r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}

@@ -1,0 +1,191 @@
+// The offsets dialog and the CAN frame dialogs as a user meets them: values
+// set for two slaves, OK, and the same values when opened again; frames typed
+// for one slave through the network editor, its OK, and the frames back.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/appstate.h"
+#include "app/langtext.h"
+#include "mapping/canframes.h"
+#include "mapping/defoffset.h"
+#include "profibus/network.h"
+#include "ui/mapping/canframedialogs.h"
+#include "ui/mapping/defoffsetdialog.h"
+#include "ui/mapping/tablemodel.h"
+#include "ui/tfprofi_network.h"
+#include "xml/xmldoc.h"
+
+namespace {
+
+Device slave(int id, int in, int out)
+{
+    Device d;
+    d.ID = id;
+    d.Num_Inp = in;
+    d.Num_Out = out;
+    d.Model_N = QStringLiteral("Model %1").arg(id);
+    d.Nome_GDS = QStringLiteral("s.gsd");
+    return d;
+}
+
+struct Config {
+    QTemporaryDir dir;
+    AppState app;
+    ScriptedPrompter prompter;
+    Config(int type, const QList<Device>& devices) : app(type, QString())
+    {
+        app.setConfigDir(dir.path() + "/cfg");
+        QDir().mkpath(app.configDir());
+        app.set_files();
+        ProfibusNetwork net(type);
+        net.Devices = devices;
+        net.Salva_XML(networkFiles(app));
+    }
+};
+
+void setCell(TableModel* m, int row, int column, const QString& text)
+{
+    QVERIFY(m->setData(m->index(row, column), text, Qt::EditRole));
+}
+
+QPushButton* buttonWithText(QWidget* w, const QString& text)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestOffsetCanDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LangText::fillDefaults(); }
+
+    void offsetsForTwoSlaves()
+    {
+        Config c(5, {slave(5, 2, 1), slave(7, 1, 2)});
+        QVERIFY(xmlio::writeFileAtomically(QDir(c.app.configDir()).filePath("pargen.xml"),
+                                           "<Par_Gen><DN_Num_Byte_IN>20</DN_Num_Byte_IN><DN_Num_Byte_OUT>20</DN_Num_Byte_OUT></Par_Gen>"));
+        {
+            TFDefine_Offset d(c.app);
+            QVERIFY(d.load(c.prompter));
+            QCOMPARE(d.slaveList()->rowCount(), 2);
+            QCOMPARE(d.byteModel(0)->rowCount(), 2);
+            QCOMPARE(d.byteModel(0)->choices(1).size(), 21);
+            setCell(d.byteModel(0), 0, 1, "0");
+            setCell(d.byteModel(0), 1, 1, "1");
+            setCell(d.byteModel(0), 1, 2, "level");
+            setCell(d.byteModel(1), 0, 1, "4");
+            d.selectSlave(1);
+            QCOMPARE(d.byteModel(1)->rowCount(), 2);
+            setCell(d.byteModel(0), 0, 1, "1");  // the position of slave 5's byte 1
+            d.show();
+            d.grab().save(QDir::temp().filePath("pragmor-define-offset.png"));
+            QVERIFY(!d.confirm());
+            QCOMPARE(c.prompter.lastText(),
+                     LT(139) + "\n\r(" + LT(143) + "5" + LT(144) + "1" + LT(145) + "7" + LT(146) + "0)");
+            QVERIFY(!QFile::exists(QDir(c.app.configDir()).filePath("DefOffset.xml")));
+            setCell(d.byteModel(0), 0, 1, "2");
+            setCell(d.byteModel(1), 1, 1, "None");
+            QVERIFY(d.confirm());
+        }
+        TFDefine_Offset again(c.app);
+        c.prompter.shown.clear();
+        QVERIFY(again.load(c.prompter));
+        QVERIFY(c.prompter.shown.isEmpty());  // the file matches the network
+        QCOMPARE(again.data().slaves[0].SL_ByteIN, (QStringList{"0", "1"}));
+        QCOMPARE(again.data().slaves[0].SL_ByteIN_M, (QStringList{"", "level"}));
+        QCOMPARE(again.data().slaves[0].SL_ByteOUT, QStringList{"4"});
+        QCOMPARE(again.data().slaves[1].SL_ByteIN, QStringList{"2"});
+        QCOMPARE(again.data().slaves[1].SL_ByteOUT, (QStringList{"None", "None"}));
+        QCOMPARE(again.byteModel(0)->index(1, 1).data().toString(), QString("1"));
+    }
+
+    void framesThroughTheNetworkEditor()
+    {
+        Config c(11, {slave(3, 4, 4)});
+        {
+            TFPROFI_Network dlg(c.app);
+            dlg.setPrompter(&c.prompter);
+            QVERIFY(dlg.load());
+            dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
+            dlg.runCanFrames = [](TFCAN_Frames& f, Device& s) {
+                f.fill(s);
+                TableModel* m = f.model(0);
+                m->setData(m->index(0, 1), "0x123", Qt::EditRole);
+                m->setData(m->index(0, 2), mapping::canType11(), Qt::EditRole);
+                m->setData(m->index(0, 3), "2", Qt::EditRole);
+                m->setData(m->index(0, 4), "500", Qt::EditRole);
+                m->setData(m->index(1, 1), "2048", Qt::EditRole);
+                m->setData(m->index(1, 2), mapping::canType29(), Qt::EditRole);
+                m->setData(m->index(1, 3), "8", Qt::EditRole);
+                m->setData(m->index(1, 4), "0", Qt::EditRole);
+                f.show();
+                f.grab().save(QDir::temp().filePath("pragmor-can-frames.png"));
+                if (!f.confirm())
+                    return false;
+                f.takeBack(s);
+                return true;
+            };
+            dlg.runCanInfo = [](TFCAN_Info& info, Device& s) {
+                info.fill(s);
+                info.selectFrame(0);
+                // Dimension 2: bytes 1-2 in use, the others shown as not in use.
+                if (!info.selector(0)->isEnabled() || info.selector(2)->isEnabled())
+                    return false;
+                info.selector(1)->setCurrentIndex(4);
+                emit info.selector(1)->activated(4);
+                info.show();
+                info.grab().save(QDir::temp().filePath("pragmor-can-info.png"));
+                info.takeBack(s);
+                return true;
+            };
+            QPushButton* frames = buttonWithText(&dlg, LT(986));
+            QPushButton* infoButton = buttonWithText(&dlg, LT(987));
+            QVERIFY(frames && infoButton);
+            frames->click();
+            QCOMPARE(dlg.editor().devices()[0].Num_Rec_Frames_CAN, 2);
+            infoButton->click();
+            QCOMPARE(dlg.editor().devices()[0].Def_Rec_Frame_CAN[0].Def_Byte[1], QString("4"));
+            dlg.confirm();
+            QVERIFY2(c.prompter.shown.isEmpty(), qPrintable(c.prompter.lastText()));
+        }
+        ProfibusNetwork net(11);
+        QVERIFY(net.Carica_XML(networkFiles(c.app)).ok);
+        const Device& d = net.Devices[0];
+        QCOMPARE(d.Num_Rec_Frames_CAN, 2);
+        QCOMPARE(d.Def_Rec_Frame_CAN[0].Cob_ID, QString("0x123"));
+        QCOMPARE(d.Def_Rec_Frame_CAN[0].TimeOut, QString("500"));
+        QCOMPARE(d.Def_Rec_Frame_CAN[1].Type_Cob, mapping::canType29());
+        QCOMPARE(d.Def_Rec_Frame_CAN[0].Def_Byte[1], QString("4"));
+        QCOMPARE(d.Def_Rec_Frame_CAN[0].Def_Byte[0], QString("0"));
+    }
+
+    void frameTableRefusesBadRows()
+    {
+        ScriptedPrompter prompter;
+        TFCAN_Frames f(true);
+        f.setPrompter(&prompter);
+        Device s = slave(3, 2, 2);
+        f.fill(s);
+        QCOMPARE(f.windowTitle(), LT(1038) + "3");
+        TableModel* m = f.model(0);
+        m->setData(m->index(0, 1), "100", Qt::EditRole);
+        m->setData(m->index(0, 2), mapping::canType11(), Qt::EditRole);
+        m->setData(m->index(0, 3), "9", Qt::EditRole);
+        QVERIFY(!f.confirm());
+        QCOMPARE(prompter.lastText(), LT(1052) + "1" + LT(1056));
+    }
+};
+
+QTEST_MAIN(TestOffsetCanDialogs)
+#include "tst_offsetcan_dialogs.moc"
