@@ -206,9 +206,7 @@ int runUpdatePlan(const QStringList& args)
 }
 
 const CliRegistration reg{{"update-plan",
-                           "update-plan TYPE APPDIR CONFIGDIR ADDRESS|PORT [BITRATE-POSITION] [--no-fw] "
-                           "[--no-read-fw] [--no-conf] [--no-read-conf] [--usb-choice 0|1|2] [--no-read-back] "
-                           "[--bacnet-type N]",
+                           "update-plan TYPE APPDIR CONFIGDIR ADDRESS|PORT [BITRATE-POSITION] [OPTIONS]",
                            "show the update tool and the command line or job file of a type (nothing is started)",
                            runUpdatePlan}};
 

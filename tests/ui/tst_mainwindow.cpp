@@ -150,10 +150,12 @@ private slots:
         QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/") + bad);
         AppState state(0, dir.path());
         state.settings.projectName = QStringLiteral("Plant");
+        QVERIFY(saveSettingsTo(state.settings, state.settingsFilePath()));
         startUp(state);
         ScriptedPrompter prompter;
         TFPragmoreFirmWare w(state, &prompter);
         w.show();
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Plant"));
         bool stayedOpen = false;
         whenShown<TFOpenConf>([&](TFOpenConf* d) {
             d->list()->setCurrentItem(d->list()->findItems(bad, Qt::MatchExactly).value(0));
