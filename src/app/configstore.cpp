@@ -81,11 +81,14 @@ int preselectedIndex(const QStringList& entries, const QString& current)
     return 0;
 }
 
-void openConfiguration(AppState& state, const QString& choice)
+CheckResult openConfiguration(AppState& state, const QString& choice)
 {
+    if (!isValidConfigurationName(choice))
+        return CheckResult::fail(28);
     state.settings.projectName = kBackslash + choice;
     state.setConfigDir(QDir(state.projectsDir()).filePath(choice));
     state.set_files();
+    return CheckResult::pass();
 }
 
 QString folderOfRememberedName(const QString& remembered)

@@ -35,7 +35,11 @@ QString openConfigurationName(const AppState& state);
 int preselectedIndex(const QStringList& entries, const QString& current);
 
 // Open Configuration: remembered name "\" + choice, ConfigDir, set_files.
-void openConfiguration(AppState& state, const QString& choice);
+// A folder whose name New Configuration would refuse (a double quote, a
+// colon, control characters, only blanks …) is refused with 28 and nothing
+// changes: its name would reach the update tools' command lines and the
+// settings file.
+CheckResult openConfiguration(AppState& state, const QString& choice);
 
 // The folder name inside a remembered name ("\Plant" → "Plant").
 QString folderOfRememberedName(const QString& remembered);

@@ -10,9 +10,13 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "ui/codeheader.h"
+#include "ui/messageboxprompter.h"
 
 TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
+    ownPrompter_ = new MessageBoxPrompter(this);
+    prompter_ = ownPrompter_;
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeSoftwareCodeLabel(state.type(), this));
     subtitle_ = makeBoldLabel(this);
@@ -39,6 +43,11 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), stat
     connect(list_, &QListWidget::itemDoubleClicked, this, &TFOpenConf::onOk);
     Set_Lang();
     LanguageChange::add(SetLangOrder::OpenConfiguration, this, [this] { Set_Lang(); });
+}
+
+TFOpenConf::~TFOpenConf()
+{
+    delete ownPrompter_;
 }
 
 void TFOpenConf::Set_Lang()
@@ -77,6 +86,13 @@ void TFOpenConf::onOk()
     const QListWidgetItem* item = list_->currentItem();
     if (!item)
         return;
-    openConfiguration(state_, item->text());
+    const CheckResult r = openConfiguration(state_, item->text());
+    if (!r.ok()) {
+        // A folder made outside the program with a name New Configuration
+        // refuses: the dialog stays open for another choice.
+        prompter_->error(r.message());
+        list_->setFocus();
+        return;
+    }
     accept();
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "app/appstate.h"
+#include "app/prompter.h"
 
 class QLabel;
 class QListWidget;
@@ -13,6 +14,10 @@ class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
     TFOpenConf(AppState& state, QWidget* parent = nullptr);
+    ~TFOpenConf() override;
+
+    // Where a refused folder name is reported (message boxes unless set).
+    void setPrompter(Prompter* prompter) { prompter_ = prompter ? prompter : ownPrompter_; }
 
     void Set_Lang();
     // Reads the PROJECTS folder again and preselects the open configuration.
@@ -29,6 +34,8 @@ private:
     void onOk();
 
     AppState& state_;
+    Prompter* prompter_ = nullptr;
+    Prompter* ownPrompter_ = nullptr;
     QLabel* subtitle_;
     QLabel* listLabel_;
     QListWidget* list_;

@@ -35,6 +35,7 @@ void newConfiguration(StepContext& ctx)
 void openConfiguration(StepContext& ctx)
 {
     TFOpenConf& dialog = dialogOf<TFOpenConf>(ctx);
+    dialog.setPrompter(&ctx.prompter);
     if (dialog.exec() == QDialog::Accepted && ctx.configurationChanged)
         ctx.configurationChanged();
 }

@@ -59,7 +59,10 @@ QStringList splitWindowsCommandLine(const QString& text)
 QString joinNativePath(const QString& dir, const QString& rest, QChar sep)
 {
     QString path = dir;
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+    // A backslash ends a folder only where it is the separator: elsewhere it
+    // is an ordinary character of the folder's name.
+    const bool ended = path.endsWith(QLatin1Char('/')) || (sep == QLatin1Char('\\') && path.endsWith(sep));
+    if (!path.isEmpty() && !ended)
         path += QLatin1Char('/');
     path += rest;
     if (sep == QLatin1Char('\\'))

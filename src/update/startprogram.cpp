@@ -13,6 +13,12 @@
 
 ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, int tipo, int timeoutMs, const WaitTick& tick)
 {
+    return Start_Program(NomeSW, Parameter, splitWindowsCommandLine(Parameter), tipo, timeoutMs, tick);
+}
+
+ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, const QStringList& arguments, int tipo,
+                         int timeoutMs, const WaitTick& tick)
+{
     ProgramRun run;
     run.program = NomeSW;
     const QFileInfo info(NomeSW);
@@ -28,14 +34,14 @@ ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, int ti
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
 #ifdef Q_OS_WIN
     process->setNativeArguments(Parameter);
-    run.arguments = splitWindowsCommandLine(Parameter);
+    run.arguments = arguments;
     process->setCreateProcessArgumentsModifier([tipo](QProcess::CreateProcessArguments* a) {
         a->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
         a->startupInfo->wShowWindow = tipo == 0 ? SW_SHOWNORMAL : SW_HIDE;
     });
 #else
     Q_UNUSED(tipo);
-    run.arguments = splitWindowsCommandLine(Parameter);
+    run.arguments = arguments;
     process->setArguments(run.arguments);
 #endif
 

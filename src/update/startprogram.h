@@ -42,6 +42,11 @@ using WaitTick = std::function<void(qint64 elapsedMs)>;
 // arguments by the Windows quoting rules. No shell is involved.
 ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, int tipo, int timeoutMs = kToolTimeoutMs,
                          const WaitTick& tick = {});
+// The same with the argument list the text carries: on Windows the text is
+// still the command line, exactly; elsewhere the list is handed over as it
+// stands, so nothing depends on splitting the text again.
+ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, const QStringList& arguments, int tipo,
+                         int timeoutMs = kToolTimeoutMs, const WaitTick& tick = {});
 
 // The error text for a tool that did not start (empty when it started).
 QString startFailureMessage(const ProgramRun& run);

@@ -50,6 +50,9 @@ ToolLaunch EthernetUpdateSession::prepare() const
     const ConverterType type = state_.type();
     const QString appDir = state_.appDir();
     launch.program = QDir(appDir).filePath(ethernetToolName(type));
+    launch.error = updateFolderProblem(appDir, state_.configDir());
+    if (!launch.error.isEmpty())
+        return launch;
     if (usesEthernetJobFile(type)) {
         const QDomDocument job =
             ethernetUpdateJob(type, address(), flags, bacnetType, appDir, state_.configDir());
@@ -59,7 +62,9 @@ ToolLaunch EthernetUpdateSession::prepare() const
             launch.error = QStringLiteral("Error!!! The update job file could not be written:\n%1").arg(error);
         return launch;
     }
-    launch.commandLine = ethernetCommandLine(type, address(), flags, appDir, state_.configDir());
+    const ToolArguments a = ethernetArguments(type, address(), flags, appDir, state_.configDir());
+    launch.commandLine = a.text();
+    launch.arguments = a.list();
     return launch;
 }
 
@@ -76,8 +81,13 @@ ToolLaunch CanUpdateSession::prepare(const QString& portText) const
     ToolLaunch launch;
     const ConverterType type = state_.type();
     launch.program = QDir(state_.appDir()).filePath(canToolName(type));
-    launch.commandLine =
-        canCommandLine(type, portText, bitRatePosition, flags, state_.appDir(), state_.configDir());
+    launch.error = updateFolderProblem(state_.appDir(), state_.configDir());
+    if (!launch.error.isEmpty())
+        return launch;
+    const ToolArguments a =
+        canArguments(type, portText, bitRatePosition, flags, state_.appDir(), state_.configDir());
+    launch.commandLine = a.text();
+    launch.arguments = a.list();
     return launch;
 }
 
@@ -87,13 +97,18 @@ ToolLaunch UsbUpdateSession::prepare(const QString& portText) const
     if (state_.type() != 13)
         return launch;
     launch.program = QDir(state_.appDir()).filePath(usbToolName());
-    launch.commandLine = usbCommandLine(state_.type(), portText, choice, readBack, state_.appDir(), state_.configDir());
+    launch.error = updateFolderProblem(state_.appDir(), state_.configDir());
+    if (!launch.error.isEmpty())
+        return launch;
+    const ToolArguments a = usbArguments(portText, choice, readBack, state_.appDir(), state_.configDir());
+    launch.commandLine = a.text();
+    launch.arguments = a.list();
     return launch;
 }
 
 ProgramRun startTool(const ToolLaunch& launch, int timeoutMs, const WaitTick& tick)
 {
-    return Start_Program(launch.program, launch.commandLine, 0, timeoutMs, tick);
+    return Start_Program(launch.program, launch.commandLine, launch.arguments, 0, timeoutMs, tick);
 }
 
 QString proposePingAddress(bool configurationOpen, const QString& pargenPath)

@@ -17,6 +17,7 @@
 struct ToolLaunch {
     QString program;
     QString commandLine;
+    QStringList arguments;  // what the command line carries, one by one
     QString error;
     bool ok() const { return error.isEmpty() && !program.isEmpty(); }
 };

@@ -1,14 +1,14 @@
 #include "update/updatetools.h"
 
+#include <QFileInfo>
+
+#include <limits>
+
+#include "compiler/configxml.h"
 #include "update/cmdline.h"
 #include "xml/xmldoc.h"
 
 namespace {
-
-QString quoted(const QString& s)
-{
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 bool isDecimalDigits(const QString& s)
 {
@@ -137,6 +137,50 @@ QString updateFlagsText(const UpdateFlags& f)
     return s;
 }
 
+void ToolArguments::separate()
+{
+    if (!list_.isEmpty())
+        text_ += QLatin1Char(' ');
+}
+
+ToolArguments& ToolArguments::plain(const QString& argument)
+{
+    separate();
+    list_.append(argument);
+    text_ += argument;
+    return *this;
+}
+
+ToolArguments& ToolArguments::path(const QString& argument)
+{
+    separate();
+    list_.append(argument);
+    text_ += QLatin1Char('"') + argument + QLatin1Char('"');
+    return *this;
+}
+
+QString updateFolderProblem(const QString& appDir, const QString& configDir)
+{
+    for (const QString& folder : {appDir, configDir}) {
+        if (folder.contains(QLatin1Char('"')))
+            return QStringLiteral("Error!!! The folder name holds a double quote, which the update program's "
+                                  "command line cannot carry:\n%1")
+                .arg(folder);
+    }
+    return {};
+}
+
+namespace {
+
+ToolArguments& addFlags(ToolArguments& a, const QString& flagsText)
+{
+    for (const QString& f : flagsText.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        a.plain(f);
+    return a;
+}
+
+}  // namespace
+
 bool usesEthernetJobFile(ConverterType type)
 {
     return jobRow(type) != nullptr;
@@ -168,14 +212,22 @@ QString ethernetOptionString(const QString& address, const UpdateFlags& flags)
     return address + QStringLiteral(" 2007 ") + updateFlagsText(flags);
 }
 
-QString ethernetCommandLine(ConverterType type, const QString& address, const UpdateFlags& flags,
-                            const QString& appDir, const QString& configDir, QChar sep)
+ToolArguments ethernetArguments(ConverterType type, const QString& address, const UpdateFlags& flags,
+                                const QString& appDir, const QString& configDir, QChar sep)
 {
     const EthernetTool& t = ethernetTool(type);
     const QString firmware = joinNativePath(appDir, QStringLiteral("MASTER/") + QLatin1String(t.firmwareImage), sep);
     const QString config = joinNativePath(configDir, t.configurationFolder ? QStringLiteral("bin")
                                                                            : QStringLiteral("bin/bank.bin"), sep);
-    return ethernetOptionString(address, flags) + quoted(firmware) + QLatin1Char(' ') + quoted(config);
+    ToolArguments a;
+    a.plain(address).plain(QStringLiteral("2007"));
+    return addFlags(a, updateFlagsText(flags)).path(firmware).path(config);
+}
+
+QString ethernetCommandLine(ConverterType type, const QString& address, const UpdateFlags& flags,
+                            const QString& appDir, const QString& configDir, QChar sep)
+{
+    return ethernetArguments(type, address, flags, appDir, configDir, sep).text();
 }
 
 QDomDocument ethernetUpdateJob(ConverterType type, const QString& address, const UpdateFlags& flags, int bacnetType,
@@ -231,12 +283,20 @@ QString canFirmwareImage(ConverterType type)
     return type == 10 ? QStringLiteral("Sim32100.sim") : QStringLiteral("Sim32300.sim");
 }
 
+ToolArguments canArguments(ConverterType type, const QString& port, int bitRatePosition, const UpdateFlags& flags,
+                           const QString& appDir, const QString& configDir, QChar sep)
+{
+    ToolArguments a;
+    a.plain(port).plain(QString::number(bitRatePosition));
+    return addFlags(a, updateFlagsText(flags))
+        .path(joinNativePath(appDir, QStringLiteral("MASTER/") + canFirmwareImage(type), sep))
+        .path(joinNativePath(configDir, QStringLiteral("bin/"), sep));
+}
+
 QString canCommandLine(ConverterType type, const QString& port, int bitRatePosition, const UpdateFlags& flags,
                        const QString& appDir, const QString& configDir, QChar sep)
 {
-    return port + QLatin1Char(' ') + QString::number(bitRatePosition) + QLatin1Char(' ') + updateFlagsText(flags) +
-           quoted(joinNativePath(appDir, QStringLiteral("MASTER/") + canFirmwareImage(type), sep)) +
-           QLatin1Char(' ') + quoted(joinNativePath(configDir, QStringLiteral("bin/"), sep));
+    return canArguments(type, port, bitRatePosition, flags, appDir, configDir, sep).text();
 }
 
 void Update_Options(QString& text, int choice, bool readBack)
@@ -258,16 +318,24 @@ QString usbPortArgument(const QString& port)
     return QStringLiteral("\\\\.\\") + port;
 }
 
+ToolArguments usbArguments(const QString& port, int choice, bool readBack, const QString& appDir,
+                           const QString& configDir, QChar sep)
+{
+    QString flags;
+    Update_Options(flags, choice, readBack);
+    ToolArguments a;
+    a.plain(usbPortArgument(port));
+    return addFlags(a, flags)
+        .path(joinNativePath(appDir, QStringLiteral("MASTER/sim32400.sim"), sep))
+        .path(joinNativePath(configDir, QStringLiteral("bin/"), sep));
+}
+
 QString usbCommandLine(ConverterType type, const QString& port, int choice, bool readBack, const QString& appDir,
                        const QString& configDir, QChar sep)
 {
     if (type != 13)
         return {};
-    QString text = usbPortArgument(port) + QLatin1Char(' ');
-    Update_Options(text, choice, readBack);
-    text += quoted(joinNativePath(appDir, QStringLiteral("MASTER/sim32400.sim"), sep)) + QLatin1Char(' ') +
-            quoted(joinNativePath(configDir, QStringLiteral("bin/"), sep));
-    return text;
+    return usbArguments(port, choice, readBack, appDir, configDir, sep).text();
 }
 
 bool Valid_IP(const QString& text, QStringList& octets)
@@ -294,12 +362,18 @@ bool Valid_IP(const QString& text, QStringList& octets)
     return true;
 }
 
-int readBacnetType(const QString& pargenPath)
+int readBacnetType(const QString& pargenPath, QString* error)
 {
-    const xmlio::Loaded l = xmlio::load(pargenPath);
-    if (!l.ok())
+    if (!QFileInfo(pargenPath).isFile())
         return 0;
-    bool ok = false;
-    const int v = xmlio::childText(l.root, QStringLiteral("BACnet_Type")).trimmed().toInt(&ok);
-    return ok ? v : 0;
+    const xmlio::Loaded l = xmlio::load(pargenPath);
+    if (!l.ok()) {
+        if (error)
+            *error = l.error;
+        return 0;
+    }
+    const std::optional<qint64> v = ConfigXml::optionalInt(l.root, QStringLiteral("BACnet_Type"));
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return 0;
+    return int(*v);
 }

@@ -25,6 +25,30 @@ struct UpdateFlags {
 // "FW " or "NO ", "FR " or "NO ", "PW " or "NO ", "PR " or "NO ".
 QString updateFlagsText(const UpdateFlags& flags);
 
+// The arguments an update tool receives and the command-line text that
+// carries them: the arguments joined by one blank, each path in double quotes
+// (the tools expect the quotes even around a path without blanks). Split by
+// the Windows rules, the text gives the list back as long as no argument
+// holds a double quote; the tools' own parsing has no escape for one, so a
+// folder holding one is refused before anything is built (updateFolderProblem).
+class ToolArguments {
+public:
+    ToolArguments& plain(const QString& argument);
+    ToolArguments& path(const QString& argument);
+    const QStringList& list() const { return list_; }
+    const QString& text() const { return text_; }
+
+private:
+    void separate();
+    QStringList list_;
+    QString text_;
+};
+
+// Empty when AppDir and ConfigDir can be handed to an update tool; else the
+// error text naming the folder that holds a double quote (it would split the
+// tool's command line into other arguments).
+QString updateFolderProblem(const QString& appDir, const QString& configDir);
+
 // ---- Ethernet ------------------------------------------------------------
 
 // Types 1, 6, 7, 14, 15 use Ethernet_Update.exe with the job file.
@@ -49,6 +73,8 @@ inline QString ethernetJobFileName() { return QStringLiteral("Ethernet_Update.xm
 QString ethernetOptionString(const QString& address, const UpdateFlags& flags);
 // The option string followed by the quoted firmware path, one blank and the
 // quoted configuration argument (types without the job file).
+ToolArguments ethernetArguments(ConverterType type, const QString& address, const UpdateFlags& flags,
+                                const QString& appDir, const QString& configDir, QChar sep = QDir::separator());
 QString ethernetCommandLine(ConverterType type, const QString& address, const UpdateFlags& flags,
                             const QString& appDir, const QString& configDir, QChar sep = QDir::separator());
 
@@ -68,6 +94,8 @@ constexpr int kCanBitRateCount = 12;
 constexpr int kCanBitRateFirstText = 949;  // "Search Baudrate", then 5000 … 1000000
 // Port text, blank, bit-rate position, blank, flags, quoted firmware path and
 // blank, quoted bin folder with its closing separator.
+ToolArguments canArguments(ConverterType type, const QString& port, int bitRatePosition, const UpdateFlags& flags,
+                           const QString& appDir, const QString& configDir, QChar sep = QDir::separator());
 QString canCommandLine(ConverterType type, const QString& port, int bitRatePosition, const UpdateFlags& flags,
                        const QString& appDir, const QString& configDir, QChar sep = QDir::separator());
 
@@ -81,6 +109,8 @@ void Update_Options(QString& text, int choice, bool readBack);
 QString usbPortArgument(const QString& port);
 inline QString usbToolName() { return QStringLiteral("USB_32400_Update.exe"); }
 // The command line of type 13; empty for any other type (nothing is started).
+ToolArguments usbArguments(const QString& port, int choice, bool readBack, const QString& appDir,
+                           const QString& configDir, QChar sep = QDir::separator());
 QString usbCommandLine(ConverterType type, const QString& port, int choice, bool readBack, const QString& appDir,
                        const QString& configDir, QChar sep = QDir::separator());
 
@@ -91,5 +121,9 @@ QString usbCommandLine(ConverterType type, const QString& port, int choice, bool
 // are integers 0–255. `octets` receives the four parts as trimmed.
 bool Valid_IP(const QString& text, QStringList& octets);
 
-// BACnet_Type of pargen.xml (0 when the file, the element or a number is missing).
-int readBacnetType(const QString& pargenPath);
+// BACnet_Type of pargen.xml, parsed as the compiler parses it (decimal or 0x
+// hexadecimal, blanks around it allowed): 0 when the file or the element is
+// missing or the text is not a number. A value outside the int range reads as
+// 0 too: only 1 (MS/TP) changes what the update tool receives. `error`
+// receives the reason when the file exists but cannot be read (0 returned).
+int readBacnetType(const QString& pargenPath, QString* error = nullptr);

@@ -100,6 +100,48 @@ private slots:
         QVERIFY(state.files().pdoAccess.isEmpty());  // only types 8 and 13
     }
 
+    // Open lists every folder, also those made outside the program; one whose
+    // name New Configuration refuses is not opened (28) and nothing changes.
+    void openRefusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("message");  // -1: opened
+        QTest::newRow("plain") << "Plant" << -1;
+        QTest::newRow("blanks kept") << " Plant 2 " << -1;
+        QTest::newRow("quote") << "x\" --erase-all \"y" << 28;
+        QTest::newRow("only blanks") << "  " << 28;
+        QTest::newRow("colon") << "C:x" << 28;
+        QTest::newRow("star") << "a*" << 28;
+        QTest::newRow("backslash") << "a\\b" << 28;
+        QTest::newRow("control") << "a\x01b" << 28;
+        QTest::newRow("newline") << "a\nb" << 28;
+    }
+    void openRefusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, message);
+        QTemporaryDir dir;
+        AppState state(0, dir.path());
+        state.createFixedFolders();
+        QDir projects(state.projectsDir());
+        QVERIFY(projects.mkdir(QStringLiteral("Before")));
+        QVERIFY(projects.mkdir(name));
+        QVERIFY(listConfigurations(state).contains(name));
+        QVERIFY(createConfiguration(state, QStringLiteral("Current")).ok());
+        const QString configBefore = state.configDir();
+
+        const CheckResult r = ::openConfiguration(state, name);
+        QCOMPARE(r.textIndex, message);
+        if (message < 0) {
+            QCOMPARE(state.settings.projectName, QStringLiteral("\\") + name);
+            QCOMPARE(state.configDir(), projects.filePath(name));
+        } else {
+            QCOMPARE(state.settings.projectName, QStringLiteral("Current"));
+            QCOMPARE(state.configDir(), configBefore);
+            QCOMPARE(state.files().pargen, QDir(configBefore).filePath(QStringLiteral("pargen.xml")));
+        }
+    }
+
     // New stores Plant, Open stores \Plant; both reopen the same folder.
     void newAndOpenReopenSameFolder()
     {

@@ -13,6 +13,8 @@
 #include "app/steps.h"
 #include "helper_config.h"
 #include "ui/stepactions.h"
+#include "ui/tfboottcp.h"
+#include "xml/xmldoc.h"
 
 class TestUpdateDevice : public QObject {
     Q_OBJECT
@@ -54,6 +56,52 @@ private slots:
         QCOMPARE(prompter.shown.first().kind, QStringLiteral("error"));
         QVERIFY(prompter.shown.first().text.contains(QLatin1String("Net_Profi.xml")));
         QCOMPARE(readAll(QDir(dir).filePath("bin/bank.bin")).size(), 4608);
+    }
+
+    // Type 7: the job file's protection value follows BACnet_Type of
+    // pargen.xml, read as the compile reads it.
+    void type7ProtectionFromPargen_data()
+    {
+        QTest::addColumn<QString>("bacnetType");
+        QTest::addColumn<QString>("protection");
+        QTest::newRow("MS/TP") << "1" << "0x111";
+        QTest::newRow("MS/TP, hexadecimal") << "0x1" << "0x111";
+        QTest::newRow("MS/TP, blanks") << " 1 " << "0x111";
+        QTest::newRow("IP") << "0" << "0xDB";
+        QTest::newRow("beyond 32 bits") << "4294967297" << "0xDB";
+    }
+    void type7ProtectionFromPargen()
+    {
+        QFETCH(QString, bacnetType);
+        QTemporaryDir app;
+        AppState state(7, app.path());
+        state.createFixedFolders();
+        const QString dir = QDir(state.projectsDir()).filePath("Line7");
+        QDir().mkpath(QDir(dir).filePath("bin"));
+        state.setConfigDir(dir);
+        state.set_files();
+        Keys keys{{"Profi_ID", "2"}, {"Profi_Baud", "7"}, {"Eth_EN_GAT", "1"}, {"BACnet_Type", bacnetType}};
+        for (int i = 1; i <= 4; ++i)
+            keys << qMakePair(QStringLiteral("Eth_IP%1").arg(i), QStringLiteral("10"))
+                 << qMakePair(QStringLiteral("Eth_SM%1").arg(i), QStringLiteral("255"))
+                 << qMakePair(QStringLiteral("Eth_GAT%1").arg(i), QStringLiteral("1"));
+        writePargen(dir, keys);
+        QWidget window;
+        ScriptedPrompter prompter;
+        StepContext ctx{state, &window, prompter, {}};
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        runStep(Step::UpdateDevice, ctx);
+        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.lastText()));
+        const TFBootTCP* dialog = window.findChild<TFBootTCP*>();
+        QVERIFY(dialog);
+        const ToolLaunch launch = dialog->session().prepare();  // writes the job file
+        QVERIFY2(launch.error.isEmpty(), qPrintable(launch.error));
+        const xmlio::Loaded job = xmlio::load(QDir(app.path()).filePath("Ethernet_Update.xml"));
+        QVERIFY(job.ok());
+        QTEST(xmlio::childText(xmlio::child(job.root, "Protections"), "Protection"), "protection");
     }
 };
 

@@ -139,6 +139,39 @@ private slots:
         QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Alpha"));
     }
 
+    // A folder made outside the program whose name New Configuration
+    // refuses: OK reports 28 and the dialog stays open; the open
+    // configuration does not change.
+    void openRefusesUnusableName()
+    {
+        QTemporaryDir dir;
+        const QString bad = QStringLiteral("x\" --erase-all \"y");
+        QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Plant"));
+        QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/") + bad);
+        AppState state(0, dir.path());
+        state.settings.projectName = QStringLiteral("Plant");
+        QVERIFY(saveSettingsTo(state.settings, state.settingsFilePath()));
+        startUp(state);
+        ScriptedPrompter prompter;
+        TFPragmoreFirmWare w(state, &prompter);
+        w.show();
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Plant"));
+        bool stayedOpen = false;
+        whenShown<TFOpenConf>([&](TFOpenConf* d) {
+            d->list()->setCurrentItem(d->list()->findItems(bad, Qt::MatchExactly).value(0));
+            d->okButton()->click();
+            stayedOpen = d->isVisible();
+            d->cancelButton()->click();
+        });
+        w.stepButton(Step::OpenConfiguration)->click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
+        QCOMPARE(prompter.lastText(), LT(28));
+        QCOMPARE(state.configDir(), QDir(dir.path()).filePath(QStringLiteral("PROJECTS/Plant")));
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Plant"));
+    }
+
     void openWithEmptyProjects()
     {
         QTemporaryDir dir;

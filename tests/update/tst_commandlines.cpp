@@ -224,20 +224,109 @@ private slots:
         QCOMPARE(proposePingAddress(state), expected);
     }
 
+    // Read as the compiler reads it: decimal or 0x hexadecimal, blanks around.
+    void bacnetType_data()
+    {
+        QTest::addColumn<QByteArray>("pargen");  // empty: no file
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("readError");
+        QTest::newRow("no file") << QByteArray() << 0 << false;
+        QTest::newRow("MS/TP") << QByteArray("<Par><BACnet_Type>1</BACnet_Type></Par>") << 1 << false;
+        QTest::newRow("blanks") << QByteArray("<Par><BACnet_Type> 1 </BACnet_Type></Par>") << 1 << false;
+        QTest::newRow("hexadecimal") << QByteArray("<Par><BACnet_Type>0x1</BACnet_Type></Par>") << 1 << false;
+        QTest::newRow("plus sign") << QByteArray("<Par><BACnet_Type>+1</BACnet_Type></Par>") << 1 << false;
+        QTest::newRow("IP") << QByteArray("<Par><BACnet_Type>0</BACnet_Type></Par>") << 0 << false;
+        QTest::newRow("not a number") << QByteArray("<Par><BACnet_Type>one</BACnet_Type></Par>") << 0 << false;
+        QTest::newRow("decimal fraction") << QByteArray("<Par><BACnet_Type>1.0</BACnet_Type></Par>") << 0 << false;
+        // 2^32 + 1 must not wrap round to 1.
+        QTest::newRow("beyond 32 bits") << QByteArray("<Par><BACnet_Type>4294967297</BACnet_Type></Par>") << 0
+                                        << false;
+        QTest::newRow("no element") << QByteArray("<Par><Profi_ID>1</Profi_ID></Par>") << 0 << false;
+        QTest::newRow("malformed") << QByteArray("<Par><BACnet_Type>1</BACnet") << 0 << true;
+    }
     void bacnetType()
     {
+        QFETCH(QByteArray, pargen);
         QTemporaryDir dir;
         const QString p = dir.filePath("pargen.xml");
-        QCOMPARE(readBacnetType(p), 0);
-        QFile f(p);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<Par><BACnet_Type>1</BACnet_Type></Par>");
-        f.close();
-        QCOMPARE(readBacnetType(p), 1);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("<Par><BACnet_Type>one</BACnet_Type></Par>");
-        f.close();
-        QCOMPARE(readBacnetType(p), 0);
+        if (!pargen.isEmpty()) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(pargen);
+        }
+        QString error;
+        QTEST(readBacnetType(p, &error), "expected");
+        QTEST(!error.isEmpty(), "readError");
+    }
+
+    // The list handed to the tool and the text carrying it agree: split by
+    // the Windows rules the text gives the list back.
+    void argumentsMatchText()
+    {
+        const QString app = "/opt/Pragmor Tools", conf = "/opt/Pragmor Tools/PROJECTS/Plant 1";
+        const UpdateFlags some{true, false, true, false};
+        const QList<ToolArguments> all{
+            ethernetArguments(2, "10.0.0.1", some, app, conf, '/'),
+            ethernetArguments(8, "10.0.0.1", UpdateFlags{}, app, conf, '/'),
+            canArguments(12, "COM4", 8, some, app, conf, '/'),
+            usbArguments("COM5", 2, false, app, conf, '/'),
+            usbArguments("", 0, true, app, conf, '/'),
+        };
+        for (const ToolArguments& a : all)
+            QCOMPARE(splitWindowsCommandLine(a.text()), a.list());
+        QCOMPARE(all[2].list(), (QStringList{"COM4", "8", "FW", "NO", "PW", "NO", app + "/MASTER/Sim32300.sim",
+                                             conf + "/bin/"}));
+        QCOMPARE(all[4].list().first(), QStringLiteral("\\\\.\\"));
+    }
+
+    // A backslash that ends a folder name on a system with '/' paths is part
+    // of the name, not a separator.
+    void backslashInFolderName()
+    {
+        QCOMPARE(joinNativePath("/opt/a\\", "MASTER/x.sim", '/'), QStringLiteral("/opt/a\\/MASTER/x.sim"));
+        QCOMPARE(joinNativePath("C:\\P\\", "MASTER/x.sim", '\\'), QStringLiteral("C:\\P\\MASTER\\x.sim"));
+        QCOMPARE(joinNativePath("C:/P", "bin/", '\\'), QStringLiteral("C:\\P\\bin\\"));
+    }
+
+    // A double quote in a folder would split the command line into other
+    // arguments (such as --erase-all): every dialog refuses to start its tool.
+    void quoteInFolderRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("inAppDir");
+        for (int type : {2, 7, 12, 13}) {
+            QTest::newRow(qPrintable(QString("type %1, ConfigDir").arg(type))) << type << false;
+            QTest::newRow(qPrintable(QString("type %1, AppDir").arg(type))) << type << true;
+        }
+    }
+    void quoteInFolderRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, inAppDir);
+        QTemporaryDir tmp;
+        const QString app = tmp.filePath(inAppDir ? "Pragmor \" Tools" : "Pragmor Tools");
+        const QString conf = app + (inAppDir ? "/PROJECTS/Plant" : "/PROJECTS/x\" --erase-all \"y");
+        QVERIFY(QDir().mkpath(conf + "/bin"));
+        AppState state(type, app);
+        state.setConfigDir(conf);
+        state.set_files();
+        ToolLaunch launch;
+        switch (updatePathForType(type)) {
+        case UpdatePath::Ethernet: {
+            EthernetUpdateSession s(state);
+            s.octets = QStringList{"127", "0", "0", "1"};
+            launch = s.prepare();
+            break;
+        }
+        case UpdatePath::Can: launch = CanUpdateSession(state).prepare("COM4"); break;
+        case UpdatePath::Usb: launch = UsbUpdateSession(state).prepare("COM5"); break;
+        }
+        QVERIFY(!launch.ok());
+        QVERIFY(launch.error.contains(inAppDir ? app : conf));
+        QVERIFY(launch.commandLine.isEmpty());
+        QVERIFY(!QFile::exists(QDir(app).filePath("Ethernet_Update.xml")));
+        QVERIFY(!updateFolderProblem(app, conf).isEmpty());
+        QVERIFY(updateFolderProblem("/opt/P", "/opt/P/PROJECTS/Plant 1").isEmpty());
     }
 
     void cliPlan()

@@ -332,6 +332,29 @@ private slots:
         QCOMPARE(recordedArgs(fx.appDir).mid(0, 6), (QStringList{"COM10", "0", "FW", "FR", "PW", "NO"}));
     }
 
+    // A configuration folder holding a double quote (made outside the
+    // program) would split the command line into other arguments: the
+    // dialog reports it and the tool is not started.
+    void quoteInConfigDirStartsNothing()
+    {
+        Fixture fx(12);
+        const QString conf = fx.appDir + "/PROJECTS/x\" --erase-all \"y";
+        QVERIFY(QDir().mkpath(conf + "/bin"));
+        fx.state->setConfigDir(conf);
+        fx.state->set_files();
+        writeFakeTool(fx.appDir, "CAN_32300_Update.exe");
+        ScriptedPrompter prompter;
+        TFBootCAN dlg(*fx.state);
+        dlg.setPrompter(&prompter);
+        dlg.setPortLister([] { return QStringList{"COM4"}; });
+        dlg.show();
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        get<QPushButton>(&dlg, "Btn_Update")->click();
+        QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
+        QVERIFY(prompter.lastText().contains(conf));
+        QCOMPARE(recordedArgs(fx.appDir), QStringList{"<not run>"});
+    }
+
     void usbDialog()
     {
         Fixture fx(13);
