@@ -157,7 +157,8 @@ QList<IecVariable> readVariables(const QString& configDir)
         v.name = lowBytes(row.text(QStringLiteral("Name")));
         const QString type = row.text(QStringLiteral("Type")).toUpper();
         v.type = type == QLatin1String("FLOAT") ? 6 : type == QLatin1String("DIGITAL (BIT)") ? 2 : 4;
-        v.position = quint32(row.required(QStringLiteral("Position")) + (row.required(QStringLiteral("ID_PROFIBUS")) << 16));
+        v.position = quint32(quint64(row.required(QStringLiteral("Position"))) +
+                             (quint64(row.required(QStringLiteral("ID_PROFIBUS"))) << 16));
         v.startBit = quint32(row.intOr(QStringLiteral("StartBit"), 0));
         v.length = quint32(row.required(QStringLiteral("Length")));
         if (v.type == 2)
@@ -328,7 +329,10 @@ QByteArray mqttImage(const QString& configDir, const ConfigXml& pargen)
     const QList<QDomElement> pubRows = file.exists() ? xmlio::children(xmlio::child(file.root(), pubName)) : QList<QDomElement>();
     const int s = int(subRows.size()), p = int(pubRows.size());
     const auto position = [](const RowReader& r) {
-        return quint32(r.intOr(QStringLiteral("Position"), 0) + 65536 * r.intOr(QStringLiteral("ID_PROFIBUS"), 0));
+        // Position + (ID_PROFIBUS shifted left by 16), in unsigned arithmetic:
+        // the low 32 bits, whatever the file holds.
+        return quint32(quint64(r.intOr(QStringLiteral("Position"), 0)) +
+                       (quint64(r.intOr(QStringLiteral("ID_PROFIBUS"), 0)) << 16));
     };
     const auto templ = [](const RowReader& r) {
         return r.has(QStringLiteral("Template")) ? r.text(QStringLiteral("Template")) : QStringLiteral("$VALUE$");
