@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include <array>
+#include <climits>
 
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
@@ -97,8 +98,30 @@ private:
             readSlave(net, devices.at(i), i, slaves);
     }
 
+    // The network loader holds these values in 32 bits and refuses a file
+    // whose number does not fit; the compile refuses the same file.
+    static void check32Bits(const QDomElement& dev, int index)
+    {
+        static const char* const names[] = {"ID", "ID_Modbus", "Enable_Sync", "Enable_Freeze", "Reset_Data_PROFI",
+                                            "Reset_Data_Modbus", "TO_Modbus", "Len_Usr_PRM_Manually", "Index_N",
+                                            "Prm_Data_Len", "Num_Inp", "Num_Out", "Min_Slave_Intervall",
+                                            "Num_Rec_Frames_CAN", "Num_Send_Frames_CAN"};
+        for (const char* name : names) {
+            const QDomElement e = xmlio::child(dev, QString::fromLatin1(name));
+            const std::optional<qint64> v = e.isNull() ? std::nullopt : parseInteger(e.text());
+            if (v && (*v < INT_MIN || *v > INT_MAX))
+                throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the element \"%2\" holds %3, which is "
+                                                    "outside %4 to %5")
+                                         .arg(where(index, -1), QString::fromLatin1(name))
+                                         .arg(*v)
+                                         .arg(INT_MIN)
+                                         .arg(INT_MAX)};
+        }
+    }
+
     void readSlave(const ConfigXml& net, const QDomElement& dev, int index, QList<ConfiguredSlave>& slaves)
     {
+        check32Bits(dev, index);
         const qint64 id = net.requiredInt(dev, QStringLiteral("ID"), where(index, -1));
         if (id < 0 || id > 127)
             return;

@@ -103,6 +103,8 @@ private slots:
     void requiredElements();
     void modbusTimeoutOutsideItsBounds_data();
     void modbusTimeoutOutsideItsBounds();
+    void valuesBeyond32Bits_data();
+    void valuesBeyond32Bits();
     void missingGsdFileStopsTheCompile_data();
     void missingGsdFileStopsTheCompile();
     void gsdFileFoundInAnyLetterCase();
@@ -472,8 +474,35 @@ void TestSlaveTable::modbusTimeoutOutsideItsBounds()
     writeNetwork(f.path(), {d});
     const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains("slave element 1 (ID 3): TO_Modbus " + timeout + " is outside 100-8000000"),
+    // Beyond 32 bits the network loader's bound comes first; either names the value.
+    QVERIFY2(r.error.contains("slave element 1") && r.error.contains("TO_Modbus") && r.error.contains(timeout),
              qPrintable(r.error));
+    if (timeout.size() < 10)
+        QVERIFY2(r.error.contains("TO_Modbus " + timeout + " is outside 100-8000000"), qPrintable(r.error));
+}
+
+// A number the network loader cannot hold in 32 bits stops the compile too,
+// even where the compile would not use it.
+void TestSlaveTable::valuesBeyond32Bits_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("element");
+    QTest::newRow("unused time-out") << "<TO_Modbus>2147483648</TO_Modbus>" << "TO_Modbus";
+    QTest::newRow("Modbus identifier") << "<ID_Modbus>-2147483649</ID_Modbus>" << "ID_Modbus";
+    QTest::newRow("hexadecimal") << "<Enable_Sync>0x100000000</Enable_Sync>" << "Enable_Sync";
+}
+
+void TestSlaveTable::valuesBeyond32Bits()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, element);
+    Folder f;
+    DeviceXml d;
+    d.extra = extra;
+    writeNetwork(f.path(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains("slave element 1: the element \"" + element + "\" holds"), qPrintable(r.error));
 }
 
 void TestSlaveTable::missingGsdFileStopsTheCompile_data()
@@ -492,7 +521,6 @@ void TestSlaveTable::missingGsdFileStopsTheCompile()
     Folder f;
     DeviceXml d;
     d.nameGsd = name;
-    d.extra = "<Model_N>Servo</Model_N>";
     writeText(f.dir.filePath("pargen.xml"), "<Par_Gen/>");
     writeNetwork(f.path(), {d});
     int calls = 0;
@@ -503,7 +531,7 @@ void TestSlaveTable::missingGsdFileStopsTheCompile()
     const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, counting);
     QVERIFY(!r.ok());
     QCOMPARE(calls, 0);
-    QVERIFY2(r.error.contains("slave element 1 (ID 3): the GSD file \"" + name + "\" of the slave \"Servo\" is missing"),
+    QVERIFY2(r.error.contains("slave element 1 (ID 3): the GSD file \"" + name + "\" of the slave \"\"Model\"\" is missing"),
              qPrintable(r.error));
 }
 
@@ -547,11 +575,10 @@ void TestSlaveTable::kindsAndAddressRange()
 
     // A slave on the master's address: the bus cannot work, the compile stops.
     onMaster.id = 1;
-    onMaster.extra = "<Model_N>Valve</Model_N>";
     writeNetwork(f.path(), {fromDevice, onMaster});
     const SlaveTableResult m = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!m.ok());
-    QVERIFY2(m.error.contains("slave element 2 (ID 1): the slave \"Valve\" has the PROFIBUS address 1 of the master"),
+    QVERIFY2(m.error.contains("slave element 2 (ID 1): the slave \"\"Model\"\" has the PROFIBUS address 1 of the master"),
              qPrintable(m.error));
 }
 
