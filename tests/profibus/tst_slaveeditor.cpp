@@ -40,8 +40,8 @@ private slots:
         QTest::addColumn<QString>("error");       // empty: opens
         QTest::newRow("GSD file") << QByteArray("Ident_Number = 0x1234\nModule = \"m\" 0x10\nEndModule\n") << QString();
         QTest::newRow("empty file") << QByteArray("") << "is not a GSD file (it has no Ident_Number line).";
-        QTest::newRow("other text") << QByteArray("Module = \"m\" 0x10\nEndModule\n") << "is not a GSD file";
-        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01", 6) << "is not a GSD file";
+        QTest::newRow("other text") << QByteArray("Module = \"m\" 0x10\nEndModule\n") << "is not a GSD file (it has no Ident_Number line).";
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01", 6) << "is not a GSD file (it has no Ident_Number line).";
         QTest::newRow("missing") << QByteArray() << "cannot be read.";
     }
     void opensOnlyOnAGsdFile()
