@@ -109,3 +109,29 @@ QList<int> serialPortNumbers(const QStringList& names)
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
+
+std::optional<qint64> parseConfigInteger(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        const QString digits = t.mid(2);
+        if (digits.isEmpty() || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')))
+            return std::nullopt;
+        v = digits.toLongLong(&ok, 16);
+    } else {
+        for (int i = 0; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))))
+                return std::nullopt;
+        }
+        v = t.toLongLong(&ok, 10);
+    }
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // True when the trimmed text is four dot-separated decimal numbers 0–255.
 bool isDottedAddress(const QString& text);
@@ -15,6 +16,12 @@ bool isDottedAddress(const QString& text);
 // 0–255 (or is missing) is stored as 0 and makes the result false; an empty
 // text is false too.
 bool parseDottedAddress(const QString& text, std::array<quint8, 4>& bytes);
+
+// An integer of a configuration file, as every reader of the files (the
+// editors' loaders and the compiler) takes it: optional blanks around an
+// optional sign and decimal digits, or 0x/0X with hexadecimal digits, within
+// the 64-bit range. Anything else ("", "1.5", "abc", too many digits) is none.
+std::optional<qint64> parseConfigInteger(const QString& text);
 
 // The system's decimal separator when it is "," or ".", else ",".
 QChar decimalSeparator();

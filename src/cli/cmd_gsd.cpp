@@ -26,6 +26,11 @@ int runGsd(const QStringList& args)
         cliErr().flush();
         return 2;
     }
+    if (!gsd.identNumberFound) {
+        cliErr() << "pragmor-cli gsd: " << gsdNotAGsdFileMessage(gsd.NameFile_GSD) << "\n";
+        cliErr().flush();
+        return 2;
+    }
     for (const GsdWarning& w : gsd.warnings)
         cliErr() << "warning: " << w.file << ":" << w.line << ": " << w.message << "\n";
     cliErr().flush();

@@ -279,9 +279,12 @@ QString dumpBacnetImage(const QByteArray& bytes, int o)
         ++used;
         const quint32 addr = v(at + 8, 4);
         QString desc;
-        const int dat = o + int(addr - kBacnetImageAddress);
-        if (addr >= descBase && dat < bytes.size())
-            desc = QString::fromLatin1(bytes.constData() + dat, int(qstrnlen(bytes.constData() + dat, bytes.size() - dat)));
+        // Every address read from the file is checked against the file: in
+        // 64 bits, so that no address wraps to a place before the buffer.
+        const qint64 dat = qint64(o) + qint64(addr) - qint64(kBacnetImageAddress);
+        if (addr >= descBase && o >= 0 && dat >= o && dat < bytes.size())
+            desc = QString::fromLatin1(bytes.constData() + dat,
+                                       qsizetype(qstrnlen(bytes.constData() + dat, size_t(bytes.size() - dat))));
         s << QStringLiteral("    record %1 (offset %2): instance %3, %4, slave %5, position %6, bit %7, length %8, "
                             "unit %9, swap %10, description 0x%11 \"%12\"\n")
                  .arg(i)

@@ -3,31 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/texthelpers.h"
 #include "xml/xmldoc.h"
 
 std::optional<qint64> parseInteger(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    qint64 v = 0;
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        const QString digits = t.mid(2);
-        if (digits.isEmpty() || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')))
-            return std::nullopt;
-        v = digits.toLongLong(&ok, 16);
-    } else {
-        for (int i = 0; i < t.size(); ++i) {
-            const QChar c = t.at(i);
-            if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))))
-                return std::nullopt;
-        }
-        v = t.toLongLong(&ok, 10);
-    }
-    if (!ok)
-        return std::nullopt;
-    return v;
+    return parseConfigInteger(text);
 }
 
 QString ownText(const QDomElement& element)

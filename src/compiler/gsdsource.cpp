@@ -14,6 +14,12 @@ GsdLoader defaultGsdLoader()
                 *error = QStringLiteral("%1 cannot be read").arg(QFileInfo(path).fileName());
             return std::nullopt;
         }
+        if (!file.identNumberFound) {
+            if (error)
+                *error = QStringLiteral("%1 is not a GSD file (it has no Ident_Number line)")
+                             .arg(QFileInfo(path).fileName());
+            return std::nullopt;
+        }
         GsdSlaveData out;
         out.syncSupported = file.Sync_Mode_supp;
         out.freezeSupported = file.Freeze_Mode_supp;

@@ -261,7 +261,15 @@ const QList<BlockField> kGeneral = {
      }},
     {"CANopen start-up delay", 412, 4, FieldKind::U32, "CANopen_Delay x 1000 (types 8, 13)",
      [](const ParameterContext& c) {
-         return u32(canopen(c) ? quint32(optOr(c, QStringLiteral("CANopen_Delay"), 0) * 1000) : 0);
+         if (!canopen(c))
+             return u32(0);
+         // The settings editor keeps the delay within 0-255 s while the network
+         // start is set; a file beyond that is refused as the editor refuses it.
+         const qint64 delay = optOr(c, QStringLiteral("CANopen_Delay"), 0);
+         if (ConfigXml::flag(root(c), QStringLiteral("CANopen_Net_Operational")) && (delay < 0 || delay > 255))
+             throw CompileFailure{
+                 QStringLiteral("pargen.xml: CANopen_Delay %1 is outside 0-255 seconds").arg(delay)};
+         return u32(quint32(quint64(delay) * 1000u));  // the low 32 bits, without overflow
      }},
     {"CANopen SDO time-out", 416, 4, FieldKind::U32, "CANopen_SDO_Timeout (types 8, 13)",
      [](const ParameterContext& c) {

@@ -160,7 +160,7 @@ QList<IecVariable> readVariables(const QString& configDir)
         v.name = lowBytes(row.text(col::Name));
         const QString type = row.text(col::Type).toUpper();
         v.type = type == QLatin1String("FLOAT") ? 6 : type == QLatin1String("DIGITAL (BIT)") ? 2 : 4;
-        v.position = quint32(row.required(col::Position) + (row.required(col::Slave) << 16));
+        v.position = quint32(quint64(row.required(col::Position)) + (quint64(row.required(col::Slave)) << 16));
         v.startBit = quint32(row.intOr(col::StartBit, 0));
         v.length = quint32(row.required(col::Length));
         if (v.type == 2)
@@ -337,7 +337,9 @@ QByteArray mqttImage(const QString& configDir, const ConfigXml& pargen)
     // Position and slave columns are the same in both groups.
     static_assert(int(pub::Position) == int(sub::Position) && int(pub::Slave) == int(sub::Slave));
     const auto position = [](const RowReader& r) {
-        return quint32(r.intOr(pub::Position, 0) + 65536 * r.intOr(pub::Slave, 0));
+        // Position + (ID_PROFIBUS shifted left by 16), in unsigned arithmetic:
+        // the low 32 bits, whatever the file holds.
+        return quint32(quint64(r.intOr(pub::Position, 0)) + (quint64(r.intOr(pub::Slave, 0)) << 16));
     };
     const auto templ = [](const RowReader& r, int column) {
         return r.has(column) ? r.text(column) : QStringLiteral("$VALUE$");

@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include <array>
+#include <climits>
 
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
@@ -38,23 +39,6 @@ QString where(int index, qint64 id)
                   : QStringLiteral("slave element %1 (ID %2)").arg(index + 1).arg(id);
 }
 
-// The file of `name` (its file name alone) inside the GSD_File folder; an
-// exact match first, else one that differs only in letter case.
-QString findGsdFile(const QString& configDir, const QString& name)
-{
-    QString base = name.trimmed();
-    const int cut = std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
-    base = base.mid(cut + 1);
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
-        return {};
-    const QDir dir(QDir(configDir).filePath(QStringLiteral("GSD_File")));
-    if (QFileInfo(dir.filePath(base)).isFile())
-        return dir.filePath(base);
-    for (const QString& f : dir.entryList(QDir::Files))
-        if (f.compare(base, Qt::CaseInsensitive) == 0)
-            return dir.filePath(f);
-    return {};
-}
 
 // Values of the child elements of `list`, by position; a value that is not a
 // number gives 0.
@@ -114,12 +98,39 @@ private:
             readSlave(net, devices.at(i), i, slaves);
     }
 
+    // The network loader holds these values in 32 bits and refuses a file
+    // whose number does not fit; the compile refuses the same file.
+    static void check32Bits(const QDomElement& dev, int index)
+    {
+        static const char* const names[] = {"ID", "ID_Modbus", "Enable_Sync", "Enable_Freeze", "Reset_Data_PROFI",
+                                            "Reset_Data_Modbus", "TO_Modbus", "Len_Usr_PRM_Manually", "Index_N",
+                                            "Prm_Data_Len", "Num_Inp", "Num_Out", "Min_Slave_Intervall",
+                                            "Num_Rec_Frames_CAN", "Num_Send_Frames_CAN"};
+        for (const char* name : names) {
+            const QDomElement e = xmlio::child(dev, QString::fromLatin1(name));
+            const std::optional<qint64> v = e.isNull() ? std::nullopt : parseInteger(e.text());
+            if (v && (*v < INT_MIN || *v > INT_MAX))
+                throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the element \"%2\" holds %3, which is "
+                                                    "outside %4 to %5")
+                                         .arg(where(index, -1), QString::fromLatin1(name))
+                                         .arg(*v)
+                                         .arg(INT_MIN)
+                                         .arg(INT_MAX)};
+        }
+    }
+
     void readSlave(const ConfigXml& net, const QDomElement& dev, int index, QList<ConfiguredSlave>& slaves)
     {
+        check32Bits(dev, index);
         const qint64 id = net.requiredInt(dev, QStringLiteral("ID"), where(index, -1));
         if (id < 0 || id > 127)
             return;
         const QString place = where(index, id);
+        if (id == master_)
+            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the slave \"%2\" has the PROFIBUS address %3 "
+                                                "of the master (Profi_ID in pargen.xml); the bus cannot work")
+                                     .arg(place, xmlio::childText(dev, QStringLiteral("Model_N")))
+                                     .arg(id)};
         SlaveRecord s;
 
         // Options and the Modbus data time-out.
@@ -132,7 +143,15 @@ private:
         if (type_ == 8 || type_ == 13)
             resetModbus = 0;
         if (resetModbus == 1) {
+            // The slave editor keeps the time within these bounds; a file that
+            // holds another value is refused rather than wrapped.
             const qint64 to = ConfigXml::intOr(dev, QStringLiteral("TO_Modbus"), 1000);
+            if (to < kMinModbusTimeout || to > kMaxModbusTimeout)
+                throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: TO_Modbus %2 is outside %3-%4 milliseconds")
+                                         .arg(place)
+                                         .arg(to)
+                                         .arg(kMinModbusTimeout)
+                                         .arg(kMaxModbusTimeout)};
             s.timeout = quint16(((to + 127) / 128) & 0xFFFF);
         }
 
@@ -170,8 +189,13 @@ private:
 
         const QString gsdName = net.requiredText(dev, QStringLiteral("Name_GSD"), place);
         const QString gsdPath = findGsdFile(configDir_, gsdName);
-        if (!gsdPath.isEmpty())
-            applyGsd(dev, place, gsdPath, s, sync == 1, freeze == 1, manual, manualBytes, manualLen);
+        // Without its GSD file the slave would get ident 0x0000 and no
+        // configuration: the master could never reach data exchange with it.
+        if (gsdPath.isEmpty())
+            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the GSD file \"%2\" of the slave \"%3\" is "
+                                                "missing from the folder GSD_File")
+                                     .arg(place, gsdName, xmlio::childText(dev, QStringLiteral("Model_N")))};
+        applyGsd(dev, place, gsdPath, s, sync == 1, freeze == 1, manual, manualBytes, manualLen);
 
         s.minSlaveInterval = quint16(net.requiredInt(dev, QStringLiteral("Min_Slave_Intervall"), place) & 0xFFFF);
 
@@ -190,7 +214,7 @@ private:
         QString err;
         const std::optional<GsdSlaveData> gsd = gsd_(gsdPath, &err);
         if (!gsd)
-            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the GSD file %2 cannot be read: %3")
+            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the GSD file %2 cannot be used: %3")
                                      .arg(place, QFileInfo(gsdPath).fileName(), err)};
 
         if (manual) {
@@ -325,6 +349,22 @@ QString hex32(quint32 v)
 }
 
 }  // namespace
+
+QString findGsdFile(const QString& configDir, const QString& name)
+{
+    QString base = name.trimmed();
+    const int cut = std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
+    base = base.mid(cut + 1);
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        return {};
+    const QDir dir(QDir(configDir).filePath(QStringLiteral("GSD_File")));
+    if (QFileInfo(dir.filePath(base)).isFile())
+        return dir.filePath(base);
+    for (const QString& f : dir.entryList(QDir::Files))
+        if (f.compare(base, Qt::CaseInsensitive) == 0)
+            return dir.filePath(f);
+    return {};
+}
 
 quint32 slaveTableAddress(ConverterType type) { return (type == 14 || type == 15) ? 0x80000 : 0x68800; }
 quint32 slaveRecordsBase(ConverterType type) { return slaveTableAddress(type) + kSlaveTableHead; }

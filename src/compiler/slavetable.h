@@ -19,6 +19,9 @@ constexpr int kSlaveEntries = 128;
 constexpr int kSlaveEntrySize = 20;
 constexpr int kSlaveTableHead = kSlaveEntries * kSlaveEntrySize;  // 2560
 constexpr int kMaxTelegram = 244;  // PROFIBUS limit of Set_Prm and Chk_Cfg data
+// Bounds of TO_Modbus (ms) while Reset_Data_Modbus is 1, as the slave editor checks them.
+constexpr qint64 kMinModbusTimeout = 100;
+constexpr qint64 kMaxModbusTimeout = 8000000;
 
 enum SlaveKind : quint8 { NoStation = 0, MasterStation = 1, SlaveFromDevice = 4, SlaveConfigured = 5 };
 
@@ -46,6 +49,11 @@ SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, q
 // The same with Net_Profi.xml already loaded (the driver reads it once).
 SlaveTableResult buildSlaveTable(const QString& configDir, const ConfigXml& netProfi, ConverterType type,
                                  quint8 masterAddress, const GsdLoader& gsd);
+
+// The file of `name` (its file name alone) inside the GSD_File folder of
+// `configDir`: an exact match first, else one that differs only in letter
+// case. Empty when there is none.
+QString findGsdFile(const QString& configDir, const QString& name);
 
 // Readable decoding of a table at `offset` of `bytes` whose first byte lies at
 // flash address `flashAddress`.

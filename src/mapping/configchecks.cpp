@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "compiler/gsdsource.h"
+#include "compiler/slavetable.h"
 #include "mapping/tableengine.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
@@ -26,14 +28,39 @@ ConfigCheckOutcome checkPargen(const AppState& state)
     return c.ok() ? ConfigCheckOutcome::ok() : ConfigCheckOutcome::failed(c);
 }
 
+QString deviceName(const Device& d)
+{
+    return QStringLiteral("device \"%1\" (ID %2)").arg(d.Model_N).arg(d.ID);
+}
+
+// The network as its editor's OK checks it (duplicate addresses, a slave at
+// the master's address, Modbus identifiers, broadcast, the per-slave lists),
+// then every slave's GSD file as the compiler needs it: present in GSD_File
+// and a GSD file.
 ConfigCheckOutcome checkProfibusNetwork(const AppState& state)
 {
     ProfibusNetwork net(state.type());
     const NetworkLoadResult r = net.Carica_XML(networkFiles(state));
     if (!r.ok)
         return ConfigCheckOutcome::fileError(r.error);
-    const CheckResult c = checkNetwork(state.type(), net.Devices);
-    return c.ok() ? ConfigCheckOutcome::ok() : ConfigCheckOutcome::failed(c);
+    const CheckResult c =
+        checkNetwork(state.type(), net.Devices, profibusMasterAddress(state.files().pargen, state.type()));
+    if (!c.ok())
+        return ConfigCheckOutcome::failed(c);
+
+    const GsdLoader load = defaultGsdLoader();
+    for (const Device& d : net.Devices) {
+        const QString path = bank::findGsdFile(state.configDir(), d.Nome_GDS);
+        if (path.isEmpty())
+            return ConfigCheckOutcome::fileError(
+                QStringLiteral("Net_Profi.xml: the GSD file \"%1\" of the %2 is missing from %3")
+                    .arg(d.Nome_GDS, deviceName(d), QDir::toNativeSeparators(state.files().gsdDir)));
+        QString error;
+        if (!load(path, &error))
+            return ConfigCheckOutcome::fileError(
+                QStringLiteral("Net_Profi.xml: the GSD file of the %1 cannot be used: %2").arg(deviceName(d), error));
+    }
+    return ConfigCheckOutcome::ok();
 }
 
 }  // namespace

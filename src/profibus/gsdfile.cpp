@@ -80,6 +80,15 @@ QStringView insideParens(QStringView s)
 // Value of a "KEY = value ; comment" line: after '=', cut at ';', trimmed.
 QStringView keyValue(QStringView line) { return trimmed(cutComment(afterEquals(line))); }
 
+// Does the line open a module? Its keyword, the text before '=' trimmed, must
+// be MODULE itself: Module_Reference, Modul_Offset and the like open nothing.
+bool isModuleLine(QStringView s)
+{
+    const qsizetype eq = s.indexOf(u'=');
+    const QStringView keyword = trimmed(eq < 0 ? s : s.first(eq));
+    return keyword.size() == 6 && startsWithKeyword(keyword, QLatin1StringView("MODULE"));
+}
+
 template <typename T>
 bool parseInteger(QStringView text, T& out)
 {
@@ -164,16 +173,23 @@ QList<LogicalLine> logicalLines(const QStringList& lines, bool cutComments, QStr
             out.append({t, first});
             continue;
         }
+        // Only the part just appended can hold a ';' (the text before it was
+        // cut already), so each physical line is looked at once.
         QString joined = t.toString();
         while (joined.endsWith(u'\\') && i + 1 < n) {
             joined.chop(1);
             ++i;
-            joined += trimmed(lines[i]);
-            if (cutComments) {
-                const qsizetype semi = joined.indexOf(u';');
-                if (semi >= 0)
-                    joined = trimmed(QStringView(joined).first(semi)).toString();
+            QStringView part = trimmed(lines[i]);
+            const qsizetype semi = cutComments ? part.indexOf(u';') : -1;
+            if (semi < 0) {
+                joined += part;
+                continue;
             }
+            joined += part.first(semi);
+            qsizetype end = joined.size();
+            while (end > 0 && isBlank(joined[end - 1]))
+                --end;
+            joined.truncate(end);
         }
         if (joined.endsWith(u'\\'))  // a backslash on the last line joins nothing
             joined.chop(1);
@@ -461,6 +477,7 @@ public:
 void TGSD_File::Decode_Bytes(const QByteArray& bytes)
 {
     warnings.clear();
+    identNumberFound = false;
     Modules_List.clear();
     PrmList_List.clear();
     ExtUserPrmData_List.clear();
@@ -486,6 +503,10 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
                     continue;
                 if (kw.kind == HeaderKind::UserPrmData && startsWithKeyword(s, L1("USER_PRM_DATA_LEN")))
                     continue;
+                if (kw.kind == HeaderKind::Module && !isModuleLine(s))
+                    continue;
+                if (kw.kind == HeaderKind::U16 && kw.u16 == &F::Ident_Number)
+                    identNumberFound = true;
                 const QStringView value = keyValue(s);
                 switch (kw.kind) {
                 case HeaderKind::U8:
@@ -553,7 +574,7 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
         for (const LogicalLine& ll : plain) {
             const QStringView s(ll.text);
             if (!mod) {
-                if (!startsWithKeyword(s, L1("MODULE")) || !s.contains(u'='))
+                if (!isModuleLine(s) || !s.contains(u'='))
                     continue;
                 TModule m;
                 const qsizetype q1 = s.indexOf(u'"');
@@ -850,10 +871,30 @@ int TGSD_File::Get_Index_from_RefNum(int32_t RefNum) const
 
 const TExtUserPrmData* TGSD_File::Get_ExtUserPrmData(int32_t Ref_Num) const
 {
-    for (const TExtUserPrmData& d : ExtUserPrmData_List)
-        if (d.Reference_Number == Ref_Num)
-            return &d;
-    return nullptr;
+    const QList<TExtUserPrmData>& list = ExtUserPrmData_List;
+    auto rebuild = [&] {
+        prmDataIndex_.clear();
+        prmDataIndex_.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (!prmDataIndex_.contains(list[i].Reference_Number))
+                prmDataIndex_.insert(list[i].Reference_Number, i);
+        prmDataIndexedSize_ = list.size();
+        prmDataIndexedAt_ = list.constData();
+    };
+    if (prmDataIndexedSize_ != list.size() || prmDataIndexedAt_ != list.constData())
+        rebuild();
+    auto it = prmDataIndex_.constFind(Ref_Num);
+    if (it != prmDataIndex_.constEnd() && list[*it].Reference_Number != Ref_Num) {
+        // The list was edited in place since it was indexed.
+        rebuild();
+        it = prmDataIndex_.constFind(Ref_Num);
+    }
+    return it == prmDataIndex_.constEnd() ? nullptr : &list[*it];
+}
+
+QString gsdNotAGsdFileMessage(const QString& path)
+{
+    return QStringLiteral("%1 is not a GSD file (it has no Ident_Number line).").arg(path);
 }
 
 QString TGSD_File::Get_PrmText(int32_t Ref_Num, int32_t Value) const

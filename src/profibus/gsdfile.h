@@ -12,6 +12,7 @@
 // file holds beyond them is dropped, never written past an array, and recorded
 // in `warnings` (file, line, what was dropped) for the caller to show.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -189,6 +190,10 @@ public:
 
     // What the last Decode_File dropped or could not apply (not part of the file model).
     QList<GsdWarning> warnings;
+    // Set when the last decode met an Ident_Number line. Every GSD file has
+    // one; bytes without it (a binary file, an empty file, another text) are
+    // not a GSD file and must not become a slave.
+    bool identNumberFound = false;
 
     // Reads the file named by NameFile_GSD. Returns false (object otherwise
     // unchanged, Max_User_Prm_Data_Len 0) when the file does not exist or
@@ -205,7 +210,8 @@ public:
     std::optional<TModule> Copy_Module(int index) const;
     // Index in Modules_List of the first module with that reference; -1 if none.
     int Get_Index_from_RefNum(int32_t RefNum) const;
-    // First definition with that reference number; nullptr if none.
+    // First definition with that reference number; nullptr if none. Found
+    // through an index of ExtUserPrmData_List, rebuilt when the list changed.
     const TExtUserPrmData* Get_ExtUserPrmData(int32_t Ref_Num) const;
     // Text of Value in the text lists with reference Ref_Num (last match wins); empty if none.
     QString Get_PrmText(int32_t Ref_Num, int32_t Value) const;
@@ -242,7 +248,16 @@ public:
 
 private:
     void warn(int line, const QString& message);
+
+    // Reference number -> index of its first definition in ExtUserPrmData_List.
+    mutable QHash<int32_t, qsizetype> prmDataIndex_;
+    mutable qsizetype prmDataIndexedSize_ = -1;
+    mutable const TExtUserPrmData* prmDataIndexedAt_ = nullptr;
 };
+
+// The error shown for bytes that are not a GSD file (no Ident_Number line),
+// naming the file.
+QString gsdNotAGsdFileMessage(const QString& path);
 
 // Number forms of the GSD reader: decimal or hexadecimal (0x, 0X, x, X, $),
 // optional sign. Return false when the text is not such a number (or overflows).

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/appstate.h"
+#include "app/texthelpers.h"
 #include "profibus/listfiles.h"
 #include "xml/xmldoc.h"
 
@@ -38,20 +39,40 @@ namespace {
 
 const QString kDevice = QStringLiteral("Device");
 
-// A load failure: names the file and the element.
+// A load failure: names the file and the element (and, when set, the whole message).
 struct LoadError {
     QString element;
+    QString detail;
 };
+
+// An integer of the file, read as the compiler reads it (decimal or 0x
+// hexadecimal, 64-bit). A number that does not fit the record's 32 bits is an
+// error naming the element, never a silent default.
+std::optional<qint32> fileInt(const QDomElement& e, const QString& name, const QString& where)
+{
+    const std::optional<qint64> v = parseConfigInteger(e.text());
+    if (!v)
+        return std::nullopt;
+    if (*v < INT_MIN || *v > INT_MAX)
+        throw LoadError{QStringLiteral("%1 of %2").arg(name, where),
+                        QStringLiteral("Net_Profi.xml cannot be loaded: the element %1 of %2 holds %3, "
+                                       "which is outside %4 to %5.")
+                            .arg(name, where)
+                            .arg(*v)
+                            .arg(INT_MIN)
+                            .arg(INT_MAX)};
+    return qint32(*v);
+}
 
 // Reads a required integer child; throws LoadError naming it when it is missing
 // or not an integer.
 qint32 requiredInt(const QDomElement& device, const QString& name, const QString& where)
 {
     const QDomElement e = xmlio::child(device, name);
-    qint64 v = 0;
-    if (e.isNull() || !parseDecimal(e.text(), &v) || v < INT_MIN || v > INT_MAX)
+    const std::optional<qint32> v = e.isNull() ? std::nullopt : fileInt(e, name, where);
+    if (!v)
         throw LoadError{QStringLiteral("%1 of %2").arg(name, where)};
-    return qint32(v);
+    return *v;
 }
 
 QString requiredText(const QDomElement& device, const QString& name, const QString& where)
@@ -62,13 +83,12 @@ QString requiredText(const QDomElement& device, const QString& name, const QStri
     return e.text();
 }
 
-qint32 optionalInt(const QDomElement& device, const QString& name, qint32 fallback)
+qint32 optionalInt(const QDomElement& device, const QString& name, qint32 fallback, const QString& where)
 {
     const QDomElement e = xmlio::child(device, name);
-    qint64 v = 0;
-    if (e.isNull() || !parseDecimal(e.text(), &v) || v < INT_MIN || v > INT_MAX)
+    if (e.isNull())
         return fallback;
-    return qint32(v);
+    return fileInt(e, name, where).value_or(fallback);
 }
 
 bool optionalFlag(const QDomElement& device, const QString& name)
@@ -79,10 +99,7 @@ bool optionalFlag(const QDomElement& device, const QString& name)
 // A byte from a child element's text: not a number gives 0.
 quint8 byteOf(const QDomElement& e)
 {
-    qint64 v = 0;
-    if (!parseDecimal(e.text(), &v))
-        return 0;
-    return quint8(v & 0xFF);
+    return quint8(parseConfigInteger(e.text()).value_or(0) & 0xFF);
 }
 
 // The list of `Prm` children; empty when the element is missing or any child is
@@ -92,10 +109,10 @@ QList<qint32> prmList(const QDomElement& device, const QString& name)
     QList<qint32> out;
     const QDomElement list = xmlio::child(device, name);
     for (const QDomElement& p : xmlio::children(list, QStringLiteral("Prm"))) {
-        qint64 v = 0;
-        if (!parseDecimal(p.text(), &v) || v < INT_MIN || v > INT_MAX)
+        const std::optional<qint64> v = parseConfigInteger(p.text());
+        if (!v || *v < INT_MIN || *v > INT_MAX)
             return {};
-        out.append(qint32(v));
+        out.append(qint32(*v));
     }
     return out;
 }
@@ -109,15 +126,17 @@ TModulo readModule(const QDomElement& m, const QString& where, QStringList& cuts
     if (!m.firstChildElement().isNull()) {
         bare = false;
     } else {
-        bare = parseDecimal(m.text(), &ref);
+        const std::optional<qint64> own = parseConfigInteger(m.text());
+        bare = own.has_value();
+        ref = own.value_or(0);
     }
-    if (!bare && !parseDecimal(xmlio::childText(m, QStringLiteral("Refer")), &ref))
-        ref = 0;
+    if (!bare)
+        ref = parseConfigInteger(xmlio::childText(m, QStringLiteral("Refer"))).value_or(0);
     mod.Riferimanto = qint32(qBound(qint64(INT_MIN), ref, qint64(INT_MAX)));
     if (!mod.isManual())
         return mod;
     mod.Desc_Mod = xmlio::childText(m, QStringLiteral("Desc_Mod"));
-    mod.Len_Conf_Mod = optionalInt(m, QStringLiteral("Len_Conf_Mod"), 0);
+    mod.Len_Conf_Mod = optionalInt(m, QStringLiteral("Len_Conf_Mod"), 0, where);
     const QList<QDomElement> bytes = xmlio::children(xmlio::child(m, QStringLiteral("Data_Conf_Mod")));
     for (int i = 0; i < bytes.size() && i < kModuleConfigBytes; ++i)
         mod.Data_Conf_Mod[i] = byteOf(bytes[i]);
@@ -136,7 +155,7 @@ TModulo readModule(const QDomElement& m, const QString& where, QStringList& cuts
 Modulo_Prm_Data readModulePrm(const QDomElement& m, const QString& where, int slot, QStringList& cuts)
 {
     Modulo_Prm_Data p;
-    p.Len_User_Prm_Data = optionalInt(m, QStringLiteral("Len_Data_Prm"), 0);
+    p.Len_User_Prm_Data = optionalInt(m, QStringLiteral("Len_Data_Prm"), 0, where);
     const QList<QDomElement> bytes = xmlio::children(xmlio::child(m, QStringLiteral("Data_Prm")));
     for (int i = 0; i < bytes.size() && i < kPrmBytes; ++i)
         p.User_Prm_Data[i] = byteOf(bytes[i]);
@@ -157,7 +176,7 @@ Modulo_Prm_Data readModulePrm(const QDomElement& m, const QString& where, int sl
 int frameCount(const QDomElement& device, const QString& name, const QString& where, const char* what,
                QStringList& cuts)
 {
-    const qint32 n = optionalInt(device, name, 0);
+    const qint32 n = optionalInt(device, name, 0, where);
     if (n > kMaxCanFrames) {
         cuts << QStringLiteral("%1: %2 %3, kept %4").arg(where).arg(n).arg(QLatin1String(what)).arg(kMaxCanFrames);
         return kMaxCanFrames;
@@ -202,14 +221,14 @@ Device readDevice(const QDomElement& e, int number, ConverterType type, QStringL
     Device d;
     d.ID = requiredInt(e, QStringLiteral("ID"), where);
     const QString named = QStringLiteral("%1 (ID %2)").arg(where).arg(d.ID);
-    d.ID_Modbus = optionalInt(e, QStringLiteral("ID_Modbus"), d.ID);
-    d.Ena_Sync = optionalInt(e, QStringLiteral("Enable_Sync"), 0);
-    d.Ena_Freeze = optionalInt(e, QStringLiteral("Enable_Freeze"), 0);
-    d.Reset_Data_PROFI = quint8(optionalInt(e, QStringLiteral("Reset_Data_PROFI"), 0));
-    d.Reset_Data_Modbus = quint8(optionalInt(e, QStringLiteral("Reset_Data_Modbus"), 0));
-    d.TO_Modbus = optionalInt(e, QStringLiteral("TO_Modbus"), 1000);
+    d.ID_Modbus = optionalInt(e, QStringLiteral("ID_Modbus"), d.ID, named);
+    d.Ena_Sync = optionalInt(e, QStringLiteral("Enable_Sync"), 0, named);
+    d.Ena_Freeze = optionalInt(e, QStringLiteral("Enable_Freeze"), 0, named);
+    d.Reset_Data_PROFI = quint8(optionalInt(e, QStringLiteral("Reset_Data_PROFI"), 0, named));
+    d.Reset_Data_Modbus = quint8(optionalInt(e, QStringLiteral("Reset_Data_Modbus"), 0, named));
+    d.TO_Modbus = optionalInt(e, QStringLiteral("TO_Modbus"), 1000, named);
     d.Use_Usr_PRM_Manually = optionalFlag(e, QStringLiteral("Use_Usr_PRM_Manually"));
-    d.Len_Usr_PRM_Manually = optionalInt(e, QStringLiteral("Len_Usr_PRM_Manually"), 0);
+    d.Len_Usr_PRM_Manually = optionalInt(e, QStringLiteral("Len_Usr_PRM_Manually"), 0, named);
     const QList<QDomElement> manual = xmlio::children(xmlio::child(e, QStringLiteral("Data_Usr_PRM_Manually")));
     for (int i = 0; i < manual.size() && i < kMaxManualPrmBytes; ++i)
         d.Data_Usr_PRM_Manually[i] = byteOf(manual[i]);
@@ -217,7 +236,7 @@ Device readDevice(const QDomElement& e, int number, ConverterType type, QStringL
     d.Model_N = requiredText(e, QStringLiteral("Model_N"), where);
     d.Vendor_N = requiredText(e, QStringLiteral("Vendor_N"), where);
     d.Index_N = requiredInt(e, QStringLiteral("Index_N"), where);
-    d.Prm_Data_Len = optionalInt(e, QStringLiteral("Prm_Data_Len"), 0);
+    d.Prm_Data_Len = optionalInt(e, QStringLiteral("Prm_Data_Len"), 0, named);
     d.Prm_Data = prmList(e, QStringLiteral("Prm_Data"));
     d.Prm_Data_Modify = prmList(e, QStringLiteral("Prm_Data_Modify"));
     d.Num_Inp = requiredInt(e, QStringLiteral("Num_Inp"), where);
@@ -230,7 +249,7 @@ Device readDevice(const QDomElement& e, int number, ConverterType type, QStringL
     const QList<QDomElement> prms = xmlio::children(xmlio::child(e, QStringLiteral("Mod_Sel_Prm")), QStringLiteral("Module"));
     for (int i = 0; i < d.Mod_Sel.size(); ++i)
         d.Prm_Data_Module.append(i < prms.size() ? readModulePrm(prms[i], named, i + 1, cuts) : Modulo_Prm_Data{});
-    d.Min_Slave_Intervall = optionalInt(e, QStringLiteral("Min_Slave_Intervall"), 0);
+    d.Min_Slave_Intervall = optionalInt(e, QStringLiteral("Min_Slave_Intervall"), 0, named);
     d.Mod_Conf_readed_from_Slave = optionalFlag(e, QStringLiteral("Mod_Conf_readed_from_Dev"));
     d.Send_in_Broadcast = optionalFlag(e, QStringLiteral("Send_in_Broadcast"));
     if (hasCanFrames(type))
@@ -370,7 +389,7 @@ NetworkLoadResult ProfibusNetwork::Carica_XML(const NetworkFiles& files)
             }
         } catch (const LoadError& err) {
             Devices.clear();
-            return failure(files.netProfi, err.element);
+            return failure(files.netProfi, err.element, err.detail);
         }
     }
 

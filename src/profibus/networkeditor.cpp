@@ -9,6 +9,9 @@
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
+#include "app/texthelpers.h"
+#include "params/pargen.h"
+#include "profibus/gsdfile.h"
 
 namespace {
 
@@ -92,6 +95,18 @@ QString NetworkEditor::copyGsdFile(const QString& chosenPath, Prompter& prompter
     const QString name = singleFileName(QFileInfo(chosenPath).fileName());
     if (name.isEmpty())
         return {};
+    // A file that is not a GSD file never reaches the folder (nor replaces
+    // the file of another slave there).
+    TGSD_File probe;
+    probe.NameFile_GSD = chosenPath;
+    if (!QFileInfo(chosenPath).isFile() || !probe.Decode_File()) {
+        prompter.error(QStringLiteral("The GSD file %1 cannot be read.").arg(chosenPath));
+        return {};
+    }
+    if (!probe.identNumberFound) {
+        prompter.error(gsdNotAGsdFileMessage(chosenPath));
+        return {};
+    }
     const QString folder = gsdFolder();
     const QString target = QDir(folder).filePath(name);
     const QString source = QFileInfo(chosenPath).absoluteFilePath();
@@ -181,10 +196,21 @@ void NetworkEditor::removeSlave(int index)
 
 CheckResult NetworkEditor::check() const
 {
-    return checkNetwork(type(), net_.Devices);
+    return checkNetwork(type(), net_.Devices, profibusMasterAddress(app_.files().pargen, type()));
 }
 
-CheckResult checkNetwork(ConverterType type, const QList<Device>& ds)
+std::optional<int> profibusMasterAddress(const QString& pargenPath, ConverterType type)
+{
+    const pargen::ReadResult r = pargen::read(type, pargenPath);
+    if (r.status != pargen::ReadStatus::Ok)
+        return std::nullopt;
+    const std::optional<qint64> v = parseConfigInteger(r.values.value(QStringLiteral("Profi_ID")));
+    if (!v)
+        return std::nullopt;
+    return int(quint64(*v) & 0xFF);
+}
+
+CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress)
 {
     auto pairMessage = [](int first, int second, const Device& a, const Device& b) {
         return CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N));
@@ -193,11 +219,27 @@ CheckResult checkNetwork(ConverterType type, const QList<Device>& ds)
         for (int j = i + 1; j < ds.size(); ++j)
             if (ds[i].ID == ds[j].ID)
                 return pairMessage(188, 189, ds[i], ds[j]);
+    // The master's own address: the bus cannot work with a slave on it.
+    if (masterAddress)
+        for (const Device& d : ds)
+            if (d.ID == *masterAddress)
+                return CheckResult::fail(188, quoted(d.Model_N) + LT(189) +
+                                                  quoted(QString::fromLatin1(converterInfo(type).hardwareCode) +
+                                                         QLatin1Char(' ') + LT(type == 3 ? 187 : 186)) +
+                                                  QStringLiteral(" (Profi_ID %1 in the communication settings)")
+                                                      .arg(*masterAddress));
     if (type == 0 || type == 1)
         for (int i = 0; i < ds.size(); ++i)
             for (int j = i + 1; j < ds.size(); ++j)
                 if (ds[i].ID_Modbus == ds[j].ID_Modbus)
                     return pairMessage(190, 191, ds[i], ds[j]);
+    // The time-out the compiler puts into the slave table (never for types 8
+    // and 13), within the bounds the slave editor keeps it in.
+    if (type != 8 && type != 13)
+        for (const Device& d : ds)
+            if (d.Reset_Data_Modbus == 1 && (d.TO_Modbus < 100 || d.TO_Modbus > 8000000))
+                return CheckResult::fail(332, {},
+                                         QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID));
     int broadcast = 0;
     for (const Device& d : ds)
         broadcast += d.Send_in_Broadcast ? 1 : 0;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "app/checkresult.h"
 #include "profibus/network.h"
 
@@ -69,7 +71,15 @@ private:
 };
 
 // The checks of the network editor's OK on a model, in order; the first failure.
-CheckResult checkNetwork(ConverterType type, const QList<Device>& devices);
+// `masterAddress` is the converter's own PROFIBUS address (Profi_ID), when known:
+// no slave may use it.
+CheckResult checkNetwork(ConverterType type, const QList<Device>& devices,
+                         std::optional<int> masterAddress = std::nullopt);
+
+// The PROFIBUS address of the master as the compiler takes it: Profi_ID of
+// pargen.xml, low 8 bits. None while pargen.xml is missing or holds no number
+// there (the compile then has no master entry to collide with).
+std::optional<int> profibusMasterAddress(const QString& pargenPath, ConverterType type);
 
 // The watchdog result line of the master options dialog: f1 × f2 × 10 followed
 // by " msec", or the "Invalid" text.

@@ -48,6 +48,23 @@ SlaveLayout slaveLayout(ConverterType type)
     return l;
 }
 
+bool SlaveEditor::loadGsd(const QString& gsdPath)
+{
+    openError_.clear();
+    gsd_.NameFile_GSD = gsdPath;
+    if (!QFileInfo(gsdPath).isFile() || !gsd_.Decode_File()) {
+        openError_ = QStringLiteral("The GSD file %1 cannot be read.").arg(gsdPath);
+        return false;
+    }
+    if (!gsd_.identNumberFound) {
+        openError_ = gsdNotAGsdFileMessage(gsdPath);
+        gsd_ = TGSD_File();
+        gsd_.NameFile_GSD = gsdPath;
+        return false;
+    }
+    return true;
+}
+
 bool SlaveEditor::openNew(const QString& gsdPath)
 {
     gsd_ = TGSD_File();
@@ -59,8 +76,7 @@ bool SlaveEditor::openNew(const QString& gsdPath)
     options = SlaveOptions();
     options.modbusId = modbusId;
     options.modulesFromDevice = fromDevice;
-    gsd_.NameFile_GSD = gsdPath;
-    gsdLoaded_ = QFileInfo(gsdPath).isFile() && gsd_.Decode_File();
+    gsdLoaded_ = loadGsd(gsdPath);
     if (!gsd_.Sync_Mode_supp) {
         options.sync = false;
         options.syncEnabled = false;
@@ -88,8 +104,7 @@ bool SlaveEditor::openExisting(const QString& gsdPath, const Device& d)
     options.modulesFromDevice = d.Mod_Conf_readed_from_Slave;
     options.sendBroadcast = d.Send_in_Broadcast;
 
-    gsd_.NameFile_GSD = gsdPath;
-    gsdLoaded_ = QFileInfo(gsdPath).isFile() && gsd_.Decode_File();
+    gsdLoaded_ = loadGsd(gsdPath);
     if (!gsd_.Sync_Mode_supp) {
         options.sync = false;
         options.syncEnabled = false;

@@ -49,9 +49,11 @@ public:
 
     ConverterType type() const { return type_; }
 
-    // Opening. The GSD file is read when it exists; false when it does not.
+    // Opening. The GSD file is read when it exists; false when it does not,
+    // cannot be read or is not a GSD file (openError() says which).
     bool openNew(const QString& gsdPath);
     bool openExisting(const QString& gsdPath, const Device& stored);
+    const QString& openError() const { return openError_; }
 
     bool isNew() const { return new_; }
     const QString& gsdPath() const { return gsdPath_; }
@@ -108,6 +110,9 @@ private:
     QString gsdPath_;
     bool new_ = true;
     bool gsdLoaded_ = false;
+    QString openError_;
+
+    bool loadGsd(const QString& gsdPath);
     TGSD_File gsd_;
 };
 

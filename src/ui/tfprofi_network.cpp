@@ -314,7 +314,7 @@ void TFPROFI_Network::addSlave()
     if (target.isEmpty())
         return;
     if (!device_->openNew(target)) {
-        prompter().error(QStringLiteral("The GSD file %1 cannot be read.").arg(target));
+        prompter().error(device_->editor().openError());
         return;
     }
     showGsdWarnings();
@@ -332,7 +332,7 @@ void TFPROFI_Network::modifySlave()
     if (!editor_.canModify(index, prompter()))
         return;
     if (!device_->openExisting(editor_.gsdPathOf(index), editor_.devices()[index])) {
-        prompter().error(QStringLiteral("The GSD file %1 cannot be read.").arg(editor_.gsdPathOf(index)));
+        prompter().error(device_->editor().openError());
         return;
     }
     showGsdWarnings();

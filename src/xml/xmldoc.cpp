@@ -6,6 +6,8 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace xmlio {
 
 namespace {
@@ -36,11 +38,54 @@ bool hasSpacingOnlyElement(const QByteArray& bytes)
     return false;
 }
 
-void collectElements(const QDomElement& e, QList<QDomElement>& out)
+// Every element below and including `root`, in document order. A walk with
+// its own stack: the depth of a file never becomes the depth of the call stack.
+void collectElements(const QDomElement& root, QList<QDomElement>& out)
 {
-    out.append(e);
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        collectElements(c, out);
+    QList<QDomElement> pending{root};
+    while (!pending.isEmpty()) {
+        const QDomElement e = pending.takeLast();
+        out.append(e);
+        const qsizetype firstChild = pending.size();
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            pending.append(c);
+        std::reverse(pending.begin() + firstChild, pending.end());
+    }
+}
+
+// The nesting of the elements, read without building anything: a file nested
+// deeper than kMaxDepth is refused before the DOM (whose parser, walk and
+// destructor all go one level per element) ever sees it.
+QString depthError(const QByteArray& bytes, const QString& nameForErrors)
+{
+    QXmlStreamReader r(bytes);
+    int depth = 0;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxDepth)
+                return QStringLiteral("%1: elements nested more than %2 levels deep (line %3); no configuration "
+                                      "file is nested that deep")
+                    .arg(nameForErrors)
+                    .arg(kMaxDepth)
+                    .arg(r.lineNumber());
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return {};  // malformed XML is reported by the DOM parser with its position
+}
+
+QString sizeError(qint64 size, const QString& nameForErrors)
+{
+    return QStringLiteral("%1: %2 bytes; no configuration file is larger than %3 bytes")
+        .arg(nameForErrors)
+        .arg(size)
+        .arg(kMaxFileSize);
 }
 
 // Qt's DOM drops text made only of white space, so a value typed as blanks
@@ -93,6 +138,16 @@ void restoreSpacingOnlyTexts(const QByteArray& bytes, QDomDocument& doc)
 Loaded parse(const QByteArray& bytes, const QString& nameForErrors)
 {
     Loaded out;
+    if (bytes.size() > kMaxFileSize) {
+        out.status = LoadStatus::Malformed;
+        out.error = sizeError(bytes.size(), nameForErrors);
+        return out;
+    }
+    if (const QString deep = depthError(bytes, nameForErrors); !deep.isEmpty()) {
+        out.status = LoadStatus::Malformed;
+        out.error = deep;
+        return out;
+    }
     QString message;
     int line = 0;
     int column = 0;
@@ -131,7 +186,18 @@ Loaded load(const QString& path)
         out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
         return out;
     }
-    return parse(f.readAll(), path);
+    if (f.size() > kMaxFileSize) {
+        out.status = LoadStatus::Malformed;
+        out.error = sizeError(f.size(), path);
+        return out;
+    }
+    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    if (f.error() != QFileDevice::NoError) {
+        out.status = LoadStatus::Unreadable;
+        out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
+        return out;
+    }
+    return parse(bytes, path);
 }
 
 QDomElement child(const QDomElement& parent, const QString& name)

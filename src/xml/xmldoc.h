@@ -14,6 +14,12 @@ namespace xmlio {
 
 enum class LoadStatus { Ok, Missing, Unreadable, Malformed };
 
+// Bounds no real configuration file comes near (the deepest nests six levels,
+// the largest mapping file a few megabytes). A file beyond them is refused
+// with an error naming it and the bound, before a DOM is built.
+inline constexpr int kMaxDepth = 64;
+inline constexpr qint64 kMaxFileSize = 32 * 1024 * 1024;
+
 struct Loaded {
     LoadStatus status = LoadStatus::Missing;
     QDomDocument doc;

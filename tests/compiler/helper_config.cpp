@@ -120,3 +120,9 @@ QString firstDifference(const QByteArray& actual, const QByteArray& expected)
                 .arg(quint8(expected[i]), 2, 16, QLatin1Char('0'));
     return {};
 }
+
+void writeGsdStandIn(const QString& dir, const QString& name)
+{
+    QDir(dir).mkpath(QStringLiteral("GSD_File"));
+    writeText(QDir(dir).filePath(QStringLiteral("GSD_File/") + name), QStringLiteral("Ident_Number = 0x1234\n"));
+}

@@ -42,6 +42,9 @@ struct DeviceXml {
 };
 
 void writeNetwork(const QString& dir, const QList<DeviceXml>& devices);
+// GSD_File/`name` holding the smallest GSD file (an Ident_Number line): the
+// compile needs every slave's GSD file.
+void writeGsdStandIn(const QString& dir, const QString& name = QStringLiteral("TEST.GSD"));
 void writeProfiOpt(const QString& dir, const QString& wd1, const QString& wd2);
 
 // 2048 bytes: zero except the given values, bytes 2044..2047 = the sum of

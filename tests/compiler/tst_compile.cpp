@@ -52,7 +52,7 @@ struct Config {
     Config()
     {
         QDir(dir.path()).mkpath("bin");
-        QDir(dir.path()).mkpath("GSD_File");
+        writeGsdStandIn(dir.path());
     }
     QString path() const { return dir.path(); }
     QString bin() const { return dir.filePath("bin"); }
@@ -311,6 +311,12 @@ void TestCompile::realGsdFiles()
                                mod.Ext_Module_Prm_Data_Len);
     }
     const CompileResult r = CompileConfiguration(c.path(), 0);
+    if (!g.identNumberFound) {  // the folder's notes and its non-GSD file stop the compile
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(name + " is not a GSD file"), qPrintable(r.error));
+        QVERIFY(filesIn(c.bin()).isEmpty());
+        return;
+    }
     if (telegram.size() > 244) {
         QVERIFY(!r.ok());
         return;

@@ -96,6 +96,8 @@ private slots:
     void requiredElementStopsWithFileElementAndText();
     void missingPargenIsAnError();
     void canopenFields();
+    void canopenDelayBounds_data();
+    void canopenDelayBounds();
     void deviceNetAndEthernetIpFields();
     void typeWithoutEthernetKeysUsesFactoryAddress();
     void dumpReadsBackEveryFieldAndChecksum();
@@ -444,6 +446,39 @@ void TestParameterBlock::canopenFields()
     writePargen(dir.path(), minimalKeys(2));
     const ParameterBlockResult t2 = buildParameterBlock(dir.path(), 2, {1, 2, 3, 4, 5, 6});
     QCOMPARE(t2.block.mid(420, 24), QByteArray(24, '\0'));
+}
+
+void TestParameterBlock::canopenDelayBounds_data()
+{
+    QTest::addColumn<QString>("delay");
+    QTest::addColumn<QString>("networkStart");
+    QTest::addColumn<qint64>("stored");  // -1: the compile stops
+    QTest::newRow("255") << "255" << "1" << qint64(255000);
+    QTest::newRow("256 with network start") << "256" << "1" << qint64(-1);
+    QTest::newRow("negative with network start") << "-1" << "1" << qint64(-1);
+    QTest::newRow("largest 64-bit with network start") << "9223372036854775807" << "1" << qint64(-1);
+    // Unchecked by the settings editor without the network start: the low 32
+    // bits of delay x 1000, never an overflow.
+    QTest::newRow("256 without network start") << "256" << "0" << qint64(256000);
+    QTest::newRow("largest 64-bit without network start")
+        << "9223372036854775807" << "0" << qint64(quint32(quint64(9223372036854775807LL) * 1000u));
+}
+
+void TestParameterBlock::canopenDelayBounds()
+{
+    QFETCH(QString, delay);
+    QFETCH(QString, networkStart);
+    QFETCH(qint64, stored);
+    QTemporaryDir dir;
+    writePargen(dir.path(), minimalKeys(8) + Keys{{"CANopen_Net_Operational", networkStart}, {"CANopen_Delay", delay}});
+    const ParameterBlockResult r = buildParameterBlock(dir.path(), 8);
+    if (stored < 0) {
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains("CANopen_Delay " + delay + " is outside 0-255"), qPrintable(r.error));
+        return;
+    }
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.block.mid(412, 4), le32(quint32(stored)));
 }
 
 void TestParameterBlock::deviceNetAndEthernetIpFields()

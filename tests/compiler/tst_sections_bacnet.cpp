@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "compiler/bacnet.h"
 #include "compiler/bankdump.h"
 #include "compiler/compiler.h"
 #include "helper_config.h"
@@ -26,7 +27,11 @@ Keys ethernetKeys()
 
 struct Config {
     QTemporaryDir dir;
-    Config() { QDir(dir.path()).mkpath("bin"); }
+    Config()
+    {
+        QDir(dir.path()).mkpath("bin");
+        writeGsdStandIn(dir.path());
+    }
     QString path() const { return dir.path(); }
     QString file(const QString& name) const { return dir.filePath(name); }
     QByteArray bin(const QString& name) const { return readAll(dir.filePath("bin/" + name)); }
@@ -83,6 +88,8 @@ private slots:
     void overflowWritesNothing_data();
     void overflowWritesNothing();
     void notANumberStops();
+    void dumpOfACraftedImage_data();
+    void dumpOfACraftedImage();
 };
 
 void TestSectionsBacnet::bacnetIp()
@@ -246,6 +253,34 @@ void TestSectionsBacnet::notANumberStops()
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains("BACnet_in_Write row 1") && r.error.contains("Position"), qPrintable(r.error));
     QVERIFY(c.binEmpty());
+}
+
+// Every address read from a bank file is checked against the file: a crafted
+// bank2.bin once sent the dump before its buffer.
+void TestSectionsBacnet::dumpOfACraftedImage_data()
+{
+    QTest::addColumn<quint32>("address");
+    QTest::addColumn<int>("size");
+    QTest::newRow("wraps below the image") << quint32(0xFFFFFFF0) << int(kBacnetImageSize);
+    QTest::newRow("just below 4 GiB") << quint32(0x8004F700) << int(kBacnetImageSize);
+    QTest::newRow("past the end") << quint32(kBacnetImageAddress + kBacnetImageSize + 10) << int(kBacnetImageSize);
+    QTest::newRow("short file") << quint32(kBacnetImageAddress + 300) << 300;
+}
+
+void TestSectionsBacnet::dumpOfACraftedImage()
+{
+    QFETCH(quint32, address);
+    QFETCH(int, size);
+    QByteArray image(size, '\0');
+    QByteArray record = le32(1) + QByteArray(4, '\1') + le32(address) + QByteArray(4, '\2');
+    if (image.size() >= 256 + 16)
+        image.replace(256, 16, record);
+    QString error;
+    const QString text = bank::dumpBankFile(image, 7, QStringLiteral("bank2.bin"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(text.contains(QLatin1String("BACnet image")));
+    if (image.size() >= 256 + 16)
+        QVERIFY2(text.contains(QStringLiteral("description 0x%1 \"\"").arg(address, 0, 16)), qPrintable(text.left(2000)));
 }
 
 QTEST_GUILESS_MAIN(TestSectionsBacnet)

@@ -27,7 +27,11 @@ Keys baseKeys()
 
 struct Config {
     QTemporaryDir dir;
-    Config() { QDir(dir.path()).mkpath("bin"); }
+    Config()
+    {
+        QDir(dir.path()).mkpath("bin");
+        writeGsdStandIn(dir.path());
+    }
     QString path() const { return dir.path(); }
     QString file(const QString& name) const { return dir.filePath(name); }
     QByteArray bin(const QString& name) const { return readAll(dir.filePath("bin/" + name)); }

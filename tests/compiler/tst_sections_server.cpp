@@ -19,7 +19,11 @@ namespace {
 
 struct Config {
     QTemporaryDir dir;
-    Config() { QDir(dir.path()).mkpath("bin"); }
+    Config()
+    {
+        QDir(dir.path()).mkpath("bin");
+        writeGsdStandIn(dir.path());
+    }
     QString path() const { return dir.path(); }
     QString file(const QString& name) const { return dir.filePath(name); }
     QByteArray bin(const QString& name) const { return readAll(dir.filePath("bin/" + name)); }
@@ -203,7 +207,7 @@ void TestSectionsServer::mqtt()
               "</MQTT_Publish><MQTT_Subscribe>"
               "<row Topic=\"a/b&#13;&#10;\" QoS=\"1\" DataType=\" float \" ID_PROFIBUS=\"5\" Position=\"10\" Mnemonic=\"\"/>"
               "</MQTT_Subscribe></MQTT_Set_Topic><!--SW_VERSION = 1.000-->");
-    writeNetwork(c.path(), {DeviceXml{}});  // slave 3, GSD file absent
+    writeNetwork(c.path(), {DeviceXml{}});  // slave 3
     const CompileResult r = CompileConfiguration(c.path(), 15);
     QVERIFY2(r.ok(), qPrintable(r.error));
 

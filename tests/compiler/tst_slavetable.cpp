@@ -101,8 +101,15 @@ private slots:
     void unknownModuleReferenceIsAnError();
     void requiredElements_data();
     void requiredElements();
-    void missingGsdFileKeepsZeroHeader();
+    void modbusTimeoutOutsideItsBounds_data();
+    void modbusTimeoutOutsideItsBounds();
+    void valuesBeyond32Bits_data();
+    void valuesBeyond32Bits();
+    void missingGsdFileStopsTheCompile_data();
+    void missingGsdFileStopsTheCompile();
+    void gsdFileFoundInAnyLetterCase();
     void kindsAndAddressRange();
+    void notAGsdFileIsAnError();
     void unreadableGsdIsAnError();
     void dumpShowsSlaveRecords();
 };
@@ -182,6 +189,9 @@ void TestSlaveTable::optionsAndModbusTimeout_data()
     QTest::newRow("TO 1024") << 1 << "<Reset_Data_Modbus>1</Reset_Data_Modbus><TO_Modbus>1024</TO_Modbus>" << 0 << 8;
     QTest::newRow("TO 1025") << 0 << "<Reset_Data_Modbus>1</Reset_Data_Modbus><TO_Modbus>1025</TO_Modbus>" << 0 << 9;
     QTest::newRow("TO missing") << 0 << "<Reset_Data_Modbus>1</Reset_Data_Modbus>" << 0 << 8;
+    QTest::newRow("TO 100") << 0 << "<Reset_Data_Modbus>1</Reset_Data_Modbus><TO_Modbus>100</TO_Modbus>" << 0 << 1;
+    QTest::newRow("TO 8000000") << 0 << "<Reset_Data_Modbus>1</Reset_Data_Modbus><TO_Modbus>8000000</TO_Modbus>" << 0 << 62500;
+    QTest::newRow("TO hexadecimal") << 0 << "<Reset_Data_Modbus>1</Reset_Data_Modbus><TO_Modbus>0x400</TO_Modbus>" << 0 << 8;
     QTest::newRow("TO without reset") << 0 << "<Reset_Data_Modbus>0</Reset_Data_Modbus><TO_Modbus>5000</TO_Modbus>" << 0 << 0;
     QTest::newRow("TO type 8") << 8 << "<Reset_Data_Modbus>1</Reset_Data_Modbus><TO_Modbus>5000</TO_Modbus>" << 0 << 0;
     QTest::newRow("TO type 13") << 13 << "<Reset_Data_Modbus>1</Reset_Data_Modbus>" << 0 << 0;
@@ -443,30 +453,98 @@ void TestSlaveTable::requiredElements()
         QVERIFY2(r.error.contains(QLatin1Char('"') + badText + QLatin1Char('"')), qPrintable(r.error));
 }
 
-void TestSlaveTable::missingGsdFileKeepsZeroHeader()
+void TestSlaveTable::modbusTimeoutOutsideItsBounds_data()
 {
+    QTest::addColumn<QString>("timeout");
+    QTest::newRow("99") << "99";
+    QTest::newRow("8000001") << "8000001";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("largest 64-bit") << "9223372036854775807";
+    QTest::newRow("smallest 64-bit") << "-9223372036854775808";
+}
+
+// The slave editor keeps TO_Modbus in 100-8000000: the compiler refuses what
+// it would refuse instead of wrapping it into the 16-bit field.
+void TestSlaveTable::modbusTimeoutOutsideItsBounds()
+{
+    QFETCH(QString, timeout);
     Folder f;
     DeviceXml d;
-    d.nameGsd = "OTHER.GSD";
-    d.prmDataModify = {5, 6};
-    d.modSel = moduleRef(1);
-    d.numOut = "1";
-    DeviceXml escaping;
-    escaping.id = 4;
-    escaping.nameGsd = "../pargen.xml";  // a file name alone: never outside GSD_File
+    d.extra = "<Reset_Data_Modbus>1</Reset_Data_Modbus><TO_Modbus>" + timeout + "</TO_Modbus>";
+    writeNetwork(f.path(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY(!r.ok());
+    // Beyond 32 bits the network loader's bound comes first; either names the value.
+    QVERIFY2(r.error.contains("slave element 1") && r.error.contains("TO_Modbus") && r.error.contains(timeout),
+             qPrintable(r.error));
+    if (timeout.size() < 10)
+        QVERIFY2(r.error.contains("TO_Modbus " + timeout + " is outside 100-8000000"), qPrintable(r.error));
+}
+
+// A number the network loader cannot hold in 32 bits stops the compile too,
+// even where the compile would not use it.
+void TestSlaveTable::valuesBeyond32Bits_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("element");
+    QTest::newRow("unused time-out") << "<TO_Modbus>2147483648</TO_Modbus>" << "TO_Modbus";
+    QTest::newRow("Modbus identifier") << "<ID_Modbus>-2147483649</ID_Modbus>" << "ID_Modbus";
+    QTest::newRow("hexadecimal") << "<Enable_Sync>0x100000000</Enable_Sync>" << "Enable_Sync";
+}
+
+void TestSlaveTable::valuesBeyond32Bits()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, element);
+    Folder f;
+    DeviceXml d;
+    d.extra = extra;
+    writeNetwork(f.path(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains("slave element 1: the element \"" + element + "\" holds"), qPrintable(r.error));
+}
+
+void TestSlaveTable::missingGsdFileStopsTheCompile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("other file") << "OTHER.GSD";
+    QTest::newRow("outside the folder") << "../pargen.xml";  // a file name alone: never outside GSD_File
+    QTest::newRow("empty") << "";
+}
+
+// Without its GSD file a slave would reach the bank with ident 0x0000 and no
+// configuration: the compile stops naming the slave and the file.
+void TestSlaveTable::missingGsdFileStopsTheCompile()
+{
+    QFETCH(QString, name);
+    Folder f;
+    DeviceXml d;
+    d.nameGsd = name;
     writeText(f.dir.filePath("pargen.xml"), "<Par_Gen/>");
-    writeNetwork(f.path(), {d, escaping});
+    writeNetwork(f.path(), {d});
     int calls = 0;
     const GsdLoader counting = [&calls](const QString&, QString*) {
         ++calls;
         return std::optional<GsdSlaveData>(plainGsd());
     };
     const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, counting);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY(!r.ok());
     QCOMPARE(calls, 0);
-    QCOMPARE(telegramOf(r.bytes, 3), bytes({0, 0, 0, 0, 0, 0, 0, 5, 6}));
-    QCOMPARE(configOf(r.bytes, 3), QByteArray());
-    QCOMPARE(telegramOf(r.bytes, 4), QByteArray(7, '\0'));
+    QVERIFY2(r.error.contains("slave element 1 (ID 3): the GSD file \"" + name + "\" of the slave \"\"Model\"\" is missing"),
+             qPrintable(r.error));
+}
+
+void TestSlaveTable::gsdFileFoundInAnyLetterCase()
+{
+    Folder f;
+    DeviceXml d;
+    d.modSel = moduleRef(1);
+    int calls = 0;
+    const GsdLoader counting = [&calls](const QString&, QString*) {
+        ++calls;
+        return std::optional<GsdSlaveData>(plainGsd());
+    };
 
     // A name that differs only in letter case finds the copy.
     d.nameGsd = "test.gsd";
@@ -487,14 +565,32 @@ void TestSlaveTable::kindsAndAddressRange()
     outside.drop << "Index_N";  // skipped before anything else is read
     negative.id = -1;
     last.id = 127;
-    onMaster.id = 1;
-    writeNetwork(f.path(), {fromDevice, outside, negative, last, onMaster});
+    writeNetwork(f.path(), {fromDevice, outside, negative, last});
     const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(int(r.bytes[3 * 20]), 4);
     QCOMPARE(int(r.bytes[127 * 20]), 5);
-    QCOMPARE(int(r.bytes[1 * 20]), 5);  // a slave on the master's address replaces the master entry
-    QCOMPARE(r.slaves.size(), 3);
+    QCOMPARE(int(r.bytes[1 * 20]), 1);
+    QCOMPARE(r.slaves.size(), 2);
+
+    // A slave on the master's address: the bus cannot work, the compile stops.
+    onMaster.id = 1;
+    writeNetwork(f.path(), {fromDevice, onMaster});
+    const SlaveTableResult m = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY(!m.ok());
+    QVERIFY2(m.error.contains("slave element 2 (ID 1): the slave \"\"Model\"\" has the PROFIBUS address 1 of the master"),
+             qPrintable(m.error));
+}
+
+// The reader's own refusal of a file that is not a GSD file reaches the compile.
+void TestSlaveTable::notAGsdFileIsAnError()
+{
+    Folder f;
+    writeText(f.dir.filePath("GSD_File/TEST.GSD"), "Vendor_Name=\"x\"\nModule=\"m\" 0x13\nEndModule\n");
+    writeNetwork(f.path(), {DeviceXml{}});
+    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains("TEST.GSD is not a GSD file"), qPrintable(r.error));
 }
 
 void TestSlaveTable::unreadableGsdIsAnError()

@@ -40,6 +40,8 @@ private slots:
     void exactFieldValues();
     void unreadableFile_data();
     void unreadableFile();
+    void notAGsdFile_data();
+    void notAGsdFile();
     void warningsOnStandardError();
 };
 
@@ -149,6 +151,36 @@ void TestGsdCli::unreadableFile_data()
     QTest::newRow("no file named") << QStringList{QStringLiteral("gsd")};
 }
 
+// Bytes without an Ident_Number line are not a GSD file: exit 2, one line
+// naming the file, nothing on standard output.
+void TestGsdCli::notAGsdFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("content");  // written to a temporary file when path is empty
+    QTest::newRow("empty file") << QString() << QByteArray();
+    QTest::newRow("text") << QString() << QByteArray("Vendor_Name = \"x\"\n");
+    QTest::newRow("binary") << QStringLiteral(PRAGMOR_SHARED_DIR "/gsd/not-a-gsd-Project.gss") << QByteArray();
+    QTest::newRow("a program") << QStringLiteral("/bin/ls") << QByteArray();
+}
+
+void TestGsdCli::notAGsdFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("x.gsd"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const Run r = runCli({QStringLiteral("gsd"), path});
+    QCOMPARE(r.code, 2);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.contains(path.toUtf8() + " is not a GSD file"), r.err.constData());
+}
+
 void TestGsdCli::unreadableFile()
 {
     QFETCH(QStringList, args);
@@ -164,14 +196,14 @@ void TestGsdCli::warningsOnStandardError()
     const QString path = dir.filePath(QStringLiteral("wide.gsd"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("Vendor_Name = v\nModule = \"wide\" "
+    f.write("Ident_Number = 1\nVendor_Name = v\nModule = \"wide\" "
             "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23\nEndModule\n");
     f.close();
     const Run r = runCli({QStringLiteral("gsd"), path});
     QCOMPARE(r.code, 0);
     QVERIFY(QJsonDocument::fromJson(r.out).isObject());
     QCOMPARE(r.err.count('\n'), 1);
-    QVERIFY(r.err.contains(path.toUtf8() + ":2:"));
+    QVERIFY(r.err.contains(path.toUtf8() + ":3:"));
     QCOMPARE(QJsonDocument::fromJson(r.out)
                  .object()
                  .value(u"Modules_List")

@@ -67,6 +67,10 @@ private slots:
     void moduleDataBytes_data();
     void moduleDataBytes();
     void modulePass();
+    void moduleKeywordIsWhole();
+    void notAGsdFile_data();
+    void notAGsdFile();
+    void definitionIndex();
     void moduleParameters();
     void prmTexts();
     void definitionValueLines_data();
@@ -207,6 +211,16 @@ void TestGsdReader::headerKeywords_data()
     QTest::newRow("comment cut on a continued line")
         << QByteArray("User_Prm_Data = 1,\\\n 2 ; three \\\nVendor_Name = V\n") << "Vendor_Name"
         << QJsonValue("V");
+    QTest::newRow("blanks before a comment on a continued line")
+        << QByteArray("Vendor_Name = A \\\n  ; note\nModel_Name = M\n") << "Vendor_Name" << QJsonValue("A");
+    QTest::newRow("comment line after a continuation ends it")
+        << QByteArray("Vendor_Name = A\\\n;\\\nModel_Name = M\n") << "Model_Name" << QJsonValue("M");
+    QTest::newRow("module reference does not enter a module")
+        << QByteArray("Module_Reference = 0x002A\nUser_Prm_Data = 1,2\n") << "Len_Ext_Prm_Data_Const"
+        << QJsonValue(2);
+    QTest::newRow("module keyword in any case enters a module")
+        << QByteArray("mOdUlE = \"m\" 0x10\nUser_Prm_Data = 1,2\nEndModule\n") << "Len_Ext_Prm_Data_Const"
+        << QJsonValue(0);
     QTest::newRow("user prm data len is not user prm data")
         << QByteArray("User_Prm_Data_Len = 5\n") << "Len_Ext_Prm_Data_Const" << QJsonValue(0);
     QTest::newRow("user prm data inside a module is ignored")
@@ -373,6 +387,91 @@ Module = "never ended" 0x10
     QCOMPARE(c.Mod_Name, QString());
     QCOMPARE(c.Module_Reference, 3);
     QCOMPARE(c.Len_Config, 0);  // "no quotes 0x11" is not a byte list
+}
+
+// MODULE opens a module only as a whole keyword: the text before "=",
+// trimmed. A Module_Reference line at the top level (a real file has one)
+// must not swallow the module after it.
+void TestGsdReader::moduleKeywordIsWhole()
+{
+    const TGSD_File g = decodeGsd(R"(
+Ident_Number = 0x1234
+Module_Reference=0x002A
+Modul_Offset = 1
+Modules = "not a module" 0x10
+Module="Servo,A0,DO,DI1,DI2" 0x22,0x20,0x20,0x10,0x10
+1
+EndModule
+MODULE   = "upper" 0x10
+EndModule
+)");
+    QCOMPARE(g.Modules_List.size(), 2);
+    QCOMPARE(g.Modules_List[0].Mod_Name, QStringLiteral("Servo,A0,DO,DI1,DI2"));
+    QCOMPARE(g.Modules_List[0].Byte_Out(), 5);
+    QCOMPARE(g.Modules_List[0].Byte_In(), 2);
+    QCOMPARE(g.Modules_List[1].Mod_Name, QStringLiteral("upper"));
+}
+
+void TestGsdReader::notAGsdFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("gsd");
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x00", 13) << false;
+    QTest::newRow("text without ident number")
+        << QByteArray("Vendor_Name = \"x\"\nModule = \"m\" 0x10\nEndModule\n") << false;
+    QTest::newRow("ident number only in a comment") << QByteArray("; Ident_Number = 0x1234\n") << false;
+    QTest::newRow("ident number") << QByteArray("#Profibus_DP\nIdent_Number = 0x1234\n") << true;
+    QTest::newRow("ident number in lower case") << QByteArray("ident_number=1\n") << true;
+    QTest::newRow("ident number not a number") << QByteArray("Ident_Number = abc\n") << true;
+    QTest::newRow("ident number continued") << QByteArray("Ident_\\\nNumber = 1\n") << true;
+}
+
+void TestGsdReader::notAGsdFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, gsd);
+    QCOMPARE(decodeGsd(bytes).identNumberFound, gsd);
+    // A second decode starts afresh.
+    TGSD_File g = decodeGsd("Ident_Number = 1\n");
+    g.Decode_Bytes(bytes);
+    QCOMPARE(g.identNumberFound, gsd);
+}
+
+// Definitions are looked up through an index that follows changes of the list.
+void TestGsdReader::definitionIndex()
+{
+    TGSD_File g = decodeGsd(R"(
+ExtUserPrmData = 9 "first"
+Unsigned8 1 0-255
+EndExtUserPrmData
+ExtUserPrmData = 9 "second"
+Unsigned8 2 0-255
+EndExtUserPrmData
+ExtUserPrmData = 4 "four"
+Unsigned8 4 0-255
+EndExtUserPrmData
+)");
+    QCOMPARE(g.Get_ExtUserPrmData(9)->Ext_User_Prm_Data_Name, QStringLiteral("first"));
+    QCOMPARE(g.Get_ExtUserPrmData(4)->Ext_User_Prm_Data_Name, QStringLiteral("four"));
+    QVERIFY(!g.Get_ExtUserPrmData(5));
+
+    TExtUserPrmData d;
+    d.Reference_Number = 9;
+    d.Ext_User_Prm_Data_Name = QStringLiteral("new");
+    g.ExtUserPrmData_List.prepend(d);
+    QCOMPARE(g.Get_ExtUserPrmData(9)->Ext_User_Prm_Data_Name, QStringLiteral("new"));
+    g.ExtUserPrmData_List[0].Reference_Number = 10;  // changed in place
+    QCOMPARE(g.Get_ExtUserPrmData(9)->Ext_User_Prm_Data_Name, QStringLiteral("first"));
+    QCOMPARE(g.Get_ExtUserPrmData(10)->Ext_User_Prm_Data_Name, QStringLiteral("new"));
+    g.ExtUserPrmData_List.removeFirst();
+    QVERIFY(!g.Get_ExtUserPrmData(10));
+
+    // A copy has its own list and finds its own definitions.
+    const TGSD_File copy = g;
+    g.ExtUserPrmData_List.clear();
+    QVERIFY(!g.Get_ExtUserPrmData(4));
+    QCOMPARE(copy.Get_ExtUserPrmData(4)->Ext_User_Prm_Data_Name, QStringLiteral("four"));
 }
 
 void TestGsdReader::moduleParameters()

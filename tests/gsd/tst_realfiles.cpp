@@ -100,6 +100,13 @@ void TestGsdRealFiles::everyFile()
     TGSD_File g;
     g.NameFile_GSD = path;
     QVERIFY(g.Decode_File());
+    // The folder also holds its notes and a file that is not a GSD file.
+    const QString name = QFileInfo(path).fileName();
+    if (name == QLatin1String("SOURCES.md") || name.startsWith(QLatin1String("not-a-gsd"))) {
+        QVERIFY(!g.identNumberFound);
+        return;
+    }
+    QVERIFY(g.identNumberFound);
     QVERIFY(!g.File_GSD.isEmpty());
 
     // No real file exceeds the capacities.
@@ -156,6 +163,8 @@ void TestGsdRealFiles::knownModules_data()
     // Only maker bytes.
     QTest::newRow("maker data only") << "siemens_et200m_im153.gsd" << "Config for Slot1" << 0 << 0 << -1;
     QTest::newRow("two identifiers") << "IPDS0B0D.gsd" << "System setting" << 3 << 5 << 1;
+    // A top-level Module_Reference line comes before the file's only module.
+    QTest::newRow("after Module_Reference") << "STM32F1002A.gsd" << "Servo,A0,DO,DI1,DI2" << 2 << 5 << -1;
 }
 
 void TestGsdRealFiles::knownModules()
@@ -193,8 +202,9 @@ void TestGsdRealFiles::knownHeader()
     QCOMPARE(g.Get_PrmText(1, 1), QStringLiteral("enabled"));
     QCOMPARE(g.Modules_List.size(), 3);
 
-    // A binary file with a GSD extension reads as an empty description.
+    // A binary file with a GSD extension is no GSD file.
     const TGSD_File b = load(sharedGsd(QStringLiteral("not-a-gsd-Project.gss")));
+    QVERIFY(!b.identNumberFound);
     QVERIFY(b.Modules_List.isEmpty());
     QCOMPARE(b.Len_Ext_Prm_Data_Const, 0);
 }

@@ -95,6 +95,17 @@ void TestCli::fileProblems()
 
     r = cli({"check", dir.filePath("nowhere"), "--type", "0"});
     QCOMPARE(r.code, 2);
+
+    // 70,000 nested elements once crashed check and compile: both refuse the
+    // file naming it and the limit.
+    const QByteArray deep = QByteArray("<Par_Gen>") + QByteArray("<E>").repeated(70000) + "<P> </P>" +
+                            QByteArray("</E>").repeated(70000) + "</Par_Gen>";
+    QVERIFY(xmlio::writeFileAtomically(dir.filePath("pargen.xml"), deep));
+    for (const char* command : {"check", "compile"}) {
+        r = cli({command, dir.path(), "--type", "0"});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("pargen.xml") && r.err.contains("more than 64 levels"), qPrintable(r.err));
+    }
 }
 
 void TestCli::badArguments()

@@ -1,6 +1,7 @@
 // pragmor-cli check: the network editor's OK checks on a stored network, with
 // the editor's message and the exit codes.
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,6 +43,20 @@ Device slave(int id, int modbus, const QString& model, bool broadcast = false)
     return d;
 }
 
+const QByteArray kGsd = "GSD_Revision=1\nIdent_Number=0x1234\nModule=\"m\" 0x13\nEndModule\n";
+
+// A configuration folder with pargen.xml (Profi_ID `master`) and the GSD copy
+// s.gsd every slave of slave() names.
+void prepare(const QTemporaryDir& dir, int type, const QString& master = QStringLiteral("20"),
+             const QByteArray& gsd = kGsd)
+{
+    pargen::Values v = pargen::defaults(type, true);
+    v.set(QStringLiteral("Profi_ID"), master);
+    QVERIFY(pargen::write(type, v, dir.filePath("pargen.xml")));
+    QVERIFY(QDir(dir.path()).mkpath("GSD_File"));
+    QVERIFY(xmlio::writeFileAtomically(dir.filePath("GSD_File/s.gsd"), gsd));
+}
+
 NetworkFiles filesIn(const QTemporaryDir& dir)
 {
     return {dir.filePath("Net_Profi.xml"), dir.filePath("Profi_Opt.xml"), dir.filePath("BACnet_SetAccess.xml"),
@@ -75,7 +90,7 @@ private slots:
         QFETCH(QList<int>, ids);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        QVERIFY(pargen::write(type, pargen::defaults(type, true), dir.filePath("pargen.xml")));
+        prepare(dir, type);
         ProfibusNetwork net(type);
         for (int i = 0; i + 2 < ids.size(); i += 3)
             net.Devices.append(slave(ids[i], ids[i + 1], QString(QChar('A' + i / 3)), ids[i + 2] != 0));
@@ -88,7 +103,7 @@ private slots:
     void iecRowCount()
     {
         QTemporaryDir dir;
-        QVERIFY(pargen::write(14, pargen::defaults(14, true), dir.filePath("pargen.xml")));
+        prepare(dir, 14);
         ProfibusNetwork net(14);
         net.Devices = {slave(1, 1, "A"), slave(2, 2, "B")};
         TIEC61850_Server row;
@@ -111,6 +126,90 @@ private slots:
         QCOMPARE(r.code, 2);
         QVERIFY(r.err.contains("Net_Profi.xml"));
         QVERIFY(r.err.contains("Name_GSD of Device 1"));
+    }
+
+    // The compiler needs every slave's GSD file: check fails where it would.
+    void gsdFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing") << "other.gsd" << kGsd << "the GSD file \"other.gsd\" of the device \"A\" (ID 1) is missing";
+        QTest::newRow("empty file") << "s.gsd" << QByteArray() << "s.gsd is not a GSD file";
+        QTest::newRow("binary") << "s.gsd" << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << "s.gsd is not a GSD file";
+        QTest::newRow("letter case differs") << "S.GSD" << kGsd << QString();
+    }
+    void gsdFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        prepare(dir, 0, QStringLiteral("20"), content);
+        ProfibusNetwork net(0);
+        net.Devices = {slave(1, 1, "A")};
+        net.Devices[0].Nome_GDS = name;
+        QVERIFY(net.Salva_XML(filesIn(dir)));
+        const Run r = cli({"check", dir.path(), "--type", "0"});
+        if (expected.isEmpty()) {
+            QCOMPARE(r.out, QStringLiteral("OK\n"));
+            return;
+        }
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(expected), qPrintable(r.err));
+    }
+
+    // A slave on the master's own address (Profi_ID), named with the master.
+    void slaveAtMasterAddress()
+    {
+        QTemporaryDir dir;
+        prepare(dir, 0, QStringLiteral("5"));
+        ProfibusNetwork net(0);
+        net.Devices = {slave(1, 1, "A"), slave(5, 2, "B")};
+        QVERIFY(net.Salva_XML(filesIn(dir)));
+        const Run r = cli({"check", dir.path(), "--type", "0"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.out, LT(188) + "\"B\"" + LT(189) + "\"GW31100 " + LT(186) +
+                            "\" (Profi_ID 5 in the communication settings)\n");
+
+        prepare(dir, 0, QStringLiteral("6"));
+        QCOMPARE(cli({"check", dir.path(), "--type", "0"}).out, QStringLiteral("OK\n"));
+    }
+
+    // TO_Modbus as the compiler takes it: the same number, the same bounds.
+    void modbusTimeout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("reset");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("expected");
+        const QString bounds = "Device \"A\" (ID 1): " + LT(332);
+        QTest::newRow("1000") << "1000" << 1 << 0 << "OK";
+        QTest::newRow("8000000") << "8000000" << 1 << 0 << "OK";
+        QTest::newRow("8000001") << "8000001" << 1 << 1 << bounds;
+        QTest::newRow("99") << "99" << 1 << 1 << bounds;
+        QTest::newRow("99, reset off") << "99" << 0 << 0 << "OK";
+        QTest::newRow("hexadecimal 0x40") << "0x40" << 1 << 1 << bounds;
+        QTest::newRow("above 32 bits") << "9223372036854775807" << 1 << 2 << "TO_Modbus of Device 1 (ID 1) holds 9223372036854775807";
+        QTest::newRow("above 32 bits, reset off") << "2147483648" << 0 << 2 << "TO_Modbus of Device 1 (ID 1) holds 2147483648";
+    }
+    void modbusTimeout()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, reset);
+        QFETCH(int, code);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        prepare(dir, 0);
+        ProfibusNetwork net(0);
+        net.Devices = {slave(1, 1, "A")};
+        net.Devices[0].Reset_Data_Modbus = quint8(reset);
+        QByteArray xml = net.netProfiBytes();
+        xml.replace("<TO_Modbus>1000</TO_Modbus>", "<TO_Modbus>" + text.toUtf8() + "</TO_Modbus>");
+        QVERIFY(xmlio::writeFileAtomically(dir.filePath("Net_Profi.xml"), xml));
+        const Run r = cli({"check", dir.path(), "--type", "0"});
+        QCOMPARE(r.code, code);
+        QVERIFY2((code == 2 ? r.err : r.out).contains(expected), qPrintable(r.out + r.err));
     }
 };
 

@@ -314,6 +314,14 @@ private slots:
         QTest::newRow("Num_Inp not a number") << "Net_Profi.xml" << "<N>" + badInp + "</N>" << "Num_Inp of Device 1";
         QTest::newRow("Mod_Sel missing") << "Net_Profi.xml" << "<N>" + noModSel + "</N>" << "Mod_Sel of Device 1";
         QTest::newRow("malformed") << "Net_Profi.xml" << QByteArray("<N><Device>") << "";
+        QTest::newRow("TO_Modbus above 32 bits")
+            << "Net_Profi.xml" << "<N>" + deviceXml(1, "<TO_Modbus>9223372036854775807</TO_Modbus>") + "</N>"
+            << "TO_Modbus of Device 1 (ID 1)";
+        QTest::newRow("ID_Modbus below 32 bits")
+            << "Net_Profi.xml" << "<N>" + deviceXml(1, {}, false) + deviceXml(2, "<ID_Modbus>-2147483649</ID_Modbus>", false) + "</N>"
+            << "ID_Modbus of Device 2 (ID 2)";
+        QTest::newRow("ID above 32 bits") << "Net_Profi.xml" << "<N>" + deviceXml(1).replace("<ID>1</ID>", "<ID>4294967301</ID>") + "</N>"
+                                          << "ID of Device 1";
         QTest::newRow("WD_Fact2 missing") << "Profi_Opt.xml"
                                           << QByteArray("<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>1</WD_Fact1></WD_Time>"
                                                         "</PROFIBUS_OPTIONS>")
@@ -335,8 +343,33 @@ private slots:
         QCOMPARE(r.file, file);
         QCOMPARE(r.element, element);
         QVERIFY(r.error.contains(file));
-        QVERIFY(r.error.contains(element));
+        QVERIFY2(r.error.contains(element), qPrintable(r.error));
         QVERIFY(net.Devices.isEmpty());
+    }
+
+    // Integers read as the compiler reads them: decimal or 0x hexadecimal.
+    void integerFormsAgreeWithTheCompiler_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("timeout");
+        QTest::newRow("decimal") << QByteArray("1500") << 1500;
+        QTest::newRow("blanks around") << QByteArray(" 1500 ") << 1500;
+        QTest::newRow("hexadecimal") << QByteArray("0x400") << 1024;
+        QTest::newRow("largest 32-bit") << QByteArray("2147483647") << 2147483647;
+        QTest::newRow("not a number") << QByteArray("1.5") << 1000;
+        QTest::newRow("empty") << QByteArray("") << 1000;
+    }
+    void integerFormsAgreeWithTheCompiler()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, timeout);
+        QTemporaryDir dir;
+        const NetworkFiles files = filesIn(dir.path());
+        writeFile(files.netProfi, "<N>" + deviceXml(1, "<TO_Modbus>" + text + "</TO_Modbus>") + "</N>");
+        ProfibusNetwork net(0);
+        const NetworkLoadResult r = net.Carica_XML(files);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(net.Devices[0].TO_Modbus, timeout);
     }
 
     void orphanRowsAreDropped()

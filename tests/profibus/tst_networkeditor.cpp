@@ -39,6 +39,9 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+const QByteArray kNewGsd = "Ident_Number = 1 ; new\n";
+const QByteArray kOldGsd = "Ident_Number = 2 ; old\n";
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -214,11 +217,11 @@ private slots:
         NetworkEditor ed(fx.app);
         const QString outside = fx.dir.path() + "/pick/Slave.GSD";
         QDir().mkpath(fx.dir.path() + "/pick");
-        writeFile(outside, "new");
+        writeFile(outside, kNewGsd);
         ScriptedPrompter p;
         const QString target = ed.copyGsdFile(outside, p);
         QCOMPARE(target, QDir(fx.app.files().gsdDir).filePath("Slave.GSD"));
-        QCOMPARE(readFile(target), QByteArray("new"));
+        QCOMPARE(readFile(target), kNewGsd);
         QVERIFY(p.shown.isEmpty());
 
         // The copy itself: no question, no copy.
@@ -226,16 +229,109 @@ private slots:
         QVERIFY(p.shown.isEmpty());
 
         // Another file of the same name: No keeps the old file and adds nothing.
-        writeFile(target, "old");
+        writeFile(target, kOldGsd);
         p.answers = {Answer::No};
         QVERIFY(ed.copyGsdFile(outside, p).isEmpty());
         QCOMPARE(p.lastKind(), QString("yesNo"));
         QCOMPARE(p.lastText(), LT(185));
-        QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(readFile(target), kOldGsd);
         // Yes replaces it.
         p.answers = {Answer::Yes};
         QCOMPARE(ed.copyGsdFile(outside, p), target);
-        QCOMPARE(readFile(target), QByteArray("new"));
+        QCOMPARE(readFile(target), kNewGsd);
+    }
+
+    // A file that is not a GSD file is refused before anything is copied or
+    // asked: the GSD file of another slave with that name stays.
+    void notAGsdFileIsNotCopied_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("Vendor_Name = x\n");
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0", 9);
+    }
+    void notAGsdFileIsNotCopied()
+    {
+        QFETCH(QByteArray, content);
+        Fixture fx(0);
+        NetworkEditor ed(fx.app);
+        const QString outside = fx.dir.path() + "/pick/Slave.GSD";
+        QDir().mkpath(fx.dir.path() + "/pick");
+        writeFile(outside, content);
+        ScriptedPrompter p;
+        QVERIFY(ed.copyGsdFile(outside, p).isEmpty());
+        QCOMPARE(p.lastKind(), QString("error"));
+        QCOMPARE(p.lastText(), outside + " is not a GSD file (it has no Ident_Number line).");
+        QVERIFY(!QFile::exists(QDir(fx.app.files().gsdDir).filePath("Slave.GSD")));
+
+        const QString target = QDir(ed.gsdFolder()).filePath("Slave.GSD");
+        writeFile(target, kOldGsd);
+        p.answers = {Answer::Yes};
+        QVERIFY(ed.copyGsdFile(outside, p).isEmpty());
+        QCOMPARE(p.lastKind(), QString("error"));
+        QCOMPARE(readFile(target), kOldGsd);
+    }
+
+    // The master's own address (Profi_ID of pargen.xml) is no slave's address.
+    void slaveAtMasterAddress_data()
+    {
+        QTest::addColumn<QByteArray>("pargen");  // empty: no pargen.xml
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("master 5") << QByteArray("<Par_Gen><Profi_ID>5</Profi_ID></Par_Gen>") << false;
+        QTest::newRow("master 6") << QByteArray("<Par_Gen><Profi_ID>6</Profi_ID></Par_Gen>") << true;
+        QTest::newRow("low 8 bits, as compiled") << QByteArray("<Par_Gen><Profi_ID>261</Profi_ID></Par_Gen>") << false;
+        QTest::newRow("no settings yet") << QByteArray() << true;
+        QTest::newRow("not a number") << QByteArray("<Par_Gen><Profi_ID>x</Profi_ID></Par_Gen>") << true;
+    }
+    void slaveAtMasterAddress()
+    {
+        QFETCH(QByteArray, pargen);
+        QFETCH(bool, accepted);
+        Fixture fx(0);
+        if (!pargen.isEmpty())
+            writeFile(fx.app.files().pargen, pargen);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        ed.network().Devices = {slave(3, 1, "A"), slave(5, 2, "B")};
+        QCOMPARE(ed.accept(p), accepted);
+        QCOMPARE(QFile::exists(fx.app.files().netProfi), accepted);
+        if (!accepted)
+            QCOMPARE(p.lastText(), LT(188) + "\"B\"" + LT(189) + "\"GW31100 " + LT(186) +
+                                       "\" (Profi_ID 5 in the communication settings)");
+    }
+
+    // TO_Modbus within the bounds the slave editor keeps, while it is used.
+    void modbusTimeoutBounds_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<int>("reset");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("100") << 0 << 100 << 1 << true;
+        QTest::newRow("99") << 0 << 99 << 1 << false;
+        QTest::newRow("8000001") << 0 << 8000001 << 1 << false;
+        QTest::newRow("largest, reset off") << 0 << INT_MAX << 0 << true;
+        QTest::newRow("type 8 never uses it") << 8 << 99 << 1 << true;
+    }
+    void modbusTimeoutBounds()
+    {
+        QFETCH(int, type);
+        QFETCH(int, timeout);
+        QFETCH(int, reset);
+        QFETCH(bool, accepted);
+        Fixture fx(type);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        Device d = slave(3, 1, "A");
+        d.TO_Modbus = timeout;
+        d.Reset_Data_Modbus = quint8(reset);
+        ed.network().Devices = {d};
+        const CheckResult r = ed.check();
+        QCOMPARE(r.ok(), accepted);
+        if (!accepted)
+            QCOMPARE(r.message(), "Device \"A\" (ID 3): " + LT(332));
     }
 
     void storedGsdNameIsASingleFileName_data()

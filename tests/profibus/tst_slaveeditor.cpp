@@ -1,3 +1,4 @@
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/prompter.h"
@@ -31,6 +32,40 @@ class TestSlaveEditor : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { LangText::fillDefaults(); }
+
+    // The editor opens only on a GSD file; otherwise it says why.
+    void opensOnlyOnAGsdFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // null: no file at all
+        QTest::addColumn<QString>("error");       // empty: opens
+        QTest::newRow("GSD file") << QByteArray("Ident_Number = 0x1234\nModule = \"m\" 0x10\nEndModule\n") << QString();
+        QTest::newRow("empty file") << QByteArray("") << "is not a GSD file (it has no Ident_Number line).";
+        QTest::newRow("other text") << QByteArray("Module = \"m\" 0x10\nEndModule\n") << "is not a GSD file (it has no Ident_Number line).";
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01", 6) << "is not a GSD file (it has no Ident_Number line).";
+        QTest::newRow("missing") << QByteArray() << "cannot be read.";
+    }
+    void opensOnlyOnAGsdFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.gsd");
+        if (!content.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        SlaveEditor ed(0);
+        QCOMPARE(ed.openNew(path), error.isEmpty());
+        QCOMPARE(ed.openExisting(path, Device{}), error.isEmpty());
+        if (error.isEmpty()) {
+            QVERIFY(ed.openError().isEmpty());
+            QCOMPARE(ed.gsd().Modules_List.size(), 1);
+            return;
+        }
+        QVERIFY2(ed.openError().contains(path) && ed.openError().endsWith(error), qPrintable(ed.openError()));
+        QVERIFY(ed.gsd().Modules_List.isEmpty());
+    }
 
     void moduleLimits_data()
     {

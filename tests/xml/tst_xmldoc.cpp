@@ -1,6 +1,7 @@
 // The shared DOM conventions: the document element is the root, and a value
 // made only of blanks survives a load and a save.
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "params/pargen.h"
@@ -50,6 +51,71 @@ private slots:
         const xmlio::Loaded l = xmlio::parse("<R><P></R>", QStringLiteral("t.xml"));
         QCOMPARE(int(l.status), int(xmlio::LoadStatus::Malformed));
         QVERIFY(l.error.contains(QLatin1String("t.xml")));
+    }
+
+    // Nesting is bounded before any DOM is built: a 70,000-level file once
+    // crashed the walk and takes the DOM quadratic time.
+    void nestingLimit_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the limit") << xmlio::kMaxDepth << true;
+        QTest::newRow("one more") << xmlio::kMaxDepth + 1 << false;
+        QTest::newRow("70000") << 70000 << false;
+    }
+    void nestingLimit()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        QByteArray xml;
+        for (int i = 0; i < depth - 1; ++i)
+            xml += "<E>";
+        xml += "<P>  </P>";  // a blank value: the loader walks the whole tree for it
+        for (int i = 0; i < depth - 1; ++i)
+            xml += "</E>";
+        const xmlio::Loaded l = xmlio::parse(xml, QStringLiteral("pargen.xml"));
+        QCOMPARE(l.ok(), accepted);
+        if (!accepted) {
+            QCOMPARE(int(l.status), int(xmlio::LoadStatus::Malformed));
+            QVERIFY2(l.error.startsWith(QLatin1String("pargen.xml: ")), qPrintable(l.error));
+            QVERIFY2(l.error.contains(QStringLiteral("more than %1 levels").arg(xmlio::kMaxDepth)), qPrintable(l.error));
+            QVERIFY(l.root.isNull());
+        }
+    }
+
+    void sizeLimit()
+    {
+        const xmlio::Loaded big = xmlio::parse(QByteArray(xmlio::kMaxFileSize + 1, ' '), QStringLiteral("Net_Profi.xml"));
+        QCOMPARE(int(big.status), int(xmlio::LoadStatus::Malformed));
+        QVERIFY2(big.error.contains(QStringLiteral("Net_Profi.xml: %1 bytes").arg(xmlio::kMaxFileSize + 1)),
+                 qPrintable(big.error));
+        QVERIFY(big.error.contains(QString::number(xmlio::kMaxFileSize)));
+
+        // From disk the size is checked before the file is read.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("BACnet_SetAccess.xml"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(xmlio::kMaxFileSize + 1));
+        f.close();
+        const xmlio::Loaded l = xmlio::load(path);
+        QCOMPARE(int(l.status), int(xmlio::LoadStatus::Malformed));
+        QVERIFY2(l.error.startsWith(path + QStringLiteral(": ")), qPrintable(l.error));
+    }
+
+    // The walk that puts blank values back visits the elements in document order.
+    void blankValuesInDocumentOrder()
+    {
+        const xmlio::Loaded l =
+            xmlio::parse("<R><A><B> </B><F>x</F></A><C>  </C><D><E>   </E><G><H>\t</H></G></D></R>", QStringLiteral("t.xml"));
+        QVERIFY2(l.ok(), qPrintable(l.error));
+        const QDomElement a = xmlio::child(l.root, QStringLiteral("A"));
+        const QDomElement d = xmlio::child(l.root, QStringLiteral("D"));
+        QCOMPARE(xmlio::childText(a, QStringLiteral("B")), QStringLiteral(" "));
+        QCOMPARE(xmlio::childText(a, QStringLiteral("F")), QStringLiteral("x"));
+        QCOMPARE(xmlio::childText(l.root, QStringLiteral("C")), QStringLiteral("  "));
+        QCOMPARE(xmlio::childText(d, QStringLiteral("E")), QStringLiteral("   "));
+        QCOMPARE(xmlio::childText(xmlio::child(d, QStringLiteral("G")), QStringLiteral("H")), QStringLiteral("\t"));
     }
 
     // A password typed as blanks reads back as typed and is saved again.
