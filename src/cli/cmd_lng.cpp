@@ -76,6 +76,7 @@ const Section kSections[] = {
     {1700, 1805, "Communication settings (MQTT)"},
     {2100, 2198, "MQTT topics"},
     {2200, 2271, "Reserved captions"},
+    {2280, 2289, "BACnet objects"},
 };
 
 QString sectionOf(int index)
