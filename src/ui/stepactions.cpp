@@ -5,6 +5,7 @@
 #include "app/bacnetmapsave.h"
 #include "app/langtext.h"
 #include "mapping/bacnetmapexport.h"
+#include "ui/mapping/bacnetaccess.h"
 #include "ui/mapping/tablesteps.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
@@ -85,7 +86,7 @@ void runStep(Step step, StepContext& ctx)
     case Step::ProfibusNetwork: profibusNetwork(ctx); break;
     case Step::DefineOffset: notAvailable(ctx); break;
     case Step::ProfinetXml: notAvailable(ctx); break;
-    case Step::BacnetAccess: notAvailable(ctx); break;
+    case Step::BacnetAccess: dialogOf<TFBACnet_SetAccess>(ctx).showOverview(ctx.prompter); break;
     case Step::SetBdtAccess: dialogOf<TFBDT_Access>(ctx).run(ctx.prompter); break;
     case Step::BacnetObjectMap: bacnetObjectMap(ctx); break;
     case Step::SetBacnetAccess: notAvailable(ctx); break;

@@ -14,6 +14,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "ui/codeheader.h"
+#include "ui/mapping/bacnetaccess.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
@@ -21,7 +22,7 @@
 namespace {
 
 // Which button of the per-type group does what.
-enum class TypeAction { NotAvailable, CanopenAccess, SlaveNotAvailable, SlaveOrLineNotAvailable };
+enum class TypeAction { NotAvailable, CanopenAccess, SlaveNotAvailable, SlaveOrLineNotAvailable, BacnetAccess };
 
 struct TypeButton {
     int text;             // LangText index, or -1 with a fixed caption
@@ -39,7 +40,7 @@ TypeGroup typeGroupOf(ConverterType type)
 {
     switch (type) {
     case 7:
-        return {-1, "BACnet Access :", {{392, nullptr, TypeAction::SlaveNotAvailable}}};
+        return {-1, "BACnet Access :", {{392, nullptr, TypeAction::BacnetAccess}}};
     case 8:
     case 13:
         return {981,
@@ -156,6 +157,9 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
                     break;
                 case TypeAction::NotAvailable:
                     notAvailable();
+                    break;
+                case TypeAction::BacnetAccess:
+                    setBacnetAccess();
                     break;
                 }
             });
@@ -324,6 +328,22 @@ void TFPROFI_Network::confirm()
 {
     if (editor_.accept(prompter()))
         accept();
+}
+
+TFBACnet_SetAccess* TFPROFI_Network::bacnetDialog()
+{
+    if (!bacnet_)
+        bacnet_ = new TFBACnet_SetAccess(app_, this);
+    return bacnet_;
+}
+
+void TFPROFI_Network::setBacnetAccess()
+{
+    const int index = selectedSlave();
+    if (index < 0)
+        return;
+    bacnetDialog()->setPrompter(&prompter());
+    bacnetDialog()->editSlave(editor_.network().Devices[index]);
 }
 
 void TFPROFI_Network::showGsdWarnings()

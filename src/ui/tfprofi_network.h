@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 class QLabel;
 class TFPROFI_Device;
 class TFPROFI_Master_Options;
+class TFBACnet_SetAccess;
 
 class TFPROFI_Network : public QDialog {
     Q_OBJECT
@@ -53,6 +54,11 @@ public slots:
     void removeSlave();
     void masterOptions();
     void confirm();
+    // "Set BACnet Access" (type 7): the BACnet objects of the selected slave.
+    void setBacnetAccess();
+
+public:
+    TFBACnet_SetAccess* bacnetDialog();
 
 private:
     int selectedSlave(bool acceptChildLine = false) const;
@@ -68,6 +74,7 @@ private:
     Prompter* prompter_ = nullptr;
     TFPROFI_Device* device_ = nullptr;
     TFPROFI_Master_Options* options_ = nullptr;
+    TFBACnet_SetAccess* bacnet_ = nullptr;
 
     QLabel* heading_ = nullptr;
     QTreeWidget* tree_ = nullptr;

@@ -3,6 +3,9 @@
 // units, the object map (CSV) and the two commands that use them.
 
 #include <QProcess>
+#include <QSet>
+
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -5,6 +5,7 @@
 // every table editor.
 
 #include <QAbstractTableModel>
+#include <QHash>
 
 #include <functional>
 
@@ -30,8 +31,10 @@ public:
     const mapping::Column* columnOf(int modelColumn) const;
 
     // Clears every row and fills rows 1, 2, … from `rows` (check-box cells
-    // read through the column's rule and shown as "Y"/"N").
-    void setRows(const mapping::Rows& rows);
+    // read through the column's rule and shown as "Y"/"N"). With `keepAll`
+    // the grid grows to hold rows beyond its row count (a read-only overview
+    // never hides stored rows); otherwise they are cut.
+    void setRows(const mapping::Rows& rows, bool keepAll = false);
     // Every grid row, cells in spec column order.
     mapping::Rows rows() const;
     void setReadOnly(bool on);
@@ -42,6 +45,12 @@ public:
     void insertRow(int row);
     void copyRow(int row) const;
     RowTable::PasteResult pasteRow(int row, Prompter& prompter);
+
+    // The entries a cell editor offers for spec column `column`: set at run
+    // time (positions inside the edited slave's data), or the spec's choices.
+    void setChoices(int column, const QStringList& choices);
+    QStringList choicesOf(int modelColumn) const;
+    bool hasChoices(int modelColumn) const;
 
     // An extra line shown for a cell (a certificate's subject and expiry).
     using CellHint = std::function<QString(int column, const QString& text)>;
@@ -65,5 +74,6 @@ private:
     RowTable table_;
     bool readOnly_ = false;
     CellHint hint_;
+    QHash<int, QStringList> choices_;
     int opening_ = 0;
 };
