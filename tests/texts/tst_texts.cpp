@@ -98,8 +98,9 @@ private slots:
                 ++withText;
             }
         }
-        // 1572 captions, hints and messages, plus the NTP poll-time message.
-        QCOMPARE(withText, 1573);
+        // 1572 captions, hints and messages, the NTP poll-time message, the
+        // table editors' texts 2272-2277 and the BACnet objects' 2280-2289.
+        QCOMPARE(withText, 1589);
         QCOMPARE(LangText::defaultText(-1), QString());
         QCOMPARE(LangText::defaultText(LangText::kSize), QString());
     }

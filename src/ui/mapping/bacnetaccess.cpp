@@ -103,6 +103,8 @@ bool TFBACnet_SetAccess::startOverview()
     // Every stored row is shown, also beyond the grid's 2000 rows.
     for (int g = 0; g < 2; ++g)
         model(g)->setRows(read.data.groups.value(g), true);
+    // Room for the slave column.
+    resize(qMax(width(), 1060), height());
     return true;
 }
 
