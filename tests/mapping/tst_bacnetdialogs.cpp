@@ -19,6 +19,7 @@
 #include "ui/mapping/engunitpicker.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
+#include "ui/stepactions.h"
 #include "ui/tfprofi_network.h"
 #include "xml/xmldoc.h"
 
@@ -89,6 +90,7 @@ private slots:
     void unitPicker();
     void unitPickerChoosesAUnit();
     void overviewShowsEveryRow();
+    void mainWindowStepOpensTheOverview();
     void screenshots();
 };
 
@@ -336,6 +338,30 @@ void TestBacnetDialogs::overviewShowsEveryRow()
     QVERIFY(xmlio::writeFileAtomically(fx.app.configDir() + "/BACnet_SetAccess.xml", "<BACnet_to_Modbus"));
     QVERIFY(!dlg.startOverview());
     QCOMPARE(fx.prompter.lastKind(), QString("error"));
+}
+
+void TestBacnetDialogs::mainWindowStepOpensTheOverview()
+{
+    Fixture fx;
+    Device d = slave(3, "First", 8, 0);
+    d.BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "4", "N", "Boiler")};
+    fx.saveNetwork({d});
+    QWidget window;
+    StepContext ctx{fx.app, &window, fx.prompter, {}};
+    QString shownType;
+    bool readOnly = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TFBACnet_SetAccess*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        shownType = cell(dlg->model(0), 1, col::DataType);
+        readOnly = dlg->model(0)->isReadOnly();
+        dlg->okButton()->click();
+    });
+    runStep(Step::BacnetAccess, ctx);
+    QCOMPARE(shownType, QString("Analog Input"));
+    QVERIFY(readOnly);
+    QVERIFY2(fx.prompter.shown.isEmpty(), qPrintable(fx.prompter.lastText()));
 }
 
 void TestBacnetDialogs::screenshots()
