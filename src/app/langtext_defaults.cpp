@@ -4,7 +4,7 @@ namespace {
 
 // The English texts by index. Every index not listed holds a single blank; the
 // blocks left out (1142-1199, 1239-1299, 1330-1399, 1452-1499, 1522-1599,
-// 1606-1699, 1806-2099, 2199, 2278-2299, 2304-2399 except 2392) are reserved.
+// 1606-1699, 1806-2099, 2199, 2278-2279, 2290-2299, 2304-2399 except 2392) are reserved.
 // Texts are kept exactly as the program shows them, trailing blanks included.
 // BACnet engineering units: categories 450-472, unit names 473-709 in the
 // picker's order, 710 for a number without a name.
@@ -1593,6 +1593,18 @@ const LangTextDefault kDefaults[] = {
     {2275, " (expired)"},
     {2276, "Row %1: the enabled certificate is not a PEM certificate; it is saved all the same."},
     {2277, "Row %1: the enabled certificate expired on %2; it is saved all the same."},
+    // BACnet objects: the lengths of the read types beside 937-939, negative
+    // lengths, and the slave line of the network check.
+    {2280, "!! [BACnet in Read] Length with variable \"Analog Value\" must be between 1 and 4"},
+    {2281, "!! [BACnet in Read] Length with variable \"Multi State Input\" must be between 1 and 4"},
+    {2282, "!! [BACnet in Read] Length with variable \"Multi State Value\" must be between 1 and 4"},
+    {2283, "!! [BACnet in Read] Length with variable \"Life Safety Point\" must be between 1 and 2"},
+    {2284, "!! [BACnet in Read] Length with variable \"Life Safety Zone\" must be between 1 and 2"},
+    {2285, "!! [BACnet in Read] Length with variable \"Access Door\" must be between 1 and 1"},
+    {2286, "!! [BACnet in Read] Length with variable \"Accumulator\" must be between 1 and 4"},
+    {2287, "!! [BACnet in Read] Length must not be negative"},
+    {2288, "!! [BACnet in Write] Length must not be negative"},
+    {2289, "BACnet objects of the device \"%1\" (PROFIBUS ID %2):"},
     {2300, "ID PROFIBUS"},
     {2301, "Insert the ID of PROFIBUS slave linked with this MQTT Publish"},
     {2302, "ID PROFIBUS"},

@@ -76,6 +76,9 @@ const Section kSections[] = {
     {1700, 1805, "Communication settings (MQTT)"},
     {2100, 2198, "MQTT topics"},
     {2200, 2271, "Reserved captions"},
+    {2272, 2272, "Table rows (delete, copy, paste)"},
+    {2273, 2277, "TLS known certificates"},
+    {2280, 2289, "BACnet objects"},
 };
 
 QString sectionOf(int index)

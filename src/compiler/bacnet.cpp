@@ -61,21 +61,7 @@ QByteArray distributionTable(const QString& configDir)
 
 }  // namespace
 
-const QStringList& bacnetObjectTypes()
-{
-    static const QStringList names{
-        QStringLiteral("ANALOG INPUT"),         QStringLiteral("ANALOG OUT"),
-        QStringLiteral("BINARY INPUT"),         QStringLiteral("BINARY OUT"),
-        QStringLiteral("LARGE ANALOG VALUE"),   QStringLiteral("DATETIME VALUE"),
-        QStringLiteral("POSITIVE INTEGER VALUE"), QStringLiteral("CHARACTERSTRING VALUE"),
-        QStringLiteral("INTEGER VALUE"),        QStringLiteral("MULTI STATE INPUT"),
-        QStringLiteral("MULTI STATE OUTPUT"),   QStringLiteral("MULTI STATE VALUE"),
-        QStringLiteral("ANALOG VALUE"),         QStringLiteral("BINARY VALUE"),
-        QStringLiteral("LIFE SAFETY POINT"),    QStringLiteral("LIFE SAFETY ZONE"),
-        QStringLiteral("ACCESS DOOR"),          QStringLiteral("ACCUMULATOR"),
-    };
-    return names;
-}
+const QStringList& bacnetObjectTypes() { return mapping::bacnetCompiledTypes(); }
 
 BacnetSections buildBacnetSections(const QString& configDir, const ConfigXml& pargen, const QByteArray& parameterBlock)
 {

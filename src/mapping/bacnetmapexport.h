@@ -1,11 +1,50 @@
 #pragma once
-// CSV map of the BACnet objects of a type 7 configuration.
+// CSV map of the BACnet objects of a type 7 configuration: one line per row
+// of BACnet_SetAccess.xml (read rows, then write rows, in file order) with the
+// description, the instance number the device serves, the object type, the
+// engineering unit's name and the direction.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "mapping/tableengine.h"
+
+namespace mapping {
+
+// One line of the map (`TBACnet_Obj_800`).
+struct BacnetMapLine {
+    QString Name_Var_BACnet;  // first 16 characters of the mnemonic
+    QString Instance;         // empty for a type the device does not serve
+    QString Type_Var;         // data type as stored
+    QString Unit_Var;         // unit name, or "unknown (n)"
+    QString Read_Write;       // "Read" / "Write"
+};
+
+// The lines of the map for the rows of the table (groups read, write). The
+// instance numbers are the device's: read rows 1 … R, write rows R+1 … in row
+// order, whatever their type; a row whose type is none of the compiled object
+// types has no object and no instance.
+QList<BacnetMapLine> bacnetMapLines(const TableData& rows);
+
+// The file: header line, one line per object, CR LF line ends, Windows-1252.
+// A field holding ";", a double quote or a line break is put in double quotes
+// (inner quotes doubled) so that it cannot shift the columns.
+QByteArray bacnetMapBytes(const QList<BacnetMapLine>& lines);
+
+// The map of the file stored in `configDir` (header only without the file).
+// An unreadable or malformed file gives an error naming it.
+struct BacnetMapResult {
+    QByteArray bytes;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+BacnetMapResult bacnetMapOf(const QString& configDir);
+
+}  // namespace mapping
 
 // Writes the object map of the open configuration to `fileName` (full path,
-// already confirmed by the user). Returns true when the file was written.
+// already confirmed by the user). Errors are shown; true when written.
 bool exportBacnetObjectMap(const AppState& state, const QString& fileName, Prompter& prompter);

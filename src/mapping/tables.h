@@ -34,6 +34,19 @@ const TableSpec& bacnetObjectsSpec();      // BACnet_SetAccess.xml (type 7, per 
 const TableSpec& iec61850VariablesSpec();  // IEC61850_Variables.xml (type 14, per slave)
 const TableSpec& mqttTopicsSpec();         // MQTT_Set_Topic.xml (type 15, per slave)
 
+// BACnet objects: rules per list (grid rows), the object types each grid
+// offers, the binary type that addresses a single bit, the Length the write
+// grid fills in when a type is chosen (letter case ignored), and the check of
+// one slave's two lists (groups read, write) against its byte counts.
+constexpr int kBacnetRulesPerList = 2000;
+QStringList bacnetObjectTypeNames(bool write);
+QString bacnetBinaryType(bool write);
+// The object types the device serves, upper case, in the order of their type
+// numbers (the compiler compares a row's upper-cased type with these).
+const QStringList& bacnetCompiledTypes();
+std::optional<int> bacnetWriteLength(const QString& type);
+std::optional<TableError> checkBacnetRules(const TableData& rules, const SlaveBytes& slave);
+
 // What a certificate cell holds, as far as a PEM certificate can tell.
 struct CertificateInfo {
     bool isCertificate = false;

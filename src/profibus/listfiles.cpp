@@ -54,7 +54,42 @@ xmlio::RowElement writeRows(const TableSpec& spec, int g, const mapping::FieldLi
     return holder;
 }
 
+template <typename Rec>
+mapping::Rows rowsOf(const mapping::FieldList<Rec>& fields, const QList<Rec>& list, int slaveId)
+{
+    mapping::Rows rows;
+    rows.reserve(list.size());
+    for (const Rec& rec : list)
+        rows.append(mapping::cellsOf(fields, rec, slaveId));
+    return rows;
+}
+
+template <typename Rec>
+QList<Rec> listOf(const Group& group, const mapping::FieldList<Rec>& fields, const mapping::Rows& rows)
+{
+    QList<Rec> list;
+    const int used = mapping::usedRows(group, rows);
+    for (int r = 0; r < used; ++r)
+        list.append(mapping::recordOf(fields, rows[r]));
+    return list;
+}
+
 }  // namespace
+
+mapping::TableData bacnetRows(const Device& device)
+{
+    mapping::TableData data;
+    data.groups = {rowsOf(slavefields::bacnetRule(), device.BACnet_Object_Read_List, device.ID),
+                   rowsOf(slavefields::bacnetRule(), device.BACnet_Object_Write_List, device.ID)};
+    return data;
+}
+
+void setBacnetRows(Device& device, const mapping::TableData& rows)
+{
+    const TableSpec& spec = mapping::bacnetObjectsSpec();
+    device.BACnet_Object_Read_List = listOf(spec.groups.at(0), slavefields::bacnetRule(), rows.groups.value(0));
+    device.BACnet_Object_Write_List = listOf(spec.groups.at(1), slavefields::bacnetRule(), rows.groups.value(1));
+}
 
 void readBacnet(const QDomElement& root, QList<Device>& devices)
 {

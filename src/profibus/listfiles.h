@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "mapping/tableengine.h"
 #include "profibus/network.h"
 #include "xml/xmldoc.h"
 
@@ -19,5 +20,11 @@ void readMqtt(const QDomElement& root, QList<Device>& devices);
 QByteArray bacnetBytes(const QList<Device>& devices);
 QByteArray iec61850Bytes(const QList<Device>& devices);
 QByteArray mqttBytes(const QList<Device>& devices);
+
+// One slave's BACnet rules as the rows of the table (groups read, write; the
+// slave column holds its address), and back: each list rebuilt from its rows
+// up to the first row without a data type.
+mapping::TableData bacnetRows(const Device& device);
+void setBacnetRows(Device& device, const mapping::TableData& rows);
 
 }  // namespace listfiles

@@ -12,6 +12,8 @@
 #include "app/texthelpers.h"
 #include "params/pargen.h"
 #include "profibus/gsdfile.h"
+#include "mapping/tables.h"
+#include "profibus/listfiles.h"
 
 namespace {
 
@@ -254,6 +256,14 @@ CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optio
     }
     if (hasCanFrames(type))
         return mapping::checkCanFrames(ds);
+    if (type == 7)
+        for (const Device& d : ds)
+            if (const auto e = mapping::checkBacnetRules(listfiles::bacnetRows(d), {d.ID, d.Num_Inp, d.Num_Out})) {
+                // The rule editor's message, under a line naming the slave (text 2289).
+                CheckResult r = e->toCheckResult();
+                r.prefix = LT(2289).arg(d.Model_N, QString::number(d.ID)) + QLatin1Char('\n') + r.prefix;
+                return r;
+            }
     return CheckResult::pass();
 }
 

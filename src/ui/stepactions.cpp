@@ -6,6 +6,7 @@
 #include "app/langtext.h"
 #include "mapping/bacnetmapexport.h"
 #include "ui/mapping/defoffsetdialog.h"
+#include "ui/mapping/bacnetaccess.h"
 #include "ui/mapping/tablesteps.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
@@ -87,7 +88,7 @@ void runStep(Step step, StepContext& ctx)
     case Step::ProfibusNetwork: profibusNetwork(ctx); break;
     case Step::DefineOffset: dialogOf<TFDefine_Offset>(ctx).run(ctx.prompter); break;
     case Step::ProfinetXml: notAvailable(ctx); break;
-    case Step::BacnetAccess: notAvailable(ctx); break;
+    case Step::BacnetAccess: dialogOf<TFBACnet_SetAccess>(ctx).showOverview(ctx.prompter); break;
     case Step::SetBdtAccess: dialogOf<TFBDT_Access>(ctx).run(ctx.prompter); break;
     case Step::BacnetObjectMap: bacnetObjectMap(ctx); break;
     case Step::SetBacnetAccess: notAvailable(ctx); break;

@@ -15,6 +15,7 @@
 #include "app/languagechange.h"
 #include "ui/codeheader.h"
 #include "ui/mapping/canframedialogs.h"
+#include "ui/mapping/bacnetaccess.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
@@ -31,6 +32,7 @@ enum class TypeAction {
     CanReceiveInfo,
     CanSendFrames,
     CanSendInfo,
+    BacnetAccess,
 };
 
 struct TypeButton {
@@ -49,7 +51,7 @@ TypeGroup typeGroupOf(ConverterType type)
 {
     switch (type) {
     case 7:
-        return {-1, "BACnet Access :", {{392, nullptr, TypeAction::SlaveNotAvailable}}};
+        return {-1, "BACnet Access :", {{392, nullptr, TypeAction::BacnetAccess}}};
     case 8:
     case 13:
         return {981,
@@ -173,6 +175,9 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
                 case TypeAction::CanSendInfo:
                     editCanFrames(b.action == TypeAction::CanSendFrames || b.action == TypeAction::CanSendInfo,
                                   b.action == TypeAction::CanReceiveInfo || b.action == TypeAction::CanSendInfo);
+                    break;
+                case TypeAction::BacnetAccess:
+                    setBacnetAccess();
                     break;
                 }
             });
@@ -364,6 +369,22 @@ void TFPROFI_Network::confirm()
 {
     if (editor_.accept(prompter()))
         accept();
+}
+
+TFBACnet_SetAccess* TFPROFI_Network::bacnetDialog()
+{
+    if (!bacnet_)
+        bacnet_ = new TFBACnet_SetAccess(app_, this);
+    return bacnet_;
+}
+
+void TFPROFI_Network::setBacnetAccess()
+{
+    const int index = selectedSlave();
+    if (index < 0)
+        return;
+    bacnetDialog()->setPrompter(&prompter());
+    bacnetDialog()->editSlave(editor_.network().Devices[index]);
 }
 
 void TFPROFI_Network::showGsdWarnings()

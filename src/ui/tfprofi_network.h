@@ -20,6 +20,7 @@ class TFCAN_Frames;
 class TFCAN_Info;
 class TFPROFI_Device;
 class TFPROFI_Master_Options;
+class TFBACnet_SetAccess;
 
 class TFPROFI_Network : public QDialog {
     Q_OBJECT
@@ -58,6 +59,11 @@ public slots:
     void removeSlave();
     void masterOptions();
     void confirm();
+    // "Set BACnet Access" (type 7): the BACnet objects of the selected slave.
+    void setBacnetAccess();
+
+public:
+    TFBACnet_SetAccess* bacnetDialog();
 
 private:
     int selectedSlave(bool acceptChildLine = false) const;
@@ -77,6 +83,7 @@ private:
     TFPROFI_Master_Options* options_ = nullptr;
     TFCAN_Frames* canFrames_[2] = {nullptr, nullptr};
     TFCAN_Info* canInfo_[2] = {nullptr, nullptr};
+    TFBACnet_SetAccess* bacnet_ = nullptr;
 
     QLabel* heading_ = nullptr;
     QTreeWidget* tree_ = nullptr;

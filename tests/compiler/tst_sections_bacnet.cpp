@@ -10,6 +10,7 @@
 #include "compiler/bankdump.h"
 #include "compiler/compiler.h"
 #include "helper_config.h"
+#include "mapping/bacnetmapexport.h"
 
 using namespace bank;
 
@@ -90,6 +91,7 @@ private slots:
     void notANumberStops();
     void dumpOfACraftedImage_data();
     void dumpOfACraftedImage();
+    void objectMapShowsTheDeviceInstances();
 };
 
 void TestSectionsBacnet::bacnetIp()
@@ -281,6 +283,48 @@ void TestSectionsBacnet::dumpOfACraftedImage()
     QVERIFY(text.contains(QLatin1String("BACnet image")));
     if (image.size() >= 256 + 16)
         QVERIFY2(text.contains(QStringLiteral("description 0x%1 \"\"").arg(address, 0, 16)), qPrintable(text.left(2000)));
+}
+
+void TestSectionsBacnet::objectMapShowsTheDeviceInstances()
+{
+    // The CSV map numbers the objects exactly as the compiled image does: the
+    // same instances, each on the row of its direction; rows of a type the
+    // device does not serve have neither.
+    Config c;
+    writePargen(c.path(), ethernetKeys() + Keys{{"BACnet_Type", "0"}});
+    writeObjects(c,
+                 objectRow("Binary Input", "95", "3", "0", "5", "", "N", "a") +
+                     objectRow("Analog Input", "62", "3", "2", "", "2", "N", "b") +
+                     objectRow("Odd type", "0", "3", "6", "", "1", "N", "c") +
+                     objectRow("accumulator", "0", "3", "6", "", "1", "N", "d"),
+                 objectRow("Analog Out", "98", "4", "0", "", "4", "N", "e") +
+                     objectRow("Binary Out", "95", "4", "4", "1", "1", "N", "f") +
+                     objectRow("Multi State Value", "95", "4", "5", "", "1", "N", "g"));
+    const CompileResult r = CompileConfiguration(c.path(), 7);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QByteArray image = c.bin("bank2.bin");
+    QMap<int, QString> compiled;  // instance -> direction
+    for (int i = 0; i < 2047; ++i) {
+        const QByteArray rec = image.mid(256 + 16 * i, 16);
+        if (rec == QByteArray(16, '\0'))
+            break;
+        const int instance = quint8(rec[12]) | quint8(rec[13]) << 8;
+        compiled.insert(instance, (rec[7] & 1) ? QStringLiteral("Write") : QStringLiteral("Read"));
+    }
+    QCOMPARE(compiled.size(), 6);
+
+    const mapping::BacnetMapResult map = mapping::bacnetMapOf(c.path());
+    QVERIFY(map.ok());
+    const QList<QByteArray> lines = map.bytes.split('\n');
+    QMap<int, QString> listed;
+    for (int l = 1; l < lines.size(); ++l) {
+        const QList<QByteArray> fields = lines[l].trimmed().split(';');
+        if (fields.size() < 5 || fields[1].trimmed().isEmpty())
+            continue;
+        listed.insert(fields[1].trimmed().toInt(), QString::fromLatin1(fields[4]));
+    }
+    QCOMPARE(listed, compiled);
+    QVERIFY(map.bytes.contains("c; ; Odd type;"));
 }
 
 QTEST_GUILESS_MAIN(TestSectionsBacnet)

@@ -80,7 +80,7 @@ private slots:
             QVERIFY(d.load(c.prompter));
             QCOMPARE(d.slaveList()->rowCount(), 2);
             QCOMPARE(d.byteModel(0)->rowCount(), 2);
-            QCOMPARE(d.byteModel(0)->choices(1).size(), 21);
+            QCOMPARE(d.byteModel(0)->choicesOf(1).size(), 21);
             setCell(d.byteModel(0), 0, 1, "0");
             setCell(d.byteModel(0), 1, 1, "1");
             setCell(d.byteModel(0), 1, 2, "level");

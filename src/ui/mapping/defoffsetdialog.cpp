@@ -104,8 +104,8 @@ bool TFDefine_Offset::load(Prompter& prompter)
         prompter.error(error);
         return false;
     }
-    models_[0]->setChoices(1, positionChoices(data_.maxIn));
-    models_[1]->setChoices(1, positionChoices(data_.maxOut));
+    models_[0]->setChoices(defoffset::Offset, positionChoices(data_.maxIn));
+    models_[1]->setChoices(defoffset::Offset, positionChoices(data_.maxOut));
     shown_ = -1;
     slaves_->blockSignals(true);
     slaves_->setRowCount(int(data_.slaves.size()));

@@ -52,9 +52,12 @@ QString TableModel::normalized(int column, const QString& text) const
     return text.isEmpty() ? QString() : kNo;
 }
 
-void TableModel::setRows(const mapping::Rows& rows)
+void TableModel::setRows(const mapping::Rows& rows, bool keepAll)
 {
     beginResetModel();
+    const int size = keepAll ? qMax(group().rowCount, int(rows.size())) : group().rowCount;
+    if (size != table_.rowCount())
+        table_ = RowTable(size, kindsOf(group()));
     table_.clear();
     const int n = qMin(int(rows.size()), table_.rowCount());
     for (int r = 0; r < table_.rowCount(); ++r) {
@@ -79,6 +82,25 @@ mapping::Rows TableModel::rows() const
     for (int r = 1; r <= table_.rowCount(); ++r)
         out.append(table_.row(r));
     return out;
+}
+
+void TableModel::setChoices(int column, const QStringList& choices)
+{
+    choices_.insert(column, choices);
+}
+
+QStringList TableModel::choicesOf(int modelColumn) const
+{
+    const mapping::Column* c = columnOf(modelColumn);
+    if (!c)
+        return {};
+    return choices_.value(modelColumn - 1, c->choices);
+}
+
+bool TableModel::hasChoices(int modelColumn) const
+{
+    const mapping::Column* c = columnOf(modelColumn);
+    return c && (c->kind == mapping::ColumnKind::Choice || choices_.contains(modelColumn - 1));
 }
 
 void TableModel::setReadOnly(bool on)
@@ -137,19 +159,6 @@ void TableModel::setRowNumbering(int first, int caption)
     firstNumber_ = first;
     numberCaption_ = caption;
     endResetModel();
-}
-
-void TableModel::setChoices(int modelColumn, const QStringList& choices)
-{
-    choices_.insert(modelColumn, choices);
-}
-
-QStringList TableModel::choices(int modelColumn) const
-{
-    if (choices_.contains(modelColumn))
-        return choices_.value(modelColumn);
-    const mapping::Column* c = columnOf(modelColumn);
-    return c ? c->choices : QStringList();
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const

@@ -31,8 +31,10 @@ public:
     const mapping::Column* columnOf(int modelColumn) const;
 
     // Clears every row and fills rows 1, 2, … from `rows` (check-box cells
-    // read through the column's rule and shown as "Y"/"N").
-    void setRows(const mapping::Rows& rows);
+    // read through the column's rule and shown as "Y"/"N"). With `keepAll`
+    // the grid grows to hold rows beyond its row count (a read-only overview
+    // never hides stored rows); otherwise they are cut.
+    void setRows(const mapping::Rows& rows, bool keepAll = false);
     // Every grid row, cells in spec column order.
     mapping::Rows rows() const;
     void setReadOnly(bool on);
@@ -50,9 +52,11 @@ public:
     // The number shown in column 0 for grid row 1 (the byte grids count from 0),
     // and the caption of column 0 (-1: "N").
     void setRowNumbering(int first, int caption);
-    // The entries of a choice column when they follow the data (array sizes).
-    void setChoices(int modelColumn, const QStringList& choices);
-    QStringList choices(int modelColumn) const;
+    // The entries a cell editor offers for spec column `column`: set at run
+    // time (positions inside the edited slave's data), or the spec's choices.
+    void setChoices(int column, const QStringList& choices);
+    QStringList choicesOf(int modelColumn) const;
+    bool hasChoices(int modelColumn) const;
 
     // An extra line shown for a cell (a certificate's subject and expiry).
     using CellHint = std::function<QString(int column, const QString& text)>;
@@ -76,9 +80,9 @@ private:
     RowTable table_;
     bool readOnly_ = false;
     CellHint hint_;
+    QHash<int, QStringList> choices_;
     int opening_ = 0;
     int visibleRows_ = -1;
     int firstNumber_ = 1;
     int numberCaption_ = -1;
-    QHash<int, QStringList> choices_;
 };

@@ -52,14 +52,14 @@ QWidget* TableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     const mapping::Column* c = specColumn(index);
     if (!c)
         return QStyledItemDelegate::createEditor(parent, option, index);
-    switch (c->kind) {
-    case mapping::ColumnKind::Choice: {
+    const auto* model = qobject_cast<const TableModel*>(index.model());
+    if (model->hasChoices(index.column())) {
         auto* box = new QComboBox(parent);
-        const auto* model = qobject_cast<const TableModel*>(index.model());
-        box->addItems(model->choices(index.column()));
+        box->addItems(model->choicesOf(index.column()));
         box->setEditable(c->editableChoice);
         return box;
     }
+    switch (c->kind) {
     case mapping::ColumnKind::IPv4: {
         auto* edit = new QLineEdit(parent);
         edit->setMaxLength(15);
@@ -78,6 +78,7 @@ void TableDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     const mapping::Column* c = specColumn(index);
     if (auto* box = qobject_cast<QComboBox*>(editor); box && c) {
         const QString text = index.data(Qt::EditRole).toString();
+        const QStringList choices = qobject_cast<const TableModel*>(index.model())->choicesOf(index.column());
         if (c->storeIndex) {
             bool ok = false;
             const int i = text.toInt(&ok);
@@ -85,8 +86,8 @@ void TableDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
             return;
         }
         int found = -1;
-        for (int i = 0; i < box->count() && found < 0; ++i)
-            if (box->itemText(i).compare(text.trimmed(), Qt::CaseInsensitive) == 0)
+        for (int i = 0; i < choices.size() && found < 0; ++i)
+            if (choices[i].compare(text.trimmed(), Qt::CaseInsensitive) == 0)
                 found = i;
         if (found >= 0)
             box->setCurrentIndex(found);
@@ -116,6 +117,10 @@ bool TableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const 
                                 const QModelIndex& index)
 {
     const mapping::Column* c = specColumn(index);
+    auto* view = qobject_cast<TableView*>(parent());
+    if (c && view && view->doubleClickAction && event->type() == QEvent::MouseButtonDblClick &&
+        (index.flags() & Qt::ItemIsEditable) && view->doubleClickAction(index))
+        return true;
     if (c && c->kind == mapping::ColumnKind::MultiLine && event->type() == QEvent::MouseButtonDblClick &&
         (index.flags() & Qt::ItemIsEditable)) {
         QString text = index.data(Qt::EditRole).toString();

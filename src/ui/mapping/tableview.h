@@ -7,6 +7,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
+
 class TableModel;
 
 class TableDelegate : public QStyledItemDelegate {
@@ -31,6 +33,10 @@ public:
     int currentRow() const;
     // Hides the columns shown only in the read-only overview, or shows them.
     void showViewOnlyColumns(bool on);
+    // Run on a double click on an editable cell before the cell editor
+    // opens; returning true keeps the editor closed (a cell with its own
+    // picker window).
+    std::function<bool(const QModelIndex&)> doubleClickAction;
 
 private:
     TableModel* model_ = nullptr;

@@ -1,0 +1,116 @@
+#include "ui/mapping/bacnetaccess.h"
+
+#include <QDir>
+#include <QPushButton>
+
+#include "app/appstate.h"
+#include "mapping/tables.h"
+#include "profibus/listfiles.h"
+#include "ui/mapping/engunitpicker.h"
+#include "ui/mapping/tablemodel.h"
+#include "ui/mapping/tableview.h"
+
+namespace {
+
+namespace col = mapping::bacnetobjects;
+
+QStringList positions(int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out.append(QString::number(i));
+    return out;
+}
+
+}  // namespace
+
+TFBACnet_SetAccess::TFBACnet_SetAccess(AppState& state, QWidget* parent)
+    : TableDialog(mapping::bacnetObjectsSpec(), SetLangOrder::Other, parent), state_(state)
+{
+    runDialog = [](TFBACnet_SetAccess& d) { return d.exec(); };
+    picker_ = new TFBACnet_Eng_Unit(this);
+    for (int g = 0; g < 2; ++g) {
+        view(g)->doubleClickAction = [this, g](const QModelIndex& index) {
+            if (index.column() != col::EngUnit + 1)
+                return false;
+            pickUnit(g, index.row() + 1);
+            return true;
+        };
+    }
+    connect(model(1), &QAbstractItemModel::dataChanged, this, &TFBACnet_SetAccess::writeTypeChosen);
+    resize(qMax(width(), 940), 560);
+}
+
+void TFBACnet_SetAccess::writeTypeChosen(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (topLeft.column() > col::DataType + 1 || bottomRight.column() < col::DataType + 1)
+        return;
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        const QString type = model(1)->index(r, col::DataType + 1).data(Qt::EditRole).toString();
+        if (const auto length = mapping::bacnetWriteLength(type))
+            model(1)->setData(model(1)->index(r, col::Length + 1), QString::number(*length), Qt::EditRole);
+    }
+}
+
+bool TFBACnet_SetAccess::pickUnit(int group, int row)
+{
+    TableModel* m = model(group);
+    if (!m || m->isReadOnly())
+        return false;
+    const QModelIndex cell = m->index(row - 1, col::EngUnit + 1);
+    const std::optional<QString> unit = picker_->pick(cell.data(Qt::EditRole).toString());
+    if (!unit)
+        return false;
+    return m->setData(cell, *unit, Qt::EditRole);
+}
+
+void TFBACnet_SetAccess::startEdit(const Device& slave)
+{
+    setViewMode(false);
+    // The rule editor has OK, Cancel and "Delete Row" only.
+    for (QPushButton* b : {insertButton(), copyButton(), pasteButton()})
+        b->hide();
+    setFilePath(QString());
+    mapping::CheckContext ctx;
+    ctx.type = state_.type();
+    ctx.slave = mapping::SlaveBytes{slave.ID, slave.Num_Inp, slave.Num_Out};
+    setContext(ctx);
+    model(0)->setChoices(col::Position, positions(slave.Num_Inp));
+    model(1)->setChoices(col::Position, positions(slave.Num_Out));
+    setData(listfiles::bacnetRows(slave));
+}
+
+bool TFBACnet_SetAccess::editSlave(Device& slave)
+{
+    startEdit(slave);
+    if (runDialog(*this) != QDialog::Accepted)
+        return false;
+    listfiles::setBacnetRows(slave, data());
+    return true;
+}
+
+bool TFBACnet_SetAccess::startOverview()
+{
+    setViewMode(true);
+    setFilePath(QString());
+    const mapping::TableSpec& s = spec();
+    const mapping::ReadTable read = mapping::readTable(s, QDir(state_.configDir()).filePath(s.fileName));
+    setData({});
+    if (!read.ok()) {
+        prompter().error(read.error->message());
+        return false;
+    }
+    // Every stored row is shown, also beyond the grid's 2000 rows.
+    for (int g = 0; g < 2; ++g)
+        model(g)->setRows(read.data.groups.value(g), true);
+    // Room for the slave column.
+    resize(qMax(width(), 1060), height());
+    return true;
+}
+
+void TFBACnet_SetAccess::showOverview(Prompter& prompter)
+{
+    setPrompter(&prompter);
+    if (startOverview())
+        runDialog(*this);
+}
