@@ -112,9 +112,9 @@ private slots:
                 ++withText;
             }
         }
-        // 1572 captions, hints and messages, the NTP poll-time message, the
-        // table editors' texts 2272-2277 and the BACnet objects' 2280-2289.
-        QCOMPARE(withText, 1589);
+        // 1572 captions, hints and messages and the NTP poll-time message; the
+        // program's own texts (kOwnTexts) are not counted.
+        QCOMPARE(withText, 1573);
         QCOMPARE(LangText::defaultText(-1), QString());
         QCOMPARE(LangText::defaultText(LangText::kSize), QString());
     }
