@@ -160,8 +160,12 @@ CompileResult CompileConfiguration(const QString& configDir, ConverterType type,
         return r;
     }
     const QString dir = outDir.isEmpty() ? QDir(configDir).filePath(QStringLiteral("bin")) : outDir;
-    // A bin folder (or a bank file) that is a link would send the banks elsewhere.
-    const QString link = xmlio::linkOnPath(configDir, dir);
+    // A bin folder (or a bank file) that is a link would send the banks elsewhere;
+    // an output folder outside the configuration is the user's own choice.
+    const QString absoluteConfig = QDir::cleanPath(QFileInfo(configDir).absoluteFilePath());
+    const bool inside = QDir::cleanPath(QFileInfo(dir).absoluteFilePath()).startsWith(absoluteConfig + QLatin1Char('/'));
+    const QString root = inside ? configDir : dir;
+    const QString link = inside ? xmlio::linkOnPath(configDir, dir) : QString();
     if (!link.isEmpty()) {
         r.error = QStringLiteral("%1 is a symbolic link: configuration files are never written through a link.")
                       .arg(QDir::toNativeSeparators(link));
@@ -175,7 +179,7 @@ CompileResult CompileConfiguration(const QString& configDir, ConverterType type,
     QList<xmlio::FileContent> files;
     for (const BankFile& f : banks.files)
         files.append({QDir(dir).filePath(f.fileName), f.bytes});
-    if (!xmlio::writeFilesTogether(files, &r.error, configDir))
+    if (!xmlio::writeFilesTogether(files, &r.error, root))
         return r;
     for (const xmlio::FileContent& f : files)
         r.written << WrittenFile{f.path, f.bytes.size()};

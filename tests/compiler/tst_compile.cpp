@@ -476,10 +476,13 @@ void TestCompile::noCompileThroughALink()
     QDir(linkPath).removeRecursively();
     if (!QFile::link(link == QLatin1String("bin") ? outside.path() : victim, linkPath))
         QSKIP("cannot make a symbolic link here");
-    const CompileResult r = CompileConfiguration(c.path(), 0);
-    QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(QDir::toNativeSeparators(linkPath)) && r.error.contains(QLatin1String("link")),
-             qPrintable(r.error));
+    // As the command line compiles (default folder) and as the window does (bin given).
+    for (const QString& out : {QString(), c.bin()}) {
+        const CompileResult r = CompileConfiguration(c.path(), 0, out);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(QDir::toNativeSeparators(linkPath)) && r.error.contains(QLatin1String("link")),
+                 qPrintable(r.error));
+    }
     QCOMPARE(filesIn(outside.path()), QStringList{"victim"});
     QCOMPARE(readAll(victim), QByteArray("someone else's file"));
 }
