@@ -11,6 +11,9 @@ struct CheckResult {
     QString prefix;       // shown before the text (e.g. "Row 3: ")
     QString suffix;       // shown after the text
     enum class Kind { Error, Warning } kind = Kind::Error;
+    QString text;         // the message itself where no LangText entry has it
+
+    static constexpr int kOwnText = 1 << 30;  // textIndex of a failure that carries its text
 
     static CheckResult pass() { return {}; }
     static CheckResult fail(int index, QString suffix = {}, QString prefix = {})
@@ -21,7 +24,19 @@ struct CheckResult {
         r.prefix = std::move(prefix);
         return r;
     }
+    static CheckResult failText(QString text)
+    {
+        CheckResult r;
+        r.textIndex = kOwnText;
+        r.text = std::move(text);
+        return r;
+    }
     bool ok() const { return textIndex < 0; }
     // The message as the dialog shows it, in the current language.
-    QString message() const { return ok() ? QString() : prefix + LangText::text(textIndex) + suffix; }
+    QString message() const
+    {
+        if (ok())
+            return {};
+        return prefix + (textIndex == kOwnText ? text : LangText::text(textIndex)) + suffix;
+    }
 };

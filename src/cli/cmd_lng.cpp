@@ -147,7 +147,7 @@ int runTemplate(const QStringList& args)
     }
     QString error;
     if (!xmlio::writeFileAtomically(args.first(), bytes, &error)) {
-        cliErr() << "pragmor-cli lng-template: cannot write " << args.first() << ": " << error << "\n";
+        cliErr() << "pragmor-cli lng-template: " << error << "\n";
         return 2;
     }
     return 0;

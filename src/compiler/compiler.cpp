@@ -13,6 +13,7 @@
 #include "compiler/parameterblock.h"
 #include "compiler/serverimage.h"
 #include "compiler/slavetable.h"
+#include "xml/filewrite.h"
 #include "xml/xmldoc.h"
 
 namespace bank {
@@ -159,19 +160,29 @@ CompileResult CompileConfiguration(const QString& configDir, ConverterType type,
         return r;
     }
     const QString dir = outDir.isEmpty() ? QDir(configDir).filePath(QStringLiteral("bin")) : outDir;
+    // A bin folder (or a bank file) that is a link would send the banks elsewhere;
+    // an output folder outside the configuration is the user's own choice.
+    const QString absoluteConfig = QDir::cleanPath(QFileInfo(configDir).absoluteFilePath());
+    const bool inside = QDir::cleanPath(QFileInfo(dir).absoluteFilePath()).startsWith(absoluteConfig + QLatin1Char('/'));
+    const QString root = inside ? configDir : dir;
+    const QString link = inside ? xmlio::linkOnPath(configDir, dir) : QString();
+    if (!link.isEmpty()) {
+        r.error = QStringLiteral("%1 is a symbolic link: configuration files are never written through a link.")
+                      .arg(QDir::toNativeSeparators(link));
+        return r;
+    }
     if (!QDir().mkpath(dir)) {
         r.error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir));
         return r;
     }
-    for (const BankFile& f : banks.files) {
-        const QString path = QDir(dir).filePath(f.fileName);
-        QString err;
-        if (!xmlio::writeFileAtomically(path, f.bytes, &err)) {
-            r.error = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), err);
-            return r;
-        }
-        r.written << WrittenFile{path, f.bytes.size()};
-    }
+    // The bank files describe each other: they replace the old ones together or not at all.
+    QList<xmlio::FileContent> files;
+    for (const BankFile& f : banks.files)
+        files.append({QDir(dir).filePath(f.fileName), f.bytes});
+    if (!xmlio::writeFilesTogether(files, &r.error, root))
+        return r;
+    for (const xmlio::FileContent& f : files)
+        r.written << WrittenFile{f.path, f.bytes.size()};
     return r;
 }
 

@@ -441,6 +441,15 @@ CheckResult Controllo_Dati(ConverterType type, const Values& values)
         if (!passes(c, values))
             return CheckResult::fail(c.message);
     }
+    // A text XML cannot hold would make pargen.xml unreadable.
+    for (const KeyRow* row : keysOf(type)) {
+        if (row->fixed)
+            continue;
+        const QString field = QString::fromLatin1(row->field);
+        const QString problem = xmlio::forbiddenCharMessage(field, values.value(field));
+        if (!problem.isEmpty())
+            return CheckResult::failText(problem);
+    }
     return CheckResult::pass();
 }
 

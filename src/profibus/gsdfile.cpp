@@ -8,11 +8,12 @@
 #include <type_traits>
 
 #include "app/textcodec.h"
+#include "xml/xmldoc.h"
 
 // How a GSD file is read
 // ----------------------
-// The file is decoded to text lines (BOM selects UTF-8/UTF-16, else Windows-1252)
-// and read in four passes, each with its own state: header, modules, parameter
+// The file is decoded to text lines (BOM selects UTF-8/UTF-16, else Windows-1252;
+// control characters other than tab are dropped) and read in four passes, each with its own state: header, modules, parameter
 // texts, parameter definitions. Every pass sees "logical" lines: physical lines
 // trimmed, empty ones skipped, a trailing backslash joining the next line. The
 // header and module passes first cut comments (from the first ';'); the text
@@ -200,6 +201,27 @@ QList<LogicalLine> logicalLines(const QStringList& lines, bool cutComments, QStr
         out.append({QStringView(joinedStore.constLast()), first});
     }
     return out;
+}
+
+// The file's text without control characters (other than tab and the line
+// ends) or anything else XML cannot hold: a stray 0x1A or 0x01 in a model name
+// would otherwise travel into the network file and make it unreadable.
+QString withoutControlCharacters(const QString& text)
+{
+    const auto unwanted = [](QChar c) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == u'\n' || u == u'\r')
+            return false;
+        return c.category() == QChar::Other_Control || u == 0xFFFE || u == 0xFFFF;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), unwanted))
+        return xmlio::withoutForbiddenXmlChars(text);
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!unwanted(c))
+            out += c;
+    return xmlio::withoutForbiddenXmlChars(out);
 }
 
 QStringList splitLines(const QString& text)
@@ -485,7 +507,7 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
     Len_Ext_Prm_Data_Const = 0;
     Arr_Ext_Prm_Data_Modify.fill(0);
 
-    File_GSD = splitLines(decodeText(bytes));
+    File_GSD = splitLines(withoutControlCharacters(decodeText(bytes)));
     QStringList joined;
     const QList<LogicalLine> plain = logicalLines(File_GSD, true, joined);
     const QList<LogicalLine> raw = logicalLines(File_GSD, false, joined);

@@ -5,6 +5,7 @@
 #include "app/appstate.h"
 #include "app/texthelpers.h"
 #include "profibus/listfiles.h"
+#include "xml/filewrite.h"
 #include "xml/xmldoc.h"
 
 bool hasBacnetLists(ConverterType type) { return type == 7; }
@@ -462,17 +463,15 @@ QByteArray ProfibusNetwork::profiOptBytes() const
 
 bool ProfibusNetwork::Salva_XML(const NetworkFiles& files, QString* error) const
 {
-    if (!xmlio::writeFileAtomically(files.netProfi, netProfiBytes(), error))
-        return false;
-    if (!xmlio::writeFileAtomically(files.profiOpt, profiOptBytes(), error))
-        return false;
+    // The files describe one network: they replace the old ones together or not at all.
+    QList<xmlio::FileContent> set{{files.netProfi, netProfiBytes()}, {files.profiOpt, profiOptBytes()}};
     if (hasBacnetLists(type_))
-        return xmlio::writeFileAtomically(files.bacnetSetAccess, listfiles::bacnetBytes(Devices), error);
-    if (hasIec61850List(type_))
-        return xmlio::writeFileAtomically(files.iec61850Variables, listfiles::iec61850Bytes(Devices), error);
-    if (hasMqttLists(type_))
-        return xmlio::writeFileAtomically(files.mqttSetTopic, listfiles::mqttBytes(Devices), error);
-    return true;
+        set.append({files.bacnetSetAccess, listfiles::bacnetBytes(Devices)});
+    else if (hasIec61850List(type_))
+        set.append({files.iec61850Variables, listfiles::iec61850Bytes(Devices)});
+    else if (hasMqttLists(type_))
+        set.append({files.mqttSetTopic, listfiles::mqttBytes(Devices)});
+    return xmlio::writeFilesTogether(set, error);
 }
 
 int ProfibusNetwork::Find_PROFIBUS_Slave(int id) const

@@ -14,6 +14,7 @@
 #include "profibus/gsdfile.h"
 #include "mapping/tables.h"
 #include "profibus/listfiles.h"
+#include "xml/xmldoc.h"
 
 namespace {
 
@@ -115,28 +116,21 @@ QString NetworkEditor::copyGsdFile(const QString& chosenPath, Prompter& prompter
     if (QString::compare(QDir::cleanPath(source), QDir::cleanPath(QFileInfo(target).absoluteFilePath()),
                          Qt::CaseInsensitive) == 0)
         return target;
-    if (QFileInfo::exists(target)) {
-        if (!prompter.yesNo(LT(185)))
-            return {};
-        // Copy beside the target first so that a failed copy leaves the old file.
-        const QString temp = target + QStringLiteral(".new");
-        QFile::remove(temp);
-        if (!QFile::copy(source, temp)) {
-            prompter.error(QStringLiteral("%1 cannot be copied to %2.").arg(source, folder));
-            return {};
-        }
-        QFile::remove(target);
-        if (!QFile::rename(temp, target)) {
-            QFile::remove(temp);
-            prompter.error(QStringLiteral("%1 cannot be copied to %2.").arg(source, folder));
-            return {};
-        }
-    } else if (!QFile::copy(source, target)) {
-        prompter.error(QStringLiteral("%1 cannot be copied to %2.").arg(source, folder));
+    if (QFileInfo::exists(target) && !prompter.yesNo(LT(185)))
+        return {};
+    // Written through the checked write: a failed copy leaves the old file.
+    QFile in(source);
+    QString error;
+    if (!in.open(QIODevice::ReadOnly))
+        error = QStringLiteral("%1: cannot be read (%2)").arg(QDir::toNativeSeparators(source), in.errorString());
+    else if (const QByteArray bytes = in.readAll(); in.error() != QFileDevice::NoError)
+        error = QStringLiteral("%1: cannot be read (%2)").arg(QDir::toNativeSeparators(source), in.errorString());
+    else
+        xmlio::writeFileAtomically(target, bytes, &error);
+    if (!error.isEmpty()) {
+        prompter.error(QStringLiteral("%1 cannot be copied to %2.\n%3").arg(source, folder, error));
         return {};
     }
-    // A copy of a read-only file must stay replaceable by the next copy.
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     return target;
 }
 
@@ -201,6 +195,76 @@ CheckResult NetworkEditor::check() const
     return checkNetwork(type(), net_.Devices, profibusMasterAddress(app_.files().pargen, type()));
 }
 
+namespace {
+
+// The first text of a slave that a network file could not hold (a control
+// character), named by slave and field.
+CheckResult checkStorableTexts(const QList<Device>& ds)
+{
+    QString problem;
+    const auto field = [&problem](const Device& d, const QString& name, const QString& text) {
+        if (problem.isEmpty())
+            problem = xmlio::forbiddenCharMessage(
+                QStringLiteral("Slave %1 (%2), %3").arg(d.ID).arg(xmlio::withoutForbiddenXmlChars(d.Model_N), name),
+                text);
+        return problem.isEmpty();
+    };
+    const auto rows = [&field](const Device& d, const QString& list, int row, std::initializer_list<const QString*> texts) {
+        for (const QString* t : texts)
+            if (!field(d, QStringLiteral("%1 row %2").arg(list).arg(row + 1), *t))
+                return false;
+        return true;
+    };
+    for (const Device& d : ds) {
+        if (!field(d, QStringLiteral("Model_N"), d.Model_N) || !field(d, QStringLiteral("Vendor_N"), d.Vendor_N) ||
+            !field(d, QStringLiteral("Nome_GDS"), d.Nome_GDS))
+            break;
+        for (int m = 0; m < d.Mod_Sel.size() && problem.isEmpty(); ++m)
+            field(d, QStringLiteral("name of module %1").arg(m + 1), d.Mod_Sel[m].Desc_Mod);
+        for (int i = 0; i < kMaxCanFrames && problem.isEmpty(); ++i) {
+            const TCAN_Rec_Frame& r = d.Def_Rec_Frame_CAN[size_t(i)];
+            const TCAN_Send_Frame& s = d.Def_Send_Frame_CAN[size_t(i)];
+            rows(d, QStringLiteral("CAN receive frame"), i, {&r.Cob_ID, &r.Type_Cob, &r.Dimension, &r.TimeOut, &r.Menmonic}) &&
+                rows(d, QStringLiteral("CAN send frame"), i,
+                     {&s.Cob_ID, &s.Type_Cob, &s.Dimension, &s.TypeSend, &s.SendFrame, &s.Menmonic});
+            for (int b = 0; b < 8 && problem.isEmpty(); ++b)
+                rows(d, QStringLiteral("CAN receive frame"), i, {&r.Def_Byte[size_t(b)]}) &&
+                    rows(d, QStringLiteral("CAN send frame"), i, {&s.Def_Byte[size_t(b)]});
+        }
+        const auto bacnet = [&](const QList<TBACnet_Rule>& list, const QString& name) {
+            for (int i = 0; i < list.size() && problem.isEmpty(); ++i) {
+                const TBACnet_Rule& r = list[i];
+                rows(d, name, i, {&r.DataType, &r.EngUnit, &r.Position, &r.StartBit, &r.Length, &r.Swap, &r.Mnemonic});
+            }
+        };
+        bacnet(d.BACnet_Object_Read_List, QStringLiteral("BACnet read object"));
+        bacnet(d.BACnet_Object_Write_List, QStringLiteral("BACnet write object"));
+        for (int i = 0; i < d.IEC61850_Server_List.size() && problem.isEmpty(); ++i) {
+            const TIEC61850_Server& r = d.IEC61850_Server_List[i];
+            rows(d, QStringLiteral("IEC 61850 variable"), i,
+                 {&r.Enable, &r.Name, &r.DataType, &r.Length, &r.ReadOnly, &r.Position, &r.StartBit, &r.Conversion,
+                  &r.MoltFactor, &r.Swap, &r.SwapWord, &r.Mnemonic});
+        }
+        for (int i = 0; i < d.MQTT_Publish_List.size() && problem.isEmpty(); ++i) {
+            const TMQTT_Publish& r = d.MQTT_Publish_List[i];
+            rows(d, QStringLiteral("MQTT publication"), i,
+                 {&r.Topic, &r.Retained, &r.QoS, &r.DataType, &r.Dimension, &r.Position, &r.IP_Address,
+                  &r.Input_Template, &r.Template, &r.OnChange, &r.OnCMD, &r.OnTimer, &r.Time, &r.Mnemonic});
+        }
+        for (int i = 0; i < d.MQTT_Subscribe_List.size() && problem.isEmpty(); ++i) {
+            const TMQTT_Subscribe& r = d.MQTT_Subscribe_List[i];
+            rows(d, QStringLiteral("MQTT subscription"), i,
+                 {&r.Topic, &r.Retained, &r.QoS, &r.DataType, &r.Dimension, &r.Position, &r.IP_Address, &r.Port,
+                  &r.Type_, &r.Input_Template, &r.Template, &r.Mnemonic});
+        }
+        if (!problem.isEmpty())
+            break;
+    }
+    return problem.isEmpty() ? CheckResult::pass() : CheckResult::failText(problem);
+}
+
+}  // namespace
+
 std::optional<int> profibusMasterAddress(const QString& pargenPath, ConverterType type)
 {
     const pargen::ReadResult r = pargen::read(type, pargenPath);
@@ -255,7 +319,8 @@ CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optio
             return CheckResult::fail(1132);
     }
     if (hasCanFrames(type))
-        return mapping::checkCanFrames(ds);
+        if (const CheckResult r = mapping::checkCanFrames(ds); !r.ok())
+            return r;
     if (type == 7)
         for (const Device& d : ds)
             if (const auto e = mapping::checkBacnetRules(listfiles::bacnetRows(d), {d.ID, d.Num_Inp, d.Num_Out})) {
@@ -264,7 +329,7 @@ CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optio
                 r.prefix = LT(2289).arg(d.Model_N, QString::number(d.ID)) + QLatin1Char('\n') + r.prefix;
                 return r;
             }
-    return CheckResult::pass();
+    return checkStorableTexts(ds);
 }
 
 bool NetworkEditor::accept(Prompter& prompter)

@@ -7,6 +7,7 @@
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "profibus/networkeditor.h"
+#include "xml/xmldoc.h"
 
 namespace {
 
@@ -345,6 +346,13 @@ CheckResult SlaveEditor::check() const
             r.kind = CheckResult::Kind::Warning;
             return r;
         }
+    }
+    // A hand-typed module name goes into Net_Profi.xml, which XML rules bind.
+    for (int i = 0; i < gsd_.Selected_Modules.size(); ++i) {
+        const QString problem = xmlio::forbiddenCharMessage(QStringLiteral("Name of module %1").arg(i + 1),
+                                                            gsd_.Selected_Modules[i].Mod_Name);
+        if (!problem.isEmpty())
+            return CheckResult::failText(problem);
     }
     if (options.sendBroadcast && gsd_.Byte_In_Used() > 0) {
         CheckResult r = CheckResult::fail(876);

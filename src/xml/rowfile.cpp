@@ -2,6 +2,8 @@
 
 #include <QXmlStreamWriter>
 
+#include "xml/xmldoc.h"
+
 namespace xmlio {
 
 namespace {
@@ -14,7 +16,7 @@ void writeElement(QXmlStreamWriter& w, const RowElement& e)
         w.writeStartElement(e.name);
     }
     for (const auto& a : e.attributes)
-        w.writeAttribute(a.first, a.second);
+        w.writeAttribute(a.first, withoutForbiddenXmlChars(a.second));  // XML 1.0 cannot hold the rest
     if (!e.children.isEmpty()) {
         for (const RowElement& c : e.children)
             writeElement(w, c);

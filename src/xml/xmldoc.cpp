@@ -2,11 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTextStream>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include "xml/filewrite.h"
 
 namespace xmlio {
 
@@ -255,25 +254,97 @@ void appendVersionComment(QDomDocument& doc, const QString& version)
     doc.appendChild(doc.createComment(QStringLiteral("SW_VERSION = ") + version));
 }
 
+bool isForbiddenXmlChar(char32_t c)
+{
+    if (c < 0x20)
+        return c != 0x09 && c != 0x0A && c != 0x0D;
+    return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
+}
+
+qsizetype firstForbiddenXmlChar(const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (isForbiddenXmlChar(c.unicode()))
+            return i;
+    }
+    return -1;
+}
+
+QString withoutForbiddenXmlChars(const QString& text)
+{
+    qsizetype i = firstForbiddenXmlChar(text);
+    if (i < 0)
+        return text;
+    QString out = text.first(i);
+    const qsizetype n = text.size();
+    for (++i; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (!isForbiddenXmlChar(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString forbiddenCharMessage(const QString& field, const QString& text)
+{
+    const qsizetype i = firstForbiddenXmlChar(text);
+    if (i < 0)
+        return {};
+    return QStringLiteral("%1: the text holds the control character 0x%2, which a configuration file cannot store. "
+                          "Remove it and try again.")
+        .arg(field)
+        .arg(uint(text.at(i).unicode()), 2, 16, QLatin1Char('0'));
+}
+
+QByteArray withoutForbiddenXmlBytes(QByteArray utf8)
+{
+    // In UTF-8 a byte below 0x20 is always a character of its own, and U+FFFE,
+    // U+FFFF are EF BF BE, EF BF BF (an unpaired surrogate never gets here: the
+    // encoder turns it into "?").
+    const auto at = [&utf8](qsizetype i) { return static_cast<unsigned char>(utf8.at(i)); };
+    const auto forbiddenAt = [&](qsizetype i) -> int {  // length of a forbidden character at i, 0 if none
+        if (at(i) < 0x20 && isForbiddenXmlChar(at(i)))
+            return 1;
+        if (at(i) == 0xEF && i + 2 < utf8.size() && at(i + 1) == 0xBF && (at(i + 2) & 0xFE) == 0xBE)
+            return 3;
+        return 0;
+    };
+    const qsizetype n = utf8.size();
+    qsizetype i = 0;
+    while (i < n && forbiddenAt(i) == 0)
+        ++i;
+    if (i == n)
+        return utf8;
+    QByteArray out = utf8.first(i);
+    out.reserve(n);
+    while (i < n) {
+        if (const int skip = forbiddenAt(i)) {
+            i += skip;
+            continue;
+        }
+        out += utf8.at(i++);
+    }
+    return out;
+}
+
 QByteArray toBytes(const QDomDocument& doc)
 {
-    return doc.toByteArray(2);
+    return withoutForbiddenXmlBytes(doc.toByteArray(2));
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: cannot be written (%2)").arg(path, f.errorString());
-        return false;
-    }
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot be written (%2)").arg(path, f.errorString());
-        return false;
-    }
-    return true;
+    return writeFilesTogether({{path, bytes}}, error);
 }
 
 bool save(const QDomDocument& doc, const QString& path, QString* error)

@@ -49,11 +49,25 @@ QDomElement appendElement(QDomElement parent, const QString& name);
 // Appends the comment "SW_VERSION = " + version as the document's last child.
 void appendVersionComment(QDomDocument& doc, const QString& version);
 
-// Serialises with two-space indentation, root first.
+// Characters XML 1.0 cannot hold: control characters other than tab, line
+// feed and carriage return, U+FFFE, U+FFFF and unpaired surrogates. A file
+// holding one cannot be read back, so no writer emits one.
+bool isForbiddenXmlChar(char32_t c);
+// Index of the first forbidden character of `text`, -1 when there is none.
+qsizetype firstForbiddenXmlChar(const QString& text);
+QString withoutForbiddenXmlChars(const QString& text);
+// The message of a check refusing the text of `field` for a forbidden
+// character; empty when the text can be stored.
+QString forbiddenCharMessage(const QString& field, const QString& text);
+// Removes forbidden characters from serialised UTF-8 XML (the writers' last guard).
+QByteArray withoutForbiddenXmlBytes(QByteArray utf8);
+
+// Serialises with two-space indentation, root first (forbidden characters dropped).
 QByteArray toBytes(const QDomDocument& doc);
 // Writes `doc` to `path` atomically; on failure returns false and sets `error`.
 bool save(const QDomDocument& doc, const QString& path, QString* error = nullptr);
-// Writes raw bytes to `path` atomically (QSaveFile).
+// Writes raw bytes to `path` atomically through the checked write of
+// xml/filewrite.h (every byte checked, never through a link).
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 }  // namespace xmlio

@@ -7,10 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 #include "app/appstate.h"
 #include "compiler/compiler.h"
 #include "helper_config.h"
 #include "profibus/gsdfile.h"
+#include "writefaults.h"
 
 using namespace bank;
 
@@ -111,6 +114,10 @@ private slots:
     void compileFromAppState();
     void cliCompileAndDump();
     void cliErrors();
+    void failedWriteKeepsEveryBankFile_data();
+    void failedWriteKeepsEveryBankFile();
+    void noCompileThroughALink_data();
+    void noCompileThroughALink();
 };
 
 void TestCompile::planOfEveryType_data()
@@ -406,6 +413,84 @@ void TestCompile::cliErrors()
     QCOMPARE(runCli({"compile", c.path()}, &out, &err), 2);
     QCOMPARE(runCli({"compile", c.path(), "--type", "16"}, &out, &err), 2);
     QCOMPARE(runCli({"dump", c.dir.filePath("missing.bin"), "--type", "0"}, &out, &err), 2);
+}
+
+// Type 7 writes bank.bin (4608 bytes) and bank2.bin (67840 bytes), which
+// describe each other. A disk that takes the first and not the second must
+// fail the compile with the system's reason and keep both old files.
+void TestCompile::failedWriteKeepsEveryBankFile_data()
+{
+    QTest::addColumn<bool>("fullFileSystem");
+    QTest::newRow("write cut short") << false;
+    QTest::newRow("full file system") << true;
+}
+
+void TestCompile::failedWriteKeepsEveryBankFile()
+{
+    QFETCH(bool, fullFileSystem);
+    Config c;
+    TinyFileSystem fs(40);
+    if (fullFileSystem && !fs.ok())
+        QSKIP("a tiny file system needs root (mount tmpfs)");
+    if (!fullFileSystem && !FileSizeLimit::available())
+        QSKIP("no file size limit on this system");
+    const QString config = fullFileSystem ? fs.path() : c.path();
+    const QString bin = QDir(config).filePath("bin");
+    QVERIFY(QDir(config).mkpath("bin"));
+    writePargen(config, keysFor(7));
+    writeText(QDir(bin).filePath("bank.bin"), "old bank");
+    writeText(QDir(bin).filePath("bank2.bin"), "old bank2");
+
+    QString out, err;
+    int exitCode = 0;
+    {
+        // The limit holds for pragmor-cli too: it inherits it.
+        std::optional<FileSizeLimit> limit;
+        if (!fullFileSystem)
+            limit.emplace(32768);
+        exitCode = runCli({"compile", config, "--type", "7"}, &out, &err);
+    }
+    QCOMPARE(exitCode, 2);
+    QVERIFY2(out.isEmpty(), qPrintable(out));
+    const QString bank2 = QDir::toNativeSeparators(QDir(bin).filePath("bank2.bin"));
+    QCOMPARE(err.count(bank2), 1);
+    const char* reason = fullFileSystem ? "No space left on device" : "File too large";
+    QVERIFY2(err.contains(QLatin1String(reason)), qPrintable(err));
+    QCOMPARE(filesIn(bin), (QStringList{"bank.bin", "bank2.bin"}));
+    QCOMPARE(readAll(QDir(bin).filePath("bank.bin")), QByteArray("old bank"));
+    QCOMPARE(readAll(QDir(bin).filePath("bank2.bin")), QByteArray("old bank2"));
+}
+
+void TestCompile::noCompileThroughALink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("bin folder") << "bin";
+    QTest::newRow("bank file") << "bin/bank.bin";
+}
+
+// A bin folder or a bank file that is a link would make the compile
+// overwrite whatever it points to.
+void TestCompile::noCompileThroughALink()
+{
+    QFETCH(QString, link);
+    Config c;
+    writePargen(c.path(), type0Keys());
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("victim");
+    writeText(victim, "someone else's file");
+    const QString linkPath = c.dir.filePath(link);
+    QDir(linkPath).removeRecursively();
+    if (!QFile::link(link == QLatin1String("bin") ? outside.path() : victim, linkPath))
+        QSKIP("cannot make a symbolic link here");
+    // As the command line compiles (default folder) and as the window does (bin given).
+    for (const QString& out : {QString(), c.bin()}) {
+        const CompileResult r = CompileConfiguration(c.path(), 0, out);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(QDir::toNativeSeparators(linkPath)) && r.error.contains(QLatin1String("link")),
+                 qPrintable(r.error));
+    }
+    QCOMPARE(filesIn(outside.path()), QStringList{"victim"});
+    QCOMPARE(readAll(victim), QByteArray("someone else's file"));
 }
 
 QTEST_GUILESS_MAIN(TestCompile)

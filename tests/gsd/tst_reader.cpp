@@ -236,6 +236,12 @@ void TestGsdReader::headerKeywords_data()
     QTest::newRow("old mac line ends") << QByteArray("Vendor_Name = a\rModel_Name = b\r") << "Model_Name"
                                        << QJsonValue("b");
     QTest::newRow("no equals sign") << QByteArray("Vendor_Name\n") << "Vendor_Name" << QJsonValue("");
+    // Control characters never reach a name (a network file could not hold them).
+    QTest::newRow("control characters dropped")
+        << QByteArray("Model_Name = \"Servo\x1A\"\x01\n") << "Model_Name" << QJsonValue("\"Servo\"");
+    QTest::newRow("DEL dropped") << QByteArray("Vendor_Name = \"AC\x7F" "ME\"\n") << "Vendor_Name" << QJsonValue("\"ACME\"");
+    QTest::newRow("end-of-file mark") << QByteArray("Model_Name = b\r\n\x1A") << "Model_Name" << QJsonValue("b");
+    QTest::newRow("tab kept as blank") << QByteArray("Model_Name\t=\t\"a\tb\"\n") << "Model_Name" << QJsonValue("\"a\tb\"");
 }
 
 void TestGsdReader::headerKeywords()

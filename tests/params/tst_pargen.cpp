@@ -136,6 +136,8 @@ private slots:
     void checks_data();
     void checks();
     void groupsShown();
+    void controlCharacterRefused_data();
+    void controlCharacterRefused();
 };
 
 void TestPargen::roundTrip_data()
@@ -433,6 +435,48 @@ void TestPargen::groupsShown()
     QVERIFY(pargen::groupsShown(7, 1).last().addressOnly);
     QCOMPARE(groups(9, 1), (QList<G>{G::Profibus, G::BacnetType, G::BacnetClientMstp, G::BacnetClientIp}));
     QCOMPARE(groups(14, 0), (QList<G>{G::Profibus, G::Iec61850, G::TlsServer, G::Ntp}));
+}
+
+// A control character typed (or pasted) into a text field is refused by the
+// check, naming the field; pargen.xml is left as it was, and stays readable.
+void TestPargen::controlCharacterRefused_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("MQTT password 0x01") << 15 << "MQTT_Password" << QStringLiteral("se\x01" "cret");
+    QTest::newRow("BACnet device name 0x1A") << 7 << "BACnet_Device_Name" << QStringLiteral("plant\x1A");
+    QTest::newRow("station name NUL") << 6 << "Profinet_Name_Of_Station" << QString(QChar(0));
+    QTest::newRow("unchecked number field") << 15 << "MQTT_Keep_Alive" << QStringLiteral("6\x02" "0");
+}
+
+void TestPargen::controlCharacterRefused()
+{
+    QFETCH(int, type);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pargen.xml");
+    QVERIFY(pargen::write(type, pargen::defaults(type, true), path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    pargen::Session s(type, path);
+    QCOMPARE(int(s.load().status), int(pargen::ReadStatus::Ok));
+    s.values.set(field, text);
+    const pargen::Session::Outcome out = s.confirm();
+    QVERIFY(!out.accepted);
+    QVERIFY(!out.check.ok());
+    const QString message = out.check.message();
+    QVERIFY2(message.startsWith(field) && message.contains(QLatin1String("control character")), qPrintable(message));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+
+    // Even past the check, the writer never puts the character into the file.
+    const pargen::ReadResult back = pargen::parse(type, pargen::toBytes(type, s.values), "pargen.xml");
+    QCOMPARE(int(back.status), int(pargen::ReadStatus::Ok));
 }
 
 QTEST_GUILESS_MAIN(TestPargen)

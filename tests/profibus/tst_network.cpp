@@ -4,6 +4,7 @@
 
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
+#include "writefaults.h"
 
 namespace {
 
@@ -429,6 +430,88 @@ private slots:
         QCOMPARE(readFile(files.profiOpt),
                  QByteArray("<PROFIBUS_OPTIONS>\n  <WD_Time>\n    <WD_Fact1>0x1E</WD_Fact1>\n"
                             "    <WD_Fact2>0x0A</WD_Fact2>\n  </WD_Time>\n</PROFIBUS_OPTIONS>\n"));
+    }
+
+    // Net_Profi.xml, Profi_Opt.xml and the list file describe one network: when
+    // one of them cannot be written, none is replaced.
+    void saveReplacesTheFilesTogether_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("list file folder missing") << "folder";
+        QTest::newRow("list file cut short") << "short";
+        QTest::newRow("list file is a link") << "link";
+    }
+    void saveReplacesTheFilesTogether()
+    {
+        QFETCH(QString, fault);
+        QTemporaryDir dir, outside;
+        NetworkFiles files = filesIn(dir.path());
+        ProfibusNetwork old(7);
+        old.Devices = {richDevice(3, 7)};
+        QVERIFY(old.Salva_XML(files));
+        const QByteArray oldNet = readFile(files.netProfi);
+        const QByteArray oldOpt = readFile(files.profiOpt);
+        const QByteArray oldList = readFile(files.bacnetSetAccess);
+
+        ProfibusNetwork net(7);
+        net.Devices = {richDevice(3, 7), richDevice(4, 7)};
+        net.WD_Fact1 = "0x20";
+        for (int i = 0; i < 400; ++i)  // a list file larger than the other two
+            net.Devices[1].BACnet_Object_Read_List.append({"Analog Input", "62", QString::number(i), "", "2", "Y", "m"});
+        const qint64 listSize = listfiles::bacnetBytes(net.Devices).size();
+        const qint64 others = qMax(net.netProfiBytes().size(), net.profiOptBytes().size());
+        QVERIFY(listSize > others + 1);
+
+        QString error;
+        bool saved = true;
+        if (fault == QLatin1String("folder")) {
+            files.bacnetSetAccess = dir.filePath("gone/BACnet_SetAccess.xml");
+            saved = net.Salva_XML(files, &error);
+        } else if (fault == QLatin1String("short")) {
+            if (!FileSizeLimit::available())
+                QSKIP("no file size limit on this system");
+            FileSizeLimit limit(others + 1);
+            saved = net.Salva_XML(files, &error);
+            QVERIFY2(error.contains(QLatin1String("File too large")), qPrintable(error));
+        } else {
+            QFile::remove(files.bacnetSetAccess);
+            writeFile(outside.filePath("target.xml"), "not yours");
+            if (!QFile::link(outside.filePath("target.xml"), files.bacnetSetAccess))
+                QSKIP("cannot make a symbolic link here");
+            saved = net.Salva_XML(files, &error);
+            QCOMPARE(readFile(outside.filePath("target.xml")), QByteArray("not yours"));
+        }
+        QVERIFY(!saved);
+        QVERIFY2(error.contains(QDir::toNativeSeparators(files.bacnetSetAccess)), qPrintable(error));
+        QCOMPARE(readFile(files.netProfi), oldNet);
+        QCOMPARE(readFile(files.profiOpt), oldOpt);
+        if (fault == QLatin1String("short"))
+            QCOMPARE(readFile(files.bacnetSetAccess), oldList);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+
+        // And the old network still loads whole.
+        ProfibusNetwork back(7);
+        QVERIFY(back.Carica_XML(filesIn(dir.path())).ok || fault == QLatin1String("link"));
+    }
+
+    // Whatever a record holds, the files written read back.
+    void controlCharactersNeverReachTheFiles()
+    {
+        QTemporaryDir dir;
+        const NetworkFiles files = filesIn(dir.path());
+        ProfibusNetwork net(15);
+        Device d = richDevice(5, 15);
+        d.Model_N = QStringLiteral("\"Servo\x1A\"");
+        d.Mod_Sel[1].Desc_Mod = QStringLiteral("Hand\x01");
+        d.MQTT_Publish_List[0].Topic = QStringLiteral("a/\x02" "b");
+        net.Devices = {d};
+        QVERIFY(net.Salva_XML(files));
+        ProfibusNetwork back(15);
+        const NetworkLoadResult r = back.Carica_XML(files);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(back.Devices.first().Model_N, QString("\"Servo\""));
+        QCOMPARE(back.Devices.first().Mod_Sel[1].Desc_Mod, QString("Hand"));
+        QCOMPARE(back.Devices.first().MQTT_Publish_List[0].Topic, QString("a/b"));
     }
 
     void findSlave()

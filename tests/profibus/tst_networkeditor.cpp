@@ -113,6 +113,47 @@ private slots:
         }
     }
 
+    // A text a network file cannot hold is refused on OK, naming slave and field.
+    void controlCharactersRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<Device>("device");
+        QTest::addColumn<QString>("field");
+        Device model = slave(5, 1, "\"A\x1A\"");
+        QTest::newRow("model name") << 0 << model << "Slave 5 (\"A\"), Model_N:";
+        Device module = slave(5, 1, "\"B\"");
+        TModulo m;
+        m.Riferimanto = kManualModuleReference;
+        m.Desc_Mod = QStringLiteral("x\x01");
+        module.Mod_Sel = {TModulo{}, m};
+        QTest::newRow("hand-typed module") << 0 << module << "Slave 5 (\"B\"), name of module 2:";
+        Device mqtt = slave(5, 1, "\"C\"");
+        mqtt.MQTT_Subscribe_List = {TMQTT_Subscribe{}, TMQTT_Subscribe{}};
+        mqtt.MQTT_Subscribe_List[1].Topic = QStringLiteral("a\x03");
+        QTest::newRow("MQTT topic") << 15 << mqtt << "Slave 5 (\"C\"), MQTT subscription row 2:";
+        Device can = slave(5, 1, "\"D\"");
+        can.Def_Send_Frame_CAN[3].Def_Byte[7] = QStringLiteral("\x1F");
+        QTest::newRow("CAN frame byte") << 11 << can << "Slave 5 (\"D\"), CAN send frame row 4:";
+    }
+    void controlCharactersRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(Device, device);
+        QFETCH(QString, field);
+        Fixture fx(type);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        ed.network().Devices = {device};
+        const CheckResult r = ed.check();
+        QVERIFY(!r.ok());
+        QVERIFY2(r.message().startsWith(field) && r.message().contains(QLatin1String("control character")),
+                 qPrintable(r.message()));
+        QVERIFY(!ed.accept(p));
+        QCOMPARE(p.lastText(), r.message());
+        QVERIFY(!QFile::exists(fx.app.files().netProfi));
+    }
+
     void watchdog_data()
     {
         QTest::addColumn<QString>("f1");

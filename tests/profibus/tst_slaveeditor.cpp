@@ -393,6 +393,24 @@ private slots:
         QCOMPARE(got, shown);
     }
 
+    // A hand-typed module name holding a control character is refused on OK,
+    // naming the module.
+    void manualModuleNameWithControlCharacter()
+    {
+        SlaveEditor ed(0);
+        QVERIFY(ed.openNew(kLimits));
+        ed.options.stationAddress = "5";
+        ed.options.modbusId = "5";
+        QVERIFY(ed.insertModule(In2).ok());
+        ed.addManualModule(QStringLiteral("Valve\x01"), QByteArray("\x13", 1));
+        ScriptedPrompter p;
+        QVERIFY(!ed.accept(p));
+        QCOMPARE(p.lastKind(), QString("error"));
+        QVERIFY2(p.lastText().startsWith(QLatin1String("Name of module 2")), qPrintable(p.lastText()));
+        QVERIFY(ed.modifyManualModule(1, QStringLiteral("Valve"), QByteArray("\x13", 1)));
+        QVERIFY(ed.accept(p));
+    }
+
     void moves()
     {
         SlaveEditor ed(0);
