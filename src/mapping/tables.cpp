@@ -10,6 +10,9 @@ const QList<const TableSpec*>& allTableSpecs()
     static const QList<const TableSpec*> specs = {
         &bacnetObjectsSpec(),
         &bdtSpec(),
+        &sdoServerSpec(),
+        &sdoClientSpec(),
+        &pdoAccessSpec(),
         &iec61850VariablesSpec(),
         &tlsCertSpec(),
         &mqttTopicsSpec(),
