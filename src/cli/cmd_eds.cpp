@@ -36,7 +36,7 @@ int runEds(const QStringList& args)
                 out = value;
                 continue;
             }
-            now = QDateTime::fromString(value, QStringLiteral("yyyy-MM-ddTHH:mm"));
+            now = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd'T'HH:mm"));
             if (!now.isValid())
                 return usageError(QStringLiteral("--now needs a time as YYYY-MM-DDTHH:MM, not '%1'").arg(value));
         } else if (a.startsWith(QLatin1String("--"))) {

@@ -65,14 +65,14 @@ public:
         bytes_ += "\r\n";
     }
     void key(const char* name, const QString& value) { line(QLatin1String(name) + QLatin1Char('=') + value); }
-    void key(const char* name, qint64 value) { key(name, QString::number(value)); }
+    void number(const char* name, qint64 value) { key(name, QString::number(value)); }
 
     // The title of a record or array: header, [SubNumber], ParameterName, ObjectType, empty line.
     void title(const QString& header, int subNumber, const QString& name, const char* objectType)
     {
         line(QLatin1Char('[') + header + QLatin1Char(']'));
         if (subNumber >= 0)
-            key("SubNumber", subNumber);
+            number("SubNumber", subNumber);
         key("ParameterName", name);
         key("ObjectType", QLatin1String(objectType));
         line();
@@ -134,21 +134,21 @@ void writeDeviceInfo(Writer& w, const Model& m)
     w.key("OrderCode", QStringLiteral("GW31900"));
     for (const char* rate : {"10", "20", "50", "125", "250", "500", "800", "1000"})
         w.line(QStringLiteral("BaudRate_%1=%2").arg(QLatin1String(rate), QLatin1String(qstrcmp(rate, "800") ? "1" : "0")));
-    w.key("DynamicChannelsSupported", 0);
-    w.key("GroupMessaging", 0);
-    w.key("LSS_Supported", 0);
-    w.key("Granularity", 0);
-    w.key("SimpleBootUpSlave", 1);
-    w.key("SimpleBootUpMaster", 0);
-    w.key("NrOfRXPDO", m.receive.size());
-    w.key("NrOfTXPDO", m.transmit.size());
+    w.number("DynamicChannelsSupported", 0);
+    w.number("GroupMessaging", 0);
+    w.number("LSS_Supported", 0);
+    w.number("Granularity", 0);
+    w.number("SimpleBootUpSlave", 1);
+    w.number("SimpleBootUpMaster", 0);
+    w.number("NrOfRXPDO", m.receive.size());
+    w.number("NrOfTXPDO", m.transmit.size());
     w.line();
 }
 
 void writeObjectLists(Writer& w, const Model& m)
 {
     w.line(QStringLiteral("[Comments]"));
-    w.key("Lines", 0);
+    w.number("Lines", 0);
     w.line();
     w.line(QStringLiteral("[DummyUsage]"));
     for (int i = 1; i <= 7; ++i)
@@ -156,7 +156,7 @@ void writeObjectLists(Writer& w, const Model& m)
     w.line();
 
     w.line(QStringLiteral("[MandatoryObjects]"));
-    w.key("SupportedObjects", 3);
+    w.number("SupportedObjects", 3);
     w.line(QStringLiteral("1=0x1000"));
     w.line(QStringLiteral("2=0x1001"));
     w.line(QStringLiteral("3=0x1018"));
@@ -178,13 +178,13 @@ void writeObjectLists(Writer& w, const Model& m)
     for (int n = 0; n < t; ++n)
         optional << 0x6050 + n;
     w.line(QStringLiteral("[OptionalObjects]"));
-    w.key("SupportedObjects", optional.size());
+    w.number("SupportedObjects", optional.size());
     for (int i = 0; i < optional.size(); ++i)
         w.line(QStringLiteral("%1=0x%2").arg(i + 1).arg(object(optional[i])));
     w.line();
 
     w.line(QStringLiteral("[ManufacturerObjects]"));
-    w.key("SupportedObjects", m.objects.size());
+    w.number("SupportedObjects", m.objects.size());
     for (int i = 0; i < m.objects.size(); ++i)
         w.line(QStringLiteral("%1=0x%2").arg(i + 1).arg(object(m.objects[i].index)));
     w.line();
@@ -398,7 +398,7 @@ Loaded modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoSer
                                          LT(kNotANumber).arg(where, attribute, cells.value(columns[i])));
                     return out;
                 }
-                values[i] = int(qBound<qint64>(INT_MIN, *v, INT_MAX));
+                values[i] = int(std::clamp<qint64>(*v, INT_MIN, INT_MAX));
             }
             const int index = values[0], subIndex = values[1], quantity = values[2];
             if (index < 0x2000 || index > 0x5FFF) {

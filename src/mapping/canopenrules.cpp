@@ -1,5 +1,7 @@
 #include "mapping/canopenrules.h"
 
+#include <algorithm>
+
 namespace mapping {
 
 Column integerColumn(const char* attribute, int caption, qint64 min, qint64 max, int rangeText, int width)
@@ -33,7 +35,7 @@ RowRule nbyteRule(int column, int text)
 
 std::function<int(const RowView&)> usedSdoAddresses(int nbyteColumn)
 {
-    return [nbyteColumn](const RowView& row) { return int(qBound<qint64>(0, row.integer(nbyteColumn), 4)); };
+    return [nbyteColumn](const RowView& row) { return int(std::clamp<qint64>(row.integer(nbyteColumn), 0, 4)); };
 }
 
 }  // namespace mapping

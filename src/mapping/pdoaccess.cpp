@@ -6,6 +6,8 @@
 #include "mapping/slaverules.h"
 #include "mapping/tables.h"
 
+#include <algorithm>
+
 namespace mapping {
 
 namespace {
@@ -19,6 +21,7 @@ Group pdoGroup(bool transmit)
     Group g;
     g.element = transmit ? QStringLiteral("Transmit_PDO") : QStringLiteral("Receive_PDO");
     g.caption = transmit ? 716 : 715;
+    g.numberCaption = transmit ? 731 : 717;
     g.rowCount = kPdoRows;
     g.key = pdoreceive::COB_ID;
     g.errorRow = 750;
@@ -43,7 +46,7 @@ Group pdoGroup(bool transmit)
     g.columns.last().width = 200;
 
     // Only the first "Dimension" addresses are used; the others are kept as typed.
-    auto dimension = [](const RowView& row) { return int(qBound<qint64>(0, row.integer(pdoreceive::Dimension), 8)); };
+    auto dimension = [](const RowView& row) { return int(std::clamp<qint64>(row.integer(pdoreceive::Dimension), 0, 8)); };
     g.checks = {
         CheckStep::of(pdoreceive::COB_ID),
         CheckStep::of(pdoreceive::Dimension),

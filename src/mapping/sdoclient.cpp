@@ -19,6 +19,7 @@ Group clientGroup(bool write)
     Group g;
     g.element = write ? QStringLiteral("SDO_Write") : QStringLiteral("SDO_Read");
     g.caption = write ? 778 : 777;
+    g.numberCaption = write ? 791 : 779;
     g.rowCount = 256;
     g.key = sdoclientread::Device_ID;
     g.errorRow = 808;

@@ -62,6 +62,7 @@ Group serverGroup(int page)
     Group g;
     g.element = write ? QStringLiteral("SDO_Write") : QStringLiteral("SDO_Read");
     g.caption = write ? 832 : 831;
+    g.numberCaption = write ? 843 : 833;
     g.rowCount = 500;
     g.key = sdoserver::Index;
     g.errorRow = 857;

@@ -138,6 +138,7 @@ struct CheckStep {
 struct Group {
     QString element;          // element that holds the rows; empty: the root itself
     int caption = -1;         // page caption (tables with several pages)
+    int numberCaption = -1;   // header of the row-number column (-1: "N")
     int rowCount = 0;         // grid rows
     int key = 0;              // key column: the table ends before its first empty cell
     QList<Column> columns;

@@ -3,11 +3,14 @@
 // structure a CANopen tool relies on, and `pragmor-cli eds`.
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "app/langtext.h"
 #include "generators/eds.h"
@@ -61,7 +64,7 @@ QStringList manyPdos(int group, int count, int dimension)
 {
     QStringList rows;
     for (int i = 0; i < count; ++i)
-        rows << QStringLiteral("%1:%2|%3|5|0|||||||0|").arg(group).arg(0x200 + i).arg(dimension);
+        rows << QStringLiteral("%1:%2|%3|5|0||||||||0|").arg(group).arg(0x200 + i).arg(dimension);
     return rows;
 }
 
@@ -238,7 +241,7 @@ void TestEds::subEntriesSortedWithSub0()
 {
     const eds::Loaded l = modelOf({}, {"0:8192|3|1|5|0||||", "0:0x2000|1|2|5|0||||"});
     QVERIFY2(l.ok(), qPrintable(l.error ? l.error->message() : QString()));
-    QCOMPARE(l.model.objects.size(), 1);
+    QCOMPARE(int(l.model.objects.size()), 1);
     const QString file = rendered(l.model);
     QCOMPARE(section(file, QStringLiteral("2000")),
              (QStringList{"SubNumber=3", "ParameterName=App Vars", "ObjectType=0x9", ""}));
@@ -252,7 +255,7 @@ void TestEds::subEntriesSortedWithSub0()
 
 void TestEds::mappingEntryDefaults()
 {
-    const eds::Loaded l = modelOf({"0:384|2|5|0|1||||||0|", "0:385|x|5|0|1||||||0|"}, {});
+    const eds::Loaded l = modelOf({"0:384|2|5|0|1|||||||0|", "0:385|x|5|0|1||||||0|"}, {});
     QVERIFY(l.ok());
     const QString file = rendered(l.model);
     QVERIFY(section(file, QStringLiteral("1600sub1")).contains(QStringLiteral("DefaultValue=0x60000108")));
@@ -271,7 +274,7 @@ void TestEds::wholeFile()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QByteArray expected = f.readAll();
     expected.replace("\n", "\r\n");
-    const eds::Loaded l = modelOf({"0:513|1|5|0||||||||", "1:385|2|5|0|1||||||0|N|"},
+    const eds::Loaded l = modelOf({"0:513|1|5|0||||||||", "1:385|2|5|0|1|||||||0|N|"},
                                   {"0:12288|11|4|5|0||||", "0:8192|2|2|5|0|1|||", "1:8192|1|1|5|0||||"});
     QVERIFY(l.ok());
     const QByteArray actual = eds::render(l.model, QDateTime(QDate(2026, 3, 7), QTime(14, 9)));
@@ -335,7 +338,7 @@ void TestEds::stops_data()
                                      << no + "PDO_Access.xml, Receive_PDO holds 31 PDOs, an EDS file can describe at most 30";
     QTest::newRow("31 transmit PDOs") << manyPdos(1, 31, 1) << QStringList()
                                       << no + "PDO_Access.xml, Transmit_PDO holds 31 PDOs, an EDS file can describe at most 30";
-    QTest::newRow("Dimension 9") << QStringList{"1:1|9|5|0|||||||0|N|"} << QStringList()
+    QTest::newRow("Dimension 9") << QStringList{"1:1|9|5|0||||||||0|N|"} << QStringList()
                                  << no + "PDO_Access.xml, Transmit_PDO row 1: Dimension must be between 1 and 8";
 }
 
@@ -359,13 +362,13 @@ void TestEds::readsTheStoredFiles()
 
     const TableSpec& pdo = pdoAccessSpec();
     QVERIFY(xmlio::writeFileAtomically(dir.filePath(pdo.fileName),
-                                       writeTable(pdo, tableOf(pdo, {"0:0x181|3|5|0|1|2||||||", "1:7|1|5|0|||||||0|Y|"}))));
+                                       writeTable(pdo, tableOf(pdo, {"0:0x181|3|5|0|1|2||||||", "1:7|1|5|0||||||||0|Y|"}))));
     l = eds::loadModel(dir.path());
     QVERIFY(l.ok());
-    QCOMPARE(l.model.receive.size(), 1);
+    QCOMPARE(int(l.model.receive.size()), 1);
     QCOMPARE(l.model.receive[0].cobId, 0x181u);
     QCOMPARE(l.model.receive[0].dimension, 3);
-    QCOMPARE(l.model.transmit.size(), 1);
+    QCOMPARE(int(l.model.transmit.size()), 1);
     QCOMPARE(l.model.transmit[0].cobId, 7u);
 
     QVERIFY(xmlio::writeFileAtomically(dir.filePath(sdoServerSpec().fileName), "<PROFIBUS_Master_to_SDO_Server_CANopen>"));

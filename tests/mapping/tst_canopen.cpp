@@ -86,53 +86,53 @@ void TestCanopenTables::check_data()
 
     // PDO rows: COB-ID|Dimension|PROFIBUS ID|Add B1..B8|TimeOut or Send Time|[On Change]|Mnemonic
     QTest::newRow("pdo: unused address holds text") << "pdo" << QStringList{"0:100|2|5|0|3|abc||||||0|"} << "";
-    QTest::newRow("pdo: address at the output limit") << "pdo" << QStringList{"0:100|1|5|3|||||||0|"} << "";
+    QTest::newRow("pdo: address at the output limit") << "pdo" << QStringList{"0:100|1|5|3||||||||0|"} << "";
     QTest::newRow("pdo: address beyond the outputs")
-        << "pdo" << QStringList{"0:100|1|5|4|||||||0|"}
+        << "pdo" << QStringList{"0:100|1|5|4||||||||0|"}
         << "Error row 1!! [Receive PDO] Address Byte1 must be between 0 and 3";
     QTest::newRow("pdo: eighth address checked")
         << "pdo" << QStringList{"0:1|8|5|0|1|2|3|0|1|2|x|5|"}
         << "Error row 1!! [Receive PDO] Address Byte8 must be between 0 and 3";
-    QTest::newRow("pdo: COB-ID 0") << "pdo" << QStringList{"0:0|1|5|0|||||||0|"} << "";
+    QTest::newRow("pdo: COB-ID 0") << "pdo" << QStringList{"0:0|1|5|0||||||||0|"} << "";
     QTest::newRow("pdo: COB-ID 2048")
-        << "pdo" << QStringList{"0:2048|1|5|0|||||||0|"}
+        << "pdo" << QStringList{"0:2048|1|5|0||||||||0|"}
         << "Error row 1!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF";
     QTest::newRow("pdo: COB-ID not a number")
-        << "pdo" << QStringList{"0:0x10|1|5|0|||||||0|"}
+        << "pdo" << QStringList{"0:0x10|1|5|0||||||||0|"}
         << "Error row 1!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF";
     QTest::newRow("pdo: dimension 9")
-        << "pdo" << QStringList{"0:1|9|5|0|||||||0|"} << "Error row 1!! [Receive PDO] Dimension must be between 1 and 8";
+        << "pdo" << QStringList{"0:1|9|5|0||||||||0|"} << "Error row 1!! [Receive PDO] Dimension must be between 1 and 8";
     QTest::newRow("pdo: unknown slave")
-        << "pdo" << QStringList{"0:1|1|6|0|||||||0|"}
+        << "pdo" << QStringList{"0:1|1|6|0||||||||0|"}
         << "Error row 1!! [Receive PDO] The PROFIBUS ID is not an available slave";
     QTest::newRow("pdo: slave before addresses")
-        << "pdo" << QStringList{"0:1|1|6|99|||||||0|"}
+        << "pdo" << QStringList{"0:1|1|6|99||||||||0|"}
         << "Error row 1!! [Receive PDO] The PROFIBUS ID is not an available slave";
     QTest::newRow("pdo: timeout empty")
         << "pdo" << QStringList{"0:1|1|5|0||||||||"}
         << "Error row 1!! [Receive PDO] TimeOut must be between 0 and 100000000";
     QTest::newRow("pdo: timeout too long")
-        << "pdo" << QStringList{"0:1|1|5|0|||||||100000001|"}
+        << "pdo" << QStringList{"0:1|1|5|0||||||||100000001|"}
         << "Error row 1!! [Receive PDO] TimeOut must be between 0 and 100000000";
-    QTest::newRow("pdo: transmit send time 0") << "pdo" << QStringList{"1:1|1|5|1|||||||0|N|"} << "";
+    QTest::newRow("pdo: transmit send time 0") << "pdo" << QStringList{"1:1|1|5|1||||||||0|N|"} << "";
     QTest::newRow("pdo: transmit checks the inputs")
-        << "pdo" << QStringList{"1:1|1|5|2|||||||0|N|"}
+        << "pdo" << QStringList{"1:1|1|5|2||||||||0|N|"}
         << "Error row 1!! [Transmit PDO] Address Byte1 must be between 0 and 1";
     QTest::newRow("pdo: transmit send time not a number")
-        << "pdo" << QStringList{"1:1|1|5|1|||||||soon|N|"}
+        << "pdo" << QStringList{"1:1|1|5|1||||||||soon|N|"}
         << "Error row 1!! [Transmit PDO] Send Time must be between 1 and 100000000";
     QTest::newRow("pdo: slave without outputs")
-        << "pdo" << QStringList{"0:1|1|9|0|||||||0|"}
+        << "pdo" << QStringList{"0:1|1|9|0||||||||0|"}
         << "Error row 1!! [Receive PDO] Address Byte1 must be between 0 and -1";
     QTest::newRow("pdo: second row numbered")
-        << "pdo" << QStringList{"0:1|1|5|0|||||||0|", "0:2|0|5|0|||||||0|"}
+        << "pdo" << QStringList{"0:1|1|5|0||||||||0|", "0:2|0|5|0||||||||0|"}
         << "Error row 2!! [Receive PDO] Dimension must be between 1 and 8";
     QTest::newRow("pdo: rows after an empty COB-ID are not checked")
-        << "pdo" << QStringList{"0:1|1|5|0|||||||0|", "0: |||||||||||", "0:5000|1|5|0|||||||0|"} << "";
+        << "pdo" << QStringList{"0:1|1|5|0||||||||0|", "0: |||||||||||", "0:5000|1|5|0||||||||0|"} << "";
     QTest::newRow("pdo: receive page first")
-        << "pdo" << QStringList{"1:5000|1|5|0|||||||0|N|", "0:1|1|5|0|||||||-1|"}
+        << "pdo" << QStringList{"1:5000|1|5|0||||||||0|N|", "0:1|1|5|0||||||||-1|"}
         << "Error row 1!! [Receive PDO] TimeOut must be between 0 and 100000000";
-    QTest::newRow("pdo: same COB-ID twice") << "pdo" << QStringList{"0:1|1|5|0|||||||0|", "0:1|1|5|0|||||||0|"} << "";
+    QTest::newRow("pdo: same COB-ID twice") << "pdo" << QStringList{"0:1|1|5|0||||||||0|", "0:1|1|5|0||||||||0|"} << "";
 
     // Client rows: ID Device|Index|SubIndex|N Byte|Poll Time|[On Change]|PROFIBUS ID|Add Byte1..4|Mnemonic
     QTest::newRow("client: unused address holds text")
@@ -236,17 +236,17 @@ void TestCanopenTables::columnsMatchTheCompilersIndexes()
     QCOMPARE(attribute(pdo, pdoaccess::Receive, pdoreceive::TimeOut), QString("TimeOut"));
     QCOMPARE(attribute(pdo, pdoaccess::Transmit, pdotransmit::Send_Time), QString("Send_Time"));
     QCOMPARE(attribute(pdo, pdoaccess::Transmit, pdotransmit::On_Change), QString("On_Change"));
-    QCOMPARE(pdo.groups[pdoaccess::Transmit].columns.size(), pdotransmit::Mnemonic + 1);
+    QCOMPARE(int(pdo.groups[pdoaccess::Transmit].columns.size()), pdotransmit::Mnemonic + 1);
     const TableSpec& client = sdoClientSpec();
     QCOMPARE(attribute(client, sdoclient::Read, sdoclientread::Address_B4), QString("Address_B4"));
     QCOMPARE(attribute(client, sdoclient::Write, sdoclientwrite::On_Change), QString("On_Change"));
     QCOMPARE(attribute(client, sdoclient::Write, sdoclientwrite::PROFIBUS_ID), QString("PROFIBUS_ID"));
-    QCOMPARE(client.groups[sdoclient::Write].columns.size(), sdoclientwrite::Mnemonic + 1);
+    QCOMPARE(int(client.groups[sdoclient::Write].columns.size()), sdoclientwrite::Mnemonic + 1);
     const TableSpec& server = sdoServerSpec();
     QCOMPARE(attribute(server, sdoserver::Write, sdoserver::Address_B1), QString("Address_B1"));
-    QCOMPARE(server.groups[sdoserver::Read].columns.size(), sdoserver::Mnemonic + 1);
+    QCOMPARE(int(server.groups[sdoserver::Read].columns.size()), sdoserver::Mnemonic + 1);
     QCOMPARE(tableSpecsOf(8), tableSpecsOf(13));
-    QCOMPARE(tableSpecsOf(8).size(), 3);
+    QCOMPARE(int(tableSpecsOf(8).size()), 3);
 }
 
 void TestCanopenTables::fileLayout_data()
@@ -256,13 +256,13 @@ void TestCanopenTables::fileLayout_data()
     QTest::addColumn<QStringList>("expected");  // "element" or "row attr=value attr=value …"
 
     QTest::newRow("pdo, transmit empty")
-        << "pdo" << QStringList{"0:100|2|5|0|1|abc||||||0|first", "0:|9|9", "0:7|1|5|0|||||||0|"}
+        << "pdo" << QStringList{"0:100|2|5|0|1|abc||||||0|first", "0:|9|9", "0:7|1|5|0||||||||0|"}
         << QStringList{"PROFIBUS_Master_to_PDO_CANopen", "Receive_PDO",
                        "row COB-ID=100 Dimension=2 PROFIBUS_ID=5 Address_B1=0 Address_B2=1 Address_B3=abc Address_B4= "
                        "Address_B5= Address_B6= Address_B7= Address_B8= TimeOut=0 Mnemonic=first",
                        "Transmit_PDO"};
     QTest::newRow("pdo, transmit row")
-        << "pdo" << QStringList{"1:385|1|5|1|||||||0|Y|t"}
+        << "pdo" << QStringList{"1:385|1|5|1||||||||0|Y|t"}
         << QStringList{"PROFIBUS_Master_to_PDO_CANopen", "Receive_PDO", "Transmit_PDO",
                        "row COB-ID=385 Dimension=1 PROFIBUS_ID=5 Address_B1=1 Address_B2= Address_B3= Address_B4= "
                        "Address_B5= Address_B6= Address_B7= Address_B8= Send_Time=0 On_Change=Y Mnemonic=t"};
@@ -316,7 +316,7 @@ void TestCanopenTables::readBackKeepsCellsAsTyped()
 {
     QTemporaryDir dir;
     const TableSpec& spec = pdoAccessSpec();
-    const TableData data = tableOf(spec, {"0: 100 |2|5|0|1| abc ||||||0|é & <", "1:1|1|5|0|||||||5||"});
+    const TableData data = tableOf(spec, {"0: 100 |2|5|0|1| abc ||||||0|é & <", "1:1|1|5|0||||||||5||"});
     const QString path = dir.filePath(spec.fileName);
     QVERIFY(xmlio::writeFileAtomically(path, writeTable(spec, data)));
     const ReadTable read = readTable(spec, path);
@@ -338,7 +338,7 @@ void TestCanopenTables::cliCheck_data()
 
     QTest::newRow("no table files") << QString() << QStringList() << 0 << "OK\n";
     QTest::newRow("pdo against the stored slave")
-        << "pdo" << QStringList{"0:1|1|5|4|||||||0|"} << 1
+        << "pdo" << QStringList{"0:1|1|5|4||||||||0|"} << 1
         << "Error row 1!! [Receive PDO] Address Byte1 must be between 0 and 3\n";
     QTest::newRow("sdo client") << "sdo-client" << QStringList{"0:1|4096|0|1|0|5|0||||"} << 1
                                 << "Error row 1!! [SDO Read] Poll Time must be between 1 and 100000000\n";

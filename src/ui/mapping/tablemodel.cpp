@@ -196,7 +196,9 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation != Qt::Horizontal)
         return {};
     if (section == 0)
-        return role == Qt::DisplayRole ? QVariant(QStringLiteral("N")) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(group().numberCaption >= 0 ? LangText::text(group().numberCaption)
+                                                                             : QStringLiteral("N"))
+                                       : QVariant();
     const mapping::Column* c = columnOf(section);
     if (!c)
         return {};
