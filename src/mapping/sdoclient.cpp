@@ -43,7 +43,7 @@ Group clientGroup(bool write)
     for (int k = 1; k <= 4; ++k)
         g.columns.append(integerColumn(qPrintable(QStringLiteral("Address_B%1").arg(k)), next++, 0, 0, -1, 70));
     Column mnemonic{QStringLiteral("Mnemonic"), ColumnKind::Text, {}, next};
-    mnemonic.width = 200;
+    mnemonic.width = 150;
     g.columns.append(mnemonic);
 
     g.checks = {
