@@ -98,8 +98,10 @@ private slots:
                 ++withText;
             }
         }
-        // 1572 captions, hints and messages, plus the NTP poll-time message.
-        QCOMPARE(withText, 1573);
+        // 1572 captions, hints and messages, plus the NTP poll-time message,
+        // the table editors' texts 2272-2277 and the CANopen tables' and EDS
+        // file's texts 1816-1829.
+        QCOMPARE(withText, 1573 + 6 + 14);
         QCOMPARE(LangText::defaultText(-1), QString());
         QCOMPARE(LangText::defaultText(LangText::kSize), QString());
     }
