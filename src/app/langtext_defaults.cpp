@@ -4,7 +4,8 @@ namespace {
 
 // The English texts by index. Every index not listed holds a single blank; the
 // blocks left out (1142-1199, 1239-1299, 1330-1399, 1452-1499, 1522-1599,
-// 1606-1699, 1806-2099, 2199, 2278-2279, 2290-2299, 2304-2399 except 2392) are reserved.
+// 1606-1699, 1806-2099, 2199, 2272-2299, 2304-2399 except 2392) are reserved; the
+// program's own texts (messages no original text covers) lie in 1806-1899 and 2272-2299.
 // Texts are kept exactly as the program shows them, trailing blanks included.
 // BACnet engineering units: categories 450-472, unit names 473-709 in the
 // picker's order, 710 for a number without a name.
@@ -1407,6 +1408,20 @@ const LangTextDefault kDefaults[] = {
     {1803, "Error MQTT!! Keep Alive must be a number"},
     {1804, "Error NTP!! Poll Time must be between 0 and 10000000 seconds"},
     {1805, "Do you want to exit without saving changes?"},
+    {1816, "!! [SDO in Read] SubIndex 0x00 and 0xFF are reserved"},
+    {1817, "!! [SDO in Write] SubIndex 0x00 and 0xFF are reserved"},
+    {1818, "!! [SDO in Read] Index and SubIndex are already used in "},
+    {1819, "!! [SDO in Write] Index and SubIndex are already used in "},
+    {1820, " row "},
+    {1821, "Error!! The EDS file is not written. %1: %2 \"%3\" is not a number"},
+    {1822, "Error!! The EDS file is not written. %1: Index and SubIndex are already used in %2"},
+    {1823, "Error!! The EDS file is not written. %1: SubIndex must be between 0x01 and 0xFE"},
+    {1824, "Error!! The EDS file is not written. %1: Index must be between 0x2000 and 0x5FFF"},
+    {1825, "Error!! The EDS file is not written. %1: Dimension must be between 1 and 8"},
+    {1826, "Error!! The EDS file is not written. %1 holds %2 PDOs, an EDS file can describe at most %3"},
+    {1827, "Error!! The EDS file is not written. %1"},
+    {1828, "Error!! The EDS file %1 cannot be written: %2"},
+    {1829, "EDS File written: "},
     {1876, "Slave %1, input byte %2: the position %3 is outside the input array of %4 bytes (0 to %5)."},
     {1877, "Slave %1, output byte %2: the position %3 is outside the output array of %4 bytes (0 to %5)."},
     {1878, "The stored offsets no longer match the PROFIBUS network:"},

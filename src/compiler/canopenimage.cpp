@@ -6,6 +6,7 @@
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
 #include "compiler/sectionrows.h"
+#include "mapping/tables.h"
 #include "xml/xmldoc.h"
 
 namespace bank {
@@ -37,24 +38,74 @@ qint64 checkedSize(int table, const CanopenSlave& s)
     }
 }
 
+// The columns a table's records are read from (-1: not in that table).
+struct RecordColumns {
+    int index = -1, subIndex = -1, nbyte = -1, deviceId = -1, pollTime = -1;  // SDO tables
+    int cobId = -1, dimension = -1, time = -1;                                // PDO tables
+    int onChange = -1;
+    int slave = -1, addressB1 = -1;
+};
+
+RecordColumns columnsOf(int table)
+{
+    RecordColumns c;
+    switch (table) {
+    case 0:
+    case 1: {
+        namespace col = mapping::sdoserver;
+        c.index = col::Index, c.subIndex = col::SubIndex, c.nbyte = col::NByte;
+        c.slave = col::PROFIBUS_ID, c.addressB1 = col::Address_B1;
+        break;
+    }
+    case 2: {
+        namespace col = mapping::sdoclientread;
+        c.index = col::Index, c.subIndex = col::SubIndex, c.nbyte = col::NByte;
+        c.deviceId = col::Device_ID, c.pollTime = col::Poll_Time;
+        c.slave = col::PROFIBUS_ID, c.addressB1 = col::Address_B1;
+        break;
+    }
+    case 3: {
+        namespace col = mapping::sdoclientwrite;
+        c.index = col::Index, c.subIndex = col::SubIndex, c.nbyte = col::NByte;
+        c.deviceId = col::Device_ID, c.pollTime = col::Poll_Time, c.onChange = col::On_Change;
+        c.slave = col::PROFIBUS_ID, c.addressB1 = col::Address_B1;
+        break;
+    }
+    case 4: {
+        namespace col = mapping::pdoreceive;
+        c.cobId = col::COB_ID, c.dimension = col::Dimension, c.time = col::TimeOut;
+        c.slave = col::PROFIBUS_ID, c.addressB1 = col::Address_B1;
+        break;
+    }
+    default: {
+        namespace col = mapping::pdotransmit;
+        c.cobId = col::COB_ID, c.dimension = col::Dimension, c.time = col::Send_Time, c.onChange = col::On_Change;
+        c.slave = col::PROFIBUS_ID, c.addressB1 = col::Address_B1;
+        break;
+    }
+    }
+    return c;
+}
+
 QByteArray record(int table, const RowReader& row, const CanopenSlave& slave, quint8 profibusId)
 {
+    const RecordColumns col = columnsOf(table);
     const qint64 size = checkedSize(table, slave);
     const auto position = [&](int n, bool used) -> quint32 {
         if (!used)
             return 0xFFFF;
-        const qint64 p = row.required(QStringLiteral("Address_B%1").arg(n));
+        const qint64 p = row.required(col.addressB1 + n - 1);
         return (p >= 0 && p < size) ? quint32(p) : 0xFFFF;
     };
     Record r(kCanopenRecordSize);
     if (table < 4) {
-        const qint64 nbyte = row.required(QStringLiteral("NByte"));
+        const qint64 nbyte = row.required(col.nbyte);
         const bool client = table >= 2;
-        r.u16(4, quint32(row.required(QStringLiteral("Index"))));
-        r.u8(6, quint32(row.required(QStringLiteral("SubIndex"))));
+        r.u16(4, quint32(row.required(col.index)));
+        r.u8(6, quint32(row.required(col.subIndex)));
         if (client) {
-            r.u8(7, quint32(row.required(QStringLiteral("Device_ID"))));
-            r.u32(8, quint32(row.required(QStringLiteral("Poll_Time"))));
+            r.u8(7, quint32(row.required(col.deviceId)));
+            r.u32(8, quint32(row.required(col.pollTime)));
         }
         for (int n = 1; n <= 4; ++n)
             r.u16(12 + 2 * (n - 1), 0xFFFF);
@@ -67,16 +118,16 @@ QByteArray record(int table, const RowReader& row, const CanopenSlave& slave, qu
         if (table == 1)
             mode = 1;
         else if (table == 3)
-            mode = row.yes(QStringLiteral("On_Change")) ? 3 : 1;
+            mode = row.yes(col.onChange) ? 3 : 1;
         r.u8(29, mode);
     } else {
-        const qint64 dim = row.required(QStringLiteral("Dimension"));
-        r.u32(0, quint32(row.required(QStringLiteral("COB-ID"))));
-        r.u32(8, quint32(row.required(table == 4 ? QStringLiteral("TimeOut") : QStringLiteral("Send_Time"))));
+        const qint64 dim = row.required(col.dimension);
+        r.u32(0, quint32(row.required(col.cobId)));
+        r.u32(8, quint32(row.required(col.time)));
         for (int n = 1; n <= 8; ++n)
             r.u16(12 + 2 * (n - 1), position(n, dim >= n));
         r.u8(28, quint32(dim));
-        r.u8(29, table == 4 ? 0 : (row.yes(QStringLiteral("On_Change")) ? 3 : 1));
+        r.u8(29, table == 4 ? 0 : (row.yes(col.onChange) ? 3 : 1));
     }
     r.u8(30, profibusId);
     return r.bytes();
@@ -87,12 +138,12 @@ QByteArray record(int table, const RowReader& row, const CanopenSlave& slave, qu
 const std::array<CanopenTableInfo, 6>& canopenTables()
 {
     static const std::array<CanopenTableInfo, 6> t{{
-        {"SDO server read", "SDO_Server_Access.xml", "SDO_Read", 512, 0x56000, false},
-        {"SDO server write", "SDO_Server_Access.xml", "SDO_Write", 512, 0x5A000, false},
-        {"SDO client read", "SDO_Client_Access.xml", "SDO_Read", 256, 0x5E000, false},
-        {"SDO client write", "SDO_Client_Access.xml", "SDO_Write", 256, 0x60000, false},
-        {"receive PDO", "PDO_Access.xml", "Receive_PDO", 128, 0x62000, true},
-        {"transmit PDO", "PDO_Access.xml", "Transmit_PDO", 128, 0x63000, true},
+        {"SDO server read", mapping::sdoServerSpec, mapping::sdoserver::Read, 512, 0x56000, false},
+        {"SDO server write", mapping::sdoServerSpec, mapping::sdoserver::Write, 512, 0x5A000, false},
+        {"SDO client read", mapping::sdoClientSpec, mapping::sdoclient::Read, 256, 0x5E000, false},
+        {"SDO client write", mapping::sdoClientSpec, mapping::sdoclient::Write, 256, 0x60000, false},
+        {"receive PDO", mapping::pdoAccessSpec, mapping::pdoaccess::Receive, 128, 0x62000, true},
+        {"transmit PDO", mapping::pdoAccessSpec, mapping::pdoaccess::Transmit, 128, 0x63000, true},
     }};
     return t;
 }
@@ -118,18 +169,17 @@ CanopenImage buildCanopenImage(const QString& configDir, const ConfigXml& netPro
     ConfigXml file;
     for (int t = 0; t < 6; ++t) {
         const CanopenTableInfo& info = canopenTables()[t];
-        const QString fileName = QString::fromLatin1(info.file);
-        if (fileName != openName) {
-            file = ConfigXml::open(configDir, fileName);
-            openName = fileName;
+        const mapping::TableSpec& spec = info.spec();
+        if (spec.fileName != openName) {
+            file = ConfigXml::open(configDir, spec.fileName);
+            openName = spec.fileName;
         }
         if (!file.exists())
             continue;
-        const QString element = QString::fromLatin1(info.element);
-        const QList<QDomElement> rows = xmlio::children(xmlio::child(file.root(), element));
+        const QList<QDomElement> rows = groupRows(spec, info.group, file.root());
         for (int i = 0; i < rows.size(); ++i) {
-            const RowReader row(fileName, element, i, rows.at(i));
-            const qint64 id = row.required(QStringLiteral("PROFIBUS_ID"));
+            const RowReader row(spec, info.group, i, rows.at(i));
+            const qint64 id = row.required(columnsOf(t).slave);
             const CanopenSlave* slave = nullptr;
             for (const CanopenSlave& s : slaves)
                 if (s.id == id) {

@@ -12,6 +12,10 @@
 
 class ConfigXml;
 
+namespace mapping {
+struct TableSpec;
+}
+
 namespace bank {
 
 constexpr int kCanopenRecordSize = 32;
@@ -19,8 +23,8 @@ constexpr int kCanopenImageSize = 57344;
 
 struct CanopenTableInfo {
     const char* name;      // "receive PDO"
-    const char* file;      // "PDO_Access.xml"
-    const char* element;   // "Receive_PDO"
+    const mapping::TableSpec& (*spec)();  // the table file
+    int group;             // its group holding the rows
     int records;           // capacity
     quint32 flashAddress;
     bool pdo;

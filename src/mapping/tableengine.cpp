@@ -308,9 +308,11 @@ std::optional<TableError> checkGroup(const TableSpec& spec, int groupIndex, cons
 
 std::optional<TableError> checkTable(const TableSpec& spec, const TableData& data, const CheckContext& context)
 {
+    CheckContext withTable = context;
+    withTable.table = &data;
     for (int g = 0; g < spec.groups.size(); ++g) {
         const Rows rows = g < data.groups.size() ? data.groups[g] : Rows();
-        if (auto e = checkGroup(spec, g, rows, context))
+        if (auto e = checkGroup(spec, g, rows, withTable))
             return e;
     }
     return std::nullopt;

@@ -28,11 +28,39 @@ enum { Topic, Retained, QoS, DataType, Dimension, Slave, Position, IPAddress, Po
        Template, Mnemonic };
 }
 
+// CANopen tables (types 8, 13). Groups: receive / transmit, read / write.
+namespace pdoaccess { enum { Receive, Transmit }; }
+namespace pdoreceive {
+enum { COB_ID, Dimension, PROFIBUS_ID, Address_B1, Address_B2, Address_B3, Address_B4, Address_B5, Address_B6,
+       Address_B7, Address_B8, TimeOut, Mnemonic };
+}
+namespace pdotransmit {
+enum { COB_ID, Dimension, PROFIBUS_ID, Address_B1, Address_B2, Address_B3, Address_B4, Address_B5, Address_B6,
+       Address_B7, Address_B8, Send_Time, On_Change, Mnemonic };
+}
+constexpr int kPdoRows = 30;  // PDOs of each kind
+namespace sdoclient { enum { Read, Write }; }
+namespace sdoclientread {
+enum { Device_ID, Index, SubIndex, NByte, Poll_Time, PROFIBUS_ID, Address_B1, Address_B2, Address_B3, Address_B4,
+       Mnemonic };
+}
+namespace sdoclientwrite {
+enum { Device_ID, Index, SubIndex, NByte, Poll_Time, On_Change, PROFIBUS_ID, Address_B1, Address_B2, Address_B3,
+       Address_B4, Mnemonic };
+}
+namespace sdoserver {
+enum { Read, Write };
+enum { Index, SubIndex, NByte, PROFIBUS_ID, Address_B1, Address_B2, Address_B3, Address_B4, Mnemonic };
+}
+
 const TableSpec& bdtSpec();                // BACnet_BDT.xml (type 7)
 const TableSpec& tlsCertSpec();            // TLS_Known_Cert.xml (type 14)
 const TableSpec& bacnetObjectsSpec();      // BACnet_SetAccess.xml (type 7, per slave)
 const TableSpec& iec61850VariablesSpec();  // IEC61850_Variables.xml (type 14, per slave)
 const TableSpec& mqttTopicsSpec();         // MQTT_Set_Topic.xml (type 15, per slave)
+const TableSpec& pdoAccessSpec();          // PDO_Access.xml (types 8, 13)
+const TableSpec& sdoClientSpec();          // SDO_Client_Access.xml (types 8, 13)
+const TableSpec& sdoServerSpec();          // SDO_Server_Access.xml (types 8, 13)
 
 // BACnet objects: rules per list (grid rows), the object types each grid
 // offers, the binary type that addresses a single bit, the Length the write

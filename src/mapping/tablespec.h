@@ -67,6 +67,8 @@ struct Column {
 // The spec's column `index` of group `group` (for readers outside the engine).
 const Column& columnAt(const struct TableSpec& spec, int group, int index);
 
+struct TableData;
+
 // What a check sees besides the rows: the selected slave's byte counts, the
 // network's slaves, values of the communication settings.
 struct SlaveBytes {
@@ -80,6 +82,9 @@ struct CheckContext {
     std::optional<SlaveBytes> slave;  // the slave whose list is edited
     QList<SlaveBytes> slaves;         // every slave of the network, in order
     int bacnetType = -1;              // BACnet_Type / BACnet_Master_Type of the settings
+    // The whole table being checked (set by checkTable), for rules that
+    // compare a row with the rows before it; null when a group is checked alone.
+    const TableData* table = nullptr;
 
     const SlaveBytes* findSlave(qint64 id) const;
 };
@@ -133,6 +138,7 @@ struct CheckStep {
 struct Group {
     QString element;          // element that holds the rows; empty: the root itself
     int caption = -1;         // page caption (tables with several pages)
+    int numberCaption = -1;   // header of the row-number column (-1: "N")
     int rowCount = 0;         // grid rows
     int key = 0;              // key column: the table ends before its first empty cell
     QList<Column> columns;

@@ -1,5 +1,7 @@
 #include "ui/tfprofi_network.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -13,19 +15,26 @@
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/languagechange.h"
+#include "generators/eds.h"
+#include "mapping/tables.h"
 #include "ui/codeheader.h"
 #include "ui/mapping/canframedialogs.h"
 #include "ui/mapping/bacnetaccess.h"
+#include "ui/mapping/networktabledialog.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
+#include "xml/xmldoc.h"
 
 namespace {
 
 // Which button of the per-type group does what.
 enum class TypeAction {
     NotAvailable,
-    CanopenAccess,
+    SdoServer,
+    SdoClient,
+    PdoAccess,
+    EdsFile,
     SlaveNotAvailable,
     SlaveOrLineNotAvailable,
     CanReceiveFrames,
@@ -56,10 +65,10 @@ TypeGroup typeGroupOf(ConverterType type)
     case 13:
         return {981,
                 nullptr,
-                {{982, nullptr, TypeAction::CanopenAccess},
-                 {983, nullptr, TypeAction::CanopenAccess},
-                 {984, nullptr, TypeAction::CanopenAccess},
-                 {-1, "EDS File", TypeAction::NotAvailable}}};
+                {{982, nullptr, TypeAction::SdoServer},
+                 {983, nullptr, TypeAction::SdoClient},
+                 {984, nullptr, TypeAction::PdoAccess},
+                 {-1, "EDS File", TypeAction::EdsFile}}};
     case 11:
     case 12:
         return {985,
@@ -92,6 +101,11 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     options_ = new TFPROFI_Master_Options(this);
     runSlaveDialog = [](TFPROFI_Device& d) { return d.exec() == QDialog::Accepted; };
     runOptionsDialog = [](TFPROFI_Master_Options& d) { return d.exec() == QDialog::Accepted; };
+    runTableDialog = [](TableDialog& d) { return d.exec() == QDialog::Accepted; };
+    chooseEdsFile = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), app_.configDir(),
+                                            QStringLiteral("Electronic Data Sheet (*.eds)"));
+    };
     chooseGsdFile = [this] {
         QFileDialog dlg(this, QString(), editor_.gsdFolder());
         dlg.setNameFilters({QStringLiteral("GSD file (*.gsd *.GSD)"), QStringLiteral("Any file (*.*)")});
@@ -154,9 +168,17 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
             typeButtons_.append(button);
             connect(button, &QPushButton::clicked, this, [this, b] {
                 switch (b.action) {
-                case TypeAction::CanopenAccess:
-                    if (editor_.canOpenCanopenAccess(prompter()))
-                        notAvailable();
+                case TypeAction::SdoServer:
+                    openNetworkTable(mapping::sdoServerSpec());
+                    break;
+                case TypeAction::SdoClient:
+                    openNetworkTable(mapping::sdoClientSpec());
+                    break;
+                case TypeAction::PdoAccess:
+                    openNetworkTable(mapping::pdoAccessSpec());
+                    break;
+                case TypeAction::EdsFile:
+                    writeEdsFile();
                     break;
                 case TypeAction::SlaveNotAvailable:
                     if (selectedSlave() >= 0)
@@ -401,6 +423,42 @@ void TFPROFI_Network::showGsdWarnings()
     if (warnings.size() > 10)
         lines << QStringLiteral("… and %1 more").arg(warnings.size() - 10);
     prompter().warning(QStringLiteral("Parts of the GSD file could not be used:\n") + lines.join(QLatin1Char('\n')));
+}
+
+NetworkTableDialog* TFPROFI_Network::networkTable(const mapping::TableSpec& spec)
+{
+    NetworkTableDialog*& dialog = networkTables_[spec.id];
+    if (!dialog)
+        dialog = new NetworkTableDialog(spec, this);
+    return dialog;
+}
+
+void TFPROFI_Network::openNetworkTable(const mapping::TableSpec& spec)
+{
+    if (!editor_.canOpenCanopenAccess(prompter()))
+        return;
+    NetworkTableDialog* dialog = networkTable(spec);
+    if (!dialog->prepare(app_.configDir(), editor_.devices(), prompter()))
+        return;
+    runTableDialog(*dialog);
+}
+
+void TFPROFI_Network::writeEdsFile()
+{
+    const QString path = chooseEdsFile ? chooseEdsFile() : QString();
+    if (path.isEmpty())
+        return;
+    const eds::Loaded loaded = eds::loadModel(app_.configDir());
+    if (!loaded.ok()) {
+        prompter().error(loaded.error->message());
+        return;
+    }
+    QString why;
+    if (!xmlio::writeFileAtomically(path, eds::render(loaded.model, QDateTime::currentDateTime()), &why)) {
+        prompter().error(LT(1828).arg(QDir::toNativeSeparators(path), why));
+        return;
+    }
+    prompter().information(LT(1829) + QDir::toNativeSeparators(path));
 }
 
 void TFPROFI_Network::notAvailable()

@@ -4,12 +4,19 @@
 // rules live in NetworkEditor; this class binds widgets to them.
 #include <QDialog>
 
+#include <QMap>
+
 #include <functional>
 #include <memory>
 
 #include "profibus/networkeditor.h"
 
 class AppState;
+class NetworkTableDialog;
+class TableDialog;
+namespace mapping {
+struct TableSpec;
+}
 class Prompter;
 class QGroupBox;
 class QPushButton;
@@ -50,6 +57,11 @@ public:
     // The CAN frame dialogs of types 11 and 12 on the selected slave.
     std::function<bool(TFCAN_Frames&, Device&)> runCanFrames;
     std::function<bool(TFCAN_Info&, Device&)> runCanInfo;
+    // "Set PDO Access", "Set SDO Client", "Set SDO Server" and "EDS File".
+    std::function<bool(TableDialog&)> runTableDialog;
+    std::function<QString()> chooseEdsFile;
+    // The dialog of a whole-network table (created on first use, then reused).
+    NetworkTableDialog* networkTable(const mapping::TableSpec& spec);
     // Also used by the slave editor and its small dialogs.
     void setPrompter(Prompter* prompter);
 
@@ -64,6 +76,11 @@ public slots:
 
 public:
     TFBACnet_SetAccess* bacnetDialog();
+    // Opens the table's dialog on the current slave list (an empty network
+    // gives an error instead); OK there writes the table's file.
+    void openNetworkTable(const mapping::TableSpec& spec);
+    // Asks for the target and writes the EDS file of the stored tables.
+    void writeEdsFile();
 
 private:
     int selectedSlave(bool acceptChildLine = false) const;
@@ -95,4 +112,5 @@ private:
     QPushButton* cancel_ = nullptr;
     QGroupBox* typeGroup_ = nullptr;
     QList<QPushButton*> typeButtons_;
+    QMap<QString, NetworkTableDialog*> networkTables_;
 };

@@ -69,6 +69,7 @@ TableDialog::TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWi
         if (!views_.first()->isColumnHidden(c))
             width += views_.first()->columnWidth(c);
     resize(qBound(560, width, 1200), 480);
+    showNamedButtons();
     Set_Lang();
     LanguageChange::add(order, this, [this] { Set_Lang(); });
 }
@@ -153,6 +154,16 @@ void TableDialog::setViewMode(bool on)
         v->showViewOnlyColumns(on);
     for (QPushButton* b : {cancel_, delete_, insert_, copy_, paste_})
         b->setVisible(!on);
+    if (!on)
+        showNamedButtons();
+}
+
+void TableDialog::showNamedButtons()
+{
+    // A spec that names fewer buttons than the six has only those.
+    const QList<QPushButton*> buttons = {ok_, cancel_, delete_, insert_, copy_, paste_};
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setVisible(spec_.buttons.isEmpty() || i < spec_.buttons.size());
 }
 
 TableModel* TableDialog::model(int group) const { return models_.value(group); }

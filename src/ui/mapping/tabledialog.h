@@ -80,6 +80,8 @@ public slots:
     void pasteCurrentRow();
 
 private:
+    void showNamedButtons();
+
     const mapping::TableSpec& spec_;
     Prompter* prompter_ = nullptr;
     std::unique_ptr<MessageBoxPrompter> ownPrompter_;

@@ -237,7 +237,8 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     if (section == 0) {
         if (role != Qt::DisplayRole)
             return {};
-        return numberCaption_ >= 0 ? LangText::text(numberCaption_) : QStringLiteral("N");
+        const int caption = numberCaption_ >= 0 ? numberCaption_ : group().numberCaption;
+        return caption >= 0 ? LangText::text(caption) : QStringLiteral("N");
     }
     const mapping::Column* c = columnOf(section);
     if (!c)

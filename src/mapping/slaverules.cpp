@@ -1,0 +1,32 @@
+#include "mapping/slaverules.h"
+
+namespace mapping {
+
+RowRule slaveExists(int column, int text)
+{
+    return [column, text](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
+        if (ctx.findSlave(row.integer(column)))
+            return std::nullopt;
+        return RowFailure{text, column, QString(), QString()};
+    };
+}
+
+RowRule addressesInSlave(int slaveColumn, int firstColumn, std::function<int(const RowView&)> usedAddresses,
+                         int firstText, SlaveData data)
+{
+    return [=](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
+        const SlaveBytes* slave = ctx.findSlave(row.integer(slaveColumn));
+        if (!slave)
+            return std::nullopt;
+        const qint64 highest = (data == SlaveData::Input ? slave->numInp : slave->numOut) - 1;
+        const int used = usedAddresses(row);
+        for (int k = 0; k < used; ++k) {
+            const qint64 v = row.integer(firstColumn + k);
+            if (v < 0 || v > highest)
+                return RowFailure{firstText + k, firstColumn + k, QString::number(highest), QString()};
+        }
+        return std::nullopt;
+    };
+}
+
+}  // namespace mapping
