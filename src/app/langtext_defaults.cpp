@@ -4,7 +4,7 @@ namespace {
 
 // The English texts by index. Every index not listed holds a single blank; the
 // blocks left out (1142-1199, 1239-1299, 1330-1399, 1452-1499, 1522-1599,
-// 1606-1699, 1806-2099, 2199, 2278-2299, 2304-2399 except 2392) are reserved.
+// 1606-1699, 1806-1855, 1862-2099, 2199, 2278-2299, 2304-2399 except 2392) are reserved.
 // Texts are kept exactly as the program shows them, trailing blanks included.
 // BACnet engineering units: categories 450-472, unit names 473-709 in the
 // picker's order, 710 for a number without a name.
@@ -1407,6 +1407,12 @@ const LangTextDefault kDefaults[] = {
     {1803, "Error MQTT!! Keep Alive must be a number"},
     {1804, "Error NTP!! Poll Time must be between 0 and 10000000 seconds"},
     {1805, "Do you want to exit without saving changes?"},
+    {1856, "Error! The characters / \\ : * ? \" < > | and control characters are not admitted"},
+    {1857, "The PROFINET XML file is not created: %1 of the slave %2 in Net_Profi.xml is missing or is not a number from %3 to %4"},
+    {1858, "The PROFINET XML file is not created: the slave %1 has the PROFIBUS address 0, and slot 0 belongs to the PROFINET access point. Give the slave another address in the PROFIBUS network."},
+    {1859, "Warning! The modules hold %1 input bytes and %2 output bytes: a PROFINET controller accepts at most %3 of each, so it cannot take every module of this file."},
+    {1860, "The PROFINET XML file is not created: %1"},
+    {1861, "The file \"%1\" is created in folder\n\r%2"},
     {2100, "Set MQTT Topics"},
     {2101, "Set MQTT Topics"},
     {2102, "OK"},

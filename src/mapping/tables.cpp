@@ -10,6 +10,7 @@ const QList<const TableSpec*>& allTableSpecs()
     static const QList<const TableSpec*> specs = {
         &bacnetObjectsSpec(),
         &bdtSpec(),
+        &bacnetMasterAccessSpec(),
         &iec61850VariablesSpec(),
         &tlsCertSpec(),
         &mqttTopicsSpec(),
