@@ -179,12 +179,12 @@ TableSpec buildSpec(int bacnetType)
     address.hidden = !addressShown(bacnetType);
     address.width = mstp ? 70 : 110;
     Column objectType = choiceColumn(QStringLiteral("Object_Type"), 889, readObjectTypes(), true);
-    objectType.width = 160;
+    objectType.width = 150;
     Column dataType = choiceColumn(QStringLiteral("Data_Type"), 902, dataTypes(), false);
-    dataType.width = 120;
+    dataType.width = 110;
     Column instance = integerColumn(QStringLiteral("Instance"), 890, 0, 65535, 919);
     Column property = choiceColumn(QStringLiteral("Property"), 891, readProperties(), true);
-    property.width = 170;
+    property.width = 160;
     Column priority = integerColumn(QStringLiteral("Priority"), 905, 0, 3, 931);
     Column nbyte = integerColumn(QStringLiteral("NumByte"), 892, 0, 255, 921);
     Column onChange = column(QStringLiteral("OnChange"), ColumnKind::YesNo, 907, QStringLiteral("N"));
@@ -197,7 +197,7 @@ TableSpec buildSpec(int bacnetType)
     Column position = integerColumn(QStringLiteral("Position"), 895, 0, 5999, -1);
     Column startBit = integerColumn(QStringLiteral("StartBit"), 896, 0, 7, -1);
     Column mnemonic = column(QStringLiteral("Mnemonic"), ColumnKind::Text, 897);
-    mnemonic.width = 200;
+    mnemonic.width = 160;
 
     const int key = addressShown(bacnetType) ? 0 : 1;  // the address, else the object type
 

@@ -5,7 +5,9 @@
 #include "app/bacnetmapsave.h"
 #include "app/langtext.h"
 #include "mapping/bacnetmapexport.h"
+#include "ui/generators/tfprofinet_name.h"
 #include "ui/mapping/tablesteps.h"
+#include "ui/mapping/tfbacnet_master_access.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
 #include "ui/tfpargen.h"
@@ -84,11 +86,11 @@ void runStep(Step step, StepContext& ctx)
     case Step::PingDevice: openPingTest(ctx); break;
     case Step::ProfibusNetwork: profibusNetwork(ctx); break;
     case Step::DefineOffset: notAvailable(ctx); break;
-    case Step::ProfinetXml: notAvailable(ctx); break;
+    case Step::ProfinetXml: runProfinetXmlStep(ctx.state, dialogOf<TFProfinet_Name>(ctx), ctx.window, ctx.prompter); break;
     case Step::BacnetAccess: notAvailable(ctx); break;
     case Step::SetBdtAccess: dialogOf<TFBDT_Access>(ctx).run(ctx.prompter); break;
     case Step::BacnetObjectMap: bacnetObjectMap(ctx); break;
-    case Step::SetBacnetAccess: notAvailable(ctx); break;
+    case Step::SetBacnetAccess: dialogOf<TFBACnet_Master_Access>(ctx).run(ctx.prompter); break;
     case Step::Iec61850Access: notAvailable(ctx); break;
     case Step::TlsKnownCertificates: dialogOf<TFTLS_Known_Cert>(ctx).run(ctx.prompter); break;
     case Step::MqttSetTopic: notAvailable(ctx); break;

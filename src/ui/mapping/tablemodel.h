@@ -46,6 +46,10 @@ public:
     // An extra line shown for a cell (a certificate's subject and expiry).
     using CellHint = std::function<QString(int column, const QString& text)>;
     void setCellHint(CellHint hint) { hint_ = std::move(hint); }
+    // The same for hints that depend on other cells of the row (`cells` in
+    // spec column order).
+    using RowCellHint = std::function<QString(const QStringList& cells, int column)>;
+    void setRowCellHint(RowCellHint hint) { rowHint_ = std::move(hint); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -59,11 +63,13 @@ public:
 
 private:
     QString normalized(int column, const QString& text) const;
+    QString cellHint(int row, int column, const QString& text) const;
 
     const mapping::TableSpec& spec_;
     int group_;
     RowTable table_;
     bool readOnly_ = false;
     CellHint hint_;
+    RowCellHint rowHint_;
     int opening_ = 0;
 };
