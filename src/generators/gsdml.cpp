@@ -1,15 +1,11 @@
 #include "generators/gsdml.h"
 
-#include <QDir>
 #include <QDomElement>
-#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
-#include "app/appstate.h"
 #include "app/langtext.h"
-#include "app/prompter.h"
-#include "mapping/tableengine.h"
 #include "xml/xmldoc.h"
 
 namespace gsdml {
@@ -330,10 +326,15 @@ std::optional<int> deviceValue(const QDomElement& device, const QString& name, i
     const QDomElement e = xmlio::child(device, name);
     if (e.isNull())
         return std::nullopt;
-    const auto v = mapping::parseCellInteger(e.text());
-    if (!v || *v < min || *v > max)
+    // Decimal digits with an optional sign, blanks around them ignored.
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]{1,9}$"));
+    const QString t = e.text().trimmed();
+    if (!integer.match(t).hasMatch())
         return std::nullopt;
-    return int(*v);
+    const int v = t.toInt();
+    if (v < min || v > max)
+        return std::nullopt;
+    return v;
 }
 
 bool flagSet(const QDomElement& root, const QString& name)
@@ -350,13 +351,16 @@ void sortSlaves(QList<Slave>& slaves)
 
 Collected collect(const QString& pargenPath, const QString& netProfiPath)
 {
+    return collectFrom(xmlio::load(pargenPath), xmlio::load(netProfiPath));
+}
+
+Collected collectFrom(const xmlio::Loaded& pargen, const xmlio::Loaded& net)
+{
     Collected out;
-    const xmlio::Loaded pargen = xmlio::load(pargenPath);
     if (pargen.ok()) {
         out.model.diagnostic = flagSet(pargen.root, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"));
         out.model.extended = flagSet(pargen.root, QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC"));
     }
-    const xmlio::Loaded net = xmlio::load(netProfiPath);
     if (net.status == xmlio::LoadStatus::Unreadable || net.status == xmlio::LoadStatus::Malformed) {
         // A network that cannot be read is not an empty network.
         out.error = LT(kNotCreated).arg(net.error);
@@ -554,37 +558,3 @@ QString createdMessage(const QString& name, const QString& folder, const Totals&
 
 }  // namespace gsdml
 
-namespace gsdml {
-
-QString runStep(const AppState& state, const QDate& today, const StepWindows& windows, Prompter& prompter)
-{
-    const Collected c = collect(state.files().pargen, state.files().netProfi);
-    if (!c.ok()) {
-        prompter.error(c.error);
-        return {};
-    }
-    const std::optional<QString> user = windows.askUserPart(fixedFirstPart(), fixedLastPart(today));
-    if (!user)
-        return {};
-    const QString name = fileName(*user, today);
-    const std::optional<QString> chosen = windows.chooseFile(name, state.configDir());
-    if (!chosen || chosen->isEmpty())
-        return {};
-    // Only the folder of the chosen path counts: the name is the generated one.
-    const QString folder = QFileInfo(*chosen).absolutePath();
-    const QString path = QDir(folder).filePath(name);
-    QString error;
-    if (!xmlio::writeFileAtomically(path, render(c.model), &error)) {
-        prompter.error(notCreatedMessage(error));
-        return {};
-    }
-    const Totals t = totals(c.model);
-    const QString message = createdMessage(name, QDir::toNativeSeparators(folder), t);
-    if (t.exceeded())
-        prompter.warning(message);
-    else
-        prompter.information(message);
-    return path;
-}
-
-}  // namespace gsdml

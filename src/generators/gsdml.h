@@ -6,6 +6,7 @@
 //
 // collect() reads the configuration into a Model, render() turns the model
 // into the file's bytes; the caller writes them (xmlio::writeFileAtomically).
+// runStep() (gsdmlstep.cpp) is the main window's step around them.
 
 #include <QByteArray>
 #include <QDate>
@@ -15,6 +16,8 @@
 
 #include <functional>
 #include <optional>
+
+#include "xml/xmldoc.h"
 
 namespace gsdml {
 
@@ -43,6 +46,9 @@ struct Collected {
 // slaves). A slave whose ID, Num_Inp or Num_Out is missing or out of range,
 // or whose address is 0 (the slot of the access point), stops it.
 Collected collect(const QString& pargenPath, const QString& netProfiPath);
+// The same over documents already loaded (an unreadable or malformed network
+// stops it; a missing one is an empty network).
+Collected collectFrom(const xmlio::Loaded& pargen, const xmlio::Loaded& netProfi);
 // Sorts by address; equal addresses keep their order.
 void sortSlaves(QList<Slave>& slaves);
 
