@@ -1412,7 +1412,7 @@ const LangTextDefault kDefaults[] = {
     {1858, "The PROFINET XML file is not created: the slave %1 has the PROFIBUS address 0, and slot 0 belongs to the PROFINET access point. Give the slave another address in the PROFIBUS network."},
     {1859, "Warning! The modules hold %1 input bytes and %2 output bytes: a PROFINET controller accepts at most %3 of each, so it cannot take every module of this file."},
     {1860, "The PROFINET XML file is not created: %1"},
-    {1861, "The file \"%1\" is created in folder\n\r%2"},
+    {1861, "The file \"%1\" is created in folder"},
     {2100, "Set MQTT Topics"},
     {2101, "Set MQTT Topics"},
     {2102, "OK"},

@@ -550,7 +550,8 @@ QString totalsWarning(const Totals& t)
 
 QString createdMessage(const QString& name, const QString& folder, const Totals& t)
 {
-    QString m = LT(kCreated).arg(name, folder);
+    // The folder on its own line, after a line feed and a carriage return.
+    QString m = LT(kCreated).arg(name) + QStringLiteral("\n\r") + folder;
     if (t.exceeded())
         m += QStringLiteral("\n\n") + totalsWarning(t);
     return m;
