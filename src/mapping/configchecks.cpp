@@ -4,6 +4,7 @@
 
 #include "compiler/gsdsource.h"
 #include "compiler/slavetable.h"
+#include "mapping/bacnetmaster.h"
 #include "mapping/tableengine.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
@@ -71,6 +72,10 @@ CheckContext networkContext(const AppState& state, QString* error)
 {
     CheckContext ctx;
     ctx.type = state.type();
+    // The BACnet client table follows the BACnet type of the settings; where
+    // the settings do not say, BACnet/IP is assumed, as its editor does.
+    if (state.type() == 9)
+        ctx.bacnetType = bacnetmaster::readBacnetMasterType(state.files().pargen).value;
     ProfibusNetwork net(state.type());
     const NetworkLoadResult r = net.Carica_XML(networkFiles(state));
     if (!r.ok) {
@@ -92,7 +97,7 @@ ConfigCheckOutcome checkStoredTable(const TableSpec& spec, const AppState& state
     const CheckContext ctx = networkContext(state, &netError);
     if (!netError.isEmpty())
         return ConfigCheckOutcome::fileError(netError);
-    if (const auto e = checkTable(spec, read.data, ctx))
+    if (const auto e = checkTable(spec.shaped(ctx), read.data, ctx))
         return ConfigCheckOutcome::failed(e->toCheckResult());
     return ConfigCheckOutcome::ok();
 }

@@ -19,6 +19,7 @@ const QList<const TableSpec*>& allTableSpecs()
         &sdoServerSpec(),
         &sdoClientSpec(),
         &pdoAccessSpec(),
+        &bacnetMasterAccessSpec(),
         &iec61850VariablesSpec(),
         &tlsCertSpec(),
         &mqttTopicsSpec(),

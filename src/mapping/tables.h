@@ -23,6 +23,13 @@ namespace mqttpublish {
 enum { Topic, Retained, QoS, DataType, Dimension, Slave, Position, IPAddress, InputTemplate, Template, OnChange,
        OnCMD, OnTimer, Time, Mnemonic };
 }
+namespace bacnetread {
+enum { Address, ObjectType, Instance, Property, NByte, PollTime, MaxError, Position, StartBit, Mnemonic };
+}
+namespace bacnetwrite {
+enum { Address, ObjectType, DataType, Instance, Property, Priority, NByte, OnChange, OnTimer, PollTime, MaxError,
+       Position, StartBit, Mnemonic };
+}
 namespace mqttsubscribe {
 enum { Topic, Retained, QoS, DataType, Dimension, Slave, Position, IPAddress, Port, EthType, InputTemplate,
        Template, Mnemonic };
@@ -58,6 +65,7 @@ const TableSpec& tlsCertSpec();            // TLS_Known_Cert.xml (type 14)
 const TableSpec& bacnetObjectsSpec();      // BACnet_SetAccess.xml (type 7, per slave)
 const TableSpec& iec61850VariablesSpec();  // IEC61850_Variables.xml (type 14, per slave)
 const TableSpec& mqttTopicsSpec();         // MQTT_Set_Topic.xml (type 15, per slave)
+const TableSpec& bacnetMasterAccessSpec(); // BACnet_Master_Access.xml (type 9; shaped: bacnetmaster.h)
 const TableSpec& pdoAccessSpec();          // PDO_Access.xml (types 8, 13)
 const TableSpec& sdoClientSpec();          // SDO_Client_Access.xml (types 8, 13)
 const TableSpec& sdoServerSpec();          // SDO_Server_Access.xml (types 8, 13)

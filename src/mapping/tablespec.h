@@ -58,6 +58,7 @@ struct Column {
     // compiler takes exactly "Y").
     std::optional<YesRule> compiledYes;
     bool viewOnly = false;    // shown only in the read-only overview (the slave column)
+    bool hidden = false;      // not shown (the settings leave the column out)
     int width = 0;            // preferred width in pixels (0: from the caption)
 
     bool isYes(const QString& text) const;
@@ -183,6 +184,12 @@ struct TableSpec {
     bool checkBoxPaste = false;  // paste messages 1600-1602 instead of 1011-1013
 
     bool hasType(ConverterType t) const { return types.contains(t); }
+
+    // Where the communication settings shape the table (a column retitled or
+    // hidden, another key column): the spec to use for `context`. Empty: this
+    // spec as it stands.
+    std::function<const TableSpec&(const CheckContext&)> shapedFor;
+    const TableSpec& shaped(const CheckContext& context) const { return shapedFor ? shapedFor(context) : *this; }
 };
 
 // Every table file of the program, in the order of the main window's steps.

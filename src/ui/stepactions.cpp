@@ -7,7 +7,9 @@
 #include "mapping/bacnetmapexport.h"
 #include "ui/mapping/defoffsetdialog.h"
 #include "ui/mapping/bacnetaccess.h"
+#include "ui/generators/tfprofinet_name.h"
 #include "ui/mapping/tablesteps.h"
+#include "ui/mapping/tfbacnet_master_access.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
 #include "ui/tfpargen.h"
@@ -87,11 +89,11 @@ void runStep(Step step, StepContext& ctx)
     case Step::PingDevice: openPingTest(ctx); break;
     case Step::ProfibusNetwork: profibusNetwork(ctx); break;
     case Step::DefineOffset: dialogOf<TFDefine_Offset>(ctx).run(ctx.prompter); break;
-    case Step::ProfinetXml: notAvailable(ctx); break;
+    case Step::ProfinetXml: runProfinetXmlStep(ctx.state, dialogOf<TFProfinet_Name>(ctx), ctx.window, ctx.prompter); break;
     case Step::BacnetAccess: dialogOf<TFBACnet_SetAccess>(ctx).showOverview(ctx.prompter); break;
     case Step::SetBdtAccess: dialogOf<TFBDT_Access>(ctx).run(ctx.prompter); break;
     case Step::BacnetObjectMap: bacnetObjectMap(ctx); break;
-    case Step::SetBacnetAccess: notAvailable(ctx); break;
+    case Step::SetBacnetAccess: dialogOf<TFBACnet_Master_Access>(ctx).run(ctx.prompter); break;
     case Step::Iec61850Access: notAvailable(ctx); break;
     case Step::TlsKnownCertificates: dialogOf<TFTLS_Known_Cert>(ctx).run(ctx.prompter); break;
     case Step::MqttSetTopic: notAvailable(ctx); break;

@@ -166,6 +166,14 @@ int TableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(group().columns.size()) + 1;
 }
 
+QString TableModel::cellHint(int row, int column, const QString& text) const
+{
+    QString hint = hint_ ? hint_(column, text) : QString();
+    if (hint.isEmpty() && rowHint_)
+        hint = rowHint_(table_.row(row), column);
+    return hint;
+}
+
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
@@ -197,13 +205,13 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
             return ok && i >= 0 && i < c->choices.size() ? c->choices[i] : text;
         }
         if (c->kind == mapping::ColumnKind::MultiLine) {
-            const QString hint = hint_ ? hint_(index.column() - 1, text) : QString();
+            const QString hint = cellHint(row, index.column() - 1, text);
             const QString first = text.trimmed().section(QLatin1Char('\n'), 0, 0);
             return hint.isEmpty() ? first : hint;
         }
         return text;
     case Qt::ToolTipRole: {
-        const QString hint = hint_ ? hint_(index.column() - 1, text) : QString();
+        const QString hint = cellHint(row, index.column() - 1, text);
         if (c->kind == mapping::ColumnKind::MultiLine && !text.isEmpty())
             return hint.isEmpty() ? text : hint + QStringLiteral("\n\n") + text;
         return hint.isEmpty() ? QVariant() : QVariant(hint);

@@ -61,6 +61,10 @@ public:
     // An extra line shown for a cell (a certificate's subject and expiry).
     using CellHint = std::function<QString(int column, const QString& text)>;
     void setCellHint(CellHint hint) { hint_ = std::move(hint); }
+    // The same for hints that depend on other cells of the row (`cells` in
+    // spec column order).
+    using RowCellHint = std::function<QString(const QStringList& cells, int column)>;
+    void setRowCellHint(RowCellHint hint) { rowHint_ = std::move(hint); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -74,6 +78,7 @@ public:
 
 private:
     QString normalized(int column, const QString& text) const;
+    QString cellHint(int row, int column, const QString& text) const;
 
     const mapping::TableSpec& spec_;
     int group_;
@@ -81,6 +86,7 @@ private:
     bool readOnly_ = false;
     CellHint hint_;
     QHash<int, QStringList> choices_;
+    RowCellHint rowHint_;
     int opening_ = 0;
     int visibleRows_ = -1;
     int firstNumber_ = 1;
