@@ -58,6 +58,7 @@ struct Column {
     // compiler takes exactly "Y").
     std::optional<YesRule> compiledYes;
     bool viewOnly = false;    // shown only in the read-only overview (the slave column)
+    bool hidden = false;      // never shown; carried unchanged between file and editor
     int width = 0;            // preferred width in pixels (0: from the caption)
 
     bool isYes(const QString& text) const;

@@ -54,6 +54,25 @@ xmlio::RowElement writeRows(const TableSpec& spec, int g, const mapping::FieldLi
     return holder;
 }
 
+template <typename Rec>
+mapping::Rows rowsOf(const mapping::FieldList<Rec>& fields, const QList<Rec>& list, int slaveId)
+{
+    mapping::Rows rows;
+    for (const Rec& rec : list)
+        rows.append(mapping::cellsOf(fields, rec, slaveId));
+    return rows;
+}
+
+template <typename Rec>
+QList<Rec> listOf(const Group& group, const mapping::FieldList<Rec>& fields, const mapping::Rows& rows)
+{
+    QList<Rec> list;
+    const int used = mapping::usedRows(group, rows);
+    for (int r = 0; r < used; ++r)
+        list.append(mapping::recordOf(fields, rows[r]));
+    return list;
+}
+
 }  // namespace
 
 void readBacnet(const QDomElement& root, QList<Device>& devices)
@@ -101,6 +120,35 @@ QByteArray mqttBytes(const QList<Device>& devices)
     root.children.append(writeRows(spec, 0, slavefields::mqttPublish(), devices, &Device::MQTT_Publish_List));
     root.children.append(writeRows(spec, 1, slavefields::mqttSubscribe(), devices, &Device::MQTT_Subscribe_List));
     return xmlio::writeRowDocument(root, spec.version);
+}
+
+mapping::TableData slaveRows(const TableSpec& spec, const Device& d)
+{
+    mapping::TableData data;
+    if (&spec == &mapping::bacnetObjectsSpec()) {
+        data.groups = {rowsOf(slavefields::bacnetRule(), d.BACnet_Object_Read_List, d.ID),
+                       rowsOf(slavefields::bacnetRule(), d.BACnet_Object_Write_List, d.ID)};
+    } else if (&spec == &mapping::iec61850VariablesSpec()) {
+        data.groups = {rowsOf(slavefields::iecVariable(), d.IEC61850_Server_List, d.ID)};
+    } else if (&spec == &mapping::mqttTopicsSpec()) {
+        data.groups = {rowsOf(slavefields::mqttPublish(), d.MQTT_Publish_List, d.ID),
+                       rowsOf(slavefields::mqttSubscribe(), d.MQTT_Subscribe_List, d.ID)};
+    }
+    return data;
+}
+
+void setSlaveRows(const TableSpec& spec, Device& d, const mapping::TableData& data)
+{
+    const auto rows = [&data](int g) { return g < data.groups.size() ? data.groups[g] : mapping::Rows(); };
+    if (&spec == &mapping::bacnetObjectsSpec()) {
+        d.BACnet_Object_Read_List = listOf(spec.groups[0], slavefields::bacnetRule(), rows(0));
+        d.BACnet_Object_Write_List = listOf(spec.groups[1], slavefields::bacnetRule(), rows(1));
+    } else if (&spec == &mapping::iec61850VariablesSpec()) {
+        d.IEC61850_Server_List = listOf(spec.groups[0], slavefields::iecVariable(), rows(0));
+    } else if (&spec == &mapping::mqttTopicsSpec()) {
+        d.MQTT_Publish_List = listOf(spec.groups[0], slavefields::mqttPublish(), rows(0));
+        d.MQTT_Subscribe_List = listOf(spec.groups[1], slavefields::mqttSubscribe(), rows(1));
+    }
 }
 
 }  // namespace listfiles

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "mapping/tableengine.h"
 #include "profibus/network.h"
 #include "xml/xmldoc.h"
 
@@ -19,5 +20,13 @@ void readMqtt(const QDomElement& root, QList<Device>& devices);
 QByteArray bacnetBytes(const QList<Device>& devices);
 QByteArray iec61850Bytes(const QList<Device>& devices);
 QByteArray mqttBytes(const QList<Device>& devices);
+
+// The rows of the per-slave table `spec` that `device` holds, one row list per
+// group of the spec (the slave column holds the device's ID). Empty for a
+// table that is not per slave.
+mapping::TableData slaveRows(const mapping::TableSpec& spec, const Device& device);
+// Replaces the device's lists of `spec` with the rows of each group up to its
+// first row with an empty key cell (what a per-slave editor hands back).
+void setSlaveRows(const mapping::TableSpec& spec, Device& device, const mapping::TableData& data);
 
 }  // namespace listfiles
