@@ -5,6 +5,7 @@
 #include "app/bacnetmapsave.h"
 #include "app/langtext.h"
 #include "mapping/bacnetmapexport.h"
+#include "ui/mapping/tablesteps.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
 #include "ui/tfpargen.h"
@@ -85,11 +86,11 @@ void runStep(Step step, StepContext& ctx)
     case Step::DefineOffset: notAvailable(ctx); break;
     case Step::ProfinetXml: notAvailable(ctx); break;
     case Step::BacnetAccess: notAvailable(ctx); break;
-    case Step::SetBdtAccess: notAvailable(ctx); break;
+    case Step::SetBdtAccess: dialogOf<TFBDT_Access>(ctx).run(ctx.prompter); break;
     case Step::BacnetObjectMap: bacnetObjectMap(ctx); break;
     case Step::SetBacnetAccess: notAvailable(ctx); break;
     case Step::Iec61850Access: notAvailable(ctx); break;
-    case Step::TlsKnownCertificates: notAvailable(ctx); break;
+    case Step::TlsKnownCertificates: dialogOf<TFTLS_Known_Cert>(ctx).run(ctx.prompter); break;
     case Step::MqttSetTopic: notAvailable(ctx); break;
     case Step::UpdateDevice: updateDevice(ctx); break;
     }

@@ -1,0 +1,243 @@
+#include "ui/mapping/tabledialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/langtext.h"
+#include "ui/codeheader.h"
+#include "ui/mapping/tablemodel.h"
+#include "ui/mapping/tableview.h"
+#include "ui/messageboxprompter.h"
+#include "xml/xmldoc.h"
+
+TableDialog::TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWidget* parent)
+    : QDialog(parent), spec_(spec)
+{
+    title_ = makeBoldLabel(this, 1.2);
+    extra_ = new QVBoxLayout;
+    for (int g = 0; g < spec.groups.size(); ++g) {
+        auto* model = new TableModel(spec, g, this);
+        auto* view = new TableView(this);
+        view->setTableModel(model);
+        models_.append(model);
+        views_.append(view);
+    }
+    ok_ = new QPushButton(this);
+    cancel_ = new QPushButton(this);
+    delete_ = new QPushButton(this);
+    insert_ = new QPushButton(this);
+    copy_ = new QPushButton(this);
+    paste_ = new QPushButton(this);
+    ok_->setDefault(false);
+    ok_->setAutoDefault(false);
+    for (QPushButton* b : {cancel_, delete_, insert_, copy_, paste_})
+        b->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &TableDialog::confirm);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(delete_, &QPushButton::clicked, this, &TableDialog::deleteCurrentRow);
+    connect(insert_, &QPushButton::clicked, this, &TableDialog::insertCurrentRow);
+    connect(copy_, &QPushButton::clicked, this, &TableDialog::copyCurrentRow);
+    connect(paste_, &QPushButton::clicked, this, &TableDialog::pasteCurrentRow);
+
+    auto* rowButtons = new QHBoxLayout;
+    for (QPushButton* b : {delete_, insert_, copy_, paste_})
+        rowButtons->addWidget(b);
+    rowButtons->addStretch(1);
+    rowButtons->addWidget(ok_);
+    rowButtons->addWidget(cancel_);
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(title_);
+    top->addLayout(extra_);
+    if (views_.size() == 1) {
+        top->addWidget(views_.first(), 1);
+    } else {
+        tabs_ = new QTabWidget(this);
+        for (TableView* v : views_)
+            tabs_->addTab(v, QString());
+        top->addWidget(tabs_, 1);
+    }
+    top->addLayout(rowButtons);
+
+    int width = 60;
+    for (int c = 0; c < models_.first()->columnCount(); ++c)
+        if (!views_.first()->isColumnHidden(c))
+            width += views_.first()->columnWidth(c);
+    resize(qBound(560, width, 1200), 480);
+    Set_Lang();
+    LanguageChange::add(order, this, [this] { Set_Lang(); });
+}
+
+TableDialog::~TableDialog() = default;
+
+Prompter& TableDialog::prompter()
+{
+    if (prompter_)
+        return *prompter_;
+    if (!ownPrompter_)
+        ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
+    return *ownPrompter_;
+}
+
+void TableDialog::Set_Lang()
+{
+    auto text = [](const QList<int>& list, int i, const char* fallback) {
+        return i < list.size() && list[i] >= 0 ? LangText::text(list[i]) : QString::fromLatin1(fallback);
+    };
+    setWindowTitle(spec_.windowTitle >= 0 ? LangText::text(spec_.windowTitle) : spec_.fileName);
+    title_->setText(spec_.title >= 0 ? LangText::text(spec_.title) : windowTitle());
+    const QList<QPushButton*> buttons = {ok_, cancel_, delete_, insert_, copy_, paste_};
+    const char* fallbacks[] = {"OK", "Cancel", "Delete Row", "Insert Row", "Copy Row", "Paste Row"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setText(text(spec_.buttons, i, fallbacks[i]));
+        buttons[i]->setToolTip(text(spec_.buttonHints, i, ""));
+    }
+    if (tabs_)
+        for (int g = 0; g < spec_.groups.size(); ++g)
+            tabs_->setTabText(g, spec_.groups[g].caption >= 0 ? LangText::text(spec_.groups[g].caption)
+                                                              : spec_.groups[g].element);
+    for (TableModel* m : models_)
+        m->retranslate();
+}
+
+bool TableDialog::load(const QString& path)
+{
+    const mapping::ReadTable read = mapping::readTable(spec_, path);
+    if (!read.ok()) {
+        setData({});
+        prompter().error(read.error->message());
+        return false;
+    }
+    setData(read.data);
+    return true;
+}
+
+void TableDialog::setData(const mapping::TableData& data)
+{
+    for (int g = 0; g < models_.size(); ++g) {
+        models_[g]->setRows(g < data.groups.size() ? data.groups[g] : mapping::Rows());
+        models_[g]->resetCopyState();
+    }
+    for (TableView* v : views_)
+        v->setCurrentIndex(v->model()->index(0, 1));
+    setCurrentGroup(0);
+}
+
+mapping::TableData TableDialog::data() const
+{
+    mapping::TableData d;
+    for (TableModel* m : models_)
+        d.groups.append(m->rows());
+    return d;
+}
+
+mapping::TableData TableDialog::usedData() const
+{
+    mapping::TableData d = data();
+    for (int g = 0; g < d.groups.size(); ++g)
+        d.groups[g] = d.groups[g].mid(0, mapping::usedRows(spec_.groups[g], d.groups[g]));
+    return d;
+}
+
+void TableDialog::setViewMode(bool on)
+{
+    viewMode_ = on;
+    for (TableModel* m : models_)
+        m->setReadOnly(on);
+    for (TableView* v : views_)
+        v->showViewOnlyColumns(on);
+    for (QPushButton* b : {cancel_, delete_, insert_, copy_, paste_})
+        b->setVisible(!on);
+}
+
+TableModel* TableDialog::model(int group) const { return models_.value(group); }
+
+TableView* TableDialog::view(int group) const { return views_.value(group); }
+
+int TableDialog::currentGroup() const { return tabs_ ? tabs_->currentIndex() : 0; }
+
+void TableDialog::setCurrentGroup(int group)
+{
+    if (tabs_)
+        tabs_->setCurrentIndex(group);
+}
+
+bool TableDialog::confirm()
+{
+    if (viewMode_) {
+        accept();
+        return true;
+    }
+    for (TableView* v : views_)
+        v->setCurrentIndex(v->currentIndex());  // commits an open cell editor
+    const mapping::TableData all = data();
+    std::optional<mapping::TableError> error = mapping::checkTable(spec_, all, context_);
+    if (!error && extraCheck)
+        error = extraCheck(all);
+    if (error) {
+        for (int g = 0; g < spec_.groups.size(); ++g) {
+            if (spec_.groups[g].element == error->group && error->row > 0) {
+                setCurrentGroup(g);
+                const int col = spec_.groups[g].columnOf(error->column);
+                views_[g]->setCurrentIndex(models_[g]->index(error->row - 1, col >= 0 ? col + 1 : 1));
+                break;
+            }
+        }
+        prompter().error(error->message());
+        return false;
+    }
+    if (const auto gap = mapping::findGap(spec_, all)) {
+        if (!prompter().yesNo(mapping::gapQuestion(*gap))) {
+            setCurrentGroup(gap->group);
+            return false;
+        }
+    }
+    if (warnings) {
+        const QStringList w = warnings(all);
+        if (!w.isEmpty())
+            prompter().warning(w.join(QLatin1Char('\n')));
+    }
+    if (!filePath_.isEmpty()) {
+        QString why;
+        if (!xmlio::writeFileAtomically(filePath_, mapping::writeTable(spec_, all), &why)) {
+            prompter().error(why);
+            return false;
+        }
+    }
+    accept();
+    return true;
+}
+
+void TableDialog::deleteCurrentRow()
+{
+    const int g = currentGroup();
+    const int row = views_[g]->currentRow();
+    const int q = spec_.groups[g].deleteQuestion;
+    const QString question = (q >= 0 ? LangText::text(q) : QStringLiteral("Are you sure to delete the Row number ")) +
+                             QString::number(row);
+    if (prompter().yesNo(question))
+        models_[g]->deleteRow(row);
+}
+
+void TableDialog::insertCurrentRow()
+{
+    const int g = currentGroup();
+    models_[g]->insertRow(views_[g]->currentRow());
+}
+
+void TableDialog::copyCurrentRow()
+{
+    const int g = currentGroup();
+    models_[g]->copyRow(views_[g]->currentRow());
+}
+
+void TableDialog::pasteCurrentRow()
+{
+    const int g = currentGroup();
+    models_[g]->pasteRow(views_[g]->currentRow(), prompter());
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The one table dialog: a grid per row group (pages when there are several),
+// OK, Cancel, "Delete Row", "Insert Row", "Copy Row", "Paste Row" with the
+// captions, hints and questions of the spec. OK runs the table's check
+// (first failure shown, the dialog stays open), asks before rows typed below
+// an empty key row are dropped, shows the table's warnings, and writes the
+// file when the dialog owns one. Editors that need more (a second grid, a
+// unit picker, a view mode) compose this dialog's pieces.
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/languagechange.h"
+#include "app/prompter.h"
+#include "mapping/tableengine.h"
+
+class MessageBoxPrompter;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class TableModel;
+class TableView;
+
+class TableDialog : public QDialog {
+    Q_OBJECT
+public:
+    TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWidget* parent = nullptr);
+    ~TableDialog() override;
+
+    const mapping::TableSpec& spec() const { return spec_; }
+    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
+    Prompter& prompter();
+    void setContext(const mapping::CheckContext& context) { context_ = context; }
+    const mapping::CheckContext& context() const { return context_; }
+
+    // The file OK writes (empty: OK only checks; the caller takes the rows).
+    void setFilePath(const QString& path) { filePath_ = path; }
+    // Fills the grids from the file (a missing file gives empty grids). On an
+    // unreadable file the error is shown and false returned.
+    bool load(const QString& path);
+    void setData(const mapping::TableData& data);
+    // Every grid row of every group.
+    mapping::TableData data() const;
+    // The rows OK stores: each group up to its first empty key.
+    mapping::TableData usedData() const;
+
+    // View mode: read-only cells, the slave column shown, only OK.
+    void setViewMode(bool on);
+
+    // Extra rules run after the spec's check (for example across pages).
+    std::function<std::optional<mapping::TableError>(const mapping::TableData&)> extraCheck;
+    // Warnings shown on OK without refusing (for example unusable certificates).
+    std::function<QStringList(const mapping::TableData&)> warnings;
+
+    TableModel* model(int group) const;
+    TableView* view(int group) const;
+    int currentGroup() const;
+    void setCurrentGroup(int group);
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* deleteButton() const { return delete_; }
+    QPushButton* insertButton() const { return insert_; }
+    QPushButton* copyButton() const { return copy_; }
+    QPushButton* pasteButton() const { return paste_; }
+    // Where composing editors put their own widgets (above the grids).
+    QVBoxLayout* extraArea() const { return extra_; }
+
+    void Set_Lang();
+
+public slots:
+    // OK: check, gap question, warnings, write; true when the dialog closed.
+    bool confirm();
+    void deleteCurrentRow();
+    void insertCurrentRow();
+    void copyCurrentRow();
+    void pasteCurrentRow();
+
+private:
+    const mapping::TableSpec& spec_;
+    Prompter* prompter_ = nullptr;
+    std::unique_ptr<MessageBoxPrompter> ownPrompter_;
+    mapping::CheckContext context_;
+    QString filePath_;
+    bool viewMode_ = false;
+
+    QLabel* title_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QVBoxLayout* extra_ = nullptr;
+    QList<TableModel*> models_;
+    QList<TableView*> views_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* insert_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    QPushButton* paste_ = nullptr;
+};

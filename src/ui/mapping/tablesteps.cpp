@@ -1,0 +1,44 @@
+#include "ui/mapping/tablesteps.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include "app/appstate.h"
+#include "mapping/configchecks.h"
+#include "mapping/tables.h"
+#include "ui/mapping/tablemodel.h"
+
+TableFileDialog::TableFileDialog(const mapping::TableSpec& spec, SetLangOrder order, AppState& state,
+                                 QWidget* parent)
+    : TableDialog(spec, order, parent), state_(state)
+{
+}
+
+bool TableFileDialog::run(Prompter& prompter)
+{
+    setPrompter(&prompter);
+    const QString path = QDir(state_.configDir()).filePath(spec().fileName);
+    setContext(mapping::networkContext(state_));
+    if (!load(path))
+        return false;  // an unreadable file is never overwritten from empty grids
+    setFilePath(path);
+    return exec() == QDialog::Accepted;
+}
+
+TFBDT_Access::TFBDT_Access(AppState& state, QWidget* parent)
+    : TableFileDialog(mapping::bdtSpec(), SetLangOrder::Other, state, parent)
+{
+}
+
+TFTLS_Known_Cert::TFTLS_Known_Cert(AppState& state, QWidget* parent)
+    : TableFileDialog(mapping::tlsCertSpec(), SetLangOrder::TlsKnownCertificates, state, parent)
+{
+    model(0)->setCellHint([](int column, const QString& text) {
+        return column == mapping::tlscert::Certificate
+                   ? mapping::certificateSummary(text, QDateTime::currentDateTimeUtc())
+                   : QString();
+    });
+    warnings = [](const mapping::TableData& data) {
+        return mapping::certificateWarnings(data.groups.value(0), QDateTime::currentDateTimeUtc());
+    };
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The whole-network table editors opened from the main window's steps:
+// "Set BDT Access" (type 7) and "TLS Known Certificates" (type 14).
+
+#include "ui/mapping/tabledialog.h"
+
+class AppState;
+
+// A table dialog that edits the table file of the open configuration.
+class TableFileDialog : public TableDialog {
+    Q_OBJECT
+public:
+    TableFileDialog(const mapping::TableSpec& spec, SetLangOrder order, AppState& state, QWidget* parent);
+    // Loads the file, opens the dialog; true when OK wrote it.
+    bool run(Prompter& prompter);
+
+protected:
+    AppState& state_;
+};
+
+// "Broadcast Distribution Table Access".
+class TFBDT_Access : public TableFileDialog {
+    Q_OBJECT
+public:
+    TFBDT_Access(AppState& state, QWidget* parent = nullptr);
+};
+
+// "Definition the list of Known Certificates".
+class TFTLS_Known_Cert : public TableFileDialog {
+    Q_OBJECT
+public:
+    TFTLS_Known_Cert(AppState& state, QWidget* parent = nullptr);
+};
