@@ -4,7 +4,7 @@ namespace {
 
 // The English texts by index. Every index not listed holds a single blank; the
 // blocks left out (1142-1199, 1239-1299, 1330-1399, 1452-1499, 1522-1599,
-// 1606-1699, 1806-1835, 1838-2099, 2199, 2278-2299, 2304-2399 except 2392) are reserved.
+// 1606-1699, 1806-1835, 1839-2099, 2199, 2278-2299, 2304-2399 except 2392) are reserved.
 // Texts are kept exactly as the program shows them, trailing blanks included.
 // BACnet engineering units: categories 450-472, unit names 473-709 in the
 // picker's order, 710 for a number without a name.
@@ -1409,6 +1409,7 @@ const LangTextDefault kDefaults[] = {
     {1805, "Do you want to exit without saving changes?"},
     {1836, "Device \"%1\" (ID %2): "},
     {1837, "The list of this device holds %1 rows; the table shows the first %2 only. OK keeps only the rows shown, Cancel keeps the list as it is."},
+    {1838, "Device \"%1\" (ID %2): %3 input bytes, %4 output bytes"},
     {2100, "Set MQTT Topics"},
     {2101, "Set MQTT Topics"},
     {2102, "OK"},

@@ -5,6 +5,7 @@
 #include "app/bacnetmapsave.h"
 #include "app/langtext.h"
 #include "mapping/bacnetmapexport.h"
+#include "ui/mapping/slavetabledialogs.h"
 #include "ui/mapping/tablesteps.h"
 #include "ui/openconfdialog.h"
 #include "ui/saveprojdialog.h"
@@ -89,9 +90,9 @@ void runStep(Step step, StepContext& ctx)
     case Step::SetBdtAccess: dialogOf<TFBDT_Access>(ctx).run(ctx.prompter); break;
     case Step::BacnetObjectMap: bacnetObjectMap(ctx); break;
     case Step::SetBacnetAccess: notAvailable(ctx); break;
-    case Step::Iec61850Access: notAvailable(ctx); break;
+    case Step::Iec61850Access: dialogOf<TFIEC61850_Variables>(ctx).showOverview(ctx.prompter); break;
     case Step::TlsKnownCertificates: dialogOf<TFTLS_Known_Cert>(ctx).run(ctx.prompter); break;
-    case Step::MqttSetTopic: notAvailable(ctx); break;
+    case Step::MqttSetTopic: dialogOf<TFMQTT_Set_Topic>(ctx).showOverview(ctx.prompter); break;
     case Step::UpdateDevice: updateDevice(ctx); break;
     }
 }

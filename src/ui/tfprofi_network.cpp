@@ -14,6 +14,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "ui/codeheader.h"
+#include "ui/mapping/slavetabledialogs.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
@@ -21,7 +22,7 @@
 namespace {
 
 // Which button of the per-type group does what.
-enum class TypeAction { NotAvailable, CanopenAccess, SlaveNotAvailable, SlaveOrLineNotAvailable };
+enum class TypeAction { NotAvailable, CanopenAccess, SlaveNotAvailable, SlaveOrLineNotAvailable, SlaveTable };
 
 struct TypeButton {
     int text;             // LangText index, or -1 with a fixed caption
@@ -57,9 +58,9 @@ TypeGroup typeGroupOf(ConverterType type)
                  {988, nullptr, TypeAction::SlaveOrLineNotAvailable},
                  {989, nullptr, TypeAction::SlaveOrLineNotAvailable}}};
     case 14:
-        return {-1, "IEC61850 Access :", {{-1, "Set IEC61850 Access", TypeAction::SlaveNotAvailable}}};
+        return {-1, "IEC61850 Access :", {{-1, "Set IEC61850 Access", TypeAction::SlaveTable}}};
     case 15:
-        return {-1, "MQTT Access :", {{-1, "Set MQTT Access", TypeAction::SlaveNotAvailable}}};
+        return {-1, "MQTT Access :", {{-1, "Set MQTT Access", TypeAction::SlaveTable}}};
     default:
         return {-1, nullptr, {}};
     }
@@ -80,6 +81,11 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     options_ = new TFPROFI_Master_Options(this);
     runSlaveDialog = [](TFPROFI_Device& d) { return d.exec() == QDialog::Accepted; };
     runOptionsDialog = [](TFPROFI_Master_Options& d) { return d.exec() == QDialog::Accepted; };
+    if (app.type() == 14)
+        slaveTable_ = new TFIEC61850_Variables(app, this);
+    else if (app.type() == 15)
+        slaveTable_ = new TFMQTT_Set_Topic(app, this);
+    runSlaveTableDialog = [](SlaveTableDialog& d) { return d.exec() == QDialog::Accepted; };
     chooseGsdFile = [this] {
         QFileDialog dlg(this, QString(), editor_.gsdFolder());
         dlg.setNameFilters({QStringLiteral("GSD file (*.gsd *.GSD)"), QStringLiteral("Any file (*.*)")});
@@ -156,6 +162,9 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
                     break;
                 case TypeAction::NotAvailable:
                     notAvailable();
+                    break;
+                case TypeAction::SlaveTable:
+                    editSlaveTable();
                     break;
                 }
             });
@@ -324,6 +333,16 @@ void TFPROFI_Network::confirm()
 {
     if (editor_.accept(prompter()))
         accept();
+}
+
+void TFPROFI_Network::editSlaveTable()
+{
+    const int index = selectedSlave();
+    if (index < 0 || !slaveTable_)
+        return;
+    slaveTable_->openSlave(editor_.devices(), index, prompter());
+    if (runSlaveTableDialog(*slaveTable_))
+        slaveTable_->applyTo(editor_.network().Devices[index]);
 }
 
 void TFPROFI_Network::showGsdWarnings()

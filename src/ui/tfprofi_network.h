@@ -16,6 +16,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QLabel;
+class SlaveTableDialog;
 class TFPROFI_Device;
 class TFPROFI_Master_Options;
 
@@ -44,6 +45,10 @@ public:
     std::function<QString()> chooseGsdFile;
     std::function<bool(TFPROFI_Device&)> runSlaveDialog;
     std::function<bool(TFPROFI_Master_Options&)> runOptionsDialog;
+    // The per-slave table editor of types 14 and 15 ("Set IEC61850 Access",
+    // "Set MQTT Access"; null for other types) and its modal run.
+    SlaveTableDialog* slaveTableDialog() const { return slaveTable_; }
+    std::function<bool(SlaveTableDialog&)> runSlaveTableDialog;
     // Also used by the slave editor and its small dialogs.
     void setPrompter(Prompter* prompter);
 
@@ -53,6 +58,8 @@ public slots:
     void removeSlave();
     void masterOptions();
     void confirm();
+    // "Set IEC61850 Access" / "Set MQTT Access" for the selected slave.
+    void editSlaveTable();
 
 private:
     int selectedSlave(bool acceptChildLine = false) const;
@@ -68,6 +75,7 @@ private:
     Prompter* prompter_ = nullptr;
     TFPROFI_Device* device_ = nullptr;
     TFPROFI_Master_Options* options_ = nullptr;
+    SlaveTableDialog* slaveTable_ = nullptr;
 
     QLabel* heading_ = nullptr;
     QTreeWidget* tree_ = nullptr;

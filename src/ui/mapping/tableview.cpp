@@ -170,5 +170,5 @@ void TableView::showViewOnlyColumns(bool on)
     if (!model_)
         return;
     for (int c = 1; c < model_->columnCount(); ++c)
-        setColumnHidden(c, model_->columnOf(c)->viewOnly && !on);
+        setColumnHidden(c, model_->columnOf(c)->hidden || (model_->columnOf(c)->viewOnly && !on));
 }
