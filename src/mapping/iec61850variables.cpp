@@ -150,7 +150,7 @@ const TableSpec& iec61850VariablesSpec()
             return c;
         };
         Column enable = column("Enable", ColumnKind::YesNo, 1415, 1422, 55);
-        Column name = column("Name", ColumnKind::Text, 1416, 1423, 150);
+        Column name = column("Name", ColumnKind::Text, 1416, 1423, 140);
         Column type = column("Type", ColumnKind::Choice, 1417, 1424, 95);
         type.choices = {QStringLiteral("Int"), QStringLiteral("Float"), QStringLiteral("Digital (Bit)")};
         Column length = column("Length", ColumnKind::Integer, 1418, 1425, 55);
@@ -171,7 +171,7 @@ const TableSpec& iec61850VariablesSpec()
         factor.editableChoice = true;
         Column swap = column("Swap", ColumnKind::YesNo, 1442, 1444, 50);
         Column swapWord = column("SwapWord", ColumnKind::YesNo, 1443, 1445, 70);
-        Column mnemonic = column("Mnemonic", ColumnKind::Text, 1421, 1428, 180);
+        Column mnemonic = column("Mnemonic", ColumnKind::Text, 1421, 1428, 120);
 
         Group g;
         g.rowCount = 512;

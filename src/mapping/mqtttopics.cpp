@@ -163,7 +163,7 @@ const TableSpec& mqttTopicsSpec()
         Column slave = column("ID_PROFIBUS", ColumnKind::Integer, 2300, 2301, 80);
         slave.viewOnly = true;
         publish.columns = {
-            column("Topic", ColumnKind::Text, 2115, 2119, 220),
+            column("Topic", ColumnKind::Text, 2115, 2119, 180),
             flag("Retained", 2116, 2120, ""),
             choice(column("QoS", ColumnKind::Choice, 2117, 2121, 45), qos),
             choice(column("DataType", ColumnKind::Choice, 2137, 2140, 80), types),
@@ -172,12 +172,12 @@ const TableSpec& mqttTopicsSpec()
             column("Position", ColumnKind::Integer, 2139, 2142, 60),
             carried("IPAddress"),
             carried("InputTemplate"),
-            choice(column("Template", ColumnKind::Choice, 2135, 2136, 150), keywords, true),
+            choice(column("Template", ColumnKind::Choice, 2135, 2136, 110), keywords, true),
             flag("OnChange", 2181, 2182, "N"),
             flag("OnCMD", 2183, 2186, "N"),
             onTimer,
-            column("Time", ColumnKind::Integer, 2185, 2188, 70),
-            column("Mnemonic", ColumnKind::Text, 2118, 2122, 160),
+            column("Time", ColumnKind::Integer, 2185, 2188, 65),
+            column("Mnemonic", ColumnKind::Text, 2118, 2122, 120),
         };
         publish.checks = pageChecks({2152, 2153, 2154, 2155, 2156, 2178, true}, mqttpublish::Template);
         publish.checks.append(CheckStep::custom(timerRule));
@@ -194,7 +194,7 @@ const TableSpec& mqttTopicsSpec()
         Column subSlave = column("ID_PROFIBUS", ColumnKind::Integer, 2302, 2303, 80);
         subSlave.viewOnly = true;
         subscribe.columns = {
-            column("Topic", ColumnKind::Text, 2125, 2129, 220),
+            column("Topic", ColumnKind::Text, 2125, 2129, 200),
             retained,
             choice(column("QoS", ColumnKind::Choice, 2127, 2131, 45), qos),
             choice(column("DataType", ColumnKind::Choice, 2143, 2147, 80), types),
