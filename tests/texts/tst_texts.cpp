@@ -15,7 +15,7 @@ namespace {
 // Blocks of indexes that hold no text of their own (a single blank).
 constexpr std::pair<int, int> kReserved[] = {
     {1142, 1199}, {1239, 1299}, {1330, 1399}, {1452, 1499}, {1522, 1599},
-    {1606, 1699}, {1806, 1835}, {1839, 2099}, {2199, 2199}, {2272, 2299}, {2304, 2399},
+    {1606, 1699}, {1806, 1835}, {1839, 2099}, {2199, 2199}, {2278, 2299}, {2304, 2399},
 };
 
 // The NTP poll-time message lies inside the last reserved block but is shown by
@@ -98,8 +98,10 @@ private slots:
                 ++withText;
             }
         }
-        // 1572 captions, hints and messages, plus the NTP poll-time message.
-        QCOMPARE(withText, 1573);
+        // 1572 captions, hints and messages, plus the NTP poll-time message,
+        // the table editors' texts 2272-2277 and the per-slave list texts
+        // 1836-1838.
+        QCOMPARE(withText, 1582);
         QCOMPARE(LangText::defaultText(-1), QString());
         QCOMPARE(LangText::defaultText(LangText::kSize), QString());
     }
