@@ -158,14 +158,13 @@ QList<IecVariable> readVariables(const QString& configDir)
         IecVariable v;
         v.place = row.place();
         v.name = lowBytes(row.text(col::Name));
-        const QString type = row.text(col::Type).toUpper();
-        v.type = type == QLatin1String("FLOAT") ? 6 : type == QLatin1String("DIGITAL (BIT)") ? 2 : 4;
+        v.type = col::typeCode(row.text(col::Type));
         v.position = quint32(quint64(row.required(col::Position)) + (quint64(row.required(col::Slave)) << 16));
         v.startBit = quint32(row.intOr(col::StartBit, 0));
         v.length = quint32(row.required(col::Length));
-        if (v.type == 2)
+        if (v.type == col::kDigital)
             v.length = 1;
-        else if (v.type == 6)
+        else if (v.type == col::kFloat)
             v.length = 4;
         v.readOnly = row.yes(col::ReadOnly) ? 1 : 0;
         const QString factor = row.text(col::MultiplicationFactor);
@@ -176,8 +175,7 @@ QList<IecVariable> readVariables(const QString& configDir)
                                           mapping::columnAt(spec, 0, col::MultiplicationFactor).attribute,
                                           factor.left(40))};
         v.factor = *f;
-        const QString conv = row.text(col::Conversion).toUpper();
-        v.operation = conv == QLatin1String("INT TO FLOAT") ? 1 : conv == QLatin1String("FLOAT TO INT") ? 2 : 0;
+        v.operation = col::conversionCode(row.text(col::Conversion));
         v.options = (row.yes(col::Swap) ? 1 : 0) | (row.yes(col::SwapWord) ? 2 : 0);
         vars << v;
     }
@@ -273,17 +271,7 @@ QByteArray iecImage(const QString& configDir, const ConfigXml& pargen)
 
 // ---- type 15 -------------------------------------------------------------
 
-quint32 dataType(const QString& t)
-{
-    const QString u = t.trimmed().toUpper();
-    if (u == QLatin1String("INT"))
-        return 1;
-    if (u == QLatin1String("FLOAT"))
-        return 2;
-    if (u == QLatin1String("BASE64"))
-        return 3;
-    return 0;  // STRING and anything else
-}
+quint32 dataType(const QString& t) { return mapping::mqtt::dataTypeCode(t); }
 
 QByteArray mqttImage(const QString& configDir, const ConfigXml& pargen)
 {
@@ -413,19 +401,7 @@ QByteArray mqttImage(const QString& configDir, const ConfigXml& pargen)
 
 }  // namespace
 
-std::optional<float> parseFactor(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
-        return 1.0f;
-    QString n = t;
-    n.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = n.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || n.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return std::nullopt;
-    return float(v);
-}
+std::optional<float> parseFactor(const QString& text) { return mapping::iec61850::moltFactor(text); }
 
 ServerSections buildServerSections(const QString& configDir, ConverterType type, const ConfigXml& pargen,
                                    const QByteArray& parameterBlock)

@@ -37,7 +37,8 @@ ServerSections buildServerSections(const QString& configDir, ConverterType type,
                                    const QByteArray& parameterBlock);
 
 // The multiplication factor of a variable: "NONE" (any case) or empty: 1.0;
-// else a decimal number with a point or a comma. None: not a number.
+// else a plain decimal number with a point or a comma, no exponent, that fits
+// a float. None: not such a number.
 std::optional<float> parseFactor(const QString& text);
 
 QString dumpServerBlock(const QByteArray& bytes, int offset, ConverterType type);

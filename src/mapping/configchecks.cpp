@@ -7,10 +7,15 @@
 #include "mapping/bacnetmaster.h"
 #include "mapping/tableengine.h"
 #include "params/pargen.h"
+#include "app/langtext.h"
+#include "profibus/listfiles.h"
 #include "profibus/network.h"
 #include "profibus/networkeditor.h"
 
 namespace {
+
+// "Device "%1" (ID %2): " before the message of a slave's list.
+constexpr int kSlaveOfList = 1836;
 
 ConfigCheckOutcome checkPargen(const AppState& state)
 {
@@ -60,6 +65,26 @@ ConfigCheckOutcome checkProfibusNetwork(const AppState& state)
         if (!load(path, &error))
             return ConfigCheckOutcome::fileError(
                 QStringLiteral("Net_Profi.xml: the GSD file of the %1 cannot be used: %2").arg(deviceName(d), error));
+    }
+    // Each slave's lists, as their editor checks them on OK for that slave;
+    // the message names the slave before the editor's text.
+    QList<mapping::SlaveBytes> slaves;
+    for (const Device& d : net.Devices)
+        slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+    for (const Device& d : net.Devices) {
+        for (const mapping::TableSpec* spec : mapping::tableSpecsOf(state.type())) {
+            if (!spec->perSlave())
+                continue;
+            mapping::CheckContext ctx;
+            ctx.type = state.type();
+            ctx.slave = mapping::SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
+            ctx.slaves = slaves;
+            if (const auto e = mapping::checkTable(*spec, listfiles::slaveRows(*spec, d), ctx)) {
+                CheckResult r = e->toCheckResult();
+                r.prefix = LT(kSlaveOfList).arg(d.Model_N).arg(d.ID) + r.prefix;
+                return ConfigCheckOutcome::failed(r);
+            }
+        }
     }
     return ConfigCheckOutcome::ok();
 }

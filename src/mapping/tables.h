@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "mapping/tableengine.h"
 #include "mapping/tablespec.h"
 
@@ -18,7 +20,19 @@ namespace bacnetobjects { enum { DataType, EngUnit, Slave, Position, Bit, Length
 namespace iec61850 {
 enum { Enable, Name, Type, Length, ReadOnly, Slave, Position, StartBit, Conversion, MultiplicationFactor, Swap,
        SwapWord, Mnemonic };
-}
+// What the converter makes of a variable's texts; the check and the compiler
+// read them alike. Types: "Float", "Digital (Bit)" (any letter case), any
+// other text is an integer.
+constexpr quint32 kDigital = 2, kInteger = 4, kFloat = 6;
+quint32 typeCode(const QString& type);
+// "Int to Float" 1, "Float to Int" 2 (any letter case), anything else 0.
+quint16 conversionCode(const QString& conversion);
+// "None" (blanks aside, any letter case).
+bool isNoFactor(const QString& text);
+// The multiplication factor: 1 for "None" or an empty text, else a plain
+// decimal number with "." or "," (no exponent) that fits a float.
+std::optional<float> moltFactor(const QString& text);
+}  // namespace iec61850
 namespace mqttpublish {
 enum { Topic, Retained, QoS, DataType, Dimension, Slave, Position, IPAddress, InputTemplate, Template, OnChange,
        OnCMD, OnTimer, Time, Mnemonic };
@@ -34,6 +48,14 @@ namespace mqttsubscribe {
 enum { Topic, Retained, QoS, DataType, Dimension, Slave, Position, IPAddress, Port, EthType, InputTemplate,
        Template, Mnemonic };
 }
+namespace mqtt {
+// The value types of a topic as the converter codes them ("Data Type" trimmed,
+// any letter case; any other text counts as a string).
+constexpr quint32 kString = 0, kInt = 1, kFloat = 2, kBase64 = 3;
+quint32 dataTypeCode(const QString& dataType);
+// The "Position" limit when no slave is selected (the overview).
+constexpr int kPositionLimit = 1440;
+}  // namespace mqtt
 
 // CANopen tables (types 8, 13). Groups: receive / transmit, read / write.
 namespace pdoaccess { enum { Receive, Transmit }; }

@@ -138,4 +138,33 @@ QByteArray mqttBytes(const QList<Device>& devices)
     return xmlio::writeRowDocument(root, spec.version);
 }
 
+mapping::TableData slaveRows(const TableSpec& spec, const Device& d)
+{
+    mapping::TableData data;
+    if (&spec == &mapping::bacnetObjectsSpec()) {
+        data.groups = {rowsOf(slavefields::bacnetRule(), d.BACnet_Object_Read_List, d.ID),
+                       rowsOf(slavefields::bacnetRule(), d.BACnet_Object_Write_List, d.ID)};
+    } else if (&spec == &mapping::iec61850VariablesSpec()) {
+        data.groups = {rowsOf(slavefields::iecVariable(), d.IEC61850_Server_List, d.ID)};
+    } else if (&spec == &mapping::mqttTopicsSpec()) {
+        data.groups = {rowsOf(slavefields::mqttPublish(), d.MQTT_Publish_List, d.ID),
+                       rowsOf(slavefields::mqttSubscribe(), d.MQTT_Subscribe_List, d.ID)};
+    }
+    return data;
+}
+
+void setSlaveRows(const TableSpec& spec, Device& d, const mapping::TableData& data)
+{
+    const auto rows = [&data](int g) { return g < data.groups.size() ? data.groups[g] : mapping::Rows(); };
+    if (&spec == &mapping::bacnetObjectsSpec()) {
+        d.BACnet_Object_Read_List = listOf(spec.groups[0], slavefields::bacnetRule(), rows(0));
+        d.BACnet_Object_Write_List = listOf(spec.groups[1], slavefields::bacnetRule(), rows(1));
+    } else if (&spec == &mapping::iec61850VariablesSpec()) {
+        d.IEC61850_Server_List = listOf(spec.groups[0], slavefields::iecVariable(), rows(0));
+    } else if (&spec == &mapping::mqttTopicsSpec()) {
+        d.MQTT_Publish_List = listOf(spec.groups[0], slavefields::mqttPublish(), rows(0));
+        d.MQTT_Subscribe_List = listOf(spec.groups[1], slavefields::mqttSubscribe(), rows(1));
+    }
+}
+
 }  // namespace listfiles

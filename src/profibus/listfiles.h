@@ -26,5 +26,12 @@ QByteArray mqttBytes(const QList<Device>& devices);
 // up to the first row without a data type.
 mapping::TableData bacnetRows(const Device& device);
 void setBacnetRows(Device& device, const mapping::TableData& rows);
+// The rows of the per-slave table `spec` that `device` holds, one row list per
+// group of the spec (the slave column holds the device's ID). Empty for a
+// table that is not per slave.
+mapping::TableData slaveRows(const mapping::TableSpec& spec, const Device& device);
+// Replaces the device's lists of `spec` with the rows of each group up to its
+// first row with an empty key cell (what a per-slave editor hands back).
+void setSlaveRows(const mapping::TableSpec& spec, Device& device, const mapping::TableData& data);
 
 }  // namespace listfiles

@@ -8,6 +8,7 @@
 #include "ui/mapping/defoffsetdialog.h"
 #include "ui/mapping/bacnetaccess.h"
 #include "ui/generators/tfprofinet_name.h"
+#include "ui/mapping/slavetabledialogs.h"
 #include "ui/mapping/tablesteps.h"
 #include "ui/mapping/tfbacnet_master_access.h"
 #include "ui/openconfdialog.h"
@@ -94,9 +95,9 @@ void runStep(Step step, StepContext& ctx)
     case Step::SetBdtAccess: dialogOf<TFBDT_Access>(ctx).run(ctx.prompter); break;
     case Step::BacnetObjectMap: bacnetObjectMap(ctx); break;
     case Step::SetBacnetAccess: dialogOf<TFBACnet_Master_Access>(ctx).run(ctx.prompter); break;
-    case Step::Iec61850Access: notAvailable(ctx); break;
+    case Step::Iec61850Access: dialogOf<TFIEC61850_Variables>(ctx).showOverview(ctx.prompter); break;
     case Step::TlsKnownCertificates: dialogOf<TFTLS_Known_Cert>(ctx).run(ctx.prompter); break;
-    case Step::MqttSetTopic: notAvailable(ctx); break;
+    case Step::MqttSetTopic: dialogOf<TFMQTT_Set_Topic>(ctx).showOverview(ctx.prompter); break;
     case Step::UpdateDevice: updateDevice(ctx); break;
     }
 }

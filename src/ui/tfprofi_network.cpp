@@ -21,6 +21,7 @@
 #include "ui/mapping/canframedialogs.h"
 #include "ui/mapping/bacnetaccess.h"
 #include "ui/mapping/networktabledialog.h"
+#include "ui/mapping/slavetabledialogs.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
@@ -42,6 +43,7 @@ enum class TypeAction {
     CanSendFrames,
     CanSendInfo,
     BacnetAccess,
+    SlaveTable,
 };
 
 struct TypeButton {
@@ -78,9 +80,9 @@ TypeGroup typeGroupOf(ConverterType type)
                  {988, nullptr, TypeAction::CanSendFrames},
                  {989, nullptr, TypeAction::CanSendInfo}}};
     case 14:
-        return {-1, "IEC61850 Access :", {{-1, "Set IEC61850 Access", TypeAction::SlaveNotAvailable}}};
+        return {-1, "IEC61850 Access :", {{-1, "Set IEC61850 Access", TypeAction::SlaveTable}}};
     case 15:
-        return {-1, "MQTT Access :", {{-1, "Set MQTT Access", TypeAction::SlaveNotAvailable}}};
+        return {-1, "MQTT Access :", {{-1, "Set MQTT Access", TypeAction::SlaveTable}}};
     default:
         return {-1, nullptr, {}};
     }
@@ -106,6 +108,11 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
         return QFileDialog::getSaveFileName(this, QString(), app_.configDir(),
                                             QStringLiteral("Electronic Data Sheet (*.eds)"));
     };
+    if (app.type() == 14)
+        slaveTable_ = new TFIEC61850_Variables(app, this);
+    else if (app.type() == 15)
+        slaveTable_ = new TFMQTT_Set_Topic(app, this);
+    runSlaveTableDialog = [](SlaveTableDialog& d) { return d.exec() == QDialog::Accepted; };
     chooseGsdFile = [this] {
         QFileDialog dlg(this, QString(), editor_.gsdFolder());
         dlg.setNameFilters({QStringLiteral("GSD file (*.gsd *.GSD)"), QStringLiteral("Any file (*.*)")});
@@ -200,6 +207,9 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
                     break;
                 case TypeAction::BacnetAccess:
                     setBacnetAccess();
+                    break;
+                case TypeAction::SlaveTable:
+                    editSlaveTable();
                     break;
                 }
             });
@@ -407,6 +417,16 @@ void TFPROFI_Network::setBacnetAccess()
         return;
     bacnetDialog()->setPrompter(&prompter());
     bacnetDialog()->editSlave(editor_.network().Devices[index]);
+}
+
+void TFPROFI_Network::editSlaveTable()
+{
+    const int index = selectedSlave();
+    if (index < 0 || !slaveTable_)
+        return;
+    slaveTable_->openSlave(editor_.devices(), index, prompter());
+    if (runSlaveTableDialog(*slaveTable_))
+        slaveTable_->applyTo(editor_.network().Devices[index]);
 }
 
 void TFPROFI_Network::showGsdWarnings()

@@ -25,6 +25,7 @@ class QTreeWidgetItem;
 class QLabel;
 class TFCAN_Frames;
 class TFCAN_Info;
+class SlaveTableDialog;
 class TFPROFI_Device;
 class TFPROFI_Master_Options;
 class TFBACnet_SetAccess;
@@ -62,6 +63,10 @@ public:
     std::function<QString()> chooseEdsFile;
     // The dialog of a whole-network table (created on first use, then reused).
     NetworkTableDialog* networkTable(const mapping::TableSpec& spec);
+    // The per-slave table editor of types 14 and 15 ("Set IEC61850 Access",
+    // "Set MQTT Access"; null for other types) and its modal run.
+    SlaveTableDialog* slaveTableDialog() const { return slaveTable_; }
+    std::function<bool(SlaveTableDialog&)> runSlaveTableDialog;
     // Also used by the slave editor and its small dialogs.
     void setPrompter(Prompter* prompter);
 
@@ -81,6 +86,8 @@ public:
     void openNetworkTable(const mapping::TableSpec& spec);
     // Asks for the target and writes the EDS file of the stored tables.
     void writeEdsFile();
+    // "Set IEC61850 Access" / "Set MQTT Access" for the selected slave.
+    void editSlaveTable();
 
 private:
     int selectedSlave(bool acceptChildLine = false) const;
@@ -101,6 +108,7 @@ private:
     TFCAN_Frames* canFrames_[2] = {nullptr, nullptr};
     TFCAN_Info* canInfo_[2] = {nullptr, nullptr};
     TFBACnet_SetAccess* bacnet_ = nullptr;
+    SlaveTableDialog* slaveTable_ = nullptr;
 
     QLabel* heading_ = nullptr;
     QTreeWidget* tree_ = nullptr;

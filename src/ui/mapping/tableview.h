@@ -31,7 +31,8 @@ public:
     TableModel* tableModel() const { return model_; }
     // 1-based grid row of the current cell (1 when there is none).
     int currentRow() const;
-    // Hides the columns shown only in the read-only overview, or shows them.
+    // Hides the columns shown only in the read-only overview, or shows them;
+    // hidden columns stay hidden.
     void showViewOnlyColumns(bool on);
     // Run on a double click on an editable cell before the cell editor
     // opens; returning true keeps the editor closed (a cell with its own

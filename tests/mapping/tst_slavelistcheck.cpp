@@ -1,0 +1,115 @@
+// pragmor-cli check on the per-slave lists of types 14 and 15: each slave's
+// list is checked as its editor checks it, against that slave's byte counts,
+// and the message names the slave.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/langtext.h"
+#include "params/pargen.h"
+#include "profibus/network.h"
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+};
+
+Run cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
+    Run r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    return r;
+}
+
+Device slave(int id, const QString& model, int inputs, int outputs)
+{
+    Device d;
+    d.ID = id;
+    d.Model_N = model;
+    d.Nome_GDS = "s.gsd";
+    d.Num_Inp = inputs;
+    d.Num_Out = outputs;
+    return d;
+}
+
+TIEC61850_Server variable(const QString& position, const QString& readOnly)
+{
+    TIEC61850_Server v;
+    v.Enable = "Y";
+    v.Name = "v";
+    v.DataType = "Int";
+    v.Length = "2";
+    v.ReadOnly = readOnly;
+    v.Position = position;
+    v.Conversion = "None";
+    v.MoltFactor = "None";
+    return v;
+}
+
+TMQTT_Subscribe subscription(const QString& position)
+{
+    TMQTT_Subscribe s;
+    s.Topic = "cmd";
+    s.DataType = "Int";
+    s.Dimension = "2";
+    s.Position = position;
+    s.Template = "$VALUE$";
+    return s;
+}
+
+QString slavePrefix(const QString& model, int id) { return LT(1836).arg(model).arg(id); }
+
+}  // namespace
+
+class TestSlaveListCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LangText::fillDefaults(); }
+
+    void lists_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("position");  // of the second slave's entry
+        QTest::addColumn<QString>("expected");
+        // Slave A: 8 inputs, 2 outputs; slave B: 2 inputs, 6 outputs.
+        QTest::newRow("iec fits") << 14 << 1 << "OK\n";
+        QTest::newRow("iec beyond slave B's inputs")
+            << 14 << 2 << slavePrefix("B", 7) + LT(1429) + "1" + LT(1430) + "1\n";
+        QTest::newRow("mqtt fits") << 15 << 5 << "OK\n";
+        QTest::newRow("mqtt beyond slave B's outputs")
+            << 15 << 6 << slavePrefix("B", 7) + LT(2151) + "1" + LT(2161) + "5\n";
+    }
+    void lists()
+    {
+        QFETCH(int, type);
+        QFETCH(int, position);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(pargen::write(type, pargen::defaults(type, true), dir.filePath("pargen.xml")));
+        ProfibusNetwork net(type);
+        net.Devices = {slave(3, "A", 8, 2), slave(7, "B", 2, 6)};
+        // Slave A's entry lies beyond slave B's data but inside its own.
+        net.Devices[0].IEC61850_Server_List = {variable("7", "Y")};
+        net.Devices[1].IEC61850_Server_List = {variable(QString::number(position), "Y")};
+        net.Devices[0].MQTT_Subscribe_List = {subscription("1")};
+        net.Devices[1].MQTT_Subscribe_List = {subscription(QString::number(position))};
+        const NetworkFiles files{dir.filePath("Net_Profi.xml"), dir.filePath("Profi_Opt.xml"),
+                                 dir.filePath("BACnet_SetAccess.xml"), dir.filePath("IEC61850_Variables.xml"),
+                                 dir.filePath("MQTT_Set_Topic.xml")};
+        QVERIFY(net.Salva_XML(files));
+        const Run r = cli({"check", dir.path(), "--type", QString::number(type)});
+        QCOMPARE(r.out, expected);
+        QCOMPARE(r.code, expected == "OK\n" ? 0 : 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSlaveListCheck)
+#include "tst_slavelistcheck.moc"
