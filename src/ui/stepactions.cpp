@@ -23,11 +23,6 @@
 
 namespace {
 
-void notAvailable(StepContext& ctx)
-{
-    ctx.prompter.information(notAvailableText());
-}
-
 void newConfiguration(StepContext& ctx)
 {
     TFsaveproj& dialog = dialogOf<TFsaveproj>(ctx);
