@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -13,7 +15,13 @@ namespace {
 QString hex4(qint64 v) { return QStringLiteral("%1").arg(quint16(v), 4, 16, QLatin1Char('0')).toUpper(); }
 QString hex2(qint64 v) { return QStringLiteral("%1").arg(quint8(v), 2, 16, QLatin1Char('0')).toUpper(); }
 
-QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+// A model name in double quotes; a GSD name that already has them keeps its own.
+QString quoted(const QString& s)
+{
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+        return s;
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
 
 }  // namespace
 
@@ -34,6 +42,9 @@ bool NetworkEditor::open(Prompter& prompter)
 {
     const NetworkLoadResult r = net_.Carica_XML(networkFiles(app_));
     loaded_ = r.ok;
+    loadedDevices_ = net_.Devices;
+    loadedFact1_ = net_.WD_Fact1;
+    loadedFact2_ = net_.WD_Fact2;
     if (!r.ok) {
         prompter.error(r.error);
         return false;
@@ -177,25 +188,64 @@ void NetworkEditor::removeSlave(int index)
         net_.Devices.removeAt(index);
 }
 
-CheckResult NetworkEditor::check() const
+QString NetworkEditor::removeQuestion(int index) const
 {
-    return checkNetwork(type(), net_.Devices);
+    return LT(171) + QStringLiteral(":\n") + slaveText(index) + QStringLiteral(" ?");
 }
 
-CheckResult checkNetwork(ConverterType type, const QList<Device>& ds)
+bool NetworkEditor::isModified() const
 {
-    auto pairMessage = [](int first, int second, const Device& a, const Device& b) {
+    return loaded_ && (net_.Devices != loadedDevices_ || net_.WD_Fact1 != loadedFact1_ ||
+                       net_.WD_Fact2 != loadedFact2_);
+}
+
+int NetworkEditor::lowestFreeAddress(int fallback) const
+{
+    for (int id = 1; id <= kMaxSlaveAddress; ++id)
+        if (net_.Find_PROFIBUS_Slave(id) < 0)
+            return id;
+    return fallback;
+}
+
+int NetworkEditor::lowestFreeModbusId(int fallback) const
+{
+    for (int id = 1; id <= 255; ++id) {
+        const bool used = std::any_of(net_.Devices.begin(), net_.Devices.end(),
+                                      [id](const Device& d) { return d.ID_Modbus == id; });
+        if (!used)
+            return id;
+    }
+    return fallback;
+}
+
+CheckResult NetworkEditor::check() const
+{
+    // The editor's message also names the shared address or identifier.
+    int clash = 0;
+    CheckResult r = checkNetwork(type(), net_.Devices, &clash);
+    if (r.textIndex == 188)
+        r.suffix += QStringLiteral(" (ID %1)").arg(clash);
+    else if (r.textIndex == 190)
+        r.suffix += QStringLiteral(" (ID Modbus %1)").arg(clash);
+    return r;
+}
+
+CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, int* clash)
+{
+    auto pairMessage = [clash](int first, int second, const Device& a, const Device& b, int value) {
+        if (clash)
+            *clash = value;
         return CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N));
     };
     for (int i = 0; i < ds.size(); ++i)
         for (int j = i + 1; j < ds.size(); ++j)
             if (ds[i].ID == ds[j].ID)
-                return pairMessage(188, 189, ds[i], ds[j]);
+                return pairMessage(188, 189, ds[i], ds[j], ds[i].ID);
     if (type == 0 || type == 1)
         for (int i = 0; i < ds.size(); ++i)
             for (int j = i + 1; j < ds.size(); ++j)
                 if (ds[i].ID_Modbus == ds[j].ID_Modbus)
-                    return pairMessage(190, 191, ds[i], ds[j]);
+                    return pairMessage(190, 191, ds[i], ds[j], ds[i].ID_Modbus);
     int broadcast = 0;
     for (const Device& d : ds)
         broadcast += d.Send_in_Broadcast ? 1 : 0;
@@ -225,6 +275,9 @@ bool NetworkEditor::accept(Prompter& prompter)
         prompter.error(error);
         return false;
     }
+    loadedDevices_ = net_.Devices;
+    loadedFact1_ = net_.WD_Fact1;
+    loadedFact2_ = net_.WD_Fact2;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/pargenfields.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,8 +15,40 @@ void FieldBinder::bind(const QString& field, QLineEdit* w)
     connect(w, &QLineEdit::textEdited, this, &FieldBinder::edited);
 }
 
+namespace {
+
+// The wheel over a list that has no focus scrolls the page around it instead
+// of changing the list's value.
+class WheelNeedsFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Wheel) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && !w->hasFocus()) {
+                e->ignore();  // passed on to the parent: the scroll area
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+}  // namespace
+
+void wheelOnlyWithFocus(QWidget* w)
+{
+    static WheelNeedsFocus* filter = new WheelNeedsFocus(qApp);
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->installEventFilter(filter);
+}
+
 void FieldBinder::bind(const QString& field, QComboBox* w)
 {
+    wheelOnlyWithFocus(w);
     widgets_.insert(field, w);
     connect(w, &QComboBox::activated, this, &FieldBinder::edited);
 }

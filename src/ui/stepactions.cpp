@@ -6,6 +6,7 @@
 #include "app/langtext.h"
 #include "mapping/bacnetmapexport.h"
 #include "ui/openconfdialog.h"
+#include "ui/reopen.h"
 #include "ui/saveprojdialog.h"
 #include "ui/tfpargen.h"
 #include "ui/tfpargen2.h"
@@ -26,14 +27,14 @@ void newConfiguration(StepContext& ctx)
 {
     TFsaveproj& dialog = dialogOf<TFsaveproj>(ctx);
     dialog.setPrompter(&ctx.prompter);
-    if (dialog.exec() == QDialog::Accepted && ctx.configurationChanged)
+    if (execReopened(dialog) == QDialog::Accepted && ctx.configurationChanged)
         ctx.configurationChanged();
 }
 
 void openConfiguration(StepContext& ctx)
 {
     TFOpenConf& dialog = dialogOf<TFOpenConf>(ctx);
-    if (dialog.exec() == QDialog::Accepted && ctx.configurationChanged)
+    if (execReopened(dialog) == QDialog::Accepted && ctx.configurationChanged)
         ctx.configurationChanged();
 }
 
@@ -100,5 +101,5 @@ void showSoftwareOptions(StepContext& ctx)
     TFSetting& dialog = dialogOf<TFSetting>(ctx);
     dialog.setPrompter(&ctx.prompter);
     dialog.setScheduler(updateCheckSchedulerOf(ctx.window));
-    dialog.exec();
+    execReopened(dialog);
 }

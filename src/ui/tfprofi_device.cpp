@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,7 +78,10 @@ public:
         std::function<qint64(int)> value;
         std::function<bool(int, const QString&)> apply;
         std::function<bool(int)> deflt;
+        std::function<QString(int, const QString&)> refusal;  // why apply refused a text
     };
+    // Shows why a value was refused (the editor's prompter).
+    std::function<void(const QString&)> showError;
     // Texts: Byte, Type, Name, Value, Module Prm, Min, Max, Default, New, Apply,
     // Default button, Allowed Values, Parameter Bytes.
     PrmPanel(const TGSD_File* const* gsd, QList<int> texts, QWidget* parent)
@@ -99,6 +103,10 @@ public:
         newValue_ = new QLineEdit(this);
         apply_ = new QPushButton(this);
         default_ = new QPushButton(this);
+        params_->setObjectName(QStringLiteral("prmTable"));
+        values_->setObjectName(QStringLiteral("allowedValues"));
+        newValue_->setObjectName(QStringLiteral("newValue"));
+        apply_->setObjectName(QStringLiteral("applyValue"));
 
         auto* detail = new QGridLayout;
         detail->addWidget(minName_, 0, 0);
@@ -136,11 +144,17 @@ public:
             if (row >= 0 && row < shownValues_.size())
                 newValue_->setText(QString::number(shownValues_[row]));
         });
-        connect(apply_, &QPushButton::clicked, this, [this] {
-            const int r = params_->currentRow();
-            if (r >= 0 && source_.apply && source_.apply(r, newValue_->text()))
-                refresh();
+        // A double click on an allowed value applies it at once.
+        connect(values_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+            const int row = values_->row(item);
+            if (row < 0 || row >= shownValues_.size())
+                return;
+            newValue_->setText(QString::number(shownValues_[row]));
+            applyNewValue();
         });
+        connect(apply_, &QPushButton::clicked, this, [this] { applyNewValue(); });
+        // Enter in "New Value" applies it (and never reaches the dialog's buttons).
+        newValue_->installEventFilter(this);
         connect(default_, &QPushButton::clicked, this, [this] {
             const int r = params_->currentRow();
             if (r >= 0 && source_.deflt && source_.deflt(r))
@@ -167,6 +181,8 @@ public:
         rawName_->setText(LT(texts_[12]));
         values_->setToolTip(LT(319));
         newValue_->setToolTip(LT(326));
+        apply_->setToolTip(LT(312));
+        default_->setToolTip(LT(313));
     }
 
     // Rebuilds every view, keeping the chosen reference.
@@ -213,6 +229,36 @@ public:
     QTableWidget* params() const { return params_; }
     QLineEdit* newValue() const { return newValue_; }
     QPushButton* applyButton() const { return apply_; }
+    QListWidget* valuesList() const { return values_; }
+
+    // Apply: writes "New Value" into the chosen parameter, or says why not.
+    void applyNewValue()
+    {
+        const int r = params_->currentRow();
+        if (r < 0 || !source_.apply)
+            return;
+        const QString text = newValue_->text();
+        if (source_.apply(r, text)) {
+            refresh();
+            return;
+        }
+        const QString why = source_.refusal ? source_.refusal(r, text) : QString();
+        if (!why.isEmpty() && showError)
+            showError(why);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == newValue_ && e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                applyNewValue();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, e);
+    }
 
 private:
     void refreshDetail()
@@ -335,7 +381,8 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
                 if (ok)
                     refreshIdentity();
                 return ok;
-            }});
+            },
+            [this, row](int ref, const QString& text) { return editor_.moduleValueRefusal(row, ref, text); }});
     });
 
     auto* userPage = new QWidget;
@@ -386,6 +433,9 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
     top->addWidget(tabs_, 1);
     top->addLayout(buttons);
 
+    for (PrmPanel* panel : {modulePanel_, userPanel_})
+        panel->showError = [this](const QString& text) { prompter().error(text); };
+
     applyLayout();
     optionsToWidgets();  // the initial values: address and Modbus identifier "1"
     Set_Lang();
@@ -410,7 +460,14 @@ void TFPROFI_Device::buildModulesPage(QWidget* page)
         l = new QLabel(page);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    identity_[5]->setWordWrap(true);
+    // The parameter bytes of the selected modules grow with every insertion:
+    // they scroll inside a one-line field, so nothing below them moves.
+    prmBytes_ = new QLineEdit(page);
+    prmBytes_->setObjectName(QStringLiteral("prmBytes"));
+    prmBytes_->setReadOnly(true);
+    prmBytes_->setFrame(false);
+    prmBytes_->setFocusPolicy(Qt::ClickFocus);
+    prmBytes_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     limitsBox_ = new QGroupBox(page);
     auto* limits = new QGridLayout(limitsBox_);
     for (int i = 0; i < 6; ++i) {
@@ -430,6 +487,8 @@ void TFPROFI_Device::buildModulesPage(QWidget* page)
     configLabel_ = new QLabel(page);
     configBytes_ = new QLabel(page);
     configBytes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // One line, empty or not: the list above keeps its height.
+    configBytes_->setFixedHeight(configBytes_->fontMetrics().height() + 4);
     for (QPushButton** b : {&insert_, &insertAll_, &remove_, &removeAll_, &manual_, &up_, &down_, &position_})
         *b = new QPushButton(page);
     connect(insert_, &QPushButton::clicked, this, &TFPROFI_Device::insertModule);
@@ -448,7 +507,11 @@ void TFPROFI_Device::buildModulesPage(QWidget* page)
     auto* ident = new QGridLayout;
     for (int i = 0; i < 5; ++i)
         ident->addWidget(identity_[i], i % 3, i / 3);
-    ident->addWidget(identity_[5], 3, 0, 1, 2);
+    auto* prmRow = new QHBoxLayout;
+    prmRow->setSpacing(0);
+    prmRow->addWidget(identity_[5]);
+    prmRow->addWidget(prmBytes_, 1);
+    ident->addLayout(prmRow, 3, 0, 1, 2);
     ident->setColumnStretch(0, 1);
     ident->setColumnStretch(1, 1);
     auto* head = new QHBoxLayout;
@@ -636,15 +699,20 @@ void TFPROFI_Device::Set_Lang()
     refreshAll(currentSlot());
 }
 
-bool TFPROFI_Device::openNew(const QString& gsdPath)
+bool TFPROFI_Device::openNew(const QString& gsdPath, int stationAddress, int modbusId)
 {
-    // These two keep what the window held at its previous use.
+    // "modules from device" keeps what the window held at its previous use.
     editor_.options.modbusId = modbus_->text();
     editor_.options.modulesFromDevice = fromDevice_->isChecked();
     const bool ok = editor_.openNew(gsdPath);
+    if (stationAddress >= 0)
+        editor_.options.stationAddress = QString::number(stationAddress);
+    if (modbusId >= 0)
+        editor_.options.modbusId = QString::number(modbusId);
     optionsToWidgets();
     tabs_->setCurrentIndex(0);
     refreshAll();
+    editor_.markUnchanged();
     return ok;
 }
 
@@ -654,7 +722,22 @@ bool TFPROFI_Device::openExisting(const QString& gsdPath, const Device& stored)
     optionsToWidgets();
     tabs_->setCurrentIndex(0);
     refreshAll();
+    editor_.markUnchanged();
     return ok;
+}
+
+bool TFPROFI_Device::isModified()
+{
+    widgetsToOptions();
+    return editor_.isModified();
+}
+
+void TFPROFI_Device::reject()
+{
+    // Cancel, Escape and the close box: nothing changed closes at once.
+    if (isModified() && !prompter().yesNo(LT(971)))
+        return;
+    QDialog::reject();
 }
 
 void TFPROFI_Device::optionsToWidgets()
@@ -723,7 +806,8 @@ void TFPROFI_Device::refreshAll(int selectSlot)
             return def ? g.Get_Value_User_Prm_Modify(r, *def) : 0;
         },
         [this](int ref, const QString& text) { return editor_.applyUserValue(ref, text); },
-        [this](int ref) { return editor_.defaultUserValue(ref); }});
+        [this](int ref) { return editor_.defaultUserValue(ref); },
+        [this](int ref, const QString& text) { return editor_.userValueRefusal(ref, text); }});
     refreshCapabilities();
     refreshManualLabels();
 }
@@ -737,7 +821,11 @@ void TFPROFI_Device::refreshIdentity()
                                         QStringLiteral("0X"), QStringLiteral("0x")));
     identity_[3]->setText(LT(217) + QFileInfo(editor_.gsdPath()).fileName());
     identity_[4]->setText(LT(218) + QString::number(g.Max_User_Prm_Data_Len));
-    identity_[5]->setText(LT(219) + editor_.selectedPrmBytes());
+    identity_[5]->setText(LT(219));
+    const QString bytes = editor_.selectedPrmBytes();
+    prmBytes_->setText(bytes);
+    prmBytes_->setCursorPosition(0);
+    prmBytes_->setToolTip(bytes);
     const int values[6] = {g.Max_Input_Len, g.Max_Output_Len, g.Max_Data_Len, g.Max_Module, g.Byte_In_Used(),
                            g.Byte_Out_Used()};
     for (int i = 0; i < 6; ++i)
@@ -808,9 +896,11 @@ void TFPROFI_Device::insertModule()
 
 void TFPROFI_Device::insertAll()
 {
-    for (const CheckResult& r : editor_.insertAll())
-        prompter().error(r.message());
+    const CheckResult r = editor_.insertAll();
+    // The modules that fitted are shown before the message about the rest.
     refreshSelected(-1);
+    if (!r.ok())
+        prompter().error(r.message());
 }
 
 void TFPROFI_Device::removeModule()

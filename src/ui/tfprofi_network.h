@@ -53,6 +53,8 @@ public slots:
     void removeSlave();
     void masterOptions();
     void confirm();
+    // Asks before changes are dropped.
+    void reject() override;
 
 private:
     int selectedSlave(bool acceptChildLine = false) const;
