@@ -39,6 +39,21 @@ QTableWidget* newTable(const QList<int>& headerTexts, QWidget* parent)
     return t;
 }
 
+// Every column as wide as its header and its cells; the name column takes the
+// rest of the width (a long name is cut with "…" and shown whole as a hint),
+// so no header is ever clipped. Columns follow their contents by themselves.
+void fitColumns(QTableWidget* t, int nameColumn)
+{
+    QHeaderView* h = t->horizontalHeader();
+    h->setStretchLastSection(false);
+    h->setMinimumSectionSize(24);
+    for (int c = 0; c < t->columnCount(); ++c)
+        h->setSectionResizeMode(c, c == nameColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    t->setTextElideMode(Qt::ElideRight);
+    t->setWordWrap(false);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 void setHeaders(QTableWidget* t, const QList<int>& texts)
 {
     QStringList h;
@@ -51,6 +66,7 @@ void setRow(QTableWidget* t, int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size() && c < t->columnCount(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
+        item->setToolTip(cells[c]);
         bool number = false;
         cells[c].toLongLong(&number);
         item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
@@ -89,7 +105,7 @@ public:
     {
         params_ = newTable({}, this);
         params_->setColumnCount(5);
-        params_->horizontalHeader()->setDefaultSectionSize(110);
+        fitColumns(params_, 2);
         raw_ = newHexGrid(0, this);
         raw_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         raw_->verticalHeader()->setMinimumWidth(30);
@@ -123,21 +139,28 @@ public:
         detail->addLayout(buttons, 4, 0, 1, 2);
         detail->setRowStretch(5, 1);
 
+        // The allowed values beside the value fields, the raw bytes below them
+        // at their own fixed width: each keeps a readable size.
         auto* lower = new QHBoxLayout;
+        auto* valuesCol = new QVBoxLayout;
+        valuesCol->addWidget(valuesName_);
+        valuesCol->addWidget(values_, 1);
+        lower->addLayout(valuesCol, 1);
+        lower->addLayout(detail);
+        raw_->setFixedHeight(raw_->horizontalHeader()->sizeHint().height() +
+                             4 * raw_->verticalHeader()->defaultSectionSize() + 2 * raw_->frameWidth());
+        auto* rawRow = new QHBoxLayout;
         auto* rawCol = new QVBoxLayout;
         rawCol->addWidget(rawName_);
         rawCol->addWidget(raw_);
-        lower->addLayout(rawCol);
-        auto* valuesCol = new QVBoxLayout;
-        valuesCol->addWidget(valuesName_);
-        valuesCol->addWidget(values_);
-        lower->addLayout(valuesCol, 1);
-        lower->addLayout(detail);
+        rawRow->addLayout(rawCol);
+        rawRow->addStretch(1);
 
         auto* top = new QVBoxLayout(this);
         top->setContentsMargins(0, 0, 0, 0);
         top->addWidget(params_, 3);
         top->addLayout(lower, 2);
+        top->addLayout(rawRow);
 
         connect(params_, &QTableWidget::currentCellChanged, this, [this] { refreshDetail(); });
         connect(values_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -203,8 +226,6 @@ public:
                    {QString::number(refs[i].Byte_Start), prmTypeText(*def), def->Ext_User_Prm_Data_Name,
                     QString::number(v), def->Prm_Text_Ref ? (*gsd_)->Get_PrmText(def->Prm_Text_Ref, int32_t(v)) : QString()});
         }
-        params_->resizeColumnsToContents();
-        params_->horizontalHeader()->setStretchLastSection(true);
         if (!refs.isEmpty())
             params_->setCurrentCell(qBound(0, keep, int(refs.size()) - 1), 0);
         params_->blockSignals(false);
@@ -342,8 +363,9 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
     auto* modulePrmPage = new QWidget;
     prmModules_ = newTable({}, modulePrmPage);
     prmModules_->setColumnCount(5);
+    fitColumns(prmModules_, 1);
     prmModules_->setMinimumWidth(330);
-    prmModules_->setMaximumWidth(400);
+    prmModules_->setMaximumWidth(460);
     modulePanel_ = new PrmPanel(&gsdView_, {244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256},
                                 modulePrmPage);
     auto* mp = new QHBoxLayout(modulePrmPage);
@@ -440,7 +462,7 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
     optionsToWidgets();  // the initial values: address and Modbus identifier "1"
     Set_Lang();
     LanguageChange::add(SetLangOrder::ProfibusDevice, this, [this] { Set_Lang(); });
-    resize(1060, 720);
+    resize(1120, 720);
 }
 
 TFPROFI_Device::~TFPROFI_Device() = default;
@@ -482,8 +504,10 @@ void TFPROFI_Device::buildModulesPage(QWidget* page)
     selectedLabel_ = new QLabel(page);
     available_ = newTable({}, page);
     available_->setColumnCount(4);
+    fitColumns(available_, 0);
     selected_ = newTable({}, page);
     selected_->setColumnCount(7);
+    fitColumns(selected_, 1);
     configLabel_ = new QLabel(page);
     configBytes_ = new QLabel(page);
     configBytes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -655,6 +679,15 @@ void TFPROFI_Device::Set_Lang()
     selectedLabel_->setText(LT(227));
     setHeaders(available_, {228, 229, 230, 231});
     setHeaders(selected_, {232, 228, 229, 230, 231, 233, 234});
+    // The two address columns stay empty: their headers take two lines so
+    // the module names keep the room.
+    for (int c : {5, 6}) {
+        QString text = selected_->horizontalHeaderItem(c)->text();
+        const int blank = text.indexOf(QLatin1Char(' '));
+        if (blank > 0)
+            text[blank] = QLatin1Char('\n');
+        selected_->horizontalHeaderItem(c)->setText(text);
+    }
     setHeaders(prmModules_, {232, 228, 229, 230, 231});
     configLabel_->setText(LT(318));
     insert_->setText(LT(235));
@@ -786,8 +819,6 @@ void TFPROFI_Device::refreshAll(int selectSlot)
         setRow(available_, i,
                {m.Mod_Name, QString::number(m.Byte_In()), QString::number(m.Byte_Out()), modulePrmText(m)});
     }
-    available_->resizeColumnsToContents();
-    available_->horizontalHeader()->setStretchLastSection(true);
     configBytes_->clear();
     refreshSelected(selectSlot);
     userPanel_->setSource(PrmPanel::Source{
@@ -846,10 +877,6 @@ void TFPROFI_Device::refreshSelected(int selectSlot)
         setRow(selected_, i, cells + QStringList{QString(), QString()});
         setRow(prmModules_, i, cells);
     }
-    selected_->resizeColumnsToContents();
-    selected_->horizontalHeader()->setStretchLastSection(true);
-    prmModules_->resizeColumnsToContents();
-    prmModules_->horizontalHeader()->setStretchLastSection(true);
     if (selectSlot >= 0 && selectSlot < g.Selected_Modules.size())
         selected_->setCurrentCell(selectSlot, 0);
     const int prmRow = g.Selected_Modules.isEmpty() ? -1 : qBound(0, prmKeep, int(g.Selected_Modules.size()) - 1);

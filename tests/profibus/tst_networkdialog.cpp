@@ -465,6 +465,7 @@ private slots:
         table->setCurrentCell(0, 0);
         QCOMPARE(values->count(), 3);
         const QRect fast = values->visualItemRect(values->item(2));
+        QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, fast.center());
         QTest::mouseDClick(values->viewport(), Qt::LeftButton, {}, fast.center());
         QCOMPARE(int(d.editor().gsd().Selected_Modules[0].Ext_User_Prm_Data_Modify[0]), 4);
         QCOMPARE(table->item(0, 3)->text(), QString("4"));
