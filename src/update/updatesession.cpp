@@ -12,8 +12,6 @@ void EthernetUpdateSession::open()
     QStringList parts;
     if (Valid_IP(state_.settings.ipAddress, parts))
         octets = parts;
-    else if (Valid_IP(proposePingAddress(state_), parts))
-        octets = parts;  // nothing usable remembered: the address the ping test proposes
 }
 
 QString EthernetUpdateSession::address() const

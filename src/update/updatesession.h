@@ -33,8 +33,7 @@ public:
     explicit EthernetUpdateSession(AppState& state) : state_(state) {}
 
     // Every opening: the IP page, no successful ping yet, the octets from the
-    // remembered address when it is valid, else from the address the ping
-    // test proposes when that one is valid (else left as they were).
+    // remembered address when it is valid (else left as they were).
     void open();
     QString address() const;  // the four octet texts joined by "."
 

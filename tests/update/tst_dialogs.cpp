@@ -182,6 +182,7 @@ private slots:
     void ethernetIpPage()
     {
         Fixture fx(2);
+        writeFakeTool(fx.appDir, "TCP_31300_Update.exe");
         fx.state->settings.ipAddress = "192.168.0.256";  // not valid: not pre-filled
         ScriptedPrompter prompter;
         auto echo = std::make_shared<FakeEcho>();
