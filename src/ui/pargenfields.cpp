@@ -1,6 +1,7 @@
 #include "ui/pargenfields.h"
 
 #include <QCheckBox>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 void FieldBinder::bind(const QString& field, QLineEdit* w)
 {
@@ -29,7 +31,18 @@ protected:
         if (e->type() == QEvent::Wheel) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && !w->hasFocus()) {
-                e->ignore();  // passed on to the parent: the scroll area
+                // The page around it scrolls instead.
+                for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+                    if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+                        auto* wheel = static_cast<QWheelEvent*>(e);
+                        const QPointF at = area->viewport()->mapFromGlobal(wheel->globalPosition());
+                        QWheelEvent copy(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                                         wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+                        QCoreApplication::sendEvent(area->viewport(), &copy);
+                        return true;
+                    }
+                }
+                e->ignore();  // passed on to the parent
                 return true;
             }
         }

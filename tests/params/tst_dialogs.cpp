@@ -527,18 +527,18 @@ void TestDialogs::wheelNeedsFocus()
     QVERIFY(bar->maximum() > 0);
     dlg.okButton()->setFocus();
     const int before = combo->currentIndex();
-    auto wheel = [&] {
+    auto wheel = [&](int delta) {
         const QPointF at = combo->rect().center();
-        QWheelEvent e(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        QWheelEvent e(at, combo->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(combo, &e);
     };
-    wheel();
+    wheel(-120);
     QCOMPARE(combo->currentIndex(), before);
     QVERIFY(bar->value() > 0);  // the form scrolled instead
     combo->setFocus();
     QVERIFY(combo->hasFocus());
-    wheel();
+    wheel(before > 0 ? 120 : -120);
     QVERIFY(combo->currentIndex() != before);
 }
 
