@@ -11,7 +11,8 @@ void prepareReopen(QDialog& d)
         d.setAttribute(Qt::WA_Moved, false);  // Qt centres it on the screen
         return;
     }
-    const QSize size = d.size().expandedTo(d.minimumSizeHint());
+    // A dialog never resized by its code takes its size hint when shown.
+    const QSize size = (d.testAttribute(Qt::WA_Resized) ? d.size() : d.sizeHint()).expandedTo(d.minimumSizeHint());
     QPoint topLeft = parent->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2);
     if (const QScreen* screen = parent->screen()) {
         const QRect area = screen->availableGeometry();

@@ -161,6 +161,12 @@ public:
         top->addWidget(params_, 3);
         top->addLayout(lower, 2);
         top->addLayout(rawRow);
+        // Tab goes top to bottom: parameters, allowed values, the value fields, the bytes.
+        setTabOrder(params_, values_);
+        setTabOrder(values_, newValue_);
+        setTabOrder(newValue_, apply_);
+        setTabOrder(apply_, default_);
+        setTabOrder(default_, raw_);
 
         connect(params_, &QTableWidget::currentCellChanged, this, [this] { refreshDetail(); });
         connect(values_, &QListWidget::currentRowChanged, this, [this](int row) {
