@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/langtext.h"
+#include "app/qttranslation.h"
 #include "app/prompter.h"
 
 ConnectionEnabling connectionEnabling(bool internetChecked, bool updateChecked)
@@ -117,5 +118,6 @@ bool chooseLanguage(AppState& state, const QString& chosen, Prompter& prompter)
         return false;
     state.settings.language = chosen;
     LangText::loadLanguage(state.languageDir(), state.settings.language);
+    installQtTranslation(state.settings.language);
     return true;
 }

@@ -429,7 +429,7 @@ bool write(ConverterType type, const Values& values, const QString& path, QStrin
     return xmlio::save(buildDocument(type, values), path, error);
 }
 
-CheckResult Controllo_Dati(ConverterType type, const Values& values)
+CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* failedField)
 {
     if (type < 0 || type >= kConverterTypeCount)
         return CheckResult::pass();
@@ -438,8 +438,11 @@ CheckResult Controllo_Dati(ConverterType type, const Values& values)
             continue;
         if (c.whenFlag && !values.flag(QString::fromLatin1(c.whenFlag)))
             continue;
-        if (!passes(c, values))
+        if (!passes(c, values)) {
+            if (failedField)
+                *failedField = QString::fromLatin1(c.field);
             return CheckResult::fail(c.message);
+        }
     }
     // A text XML cannot hold would make pargen.xml unreadable.
     for (const KeyRow* row : keysOf(type)) {
@@ -546,7 +549,7 @@ ReadResult Session::load()
 Session::Outcome Session::confirm()
 {
     Outcome out;
-    out.check = Controllo_Dati(type_, values);
+    out.check = Controllo_Dati(type_, values, &out.failedField);
     if (!out.check.ok())
         return out;
     QString error;

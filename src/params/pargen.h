@@ -87,8 +87,9 @@ QByteArray toBytes(ConverterType type, const Values& values);
 // Writes pargen.xml atomically; false with `error` set when it cannot.
 bool write(ConverterType type, const Values& values, const QString& path, QString* error = nullptr);
 
-// The checks run on OK, in order; the first failure names its message.
-CheckResult Controllo_Dati(ConverterType type, const Values& values);
+// The checks run on OK, in order; the first failure names its message (and
+// `failedField` the field it checked).
+CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* failedField = nullptr);
 
 // The list entries the editors show (texts fixed by the file format; the
 // Modbus parity list takes LangText 43–45 instead).
@@ -154,6 +155,7 @@ public:
     struct Outcome {
         bool accepted = false;
         CheckResult check;   // failed check, when any
+        QString failedField; // the field of the failed check
         QString writeError;  // file system error, when the write failed
     };
     Outcome confirm();

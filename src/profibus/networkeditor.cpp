@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -21,7 +23,13 @@ namespace {
 QString hex4(qint64 v) { return QStringLiteral("%1").arg(quint16(v), 4, 16, QLatin1Char('0')).toUpper(); }
 QString hex2(qint64 v) { return QStringLiteral("%1").arg(quint8(v), 2, 16, QLatin1Char('0')).toUpper(); }
 
-QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+// A model name in double quotes; a GSD name that already has them keeps its own.
+QString quoted(const QString& s)
+{
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+        return s;
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
 
 }  // namespace
 
@@ -42,6 +50,9 @@ bool NetworkEditor::open(Prompter& prompter)
 {
     const NetworkLoadResult r = net_.Carica_XML(networkFiles(app_));
     loaded_ = r.ok;
+    loadedDevices_ = net_.Devices;
+    loadedFact1_ = net_.WD_Fact1;
+    loadedFact2_ = net_.WD_Fact2;
     if (!r.ok) {
         prompter.error(r.error);
         return false;
@@ -190,9 +201,46 @@ void NetworkEditor::removeSlave(int index)
         net_.Devices.removeAt(index);
 }
 
+QString NetworkEditor::removeQuestion(int index) const
+{
+    return LT(171) + QStringLiteral(":\n") + slaveText(index) + QStringLiteral(" ?");
+}
+
+bool NetworkEditor::isModified() const
+{
+    return loaded_ && (net_.Devices != loadedDevices_ || net_.WD_Fact1 != loadedFact1_ ||
+                       net_.WD_Fact2 != loadedFact2_);
+}
+
+int NetworkEditor::lowestFreeAddress(int fallback) const
+{
+    for (int id = 1; id <= kMaxSlaveAddress; ++id)
+        if (net_.Find_PROFIBUS_Slave(id) < 0)
+            return id;
+    return fallback;
+}
+
+int NetworkEditor::lowestFreeModbusId(int fallback) const
+{
+    for (int id = 1; id <= 255; ++id) {
+        const bool used = std::any_of(net_.Devices.begin(), net_.Devices.end(),
+                                      [id](const Device& d) { return d.ID_Modbus == id; });
+        if (!used)
+            return id;
+    }
+    return fallback;
+}
+
 CheckResult NetworkEditor::check() const
 {
-    return checkNetwork(type(), net_.Devices, profibusMasterAddress(app_.files().pargen, type()));
+    // The editor's message also names the shared address or identifier.
+    int clash = 0;
+    CheckResult r = checkNetwork(type(), net_.Devices, profibusMasterAddress(app_.files().pargen, type()), &clash);
+    if (r.textIndex == 188)
+        r.suffix += QStringLiteral(" (ID %1)").arg(clash);
+    else if (r.textIndex == 190)
+        r.suffix += QStringLiteral(" (ID Modbus %1)").arg(clash);
+    return r;
 }
 
 namespace {
@@ -276,15 +324,17 @@ std::optional<int> profibusMasterAddress(const QString& pargenPath, ConverterTyp
     return int(quint64(*v) & 0xFF);
 }
 
-CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress)
+CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress, int* clash)
 {
-    auto pairMessage = [](int first, int second, const Device& a, const Device& b) {
+    auto pairMessage = [clash](int first, int second, const Device& a, const Device& b, int value) {
+        if (clash)
+            *clash = value;
         return CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N));
     };
     for (int i = 0; i < ds.size(); ++i)
         for (int j = i + 1; j < ds.size(); ++j)
             if (ds[i].ID == ds[j].ID)
-                return pairMessage(188, 189, ds[i], ds[j]);
+                return pairMessage(188, 189, ds[i], ds[j], ds[i].ID);
     // The master's own address: the bus cannot work with a slave on it.
     if (masterAddress)
         for (const Device& d : ds)
@@ -298,7 +348,7 @@ CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optio
         for (int i = 0; i < ds.size(); ++i)
             for (int j = i + 1; j < ds.size(); ++j)
                 if (ds[i].ID_Modbus == ds[j].ID_Modbus)
-                    return pairMessage(190, 191, ds[i], ds[j]);
+                    return pairMessage(190, 191, ds[i], ds[j], ds[i].ID_Modbus);
     // The time-out the compiler puts into the slave table (never for types 8
     // and 13), within the bounds the slave editor keeps it in.
     if (type != 8 && type != 13)
@@ -346,6 +396,9 @@ bool NetworkEditor::accept(Prompter& prompter)
         prompter.error(error);
         return false;
     }
+    loadedDevices_ = net_.Devices;
+    loadedFact1_ = net_.WD_Fact1;
+    loadedFact2_ = net_.WD_Fact2;
     return true;
 }
 

@@ -54,6 +54,16 @@ public:
     // per-slave lists and CAN frames.
     void applySlave(int index, const Device& result);
     void removeSlave(int index);
+    // The question asked before slave `index` is removed, naming it.
+    QString removeQuestion(int index) const;
+
+    // True when the model differs from what was loaded (slaves, their
+    // modules, parameters and lists, the watchdog factors).
+    bool isModified() const;
+    // The lowest station address 1–126 (and Modbus identifier 1–255) no slave
+    // uses yet; the given default when every one is taken.
+    int lowestFreeAddress(int fallback = 1) const;
+    int lowestFreeModbusId(int fallback = 1) const;
 
     // The checks of OK, in order; the first failure.
     CheckResult check() const;
@@ -68,13 +78,18 @@ private:
     AppState& app_;
     ProfibusNetwork net_;
     bool loaded_ = false;
+    // The model as loaded, for isModified().
+    QList<Device> loadedDevices_;
+    QString loadedFact1_, loadedFact2_;
 };
 
 // The checks of the network editor's OK on a model, in order; the first failure.
 // `masterAddress` is the converter's own PROFIBUS address (Profi_ID), when known:
-// no slave may use it.
+// no slave may use it. A model name is put in double quotes unless it already
+// has them (GSD names keep theirs). For the two pair checks `clash` receives the
+// shared station address or Modbus identifier.
 CheckResult checkNetwork(ConverterType type, const QList<Device>& devices,
-                         std::optional<int> masterAddress = std::nullopt);
+                         std::optional<int> masterAddress = std::nullopt, int* clash = nullptr);
 
 // The PROFIBUS address of the master as the compiler takes it: Profi_ID of
 // pargen.xml, low 8 bits. None while pargen.xml is missing or holds no number

@@ -173,19 +173,28 @@ CheckResult SlaveEditor::insertModule(int gsdIndex)
     return r;
 }
 
-QList<CheckResult> SlaveEditor::insertAll()
+void SlaveEditor::markUnchanged()
 {
-    QList<CheckResult> shown;
+    unchangedRecord_ = result();
+    unchangedOptions_ = options;
+}
+
+bool SlaveEditor::isModified() const
+{
+    return !(options == unchangedOptions_) || !(result() == unchangedRecord_);
+}
+
+CheckResult SlaveEditor::insertAll()
+{
+    // Once the module count is reached no later module fits either, and a byte
+    // limit ends the insertion: one message at most.
     gsd_.Selected_Modules.clear();
     for (int i = 0; i < gsd_.Modules_List.size(); ++i) {
         const CheckResult r = insertModule(i);
-        if (r.ok())
-            continue;
-        shown.append(r);
-        if (r.textIndex != 327)
-            break;
+        if (!r.ok())
+            return r;
     }
-    return shown;
+    return CheckResult::pass();
 }
 
 void SlaveEditor::removeModule(int slot)
@@ -257,6 +266,45 @@ bool prmValueAccepted(const TExtUserPrmData& def, qint64 value)
                def.Allowed_Values.begin() + n;
     }
     return def.Min_Value <= value && value <= def.Max_Value;
+}
+
+QString prmValueRefusal(const TExtUserPrmData& def, const QString& text)
+{
+    const QString name = def.Ext_User_Prm_Data_Name.isEmpty() ? QString()
+                                                              : QStringLiteral("\"%1\": ").arg(def.Ext_User_Prm_Data_Name);
+    int64_t v = 0;
+    if (!gsdParseInt64(QStringView(text).trimmed(), v))
+        return name + QStringLiteral("\"%1\" is not a number (decimal, or hexadecimal with the prefix 0x).")
+                          .arg(text.trimmed());
+    if (prmValueAccepted(def, v))
+        return {};
+    if (def.Len_Allowed_Values > 0) {
+        QStringList allowed;
+        const int n = qMin<int>(def.Len_Allowed_Values, kGsdAllowedCapacity);
+        for (int i = 0; i < n; ++i)
+            allowed << QString::number(def.Allowed_Values[i]);
+        return name + QStringLiteral("%1 is not an allowed value. Allowed values: %2.").arg(v).arg(allowed.join(QStringLiteral(", ")));
+    }
+    return name + QStringLiteral("%1 is outside the range %2 to %3.").arg(v).arg(def.Min_Value).arg(def.Max_Value);
+}
+
+QString SlaveEditor::moduleValueRefusal(int slot, int refIndex, const QString& text) const
+{
+    if (slot < 0 || slot >= gsd_.Selected_Modules.size())
+        return {};
+    const TModule& m = gsd_.Selected_Modules[slot];
+    if (refIndex < 0 || refIndex >= m.List_TExt_User_Prm_Data_Ref.size())
+        return {};
+    const TExtUserPrmData* def = gsd_.Get_ExtUserPrmData(m.List_TExt_User_Prm_Data_Ref[refIndex].Ref_Prm_Data);
+    return def ? prmValueRefusal(*def, text) : QString();
+}
+
+QString SlaveEditor::userValueRefusal(int refIndex, const QString& text) const
+{
+    if (refIndex < 0 || refIndex >= gsd_.List_TExt_User_Prm_Data_Ref.size())
+        return {};
+    const TExtUserPrmData* def = gsd_.Get_ExtUserPrmData(gsd_.List_TExt_User_Prm_Data_Ref[refIndex].Ref_Prm_Data);
+    return def ? prmValueRefusal(*def, text) : QString();
 }
 
 bool SlaveEditor::applyModuleValue(int slot, int refIndex, const QString& text)

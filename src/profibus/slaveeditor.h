@@ -38,6 +38,7 @@ struct SlaveOptions {
     QString time = QStringLiteral("1000");
     bool sendBroadcast = false;
     bool modulesFromDevice = false;
+    bool operator==(const SlaveOptions&) const = default;
 };
 
 // One row of a values list: a value and its text.
@@ -62,11 +63,18 @@ public:
     const TGSD_File& gsd() const { return gsd_; }
     SlaveOptions options;
 
+    // Remembers the current state as the unchanged one (after opening);
+    // isModified() tells whether the option fields, the modules or any
+    // parameter byte differ from it since.
+    void markUnchanged();
+    bool isModified() const;
+
     // Module selection. Each returns the first failing limit, if any.
     CheckResult insertModule(int gsdIndex);
-    // Empties the selection and inserts every GSD module in file order; the
-    // messages to show, in order.
-    QList<CheckResult> insertAll();
+    // Empties the selection and inserts the GSD modules in file order until
+    // the first one that a limit refuses; that limit's message, if any (one
+    // message, however many modules are left over).
+    CheckResult insertAll();
     void removeModule(int slot);  // 0-based
     void removeAll();
     void addManualModule(const QString& name, const QByteArray& config);
@@ -83,6 +91,11 @@ public:
     bool defaultModuleValue(int slot, int refIndex);
     bool applyUserValue(int refIndex, const QString& text);
     bool defaultUserValue(int refIndex);
+    // Why `text` cannot be applied to a reference (not a number, outside the
+    // range, not an allowed value), naming the parameter and what it takes;
+    // empty when it can.
+    QString moduleValueRefusal(int slot, int refIndex, const QString& text) const;
+    QString userValueRefusal(int refIndex, const QString& text) const;
 
     // Hand-typed user parameter bytes (the dialog's result).
     void setManualUserPrm(const QByteArray& bytes);
@@ -114,6 +127,8 @@ private:
 
     bool loadGsd(const QString& gsdPath);
     TGSD_File gsd_;
+    Device unchangedRecord_;
+    SlaveOptions unchangedOptions_;
 };
 
 // "Yes (n)" or "No" for a module's parameter bytes.
@@ -122,6 +137,9 @@ QString modulePrmText(const TModule& m);
 QString prmTypeText(const TExtUserPrmData& def);
 // True when `value` is one of the definition's allowed values, or lies in its range.
 bool prmValueAccepted(const TExtUserPrmData& def, qint64 value);
+// Why `text` is refused for the definition, naming it and its range or
+// allowed values; empty when the text is a number the definition accepts.
+QString prmValueRefusal(const TExtUserPrmData& def, const QString& text);
 // The values list of a definition: the allowed values with their texts, or the
 // values of the range that have a text, ascending.
 QList<ValueText> prmValueList(const TGSD_File& gsd, const TExtUserPrmData& def);

@@ -1,12 +1,15 @@
 #include "ui/pargenfields.h"
 
 #include <QCheckBox>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 void FieldBinder::bind(const QString& field, QLineEdit* w)
 {
@@ -14,8 +17,51 @@ void FieldBinder::bind(const QString& field, QLineEdit* w)
     connect(w, &QLineEdit::textEdited, this, &FieldBinder::edited);
 }
 
+namespace {
+
+// The wheel over a list that has no focus scrolls the page around it instead
+// of changing the list's value.
+class WheelNeedsFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Wheel) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && !w->hasFocus()) {
+                // The page around it scrolls instead.
+                for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+                    if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+                        auto* wheel = static_cast<QWheelEvent*>(e);
+                        const QPointF at = area->viewport()->mapFromGlobal(wheel->globalPosition());
+                        QWheelEvent copy(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                                         wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+                        QCoreApplication::sendEvent(area->viewport(), &copy);
+                        return true;
+                    }
+                }
+                e->ignore();  // passed on to the parent
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+}  // namespace
+
+void wheelOnlyWithFocus(QWidget* w)
+{
+    static WheelNeedsFocus* filter = new WheelNeedsFocus(qApp);
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->installEventFilter(filter);
+}
+
 void FieldBinder::bind(const QString& field, QComboBox* w)
 {
+    wheelOnlyWithFocus(w);
     widgets_.insert(field, w);
     connect(w, &QComboBox::activated, this, &FieldBinder::edited);
 }

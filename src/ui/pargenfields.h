@@ -59,6 +59,10 @@ private:
     QHash<QObject*, QLineEdit*> next_;
 };
 
+// The mouse wheel changes `w` (a list) only while it has the focus; otherwise
+// the wheel scrolls what lies around it.
+void wheelOnlyWithFocus(QWidget* w);
+
 // Letters typed into `w` are turned into lower case.
 void makeLowerCaseEntry(QLineEdit* w);
 

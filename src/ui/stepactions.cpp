@@ -12,6 +12,7 @@
 #include "ui/mapping/tablesteps.h"
 #include "ui/mapping/tfbacnet_master_access.h"
 #include "ui/openconfdialog.h"
+#include "ui/reopen.h"
 #include "ui/saveprojdialog.h"
 #include "ui/tfpargen.h"
 #include "ui/tfpargen2.h"
@@ -27,7 +28,7 @@ void newConfiguration(StepContext& ctx)
 {
     TFsaveproj& dialog = dialogOf<TFsaveproj>(ctx);
     dialog.setPrompter(&ctx.prompter);
-    if (dialog.exec() == QDialog::Accepted && ctx.configurationChanged)
+    if (execReopened(dialog) == QDialog::Accepted && ctx.configurationChanged)
         ctx.configurationChanged();
 }
 
@@ -35,7 +36,7 @@ void openConfiguration(StepContext& ctx)
 {
     TFOpenConf& dialog = dialogOf<TFOpenConf>(ctx);
     dialog.setPrompter(&ctx.prompter);
-    if (dialog.exec() == QDialog::Accepted && ctx.configurationChanged)
+    if (execReopened(dialog) == QDialog::Accepted && ctx.configurationChanged)
         ctx.configurationChanged();
 }
 
@@ -102,5 +103,5 @@ void showSoftwareOptions(StepContext& ctx)
     TFSetting& dialog = dialogOf<TFSetting>(ctx);
     dialog.setPrompter(&ctx.prompter);
     dialog.setScheduler(updateCheckSchedulerOf(ctx.window));
-    dialog.exec();
+    execReopened(dialog);
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,6 +126,10 @@ void TFBoot::showEvent(QShowEvent* e)
     cbReadBack_->setChecked(session_.readBack);
     update_ComPort();
     cbPort_->setFocus();
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && state_.type() == 13)
+            checkUpdateFiles(state_, true, prompter_.get(), true);
+    });
 }
 
 void TFBoot::onUpdate()
@@ -132,5 +137,7 @@ void TFBoot::onUpdate()
     const ToolLaunch launch = session_.prepare(cbPort_->currentText());
     if (launch.program.isEmpty())
         return;  // no USB tool for this converter type
+    if (!checkUpdateFiles(state_, session_.choice != UsbConfiguration, prompter_.get(), false))
+        return;
     lastRun_ = runToolWithBusyIndicator(this, launch, prompter_.get(), toolTimeoutMs_);
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,6 +128,10 @@ void TFBootCAN::showEvent(QShowEvent* e)
     update_ComPort();
     showPage(false);
     cbCom_->setFocus();
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            checkUpdateFiles(state_, session_.flags.firmware, prompter_.get(), true);
+    });
 }
 
 void TFBootCAN::showPage(bool options)
@@ -148,5 +153,7 @@ void TFBootCAN::onNext()
 
 void TFBootCAN::onUpdate()
 {
+    if (!checkUpdateFiles(state_, session_.flags.firmware, prompter_.get(), false))
+        return;
     lastRun_ = runToolWithBusyIndicator(this, session_.prepare(cbCom_->currentText()), prompter_.get(), toolTimeoutMs_);
 }

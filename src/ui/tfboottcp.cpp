@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/languagechange.h"
 #include "app/langtext.h"
+#include "ui/tfping.h"
 
 TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBackend> echo)
     : QDialog(parent), state_(state), session_(state), echo_(std::move(echo)), prompter_(this)
@@ -124,6 +126,11 @@ void TFBootTCP::onOpen()
     status_->clear();
     showPage(false);
     octet_[0]->setFocus();
+    // Missing files are named now, not after the ping and the options.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            checkUpdateFiles(state_, session_.flags.firmware, prompter_.get(), true);
+    });
 }
 
 void TFBootTCP::showPage(bool options)
@@ -159,12 +166,21 @@ void TFBootTCP::onPing()
     status_->clear();
     btnPing_->setEnabled(false);
     btnNext_->setEnabled(false);
-    const IcmpEcho::Outcome outcome = echo_.ping(session_.address());
+    EchoReply reply;
+    const IcmpEcho::Outcome outcome = echo_.ping(session_.address(), &reply);
     btnPing_->setEnabled(true);
     btnNext_->setEnabled(true);
+    if (echo_.cancelled())
+        return;  // closed while waiting
     const PingStatus s = session_.pingResult(outcome);
-    status_->setText(LT(s.textIndex));
+    status_->setText(LT(s.textIndex) + roundTripText(outcome, reply));
     status_->setStyleSheet(s.found ? QStringLiteral("color: #008000;") : QStringLiteral("color: #d00000;"));
+}
+
+void TFBootTCP::reject()
+{
+    echo_.cancel();
+    QDialog::reject();
 }
 
 void TFBootTCP::onNext()
@@ -182,5 +198,7 @@ void TFBootTCP::onNext()
 void TFBootTCP::onUpdate()
 {
     readOctets();
+    if (!checkUpdateFiles(state_, session_.flags.firmware, prompter_.get(), false))
+        return;
     lastRun_ = runToolWithBusyIndicator(this, session_.prepare(), prompter_.get(), toolTimeoutMs_);
 }

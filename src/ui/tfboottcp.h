@@ -28,6 +28,10 @@ public:
     const EthernetUpdateSession& session() const { return session_; }
     const ProgramRun& lastRun() const { return lastRun_; }
 
+public slots:
+    // Also ends a ping that is still waiting.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,6 +1,7 @@
 #include "ui/tfpargen.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -18,6 +19,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "ui/codeheader.h"
+#include "ui/reopen.h"
 #include "ui/messageboxprompter.h"
 
 using pargen::Group;
@@ -86,6 +88,9 @@ TFpargen::TFpargen(AppState& state, QWidget* parent) : QDialog(parent), state_(s
     captions_.add([this] {
         setWindowTitle(LT(35));
         subtitle_->setText(LT(36));
+        // "OK" and "Cancel" have no text of their own: Qt's, in the chosen language.
+        ok_->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
+        cancel_->setText(QCoreApplication::translate("QPlatformTheme", "Cancel"));
     });
     LanguageChange::add(SetLangOrder::CommunicationSettings, this, [this] { Set_Lang(); });
     setFixedWidth(kDialogWidth);
@@ -453,13 +458,39 @@ void TFpargen::arrange()
 
 void TFpargen::fitHeight()
 {
-    column_->adjustSize();
+    // Only the height follows the groups: the column keeps the scroll area's
+    // width (resizing the column itself would leave it at its narrowest until
+    // the dialog is resized again).
     const int content = column_->sizeHint().height();
     const int chrome = code_->sizeHint().height() + subtitle_->sizeHint().height() + ok_->sizeHint().height() + 60;
     int limit = 760;
     if (const QScreen* screen = this->screen())
         limit = qMax(400, screen->availableGeometry().height() - 80);
     resize(kDialogWidth, qMin(limit, content + chrome));
+}
+
+QString TFpargen::hiddenFieldHint(const QString& field) const
+{
+    // The BACnet types check the fields of both variants; a failing field of
+    // the variant not chosen is not on screen, so the message says where it is.
+    QWidget* w = binder_.widget(field);
+    if (!w || w->isVisibleTo(this) || !bacnetType_)
+        return {};
+    const QStringList names = pargen::bacnetTypeList();
+    for (int bt = 0; bt < names.size(); ++bt) {
+        if (bt == bacnetTypeIndex())
+            continue;
+        for (const pargen::GroupPlacement& p : pargen::groupsShown(state_.type(), bt)) {
+            QGroupBox* box = groups_.value(p.group);
+            if (!box || !box->isAncestorOf(w))
+                continue;
+            if (p.addressOnly && extraRows_.value(p.group).contains(w))
+                continue;
+            return QStringLiteral("\n\nThis field belongs to \"%1\": choose \"%1\" as BACnet Type to see it.")
+                .arg(names[bt]);
+        }
+    }
+    return {};
 }
 
 QList<Group> TFpargen::shownGroups() const
@@ -486,7 +517,7 @@ void TFpargen::loadValues()
 int TFpargen::run()
 {
     loadValues();
-    return exec();
+    return execReopened(*this);
 }
 
 void TFpargen::accept()
@@ -498,7 +529,7 @@ void TFpargen::accept()
     MessageBoxPrompter fallback(this);
     Prompter& p = prompter_ ? *prompter_ : fallback;
     if (!out.check.ok()) {
-        p.error(out.check.message());
+        p.error(out.check.message() + hiddenFieldHint(out.failedField));
         return;
     }
     if (!out.writeError.isEmpty()) {

@@ -72,6 +72,8 @@ private:
     void buildGroup(pargen::Group g);
     void arrange();
     int bacnetTypeIndex() const;
+    // For a failed check on a field that is not on screen: where to find it.
+    QString hiddenFieldHint(const QString& field) const;
     void fitHeight();
 
     AppState& state_;

@@ -18,6 +18,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "ui/codeheader.h"
+#include "ui/reopen.h"
 #include "ui/messageboxprompter.h"
 
 namespace {
@@ -265,7 +266,7 @@ void TFParGen2::loadValues()
 int TFParGen2::run()
 {
     loadValues();
-    return exec();
+    return execReopened(*this);
 }
 
 void TFParGen2::accept()

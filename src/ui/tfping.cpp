@@ -1,5 +1,6 @@
 #include "ui/tfping.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,13 @@
 
 #include "app/languagechange.h"
 #include "app/langtext.h"
+
+QString roundTripText(IcmpEcho::Outcome outcome, const EchoReply& reply)
+{
+    if (outcome != IcmpEcho::Outcome::Found || reply.roundTripMs < 0)
+        return {};
+    return reply.roundTripMs < 1 ? QStringLiteral(" (< 1 ms)") : QStringLiteral(" (%1 ms)").arg(reply.roundTripMs);
+}
 
 TFPing::TFPing(QWidget* parent) : QDialog(parent)
 {
@@ -34,7 +42,8 @@ TFPing::TFPing(QWidget* parent) : QDialog(parent)
     Label1->setFont(f);
     row->addSpacing(12);
     row->addWidget(Label1, 1);
-    btnOk_ = new QPushButton(QStringLiteral("OK"), this);
+    // "OK" has no text of its own: Qt's, in the chosen language.
+    btnOk_ = new QPushButton(QCoreApplication::translate("QPlatformTheme", "OK"), this);
     btnOk_->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -48,6 +57,7 @@ TFPing::TFPing(QWidget* parent) : QDialog(parent)
 
 void TFPing::Prepare(int Tipo, const QString& Titolo, const QString& Messaggio)
 {
+    btnOk_->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
     for (QLabel* p : picture_)
         p->hide();
     if (Tipo >= 0 && Tipo < 3)
@@ -124,10 +134,19 @@ void TFPingExecute::Esegui_Ping()
     if (!btnPing_->isEnabled())
         return;  // an attempt is still waiting
     btnPing_->setEnabled(false);
-    const IcmpEcho::Outcome outcome = echo_.ping(Edit1->text());
+    EchoReply reply;
+    const IcmpEcho::Outcome outcome = echo_.ping(Edit1->text(), &reply);
     btnPing_->setEnabled(true);
+    if (echo_.cancelled())
+        return;  // the dialog was closed while waiting: nothing is shown later
     const PingResultView v = pingResultView(outcome);
-    result_->Prepare(v.kind, LT(v.titleIndex), LT(v.messageIndex));
+    result_->Prepare(v.kind, LT(v.titleIndex), LT(v.messageIndex) + roundTripText(outcome, reply));
     if (showResult_)
         showResult_(*result_);
+}
+
+void TFPingExecute::reject()
+{
+    echo_.cancel();
+    QDialog::reject();
 }

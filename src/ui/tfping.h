@@ -12,6 +12,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// " (12 ms)" after a found device's message; empty otherwise.
+QString roundTripText(IcmpEcho::Outcome outcome, const EchoReply& reply);
+
 class TFPing : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +43,11 @@ public:
     TFPing& resultWindow() { return *result_; }
     // How the result window is shown (modally by default); tests replace it.
     void setResultShower(std::function<void(TFPing&)> shower) { showResult_ = std::move(shower); }
+
+public slots:
+    // Cancel, Escape or the close box, also while a ping waits: the wait ends
+    // and no result is shown afterwards.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

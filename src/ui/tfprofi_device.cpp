@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +39,21 @@ QTableWidget* newTable(const QList<int>& headerTexts, QWidget* parent)
     return t;
 }
 
+// Every column as wide as its header and its cells; the name column takes the
+// rest of the width (a long name is cut with "…" and shown whole as a hint),
+// so no header is ever clipped. Columns follow their contents by themselves.
+void fitColumns(QTableWidget* t, int nameColumn)
+{
+    QHeaderView* h = t->horizontalHeader();
+    h->setStretchLastSection(false);
+    h->setMinimumSectionSize(24);
+    for (int c = 0; c < t->columnCount(); ++c)
+        h->setSectionResizeMode(c, c == nameColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    t->setTextElideMode(Qt::ElideRight);
+    t->setWordWrap(false);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 void setHeaders(QTableWidget* t, const QList<int>& texts)
 {
     QStringList h;
@@ -50,6 +66,7 @@ void setRow(QTableWidget* t, int row, const QStringList& cells)
 {
     for (int c = 0; c < cells.size() && c < t->columnCount(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
+        item->setToolTip(cells[c]);
         bool number = false;
         cells[c].toLongLong(&number);
         item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
@@ -77,7 +94,10 @@ public:
         std::function<qint64(int)> value;
         std::function<bool(int, const QString&)> apply;
         std::function<bool(int)> deflt;
+        std::function<QString(int, const QString&)> refusal;  // why apply refused a text
     };
+    // Shows why a value was refused (the editor's prompter).
+    std::function<void(const QString&)> showError;
     // Texts: Byte, Type, Name, Value, Module Prm, Min, Max, Default, New, Apply,
     // Default button, Allowed Values, Parameter Bytes.
     PrmPanel(const TGSD_File* const* gsd, QList<int> texts, QWidget* parent)
@@ -85,7 +105,7 @@ public:
     {
         params_ = newTable({}, this);
         params_->setColumnCount(5);
-        params_->horizontalHeader()->setDefaultSectionSize(110);
+        fitColumns(params_, 2);
         raw_ = newHexGrid(0, this);
         raw_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         raw_->verticalHeader()->setMinimumWidth(30);
@@ -99,6 +119,10 @@ public:
         newValue_ = new QLineEdit(this);
         apply_ = new QPushButton(this);
         default_ = new QPushButton(this);
+        params_->setObjectName(QStringLiteral("prmTable"));
+        values_->setObjectName(QStringLiteral("allowedValues"));
+        newValue_->setObjectName(QStringLiteral("newValue"));
+        apply_->setObjectName(QStringLiteral("applyValue"));
 
         auto* detail = new QGridLayout;
         detail->addWidget(minName_, 0, 0);
@@ -115,32 +139,51 @@ public:
         detail->addLayout(buttons, 4, 0, 1, 2);
         detail->setRowStretch(5, 1);
 
+        // The allowed values beside the value fields, the raw bytes below them
+        // at their own fixed width: each keeps a readable size.
         auto* lower = new QHBoxLayout;
+        auto* valuesCol = new QVBoxLayout;
+        valuesCol->addWidget(valuesName_);
+        valuesCol->addWidget(values_, 1);
+        lower->addLayout(valuesCol, 1);
+        lower->addLayout(detail);
+        raw_->setFixedHeight(raw_->horizontalHeader()->sizeHint().height() +
+                             4 * raw_->verticalHeader()->defaultSectionSize() + 2 * raw_->frameWidth());
+        auto* rawRow = new QHBoxLayout;
         auto* rawCol = new QVBoxLayout;
         rawCol->addWidget(rawName_);
         rawCol->addWidget(raw_);
-        lower->addLayout(rawCol);
-        auto* valuesCol = new QVBoxLayout;
-        valuesCol->addWidget(valuesName_);
-        valuesCol->addWidget(values_);
-        lower->addLayout(valuesCol, 1);
-        lower->addLayout(detail);
+        rawRow->addLayout(rawCol);
+        rawRow->addStretch(1);
 
         auto* top = new QVBoxLayout(this);
         top->setContentsMargins(0, 0, 0, 0);
         top->addWidget(params_, 3);
         top->addLayout(lower, 2);
+        top->addLayout(rawRow);
+        // Tab goes top to bottom: parameters, allowed values, the value fields, the bytes.
+        setTabOrder(params_, values_);
+        setTabOrder(values_, newValue_);
+        setTabOrder(newValue_, apply_);
+        setTabOrder(apply_, default_);
+        setTabOrder(default_, raw_);
 
         connect(params_, &QTableWidget::currentCellChanged, this, [this] { refreshDetail(); });
         connect(values_, &QListWidget::currentRowChanged, this, [this](int row) {
             if (row >= 0 && row < shownValues_.size())
                 newValue_->setText(QString::number(shownValues_[row]));
         });
-        connect(apply_, &QPushButton::clicked, this, [this] {
-            const int r = params_->currentRow();
-            if (r >= 0 && source_.apply && source_.apply(r, newValue_->text()))
-                refresh();
+        // A double click on an allowed value applies it at once.
+        connect(values_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+            const int row = values_->row(item);
+            if (row < 0 || row >= shownValues_.size())
+                return;
+            newValue_->setText(QString::number(shownValues_[row]));
+            applyNewValue();
         });
+        connect(apply_, &QPushButton::clicked, this, [this] { applyNewValue(); });
+        // Enter in "New Value" applies it (and never reaches the dialog's buttons).
+        newValue_->installEventFilter(this);
         connect(default_, &QPushButton::clicked, this, [this] {
             const int r = params_->currentRow();
             if (r >= 0 && source_.deflt && source_.deflt(r))
@@ -167,6 +210,8 @@ public:
         rawName_->setText(LT(texts_[12]));
         values_->setToolTip(LT(319));
         newValue_->setToolTip(LT(326));
+        apply_->setToolTip(LT(312));
+        default_->setToolTip(LT(313));
     }
 
     // Rebuilds every view, keeping the chosen reference.
@@ -187,8 +232,6 @@ public:
                    {QString::number(refs[i].Byte_Start), prmTypeText(*def), def->Ext_User_Prm_Data_Name,
                     QString::number(v), def->Prm_Text_Ref ? (*gsd_)->Get_PrmText(def->Prm_Text_Ref, int32_t(v)) : QString()});
         }
-        params_->resizeColumnsToContents();
-        params_->horizontalHeader()->setStretchLastSection(true);
         if (!refs.isEmpty())
             params_->setCurrentCell(qBound(0, keep, int(refs.size()) - 1), 0);
         params_->blockSignals(false);
@@ -213,6 +256,36 @@ public:
     QTableWidget* params() const { return params_; }
     QLineEdit* newValue() const { return newValue_; }
     QPushButton* applyButton() const { return apply_; }
+    QListWidget* valuesList() const { return values_; }
+
+    // Apply: writes "New Value" into the chosen parameter, or says why not.
+    void applyNewValue()
+    {
+        const int r = params_->currentRow();
+        if (r < 0 || !source_.apply)
+            return;
+        const QString text = newValue_->text();
+        if (source_.apply(r, text)) {
+            refresh();
+            return;
+        }
+        const QString why = source_.refusal ? source_.refusal(r, text) : QString();
+        if (!why.isEmpty() && showError)
+            showError(why);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == newValue_ && e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                applyNewValue();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, e);
+    }
 
 private:
     void refreshDetail()
@@ -296,8 +369,9 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
     auto* modulePrmPage = new QWidget;
     prmModules_ = newTable({}, modulePrmPage);
     prmModules_->setColumnCount(5);
+    fitColumns(prmModules_, 1);
     prmModules_->setMinimumWidth(330);
-    prmModules_->setMaximumWidth(400);
+    prmModules_->setMaximumWidth(460);
     modulePanel_ = new PrmPanel(&gsdView_, {244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256},
                                 modulePrmPage);
     auto* mp = new QHBoxLayout(modulePrmPage);
@@ -335,7 +409,8 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
                 if (ok)
                     refreshIdentity();
                 return ok;
-            }});
+            },
+            [this, row](int ref, const QString& text) { return editor_.moduleValueRefusal(row, ref, text); }});
     });
 
     auto* userPage = new QWidget;
@@ -386,11 +461,14 @@ TFPROFI_Device::TFPROFI_Device(ConverterType type, QWidget* parent) : QDialog(pa
     top->addWidget(tabs_, 1);
     top->addLayout(buttons);
 
+    for (PrmPanel* panel : {modulePanel_, userPanel_})
+        panel->showError = [this](const QString& text) { prompter().error(text); };
+
     applyLayout();
     optionsToWidgets();  // the initial values: address and Modbus identifier "1"
     Set_Lang();
     LanguageChange::add(SetLangOrder::ProfibusDevice, this, [this] { Set_Lang(); });
-    resize(1060, 720);
+    resize(1120, 720);
 }
 
 TFPROFI_Device::~TFPROFI_Device() = default;
@@ -410,7 +488,14 @@ void TFPROFI_Device::buildModulesPage(QWidget* page)
         l = new QLabel(page);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    identity_[5]->setWordWrap(true);
+    // The parameter bytes of the selected modules grow with every insertion:
+    // they scroll inside a one-line field, so nothing below them moves.
+    prmBytes_ = new QLineEdit(page);
+    prmBytes_->setObjectName(QStringLiteral("prmBytes"));
+    prmBytes_->setReadOnly(true);
+    prmBytes_->setFrame(false);
+    prmBytes_->setFocusPolicy(Qt::ClickFocus);
+    prmBytes_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     limitsBox_ = new QGroupBox(page);
     auto* limits = new QGridLayout(limitsBox_);
     for (int i = 0; i < 6; ++i) {
@@ -425,11 +510,15 @@ void TFPROFI_Device::buildModulesPage(QWidget* page)
     selectedLabel_ = new QLabel(page);
     available_ = newTable({}, page);
     available_->setColumnCount(4);
+    fitColumns(available_, 0);
     selected_ = newTable({}, page);
     selected_->setColumnCount(7);
+    fitColumns(selected_, 1);
     configLabel_ = new QLabel(page);
     configBytes_ = new QLabel(page);
     configBytes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // One line, empty or not: the list above keeps its height.
+    configBytes_->setFixedHeight(configBytes_->fontMetrics().height() + 4);
     for (QPushButton** b : {&insert_, &insertAll_, &remove_, &removeAll_, &manual_, &up_, &down_, &position_})
         *b = new QPushButton(page);
     connect(insert_, &QPushButton::clicked, this, &TFPROFI_Device::insertModule);
@@ -448,7 +537,11 @@ void TFPROFI_Device::buildModulesPage(QWidget* page)
     auto* ident = new QGridLayout;
     for (int i = 0; i < 5; ++i)
         ident->addWidget(identity_[i], i % 3, i / 3);
-    ident->addWidget(identity_[5], 3, 0, 1, 2);
+    auto* prmRow = new QHBoxLayout;
+    prmRow->setSpacing(0);
+    prmRow->addWidget(identity_[5]);
+    prmRow->addWidget(prmBytes_, 1);
+    ident->addLayout(prmRow, 3, 0, 1, 2);
     ident->setColumnStretch(0, 1);
     ident->setColumnStretch(1, 1);
     auto* head = new QHBoxLayout;
@@ -592,6 +685,15 @@ void TFPROFI_Device::Set_Lang()
     selectedLabel_->setText(LT(227));
     setHeaders(available_, {228, 229, 230, 231});
     setHeaders(selected_, {232, 228, 229, 230, 231, 233, 234});
+    // The two address columns stay empty: their headers take two lines so
+    // the module names keep the room.
+    for (int c : {5, 6}) {
+        QString text = selected_->horizontalHeaderItem(c)->text();
+        const int blank = text.indexOf(QLatin1Char(' '));
+        if (blank > 0)
+            text[blank] = QLatin1Char('\n');
+        selected_->horizontalHeaderItem(c)->setText(text);
+    }
     setHeaders(prmModules_, {232, 228, 229, 230, 231});
     configLabel_->setText(LT(318));
     insert_->setText(LT(235));
@@ -636,15 +738,20 @@ void TFPROFI_Device::Set_Lang()
     refreshAll(currentSlot());
 }
 
-bool TFPROFI_Device::openNew(const QString& gsdPath)
+bool TFPROFI_Device::openNew(const QString& gsdPath, int stationAddress, int modbusId)
 {
-    // These two keep what the window held at its previous use.
+    // "modules from device" keeps what the window held at its previous use.
     editor_.options.modbusId = modbus_->text();
     editor_.options.modulesFromDevice = fromDevice_->isChecked();
     const bool ok = editor_.openNew(gsdPath);
+    if (stationAddress >= 0)
+        editor_.options.stationAddress = QString::number(stationAddress);
+    if (modbusId >= 0)
+        editor_.options.modbusId = QString::number(modbusId);
     optionsToWidgets();
     tabs_->setCurrentIndex(0);
     refreshAll();
+    editor_.markUnchanged();
     return ok;
 }
 
@@ -654,7 +761,22 @@ bool TFPROFI_Device::openExisting(const QString& gsdPath, const Device& stored)
     optionsToWidgets();
     tabs_->setCurrentIndex(0);
     refreshAll();
+    editor_.markUnchanged();
     return ok;
+}
+
+bool TFPROFI_Device::isModified()
+{
+    widgetsToOptions();
+    return editor_.isModified();
+}
+
+void TFPROFI_Device::reject()
+{
+    // Cancel, Escape and the close box: nothing changed closes at once.
+    if (isModified() && !prompter().yesNo(LT(971)))
+        return;
+    QDialog::reject();
 }
 
 void TFPROFI_Device::optionsToWidgets()
@@ -703,8 +825,6 @@ void TFPROFI_Device::refreshAll(int selectSlot)
         setRow(available_, i,
                {m.Mod_Name, QString::number(m.Byte_In()), QString::number(m.Byte_Out()), modulePrmText(m)});
     }
-    available_->resizeColumnsToContents();
-    available_->horizontalHeader()->setStretchLastSection(true);
     configBytes_->clear();
     refreshSelected(selectSlot);
     userPanel_->setSource(PrmPanel::Source{
@@ -723,7 +843,8 @@ void TFPROFI_Device::refreshAll(int selectSlot)
             return def ? g.Get_Value_User_Prm_Modify(r, *def) : 0;
         },
         [this](int ref, const QString& text) { return editor_.applyUserValue(ref, text); },
-        [this](int ref) { return editor_.defaultUserValue(ref); }});
+        [this](int ref) { return editor_.defaultUserValue(ref); },
+        [this](int ref, const QString& text) { return editor_.userValueRefusal(ref, text); }});
     refreshCapabilities();
     refreshManualLabels();
 }
@@ -737,7 +858,11 @@ void TFPROFI_Device::refreshIdentity()
                                         QStringLiteral("0X"), QStringLiteral("0x")));
     identity_[3]->setText(LT(217) + QFileInfo(editor_.gsdPath()).fileName());
     identity_[4]->setText(LT(218) + QString::number(g.Max_User_Prm_Data_Len));
-    identity_[5]->setText(LT(219) + editor_.selectedPrmBytes());
+    identity_[5]->setText(LT(219));
+    const QString bytes = editor_.selectedPrmBytes();
+    prmBytes_->setText(bytes);
+    prmBytes_->setCursorPosition(0);
+    prmBytes_->setToolTip(bytes);
     const int values[6] = {g.Max_Input_Len, g.Max_Output_Len, g.Max_Data_Len, g.Max_Module, g.Byte_In_Used(),
                            g.Byte_Out_Used()};
     for (int i = 0; i < 6; ++i)
@@ -758,10 +883,6 @@ void TFPROFI_Device::refreshSelected(int selectSlot)
         setRow(selected_, i, cells + QStringList{QString(), QString()});
         setRow(prmModules_, i, cells);
     }
-    selected_->resizeColumnsToContents();
-    selected_->horizontalHeader()->setStretchLastSection(true);
-    prmModules_->resizeColumnsToContents();
-    prmModules_->horizontalHeader()->setStretchLastSection(true);
     if (selectSlot >= 0 && selectSlot < g.Selected_Modules.size())
         selected_->setCurrentCell(selectSlot, 0);
     const int prmRow = g.Selected_Modules.isEmpty() ? -1 : qBound(0, prmKeep, int(g.Selected_Modules.size()) - 1);
@@ -808,9 +929,11 @@ void TFPROFI_Device::insertModule()
 
 void TFPROFI_Device::insertAll()
 {
-    for (const CheckResult& r : editor_.insertAll())
-        prompter().error(r.message());
+    const CheckResult r = editor_.insertAll();
+    // The modules that fitted are shown before the message about the rest.
     refreshSelected(-1);
+    if (!r.ok())
+        prompter().error(r.message());
 }
 
 void TFPROFI_Device::removeModule()

@@ -29,13 +29,17 @@ public:
     TFPROFI_Device(ConverterType type, QWidget* parent = nullptr);
     ~TFPROFI_Device() override;
 
-    // Opening; false when the GSD file cannot be read.
-    bool openNew(const QString& gsdPath);
+    // Opening; false when the GSD file cannot be read. A new slave starts with
+    // the given station address and Modbus identifier (−1: the editor's own
+    // start values).
+    bool openNew(const QString& gsdPath, int stationAddress = -1, int modbusId = -1);
     bool openExisting(const QString& gsdPath, const Device& stored);
     Device record() const { return editor_.result(); }
 
     SlaveEditor& editor() { return editor_; }
     void Set_Lang();
+    // True when a field, a module or a parameter differs from the opening.
+    bool isModified();
 
     // Seams for tests: the prompter behind every message and the modal run of
     // the three small dialogs.
@@ -48,6 +52,7 @@ public:
     QTableWidget* selectedModules() const { return selected_; }
     QLineEdit* stationEdit() const { return station_; }
     QLineEdit* modbusEdit() const { return modbus_; }
+    QLineEdit* prmBytesField() const { return prmBytes_; }
     TFAdd_Module* manualModuleDialog() const { return addModule_; }
     TFAdd_User_Prm* manualPrmDialog() const { return addPrm_; }
     TFMove_Module* moveDialog() const { return move_; }
@@ -63,6 +68,8 @@ public slots:
     void moveTo();
     void modifyManualPrm();
     void confirm();
+    // Asks before changes are dropped.
+    void reject() override;
 
 private:
     void buildModulesPage(QWidget* page);
@@ -99,6 +106,7 @@ private:
 
     // Modules page.
     QLabel* identity_[6] = {};
+    QLineEdit* prmBytes_ = nullptr;  // the bytes of "Prm Data = "
     QGroupBox* limitsBox_ = nullptr;
     QLabel* limitNames_[6] = {};
     QLabel* limitValues_[6] = {};

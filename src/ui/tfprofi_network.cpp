@@ -22,6 +22,7 @@
 #include "ui/mapping/bacnetaccess.h"
 #include "ui/mapping/networktabledialog.h"
 #include "ui/mapping/slavetabledialogs.h"
+#include "ui/reopen.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
@@ -101,8 +102,8 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
     device_ = new TFPROFI_Device(app.type(), this);
     options_ = new TFPROFI_Master_Options(this);
-    runSlaveDialog = [](TFPROFI_Device& d) { return d.exec() == QDialog::Accepted; };
-    runOptionsDialog = [](TFPROFI_Master_Options& d) { return d.exec() == QDialog::Accepted; };
+    runSlaveDialog = [](TFPROFI_Device& d) { return execReopened(d) == QDialog::Accepted; };
+    runOptionsDialog = [](TFPROFI_Master_Options& d) { return execReopened(d) == QDialog::Accepted; };
     runTableDialog = [](TableDialog& d) { return d.exec() == QDialog::Accepted; };
     chooseEdsFile = [this] {
         return QFileDialog::getSaveFileName(this, QString(), app_.configDir(),
@@ -149,7 +150,7 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     connect(remove_, &QPushButton::clicked, this, &TFPROFI_Network::removeSlave);
     connect(master_, &QPushButton::clicked, this, &TFPROFI_Network::masterOptions);
     connect(ok_, &QPushButton::clicked, this, &TFPROFI_Network::confirm);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel_, &QPushButton::clicked, this, &TFPROFI_Network::reject);
 
     auto* side = new QVBoxLayout;
     auto* slaveBox = new QGroupBox(this);
@@ -309,7 +310,7 @@ int TFPROFI_Network::execute()
 {
     if (!load())
         return QDialog::Rejected;
-    return exec();
+    return execReopened(*this);
 }
 
 void TFPROFI_Network::rebuildTree(int select)
@@ -350,7 +351,8 @@ void TFPROFI_Network::addSlave()
     const QString target = editor_.copyGsdFile(chosen, prompter());
     if (target.isEmpty())
         return;
-    if (!device_->openNew(target)) {
+    // A new slave starts at the lowest free address (and Modbus identifier).
+    if (!device_->openNew(target, editor_.lowestFreeAddress(), editor_.lowestFreeModbusId())) {
         prompter().error(device_->editor().openError());
         return;
     }
@@ -383,6 +385,8 @@ void TFPROFI_Network::removeSlave()
 {
     const int index = selectedSlave();
     if (index < 0)
+        return;
+    if (!prompter().yesNo(editor_.removeQuestion(index)))
         return;
     editor_.removeSlave(index);
     rebuildTree(qMin(index, int(editor_.devices().size()) - 1));
@@ -427,6 +431,14 @@ void TFPROFI_Network::editSlaveTable()
     slaveTable_->openSlave(editor_.devices(), index, prompter());
     if (runSlaveTableDialog(*slaveTable_))
         slaveTable_->applyTo(editor_.network().Devices[index]);
+}
+
+void TFPROFI_Network::reject()
+{
+    // Cancel, Escape and the close box drop the changes only when the user says so.
+    if (editor_.isModified() && !prompter().yesNo(LT(971)))
+        return;
+    QDialog::reject();
 }
 
 void TFPROFI_Network::showGsdWarnings()

@@ -88,6 +88,8 @@ public:
     void writeEdsFile();
     // "Set IEC61850 Access" / "Set MQTT Access" for the selected slave.
     void editSlaveTable();
+    // Asks before changes are dropped.
+    void reject() override;
 
 private:
     int selectedSlave(bool acceptChildLine = false) const;

@@ -10,6 +10,7 @@
 
 #include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
+#include "update/toolresult.h"
 
 TitleRow makeTitleRow(QWidget* parent, ConverterType type)
 {
@@ -59,9 +60,30 @@ ProgramRun runToolWithBusyIndicator(QWidget* parent, const ToolLaunch& launch, P
         busy.setLabelText(name + QStringLiteral("\n") + elapsedText(ms, timeoutMs));
     });
     busy.hide();
-    if (!run.started())
+    if (!run.started()) {
         prompter.error(startFailureMessage(run));
+        return run;
+    }
+    const ToolRunReport report = toolRunReport(run);
+    switch (report.kind) {
+    case ToolRunReport::Kind::Success: prompter.information(report.text); break;
+    case ToolRunReport::Kind::Failure: prompter.error(report.text); break;
+    case ToolRunReport::Kind::StillRunning: prompter.warning(report.text); break;
+    case ToolRunReport::Kind::NotStarted: break;
+    }
     return run;
+}
+
+bool checkUpdateFiles(const AppState& state, bool firmwareNeeded, Prompter& prompter, bool atOpening)
+{
+    const QString missing = missingUpdateFilesMessage(state.type(), state.appDir(), firmwareNeeded);
+    if (missing.isEmpty())
+        return true;
+    if (atOpening)
+        prompter.warning(missing);
+    else
+        prompter.error(missing);
+    return false;
 }
 
 DialogPrompter::DialogPrompter(QWidget* owner) : own_(std::make_unique<MessageBoxPrompter>(owner)) {}

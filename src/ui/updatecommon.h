@@ -38,8 +38,16 @@ UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent);
 // Starts the prepared tool and waits for it behind a modal busy indicator
 // showing the tool's name and the elapsed time; the windows stay painted,
 // nothing else can be clicked. A tool that cannot be started, or a launch
-// that could not be prepared, is reported through `prompter`.
+// that could not be prepared, is reported through `prompter`; so is the end
+// of the run: success (exit code 0), failure (the exit code and the tool's
+// last output line) or a tool still running after the wait.
 ProgramRun runToolWithBusyIndicator(QWidget* parent, const ToolLaunch& launch, Prompter& prompter, int timeoutMs);
+
+// The update tool and, when `firmwareNeeded`, the firmware image of the
+// converter type: when one is missing, its message (naming the file and its
+// folder) is shown, as a warning when the dialog opens (`atOpening`) and as
+// an error before the tool would start. True when both are there.
+bool checkUpdateFiles(const AppState& state, bool firmwareNeeded, Prompter& prompter, bool atOpening);
 
 // The prompter a dialog uses: the injected one, else its own message boxes.
 class DialogPrompter {

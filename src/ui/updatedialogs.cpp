@@ -1,5 +1,6 @@
 #include "ui/updatedialogs.h"
 
+#include "ui/reopen.h"
 #include "ui/stepactions.h"
 #include "ui/tfboot.h"
 #include "ui/tfbootcan.h"
@@ -14,19 +15,19 @@ void openUpdateDialog(StepContext& ctx)
         TFBootTCP& d = dialogOf<TFBootTCP>(ctx);
         d.setPrompter(&ctx.prompter);
         d.setBacnetType(ctx.state.type() == 7 ? readBacnetType(ctx.state.files().pargen) : 0);
-        d.exec();
+        execReopened(d);
         break;
     }
     case UpdatePath::Can: {
         TFBootCAN& d = dialogOf<TFBootCAN>(ctx);
         d.setPrompter(&ctx.prompter);
-        d.exec();
+        execReopened(d);
         break;
     }
     case UpdatePath::Usb: {
         TFBoot& d = dialogOf<TFBoot>(ctx);
         d.setPrompter(&ctx.prompter);
-        d.exec();
+        execReopened(d);
         break;
     }
     }
@@ -34,5 +35,5 @@ void openUpdateDialog(StepContext& ctx)
 
 void openPingTest(StepContext& ctx)
 {
-    dialogOf<TFPingExecute>(ctx).exec();
+    execReopened(dialogOf<TFPingExecute>(ctx));
 }

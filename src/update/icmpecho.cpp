@@ -1,5 +1,6 @@
 #include "update/icmpecho.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QStringList>
 #include <QThread>
@@ -247,11 +248,20 @@ bool parseIpv4(const QString& text, quint32* hostOrder)
 
 IcmpEcho::IcmpEcho(std::shared_ptr<EchoBackend> backend) : backend_(std::move(backend)) {}
 
+void IcmpEcho::cancel()
+{
+    if (!waiting_)
+        return;
+    cancelled_ = true;
+    waiting_->quit();
+}
+
 IcmpEcho::Outcome IcmpEcho::ping(const QString& host, EchoReply* detail, int timeoutMs)
 {
     EchoReply local;
     EchoReply& result = detail ? *detail : local;
     result = EchoReply{};
+    cancelled_ = false;
     quint32 address = 0;
     if (!parseIpv4(host, &address)) {
         result.kind = EchoReply::Kind::Error;
@@ -269,7 +279,11 @@ IcmpEcho::Outcome IcmpEcho::ping(const QString& host, EchoReply* detail, int tim
     auto shared = std::make_shared<Shared>();
     auto backend = backend_;
     QThread* worker = QThread::create([shared, backend, address, timeoutMs] {
+        QElapsedTimer clock;
+        clock.start();
         EchoReply r = backend->echo(address, kEchoPayloadSize, timeoutMs);
+        if (r.kind == EchoReply::Kind::Reply && r.roundTripMs < 0)
+            r.roundTripMs = clock.elapsed();
         std::lock_guard<std::mutex> g(shared->lock);
         shared->reply = r;
         shared->done = true;
@@ -284,11 +298,13 @@ IcmpEcho::Outcome IcmpEcho::ping(const QString& host, EchoReply* detail, int tim
     // backend that overruns it.
     deadline.start(timeoutMs + 500);
     worker->start();
+    waiting_ = &loop;
     loop.exec();
+    waiting_ = nullptr;
 
     {
         std::lock_guard<std::mutex> g(shared->lock);
-        if (shared->done)
+        if (shared->done && !cancelled_)
             result = shared->reply;
         else
             result.kind = EchoReply::Kind::Timeout;

@@ -6,6 +6,8 @@
 // responsive for the whole wait.
 
 #include <QString>
+
+class QEventLoop;
 #include <memory>
 
 // Payload bytes of the echo request.
@@ -22,6 +24,7 @@ struct EchoReply {
     Kind kind = Kind::Timeout;
     int dataBytes = 0;
     QString error;
+    qint64 roundTripMs = -1;  // from the request to the reply (Reply only)
 };
 
 // Sends one echo request and waits for the reply. Called on a worker thread;
@@ -55,6 +58,14 @@ public:
     // processing events meanwhile. `detail` receives the backend's reply.
     Outcome ping(const QString& host, EchoReply* detail = nullptr, int timeoutMs = kEchoTimeoutMs);
 
+    // Ends a waiting ping at once (the dialog was cancelled): it returns
+    // NotFound, and cancelled() is true until the next ping. A reply that
+    // still arrives afterwards is dropped.
+    void cancel();
+    bool cancelled() const { return cancelled_; }
+
 private:
     std::shared_ptr<EchoBackend> backend_;
+    QEventLoop* waiting_ = nullptr;
+    bool cancelled_ = false;
 };

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTimer>
 
 #include "update/cmdline.h"
@@ -30,7 +32,13 @@ ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, const 
     auto* process = new QProcess;
     process->setProgram(info.absoluteFilePath());
     process->setWorkingDirectory(info.absolutePath());
+#ifdef Q_OS_WIN
+    // A tool shown normally keeps its output in its own console window.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+#else
+    // The tool's output is read so that its last line can be shown when it fails.
+    process->setProcessChannelMode(QProcess::MergedChannels);
+#endif
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
 #ifdef Q_OS_WIN
     process->setNativeArguments(Parameter);
@@ -47,6 +55,13 @@ ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, const 
 
     QEventLoop loop;
     bool failed = false;
+    QByteArray tail;  // the end of the output, enough for its last lines
+    auto readOutput = [&] {
+        tail += process->readAll();
+        if (tail.size() > 8192)
+            tail = tail.right(4096);
+    };
+    QObject::connect(process, &QProcess::readyRead, &loop, readOutput);
     QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
@@ -81,14 +96,24 @@ ProgramRun Start_Program(const QString& NomeSW, const QString& Parameter, const 
         return run;
     }
     if (process->state() == QProcess::NotRunning) {
+        readOutput();
         run.status = ProgramRun::Status::Finished;
         run.exitCode = process->exitCode();
+        run.crashed = process->exitStatus() == QProcess::CrashExit;
+        const QStringList lines = QString::fromLocal8Bit(tail).split(QRegularExpression(QStringLiteral("[\r\n]")));
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+            if (!it->trimmed().isEmpty()) {
+                run.lastOutputLine = it->trimmed();
+                break;
+            }
         delete process;
         return run;
     }
     // Time-out: stop waiting, leave the tool running, tidy up when it ends.
     process->disconnect(&loop);
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    // Nobody waits for its output any more; it must not block on a full pipe.
+    QObject::connect(process, &QProcess::readyRead, process, [process] { process->readAll(); });
     run.status = ProgramRun::Status::TimedOut;
     run.stillRunning = process;
     return run;

@@ -21,6 +21,8 @@ struct ProgramRun {
     QStringList arguments;  // as handed to the process (split form)
     QString error;          // system reason when it could not be started
     int exitCode = 0;
+    bool crashed = false;    // ended by a signal or an exception, not by itself
+    QString lastOutputLine;  // the last non-empty line the tool printed, if any
     qint64 elapsedMs = 0;
     // A tool still running after the time-out. It is left alone: stopping an
     // update tool in the middle of a flash write could leave the device

@@ -207,6 +207,28 @@ QString ethernetToolName(ConverterType type)
     return QLatin1String(ethernetTool(type).tool);
 }
 
+QString updateToolName(ConverterType type)
+{
+    switch (updatePathForType(type)) {
+    case UpdatePath::Can: return canToolName(type);
+    case UpdatePath::Usb: return usbToolName();
+    case UpdatePath::Ethernet: break;
+    }
+    return ethernetToolName(type);
+}
+
+QString firmwareImageName(ConverterType type)
+{
+    switch (updatePathForType(type)) {
+    case UpdatePath::Can: return canFirmwareImage(type);
+    case UpdatePath::Usb: return QStringLiteral("sim32400.sim");
+    case UpdatePath::Ethernet: break;
+    }
+    if (const JobRow* r = jobRow(type))
+        return QLatin1String(r->firmware);
+    return QLatin1String(ethernetTool(type).firmwareImage);
+}
+
 QString ethernetOptionString(const QString& address, const UpdateFlags& flags)
 {
     return address + QStringLiteral(" 2007 ") + updateFlagsText(flags);

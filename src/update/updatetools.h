@@ -116,6 +116,11 @@ QString usbCommandLine(ConverterType type, const QString& port, int choice, bool
 
 // ---- shared --------------------------------------------------------------
 
+// The tool (in AppDir) and the firmware image (in AppDir/MASTER) that the
+// update of `type` hands over, whichever dialog it uses.
+QString updateToolName(ConverterType type);
+QString firmwareImageName(ConverterType type);
+
 // Takes a dotted address text apart: trims it, splits it at the first three
 // dots (each part trimmed); true when there were three dots and all four parts
 // are integers 0–255. `octets` receives the four parts as trimmed.

@@ -13,12 +13,14 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "params/pargen.h"
+#include "ui/reopen.h"
 #include "ui/stepactions.h"
 #include "ui/tfpargen.h"
 #include "ui/tfpargen2.h"
@@ -80,6 +82,10 @@ private slots:
     void mqttVisibilityAndKeptValues();
     void mqttCancelAndChecks();
     void setCommunicationStep();
+    void hiddenFieldNamesItsGroup_data();
+    void hiddenFieldNamesItsGroup();
+    void wheelNeedsFocus();
+    void reopenKeepsLayout();
     void screenshots();
 };
 
@@ -456,6 +462,114 @@ void TestDialogs::setCommunicationStep()
         QCOMPARE(id, QString("44"));
         QVERIFY(prompter.shown.isEmpty());
     }
+}
+
+// The BACnet types check the fields of both variants; a failing field that is
+// not on screen is named with the BACnet type that shows it.
+void TestDialogs::hiddenFieldNamesItsGroup_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("bacnetType");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<QString>("hint");
+    const QString mstp = "\n\nThis field belongs to \"BACnet MS/TP\": choose \"BACnet MS/TP\" as BACnet Type to see it.";
+    const QString ip = "\n\nThis field belongs to \"BACnet/IP\": choose \"BACnet/IP\" as BACnet Type to see it.";
+    QTest::newRow("type 7, IP chosen, MAC address") << 7 << 0 << "BACnet_Ser_ID" << "200" << 1098 << mstp;
+    QTest::newRow("type 7, IP chosen, network") << 7 << 0 << "BACnet_Ser_Network" << "0" << 1102 << mstp;
+    QTest::newRow("type 7, MS/TP chosen, identifier") << 7 << 1 << "BACnet_Device_Identifier" << "70000" << 406
+                                                      << ip;
+    QTest::newRow("type 7, on screen") << 7 << 1 << "BACnet_Ser_ID" << "200" << 1098 << "";
+    QTest::newRow("type 9, IP chosen, MAC address") << 9 << 0 << "BACnet_Master_Ser_ID" << "200" << 1098 << mstp;
+    QTest::newRow("type 9, MS/TP chosen, instance") << 9 << 1 << "BACnet_Master_Device_Instance" << "-1" << 1101
+                                                    << ip;
+}
+
+void TestDialogs::hiddenFieldNamesItsGroup()
+{
+    QFETCH(int, type);
+    QFETCH(int, bacnetType);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, message);
+    QFETCH(QString, hint);
+    Fixture fx(type);
+    pargen::Values v = pargen::defaults(type, true);
+    v.set(type == 7 ? "BACnet_Type" : "BACnet_Master_Type", QString::number(bacnetType));
+    fx.writePargen(pargen::toBytes(type, v));
+    TFpargen dlg(fx.state);
+    ScriptedPrompter prompter;
+    dlg.setPrompter(&prompter);
+    dlg.loadValues();
+    dlg.show();
+    edit(dlg.field(field))->setText(value);
+    QCOMPARE(dlg.field(field)->isVisible(), hint.isEmpty());
+    dlg.okButton()->click();
+    QCOMPARE(prompter.lastKind(), QString("error"));
+    QCOMPARE(prompter.lastText(), LT(message) + hint);
+    QVERIFY(dlg.isVisible());
+}
+
+// The wheel over a list of the scrolling MQTT form scrolls the form; it
+// changes the list only while the list has the focus.
+void TestDialogs::wheelNeedsFocus()
+{
+    Fixture fx(15);
+    TFParGen2 dlg(fx.state);
+    dlg.loadValues();
+    dlg.resize(dlg.width(), 400);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto* combo = qobject_cast<QComboBox*>(dlg.field("Profi_Baud"));
+    QVERIFY(combo);
+    QScrollBar* bar = dlg.scrollArea()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    dlg.okButton()->setFocus();
+    const int before = combo->currentIndex();
+    auto wheel = [&](int delta) {
+        const QPointF at = combo->rect().center();
+        QWheelEvent e(at, combo->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &e);
+    };
+    wheel(-120);
+    QCOMPARE(combo->currentIndex(), before);
+    QVERIFY(bar->value() > 0);  // the form scrolled instead
+    combo->setFocus();
+    QVERIFY(combo->hasFocus());
+    wheel(before > 0 ? 120 : -120);
+    QVERIFY(combo->currentIndex() != before);
+}
+
+// Reopening the editor shows it as it was laid out the first time: the groups
+// at the full width of the column, at the same place.
+void TestDialogs::reopenKeepsLayout()
+{
+    Fixture fx(0);
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* dlg = new TFpargen(fx.state, &window);
+    QList<int> widths;
+    QList<QPoint> places;
+    for (int i = 0; i < 3; ++i) {
+        dlg->loadValues();
+        prepareReopen(*dlg);
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        widths << dlg->groupBox(G::Profibus)->width();
+        places << dlg->pos();
+        QCOMPARE(dlg->groupBox(G::ModbusSlave)->width(), widths.last());
+        if (i == 1)
+            dlg->setWindowState(Qt::WindowMaximized);
+        dlg->hide();
+    }
+    QCOMPARE(widths, (QList<int>{widths[0], widths[0], widths[0]}));
+    QVERIFY(widths[0] > dlg->width() * 3 / 4);
+    QCOMPARE(places, (QList<QPoint>{places[0], places[0], places[0]}));
+    QVERIFY(!(dlg->windowState() & Qt::WindowMaximized));
 }
 
 // With PRAGMOR_SCREENSHOT_DIR set, saves the editors of types 0, 7 (both

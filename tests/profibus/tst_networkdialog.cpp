@@ -1,7 +1,12 @@
 #include <QtTest>
 
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -17,6 +22,39 @@
 namespace {
 
 const QString kGsdDir = QStringLiteral(PRAGMOR_SHARED_DIR "/gsd");
+const QString kLimits = QStringLiteral(PRAGMOR_FIXTURES_DIR "/limits.gsd");
+const QString kManyModules = QStringLiteral(PRAGMOR_FIXTURES_DIR "/many_modules.gsd");
+
+// Records what is shown like ScriptedPrompter; on the first error it also
+// saves a picture of the window with the message box over it.
+class ScreenshotPrompter : public ScriptedPrompter {
+public:
+    ScreenshotPrompter(TFPROFI_Device* window, QString path) : window_(window), path_(std::move(path)) {}
+    void error(const QString& text) override
+    {
+        ScriptedPrompter::error(text);
+        selectedRowsWhenShown = window_->selectedModules()->rowCount();
+        if (path_.isEmpty())
+            return;
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                        window_);
+        box.show();
+        QTest::qWait(50);
+        QPixmap picture = window_->grab();
+        const QPixmap message = box.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap((picture.width() - message.width()) / 2, (picture.height() - message.height()) / 2,
+                           message);
+        painter.end();
+        picture.save(path_);
+        path_.clear();
+    }
+    int selectedRowsWhenShown = -1;
+
+private:
+    TFPROFI_Device* window_;
+    QString path_;
+};
 
 QByteArray readFile(const QString& path)
 {
@@ -169,6 +207,7 @@ private slots:
         dlg.addSlave();
         QCOMPARE(dlg.editor().devices().size(), 2);
         dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
+        fx.prompter.answers = {Answer::Yes};  // remove it
         dlg.removeSlave();
         dlg.runOptionsDialog = [](TFPROFI_Master_Options& o) {
             o.fact1Edit()->setText("5");
@@ -177,7 +216,9 @@ private slots:
         };
         dlg.masterOptions();
         QCOMPARE(dlg.editor().network().WD_Fact1, QString("5"));
+        fx.prompter.answers = {Answer::Yes};  // leave without saving
         dlg.reject();
+        QCOMPARE(fx.prompter.lastText(), LT(971));
         QCOMPARE(readFile(fx.app.files().netProfi), before);
         QCOMPARE(readFile(fx.app.files().profiOpt), optBefore);
     }
@@ -196,8 +237,240 @@ private slots:
         dlg.confirm();
         QCOMPARE(dlg.QDialog::result(), int(QDialog::Rejected));
         QCOMPARE(fx.prompter.lastKind(), QString("error"));
-        QVERIFY(fx.prompter.lastText().startsWith(LT(188)));
+        // The GSD name keeps its own quotes; the shared address is named.
+        QCOMPARE(fx.prompter.lastText(),
+                 LT(188) + "\"PYPROFIBUS DUMMY\"" + LT(189) + "\"PYPROFIBUS DUMMY\" (ID 8)");
         QVERIFY(!QFile::exists(fx.app.files().netProfi));
+    }
+
+    // Escape, Cancel and the close box ask #971 when something changed, in both
+    // editors; nothing changed closes at once.
+    void changesAreNotDroppedByOneKey()
+    {
+        Fixture fx(0);
+        TFPROFI_Network dlg(fx.app);
+        fx.wire(dlg);
+        QVERIFY(dlg.load());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(fx.prompter.shown.isEmpty());
+
+        QVERIFY(dlg.load());
+        dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
+        dlg.runSlaveDialog = pickModules({1}, "3");
+        dlg.addSlave();
+        dlg.show();
+        fx.prompter.answers = {Answer::No};
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QCOMPARE(fx.prompter.lastKind(), QString("yesNo"));
+        QCOMPARE(fx.prompter.lastText(), LT(971));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.editor().devices().size(), 1);
+        fx.prompter.answers = {Answer::Yes};
+        dlg.close();
+        QVERIFY(!dlg.isVisible());
+        QVERIFY(!QFile::exists(fx.app.files().netProfi));
+
+        // The slave editor: an untouched new slave closes at once ...
+        TFPROFI_Device& d = *dlg.slaveDialog();
+        QVERIFY(d.openNew(kGsdDir + "/dummy_modular.gsd"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const qsizetype asked = fx.prompter.shown.size();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(fx.prompter.shown.size(), asked);
+        // ... an inserted module, a typed address or a changed box asks first.
+        const QList<std::function<void()>> edits = {
+            [&] {
+                d.availableModules()->setCurrentCell(1, 0);
+                d.insertModule();
+            },
+            [&] { d.stationEdit()->setText("12"); },
+            [&] {
+                for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                    if (box->text() == LT(257))
+                        box->click();
+            },
+        };
+        for (const auto& edit : edits) {
+            QVERIFY(d.openNew(kGsdDir + "/dummy_modular.gsd"));
+            d.show();
+            edit();
+            fx.prompter.answers = {Answer::No};
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QCOMPARE(fx.prompter.lastText(), LT(971));
+            QVERIFY(d.isVisible());
+            fx.prompter.answers = {Answer::Yes};
+            d.reject();
+            QVERIFY(!d.isVisible());
+            QCOMPARE(d.QDialog::result(), int(QDialog::Rejected));
+        }
+    }
+
+    void removeAsksNamingTheSlave()
+    {
+        Fixture fx(0);
+        TFPROFI_Network dlg(fx.app);
+        fx.wire(dlg);
+        QVERIFY(dlg.load());
+        dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
+        dlg.runSlaveDialog = pickModules({1}, "3");
+        dlg.addSlave();
+        dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
+        fx.prompter.answers = {Answer::No};
+        dlg.removeSlave();
+        QCOMPARE(fx.prompter.lastKind(), QString("yesNo"));
+        QVERIFY(fx.prompter.lastText().contains("\"PYPROFIBUS DUMMY\" - ID : 3"));
+        QCOMPARE(dlg.editor().devices().size(), 1);
+        fx.prompter.answers = {Answer::Yes};
+        dlg.removeSlave();
+        QCOMPARE(dlg.editor().devices().size(), 0);
+    }
+
+    // A new slave starts at the lowest free address and Modbus identifier.
+    void newSlaveStartsAtFreeAddress()
+    {
+        Fixture fx(0);
+        TFPROFI_Network dlg(fx.app);
+        fx.wire(dlg);
+        QVERIFY(dlg.load());
+        dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
+        QStringList started;
+        auto keep = [&](TFPROFI_Device& d) {
+            started << d.stationEdit()->text() + "/" + d.modbusEdit()->text();
+            d.availableModules()->setCurrentCell(1, 0);
+            d.insertModule();
+            d.confirm();
+            return d.QDialog::result() == QDialog::Accepted;
+        };
+        dlg.runSlaveDialog = keep;
+        dlg.addSlave();
+        fx.prompter.answers = {Answer::Yes, Answer::Yes};  // same GSD file name each time
+        dlg.addSlave();
+        dlg.runSlaveDialog = pickModules({1}, "4", "7");
+        fx.prompter.answers = {Answer::Yes};
+        dlg.addSlave();
+        dlg.runSlaveDialog = keep;
+        fx.prompter.answers = {Answer::Yes};
+        dlg.addSlave();
+        QCOMPARE(started, (QStringList{"1/1", "2/2", "3/3"}));
+        dlg.confirm();
+        QCOMPARE(dlg.QDialog::result(), int(QDialog::Accepted));
+    }
+
+    // "Insert All" over more modules than the slave takes: the modules up to
+    // the limit and one message.
+    void insertAllShowsOneMessage()
+    {
+        Fixture fx(0);
+        TFPROFI_Network dlg(fx.app);
+        fx.wire(dlg);
+        TFPROFI_Device& d = *dlg.slaveDialog();
+        QVERIFY(d.openNew(kManyModules));
+        d.resize(1060, 720);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
+        ScreenshotPrompter shooter(&d, shots.isEmpty() ? QString() : shots + "/slave-insert-all.png");
+        d.setPrompter(&shooter);
+        d.insertAll();
+        QCOMPARE(shooter.shown.size(), 1);
+        QCOMPARE(shooter.shown[0].kind, QString("error"));
+        QCOMPARE(shooter.shown[0].text, LT(327));
+        QCOMPARE(d.selectedModules()->rowCount(), 24);
+        // The modules that fitted are on screen while the message shows.
+        QCOMPARE(shooter.selectedRowsWhenShown, 24);
+    }
+
+    // The lists and buttons keep their place while modules are inserted, so
+    // a double click always inserts the module under the mouse.
+    void listsKeepTheirPlace()
+    {
+        Fixture fx(0);
+        TFPROFI_Network dlg(fx.app);
+        fx.wire(dlg);
+        TFPROFI_Device& d = *dlg.slaveDialog();
+        QVERIFY(d.openNew(kManyModules));
+        d.resize(1060, 720);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTableWidget* available = d.availableModules();
+        auto where = [&](QWidget* w) { return QRect(w->mapTo(&d, QPoint(0, 0)), w->size()); };
+        const QRect availableAt = where(available);
+        const QRect selectedAt = where(d.selectedModules());
+        QList<QPushButton*> buttons = d.tabs()->widget(0)->findChildren<QPushButton*>();
+        QList<QRect> buttonsAt;
+        for (QPushButton* b : buttons)
+            buttonsAt << where(b);
+        for (int i = 0; i < 20; ++i) {
+            const int row = (i * 7) % 12;
+            const QRect cell = available->visualItemRect(available->item(row, 0));
+            QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(available->viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(d.selectedModules()->rowCount(), i + 1);
+            QCOMPARE(d.selectedModules()->item(i, 1)->text(), QString("Channel %1").arg(row + 1));
+            QCOMPARE(where(available), availableAt);
+            QCOMPARE(where(d.selectedModules()), selectedAt);
+            for (int b = 0; b < buttons.size(); ++b)
+                QCOMPARE(where(buttons[b]), buttonsAt[b]);
+        }
+        QVERIFY(d.prmBytesField()->text().startsWith("0x01, 0x03, 0x00, 0x07, 0x08, 0x03"));
+        QCOMPARE(d.prmBytesField()->text().count("0x"), 80);
+    }
+
+    // Apply refuses a value outside the range with a message naming it; Enter
+    // in "New Value" and a double click on an allowed value apply.
+    void applyValues()
+    {
+        Fixture fx(0);
+        TFPROFI_Network dlg(fx.app);
+        fx.wire(dlg);
+        TFPROFI_Device& d = *dlg.slaveDialog();
+        QVERIFY(d.openNew(kLimits));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        // User parameters: "Speed", Unsigned8 0-255 at byte 1.
+        d.tabs()->setCurrentIndex(2);
+        QWidget* page = d.tabs()->widget(2);
+        auto* table = page->findChild<QTableWidget*>("prmTable");
+        auto* value = page->findChild<QLineEdit*>("newValue");
+        auto* apply = page->findChild<QPushButton*>("applyValue");
+        QVERIFY(table && value && apply);
+        table->setCurrentCell(1, 0);
+        QCOMPARE(value->text(), QString("10"));
+        value->setText("300");
+        apply->click();
+        QCOMPARE(fx.prompter.lastKind(), QString("error"));
+        QCOMPARE(fx.prompter.lastText(), QString("\"Speed\": 300 is outside the range 0 to 255."));
+        QCOMPARE(int(d.editor().gsd().Arr_Ext_Prm_Data_Modify[1]), 10);
+        value->setFocus();
+        value->selectAll();
+        QTest::keyClicks(value, "0x20");
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(int(d.editor().gsd().Arr_Ext_Prm_Data_Modify[1]), 32);
+        QVERIFY(d.isVisible());  // Enter applied; it did not close the editor
+        QCOMPARE(table->item(1, 3)->text(), QString("32"));
+
+        // Module parameters: "Mode" of "Out 2", allowed 1, 2, 4.
+        d.tabs()->setCurrentIndex(0);
+        d.availableModules()->setCurrentCell(1, 0);
+        d.insertModule();
+        d.tabs()->setCurrentIndex(1);
+        page = d.tabs()->widget(1);
+        table = page->findChild<QTableWidget*>("prmTable");
+        auto* values = page->findChild<QListWidget*>("allowedValues");
+        table->setCurrentCell(0, 0);
+        QCOMPARE(values->count(), 3);
+        const QRect fast = values->visualItemRect(values->item(2));
+        QTest::mouseClick(values->viewport(), Qt::LeftButton, {}, fast.center());
+        QTest::mouseDClick(values->viewport(), Qt::LeftButton, {}, fast.center());
+        QCOMPARE(int(d.editor().gsd().Selected_Modules[0].Ext_User_Prm_Data_Modify[0]), 4);
+        QCOMPARE(table->item(0, 3)->text(), QString("4"));
+        // Every header stays readable after Apply.
+        QVERIFY(table->columnWidth(4) >= table->horizontalHeader()->sectionSizeHint(4));
     }
 
     void masterOptionsResultLine()

@@ -62,26 +62,28 @@ private slots:
         QTest::addColumn<QList<Device>>("devices");
         QTest::addColumn<int>("textIndex");  // -1: passes
         QTest::addColumn<QString>("suffix");
-        const QString pairA = "\"\"A\"\"" + LT(189) + "\"\"C\"\"";
+        // Names that already carry double quotes (as GSD names do) keep one pair;
+        // the editor's message names the shared address or identifier.
+        const QString pairA = "\"A\"" + LT(189) + "\"C\" (ID 5)";
         QTest::newRow("empty") << 0 << QList<Device>{} << -1 << "";
         QTest::newRow("same ID, first pair") << 0
                                              << QList<Device>{slave(5, 1, "\"A\""), slave(6, 1, "\"B\""),
                                                               slave(5, 3, "\"C\""), slave(6, 4, "\"D\"")}
                                              << 188 << pairA;
         QTest::newRow("same Modbus ID type 0") << 0 << QList<Device>{slave(5, 1, "A"), slave(6, 1, "B")} << 190
-                                               << "\"A\"" + LT(191) + "\"B\"";
+                                               << "\"A\"" + LT(191) + "\"B\" (ID Modbus 1)";
         QTest::newRow("same Modbus ID type 1") << 1 << QList<Device>{slave(5, 1, "A"), slave(6, 1, "B")} << 190
-                                               << "\"A\"" + LT(191) + "\"B\"";
+                                               << "\"A\"" + LT(191) + "\"B\" (ID Modbus 1)";
         QTest::newRow("same Modbus ID type 2") << 2 << QList<Device>{slave(5, 1, "A"), slave(6, 1, "B")} << -1 << "";
         QTest::newRow("ID before Modbus ID") << 0 << QList<Device>{slave(5, 1, "A"), slave(5, 1, "B")} << 188
-                                             << "\"A\"" + LT(189) + "\"B\"";
+                                             << "\"A\"" + LT(189) + "\"B\" (ID 5)";
         QTest::newRow("two broadcasts") << 2
                                         << QList<Device>{slave(5, 1, "A", true), slave(6, 1, "B", true)} << 877
                                         << "";
         QTest::newRow("one broadcast") << 2 << QList<Device>{slave(5, 1, "A", true), slave(6, 1, "B")} << -1 << "";
         QTest::newRow("Modbus ID before broadcast") << 0
                                                     << QList<Device>{slave(5, 1, "A", true), slave(6, 1, "B", true)}
-                                                    << 190 << "\"A\"" + LT(191) + "\"B\"";
+                                                    << 190 << "\"A\"" + LT(191) + "\"B\" (ID Modbus 1)";
         QList<Device> iec = {slave(1, 1, "A"), slave(2, 2, "B")};
         iec[0].IEC61850_Server_List.resize(512);
         iec[1].IEC61850_Server_List.resize(512);
@@ -236,6 +238,39 @@ private slots:
         QVERIFY(ed.accept(p));
         QCOMPARE(readFile(fx.app.files().netProfi).count("<Device>"), 2);
         QVERIFY(QFile::exists(fx.app.files().bacnetSetAccess));
+    }
+
+    // What a new slave starts with, and what counts as a change since opening.
+    void freeAddressesAndChanges()
+    {
+        Fixture fx(0);
+        NetworkEditor ed(fx.app);
+        ScriptedPrompter p;
+        QVERIFY(ed.open(p));
+        QVERIFY(!ed.isModified());
+        QCOMPARE(ed.lowestFreeAddress(), 1);
+        QCOMPARE(ed.lowestFreeModbusId(), 1);
+        ed.appendSlave(slave(1, 1, "A"));
+        ed.appendSlave(slave(2, 3, "B"));
+        ed.appendSlave(slave(4, 2, "C"));
+        QVERIFY(ed.isModified());
+        QCOMPARE(ed.lowestFreeAddress(), 3);
+        QCOMPARE(ed.lowestFreeModbusId(), 4);
+        QVERIFY(ed.accept(p));
+        QVERIFY(!ed.isModified());  // saved
+        ed.network().WD_Fact1 = "5";
+        QVERIFY(ed.isModified());
+        ed.network().WD_Fact1 = "0x1E";
+        QVERIFY(!ed.isModified());
+        ed.removeSlave(0);
+        QVERIFY(ed.isModified());
+        QCOMPARE(ed.lowestFreeAddress(), 1);
+        QVERIFY(ed.removeQuestion(1).contains("C - ID : 4"));
+        QVERIFY(ed.removeQuestion(1).startsWith(LT(171)));
+        // Every address taken: the fallback.
+        for (int id = 1; id <= 126; ++id)
+            ed.network().Devices.append(slave(id, id, "X"));
+        QCOMPARE(ed.lowestFreeAddress(-1), -1);
     }
 
     void canFramesKeptOnModify()

@@ -10,14 +10,6 @@ const QString kLimits = QStringLiteral(PRAGMOR_FIXTURES_DIR "/limits.gsd");
 // Modules of limits.gsd, in file order.
 constexpr int In2 = 0, Out2 = 1, In4 = 2, Out4 = 3, In1 = 4, Both6 = 5;
 
-QList<int> indexes(const QList<CheckResult>& rs)
-{
-    QList<int> out;
-    for (const CheckResult& r : rs)
-        out << r.textIndex;
-    return out;
-}
-
 QStringList cells(const QStringList& filled)
 {
     QStringList c = filled;
@@ -109,13 +101,14 @@ private slots:
         SlaveEditor ed(0);
         QVERIFY(ed.openNew(kLimits));
         QVERIFY(ed.insertModule(In1).ok());
-        // Count refusals go on with the next module.
-        QCOMPARE(indexes(ed.insertAll()), (QList<int>{327, 327, 327, 327}));
+        // The module count ends the insertion with one message, however many
+        // modules are left over.
+        QCOMPARE(ed.insertAll().textIndex, 327);
         QCOMPARE(ed.gsd().Selected_Modules.size(), 2);
         QCOMPARE(ed.gsd().Selected_Modules[0].Mod_Name, QString("In 2"));
         // A byte limit ends the insertion.
         ed.gsd().Max_Module = 10;
-        QCOMPARE(indexes(ed.insertAll()), (QList<int>{330}));
+        QCOMPARE(ed.insertAll().textIndex, 330);
         QCOMPARE(ed.gsd().Selected_Modules.size(), 2);  // In 4 would pass the data limit
         ed.removeAll();
         QVERIFY(ed.gsd().Selected_Modules.isEmpty());
@@ -208,6 +201,64 @@ private slots:
         // The GSD's own module stays untouched.
         QCOMPARE(int(g.Modules_List[Out2].Ext_User_Prm_Data_Modify[0]), 2);
         QCOMPARE(ed.selectedPrmBytes(), QString("0x02, 0x0A"));
+    }
+
+    // What a refused value says: the parameter, and its range or allowed values.
+    void valueRefusals_data()
+    {
+        QTest::addColumn<int>("module");  // -1: user parameter
+        QTest::addColumn<int>("ref");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("in range") << -1 << 1 << "0x10" << "";
+        QTest::newRow("above the range") << -1 << 1 << "256" << "\"Speed\": 256 is outside the range 0 to 255.";
+        QTest::newRow("below the range") << -1 << 1 << "-1" << "\"Speed\": -1 is outside the range 0 to 255.";
+        QTest::newRow("not a number") << -1 << 1 << " ten "
+                                      << "\"Speed\": \"ten\" is not a number (decimal, or hexadecimal with the "
+                                         "prefix 0x).";
+        QTest::newRow("bit") << -1 << 0 << "2" << "\"Enable\": 2 is outside the range 0 to 1.";
+        QTest::newRow("not allowed") << 0 << 0 << "3" << "\"Mode\": 3 is not an allowed value. Allowed values: 1, 2, 4.";
+        QTest::newRow("allowed") << 0 << 0 << "4" << "";
+    }
+    void valueRefusals()
+    {
+        QFETCH(int, module);
+        QFETCH(int, ref);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        SlaveEditor ed(0);
+        QVERIFY(ed.openNew(kLimits));
+        QVERIFY(ed.insertModule(Out2).ok());
+        if (module < 0) {
+            QCOMPARE(ed.userValueRefusal(ref, text), refusal);
+            QCOMPARE(ed.applyUserValue(ref, text), refusal.isEmpty());
+        } else {
+            QCOMPARE(ed.moduleValueRefusal(module, ref, text), refusal);
+            QCOMPARE(ed.applyModuleValue(module, ref, text), refusal.isEmpty());
+        }
+    }
+
+    // Cancel asks only when something differs from the opening.
+    void modifiedSinceOpening()
+    {
+        SlaveEditor ed(0);
+        QVERIFY(ed.openNew(kLimits));
+        ed.markUnchanged();
+        QVERIFY(!ed.isModified());
+        ed.options.stationAddress = "7";
+        QVERIFY(ed.isModified());
+        ed.options.stationAddress = "1";
+        QVERIFY(!ed.isModified());
+        QVERIFY(ed.applyUserValue(1, "11"));
+        QVERIFY(ed.isModified());
+        QVERIFY(ed.applyUserValue(1, "10"));
+        QVERIFY(!ed.isModified());
+        QVERIFY(ed.insertModule(In2).ok());
+        QVERIFY(ed.isModified());
+        ed.removeAll();
+        QVERIFY(!ed.isModified());
+        ed.gsd().Use_Usr_PRM_Manually = true;
+        QVERIFY(ed.isModified());
     }
 
     void valueListsAndTexts()

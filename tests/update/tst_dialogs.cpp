@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -19,6 +21,7 @@
 #include "ui/stepactions.h"
 #include "ui/updatedialogs.h"
 #include "update/cmdline.h"
+#include "update/toolresult.h"
 #include "xml/xmldoc.h"
 
 namespace {
@@ -34,9 +37,10 @@ public:
     }
 };
 
-// A fake tool in AppDir that records its arguments (one per line) and may
-// sleep a while.
-void writeFakeTool(const QString& dir, const QString& name, double sleepSeconds = 0)
+// A fake tool in AppDir that records its arguments (one per line), may sleep
+// a while, print some lines and end with an exit code.
+void writeFakeTool(const QString& dir, const QString& name, double sleepSeconds = 0, int exitCode = 0,
+                   const QByteArray& output = {})
 {
     QFile f(QDir(dir).filePath(name));
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -44,6 +48,9 @@ void writeFakeTool(const QString& dir, const QString& name, double sleepSeconds 
                    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n";
     if (sleepSeconds > 0)
         s += "sleep " + QByteArray::number(sleepSeconds) + "\n";
+    if (!output.isEmpty())
+        s += "printf '" + output + "'\n";
+    s += "exit " + QByteArray::number(exitCode) + "\n";
     f.write(s);
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
@@ -69,6 +76,10 @@ struct Fixture {
     {
         appDir = tmp.filePath("Pragmor Tools");
         QDir().mkpath(appDir + "/PROJECTS/Plant 1/bin");
+        QDir().mkpath(appDir + "/MASTER");
+        QFile image(appDir + "/MASTER/" + firmwareImageName(type));
+        if (image.open(QIODevice::WriteOnly))
+            image.write("firmware");
         state = std::make_unique<AppState>(type, appDir);
         state->setConfigDir(appDir + "/PROJECTS/Plant 1");
         state->set_files();
@@ -138,7 +149,7 @@ private slots:
         QVERIFY(!get<QPushButton>(&dlg, "Btn_Update")->isVisible());
 
         get<QPushButton>(&dlg, "Btn_Ping")->click();
-        QCOMPARE(get<QLabel>(&dlg, "L_Status")->text(), LT(159));
+        QVERIFY(get<QLabel>(&dlg, "L_Status")->text().startsWith(LT(159) + " ("));  // and the round-trip time
         get<QPushButton>(&dlg, "Btn_Next")->click();
         QVERIFY(prompter.shown.isEmpty());
         QVERIFY(get<QPushButton>(&dlg, "Btn_Update")->isVisible());
@@ -148,8 +159,10 @@ private slots:
         for (int i = 0; i < 4; ++i)
             get<QCheckBox>(&dlg, boxes[i])->setChecked(flagBits & (1 << i));
         get<QPushButton>(&dlg, "Btn_Update")->click();
-        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.lastText()));
         QCOMPARE(dlg.lastRun().status, ProgramRun::Status::Finished);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.lastKind(), QStringLiteral("information"));
+        QCOMPARE(prompter.lastText(), QStringLiteral("Update completed: %1 ended successfully.").arg(tool));
 
         const UpdateFlags flags{bool(flagBits & 1), bool(flagBits & 2), bool(flagBits & 4), bool(flagBits & 8)};
         if (usesEthernetJobFile(type)) {
@@ -169,6 +182,7 @@ private slots:
     void ethernetIpPage()
     {
         Fixture fx(2);
+        writeFakeTool(fx.appDir, "TCP_31300_Update.exe");
         fx.state->settings.ipAddress = "192.168.0.256";  // not valid: not pre-filled
         ScriptedPrompter prompter;
         auto echo = std::make_shared<FakeEcho>();
@@ -220,7 +234,7 @@ private slots:
         get<QPushButton>(&dlg, "Btn_Ping")->click();
         QVERIFY(pingDisabledWhileWaiting);
         QVERIFY(get<QPushButton>(&dlg, "Btn_Ping")->isEnabled());
-        QCOMPARE(get<QLabel>(&dlg, "L_Status")->text(), LT(159));
+        QVERIFY(get<QLabel>(&dlg, "L_Status")->text().startsWith(LT(159)));
         saveShot(&dlg, "TFBootTCP-ip-page-found");
         get<QPushButton>(&dlg, "Btn_Next")->click();
         QCOMPARE(fx.state->settings.ipAddress, QStringLiteral("10.0.0.7"));
@@ -240,9 +254,95 @@ private slots:
         QVERIFY(get<QCheckBox>(&dlg, "CB_Firmware")->isChecked());
     }
 
-    void missingToolIsReported()
+    // A missing tool or firmware image is named, with its folder, as soon as
+    // the dialog opens; Update then refuses to start.
+    void missingFilesAreNamedAtOpening_data()
     {
-        Fixture fx(3);
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("toolThere");
+        QTest::addColumn<bool>("imageThere");
+        QTest::newRow("type 3, no tool") << 3 << false << true;
+        QTest::newRow("type 3, no image") << 3 << true << false;
+        QTest::newRow("type 7, neither") << 7 << false << false;
+        QTest::newRow("type 12, no image") << 12 << true << false;
+        QTest::newRow("type 13, no tool") << 13 << false << true;
+    }
+    void missingFilesAreNamedAtOpening()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, toolThere);
+        QFETCH(bool, imageThere);
+        Fixture fx(type);
+        fx.state->settings.ipAddress = "127.0.0.1";
+        const QString tool = updateToolName(type);
+        const QString image = firmwareImageName(type);
+        if (toolThere)
+            writeFakeTool(fx.appDir, tool);
+        if (!imageThere)
+            QFile::remove(fx.appDir + "/MASTER/" + image);
+        ScriptedPrompter prompter;
+        std::unique_ptr<QDialog> dlg;
+        if (type == 12) {
+            auto* d = new TFBootCAN(*fx.state);
+            d->setPrompter(&prompter);
+            d->setPortLister([] { return QStringList{"COM4"}; });
+            dlg.reset(d);
+        } else if (type == 13) {
+            auto* d = new TFBoot(*fx.state);
+            d->setPrompter(&prompter);
+            d->setPortLister([] { return QStringList{"COM4"}; });
+            dlg.reset(d);
+        } else {
+            auto* d = new TFBootTCP(*fx.state, nullptr, std::make_shared<FakeEcho>());
+            d->setPrompter(&prompter);
+            dlg.reset(d);
+        }
+        dlg->show();
+        QTRY_COMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.lastKind(), QStringLiteral("warning"));
+        const QString text = prompter.lastText();
+        QCOMPARE(text.contains("\"" + tool + "\": put it in the folder " + QDir::toNativeSeparators(fx.appDir)),
+                 !toolThere);
+        QCOMPARE(text.contains("\"" + image + "\": put it in the folder " +
+                               QDir::toNativeSeparators(fx.appDir + "/MASTER")),
+                 !imageThere);
+
+        // Update refuses with the same message, and starts nothing.
+        if (type != 13) {
+            if (type != 12)
+                get<QPushButton>(dlg.get(), "Btn_Ping")->click();
+            get<QPushButton>(dlg.get(), "Btn_Next")->click();
+        }
+        get<QPushButton>(dlg.get(), "Btn_Update")->click();
+        QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
+        QCOMPARE(prompter.lastText(), text);
+        QCOMPARE(recordedArgs(fx.appDir), QStringList{"<not run>"});
+    }
+
+    // The end of the tool is reported: success, or the exit code and the
+    // tool's last output line.
+    void toolResultIsShown_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("success") << 0 << QByteArray("connecting\\ndone\\n") << "information"
+                                 << "Update completed: TCP_31300_Update.exe ended successfully.";
+        QTest::newRow("failure with output")
+            << 3 << QByteArray("connecting\\nflash write failed at 0x8000\\n\\n") << "error"
+            << "Error!!! Update failed: TCP_31300_Update.exe ended with exit code 3.\nflash write failed at 0x8000";
+        QTest::newRow("failure, silent") << 1 << QByteArray() << "error"
+                                         << "Error!!! Update failed: TCP_31300_Update.exe ended with exit code 1.";
+    }
+    void toolResultIsShown()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        Fixture fx(2);
+        writeFakeTool(fx.appDir, "TCP_31300_Update.exe", 0, exitCode, output);
         fx.state->settings.ipAddress = "127.0.0.1";
         ScriptedPrompter prompter;
         TFBootTCP dlg(*fx.state, nullptr, std::make_shared<FakeEcho>());
@@ -251,8 +351,50 @@ private slots:
         get<QPushButton>(&dlg, "Btn_Ping")->click();
         get<QPushButton>(&dlg, "Btn_Next")->click();
         get<QPushButton>(&dlg, "Btn_Update")->click();
-        QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
-        QVERIFY(prompter.lastText().contains(QDir(fx.appDir).filePath("TCP_31400_Update.exe")));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.lastKind(), kind);
+        QCOMPARE(prompter.lastText(), text);
+        QCOMPARE(dlg.lastRun().exitCode, exitCode);
+    }
+
+    // The update result as the user sees it (with PRAGMOR_SCREENSHOT_DIR set).
+    void updateResultScreenshot()
+    {
+        const QString dir = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
+        for (int failed = 0; failed < 2; ++failed) {
+            Fixture fx(2);
+            writeFakeTool(fx.appDir, "TCP_31300_Update.exe", 0, failed ? 4 : 0,
+                          failed ? QByteArray("Device 192.168.2.205: no answer from the boot loader") : QByteArray());
+            fx.state->settings.ipAddress = "127.0.0.1";
+            TFBootTCP dlg(*fx.state, nullptr, std::make_shared<FakeEcho>());
+            dlg.show();
+            QApplication::setActiveWindow(&dlg);
+            get<QPushButton>(&dlg, "Btn_Ping")->click();
+            get<QPushButton>(&dlg, "Btn_Next")->click();
+            // The real message box, grabbed under the dialog and closed.
+            std::function<void()> grabBox;
+            grabBox = [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || box->text().isEmpty()) {
+                    QTimer::singleShot(50, grabBox);
+                    return;
+                }
+                QPixmap picture = dlg.grab();
+                const QPixmap message = box->grab();
+                QPixmap both(qMax(picture.width(), message.width()), picture.height() + message.height());
+                both.fill(Qt::white);
+                QPainter p(&both);
+                p.drawPixmap(0, 0, picture);
+                p.drawPixmap(0, picture.height(), message);
+                p.end();
+                both.save(QDir(dir).filePath(failed ? "update-result-failed.png" : "update-result-success.png"));
+                box->accept();
+            };
+            QTimer::singleShot(50, grabBox);
+            get<QPushButton>(&dlg, "Btn_Update")->click();
+        }
     }
 
     void busyIndicatorWhileToolRuns()
@@ -278,7 +420,7 @@ private slots:
         QCOMPARE(modal, QStringLiteral("ToolBusyIndicator"));
         QVERIFY(label.startsWith("CAN_32300_Update.exe\n0:0"));
         QCOMPARE(dlg.lastRun().status, ProgramRun::Status::Finished);
-        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(prompter.lastKind(), QStringLiteral("information"));
     }
 
     void canDialog()
@@ -418,7 +560,34 @@ private slots:
         edit->setText("letters");
         get<QPushButton>(&dlg, "Btn_Ping")->click();
         QCOMPARE(kinds, (QList<int>{0, 1, 2}));
-        QCOMPARE(messages, (QStringList{LT(103), LT(105), LT(107)}));
+        QCOMPARE(messages.size(), 3);
+        // Found: the round-trip time follows the message.
+        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(LT(103)) + " \\(\\d+ ms\\)$")
+                     .match(messages[0])
+                     .hasMatch(),
+                 qPrintable(messages[0]));
+        QCOMPARE(messages.mid(1), (QStringList{LT(105), LT(107)}));
+
+        // Cancel while a ping waits: the dialog closes at once and nothing
+        // shows up afterwards.
+        echo->reply = EchoReply{EchoReply::Kind::Reply, 1024, {}};
+        echo->delayMs = 3000;
+        edit->setText("127.0.0.1");
+        QElapsedTimer clock;
+        clock.start();
+        QTimer::singleShot(100, [&] { get<QPushButton>(&dlg, "Btn_Cancel")->click(); });
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(!dlg.isVisible());
+        QTest::qWait(50);
+        QCOMPARE(kinds.size(), 3);
+        // The next opening pings normally again.
+        echo->delayMs = 0;
+        dlg.show();
+        edit->setText("127.0.0.1");
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        QCOMPARE(kinds.size(), 4);
+        QCOMPARE(kinds.last(), 0);
 
         // No configuration open: the all-ones address.
         dlg.hide();
