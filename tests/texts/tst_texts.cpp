@@ -15,7 +15,7 @@ namespace {
 // Blocks of indexes that hold no text of their own (a single blank).
 constexpr std::pair<int, int> kReserved[] = {
     {1142, 1199}, {1239, 1299}, {1330, 1399}, {1452, 1499}, {1522, 1599},
-    {1606, 1699}, {1806, 2099}, {2199, 2199}, {2278, 2279}, {2290, 2299}, {2304, 2399},
+    {1606, 1699}, {1806, 2099}, {2199, 2199}, {2272, 2299}, {2304, 2399},
 };
 
 // Parts of the reserved blocks where the program keeps texts of its own (the
