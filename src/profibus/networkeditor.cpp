@@ -234,11 +234,11 @@ int NetworkEditor::lowestFreeModbusId(int fallback) const
 CheckResult NetworkEditor::check() const
 {
     // The editor's message also names the shared address or identifier.
-    int clash = 0;
+    int clash = -1;  // set by the two pair checks only
     CheckResult r = checkNetwork(type(), net_.Devices, profibusMasterAddress(app_.files().pargen, type()), &clash);
-    if (r.textIndex == 188)
+    if (r.textIndex == 188 && clash >= 0)
         r.suffix += QStringLiteral(" (ID %1)").arg(clash);
-    else if (r.textIndex == 190)
+    else if (r.textIndex == 190 && clash >= 0)
         r.suffix += QStringLiteral(" (ID Modbus %1)").arg(clash);
     return r;
 }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "gsdstandin.h"
+
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -415,6 +417,7 @@ void TestBacnetObjects::cliCheck()
     net.Devices = {slave(3, "First", 4, 4), slave(9, "Second", 2, 2)};
     net.Devices[1].BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2")};
     QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(writeStandInGsd(dir.path(), net.Devices[0].Nome_GDS));
     Run r = cli({"check", dir.path(), "--type", "7"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QString("OK\n"));

@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "gsdstandin.h"
+
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "mapping/tables.h"
@@ -370,6 +372,7 @@ void TestCanopenTables::cliCheck()
         d.Num_Out = 4;
         net.Devices = {d};
         QVERIFY(net.Salva_XML(networkFiles(state)));
+        QVERIFY(writeStandInGsd(configDir, d.Nome_GDS));
         if (!table.isEmpty()) {
             const TableSpec* spec = findTableSpec(table);
             QVERIFY(xmlio::writeFileAtomically(QDir(configDir).filePath(spec->fileName),

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "gsdstandin.h"
+
 #include "app/langtext.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
@@ -105,6 +107,7 @@ private slots:
                                  dir.filePath("BACnet_SetAccess.xml"), dir.filePath("IEC61850_Variables.xml"),
                                  dir.filePath("MQTT_Set_Topic.xml")};
         QVERIFY(net.Salva_XML(files));
+        QVERIFY(writeStandInGsd(dir.path(), "s.gsd"));
         const Run r = cli({"check", dir.path(), "--type", QString::number(type)});
         QCOMPARE(r.out, expected);
         QCOMPARE(r.code, expected == "OK\n" ? 0 : 1);

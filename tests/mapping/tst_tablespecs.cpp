@@ -117,6 +117,7 @@ private slots:
         if (spec.embedded)
             QSKIP("stored inside Net_Profi.xml by the network model");
         TableData data = parseFixture(spec, fixture(id));
+        QCOMPARE(data.groups.size(), spec.groups.size());
         for (int g = 0; g < spec.groups.size(); ++g) {
             if (data.groups[g].isEmpty())
                 continue;
@@ -175,6 +176,7 @@ private slots:
         if (spec.embedded)
             QSKIP("stored inside Net_Profi.xml by the network model");
         const TableData data = parseFixture(spec, fixture(id));
+        QCOMPARE(data.groups.size(), spec.groups.size());
         const CheckContext ctx = roomyContext(spec);
         int tried = 0;
         for (int g = 0; g < spec.groups.size(); ++g) {

@@ -182,7 +182,9 @@ private slots:
             LangText::set(i, QStringLiteral("#"));
         QVERIFY(LangText::applyFile(languageDir() + QStringLiteral("/English.lng")));
         for (int i = 0; i < LangText::kReplaceableBound; ++i) {
-            const QString expected = isReserved(i) ? QStringLiteral("#") : LangText::defaultText(i);
+            // A reserved entry without a text of its own is not in the file.
+            const bool blank = isReserved(i) && LangText::defaultText(i) == QLatin1String(" ");
+            const QString expected = blank ? QStringLiteral("#") : LangText::defaultText(i);
             QVERIFY2(LT(i) == expected, qPrintable(QStringLiteral("entry %1: '%2'").arg(i).arg(LT(i))));
         }
     }
