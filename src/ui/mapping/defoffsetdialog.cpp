@@ -33,6 +33,7 @@ TFDefine_Offset::TFDefine_Offset(AppState& state, QWidget* parent) : QDialog(par
     slaves_->setSelectionBehavior(QAbstractItemView::SelectRows);
     slaves_->setSelectionMode(QAbstractItemView::SingleSelection);
     slaves_->horizontalHeader()->setStretchLastSection(true);
+    slaves_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     slaves_->setMinimumHeight(130);
     slaves_->setMaximumHeight(170);
     connect(slaves_, &QTableWidget::currentCellChanged, this, [this](int row) { showSlave(row); });
