@@ -95,8 +95,3 @@ bool stepNeedsConfiguration(Step step)
 {
     return step != S::NewConfiguration && step != S::OpenConfiguration;
 }
-
-QString notAvailableText()
-{
-    return QStringLiteral("This function is not available yet.");
-}

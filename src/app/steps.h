@@ -47,5 +47,3 @@ QString stepLabelText(int number);
 // but New and Open Configuration.
 bool stepNeedsConfiguration(Step step);
 
-// Shown by every function whose window is not built yet.
-QString notAvailableText();

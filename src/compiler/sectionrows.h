@@ -21,7 +21,7 @@ namespace bank {
 class RowReader {
 public:
     RowReader(QString file, QString table, int index, QDomElement row);
-    // A row of group `group` of a table spec; the column overloads below read
+    // A row of group `group` of a table declaration; the column overloads below read
     // its attributes by column index.
     RowReader(const mapping::TableSpec& spec, int group, int index, QDomElement row);
 
@@ -38,7 +38,7 @@ public:
     // "Y" after trimming, in any letter case.
     bool yesAnyCase(const QString& attribute) const;
 
-    // By column of the spec the reader was made with.
+    // By column of the declaration the reader was made with.
     QString text(int column) const { return text(attribute(column)); }
     bool has(int column) const { return has(attribute(column)); }
     qint64 required(int column) const { return required(attribute(column)); }

@@ -52,7 +52,7 @@ struct Loaded {
 };
 
 // The model from the rows of PDO_Access.xml and SDO_Server_Access.xml (groups
-// as in their specs; an empty TableData stands for a missing file). Stops at
+// as in their declarations; an empty TableData stands for a missing file). Stops at
 // the first row that cannot be described: an Index, SubIndex or NByte that is
 // not a number, an Index outside 0x2000-0x5FFF, a SubIndex 0, 255 or outside
 // 0-255, an Index/SubIndex pair used twice, a Dimension outside 1-8, more than

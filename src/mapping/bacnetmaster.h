@@ -1,7 +1,7 @@
 #pragma once
 // The BACnet client access table of converter type 9 (BACnet_Master_Access.xml):
 // the objects the converter reads from remote BACnet devices and the values it
-// writes to them. The spec itself is bacnetMasterAccessSpec() in tables.h; this
+// writes to them. The declaration itself is bacnetMasterAccessSpec() in tables.h; this
 // header holds the table's own vocabulary (object types, properties, data
 // types), the BACnet type of the settings that shapes the address column, and
 // the byte count the editor shows as a hint.

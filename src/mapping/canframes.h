@@ -2,7 +2,7 @@
 // The CAN frames of a slave (converter types 11 and 12): receive frames whose
 // data bytes go to output bytes of the slave, send frames whose data bytes
 // come from its input bytes. The frames live in the slave's element of
-// Net_Profi.xml; these specs drive the frame tables and their checks.
+// Net_Profi.xml; these declarations drive the frame tables and their checks.
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces shared by the CANopen table specs (PDO_Access.xml,
+// Pieces shared by the CANopen table declarations (PDO_Access.xml,
 // SDO_Client_Access.xml, SDO_Server_Access.xml).
 
 #include "mapping/tablespec.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The typed records of the per-slave lists (TBACnet_Rule, TIEC61850_Server,
-// TMQTT_Publish, TMQTT_Subscribe) and the rows of their table spec: one field
-// per spec column, in column order, null for the slave column.
+// TMQTT_Publish, TMQTT_Subscribe) and the rows of their table declaration: one field
+// per declaration column, in column order, null for the slave column.
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // The generic engine over a TableSpec: read a table file into rows, write rows
-// back (attribute order from the spec), find rows lost after a gap, and run a
+// back (attribute order from the declaration), find rows lost after a gap, and run a
 // table's check. Rows are lists of cell texts in column order, kept exactly
 // as read or typed.
 
@@ -20,7 +20,7 @@ namespace mapping {
 
 using Rows = QList<QStringList>;
 
-// The rows of every group of one table (groups in spec order).
+// The rows of every group of one table (groups in declaration order).
 struct TableData {
     QList<Rows> groups;
 };
@@ -62,7 +62,7 @@ QStringList rowFrom(const Group& group, const QDomElement& row);
 int usedRows(const Group& group, const Rows& rows);
 // Rows the check visits: those before the first empty key.
 int checkedRows(const Group& group, const Rows& rows);
-// One `row` element with the group's stored attributes in spec order.
+// One `row` element with the group's stored attributes in declaration order.
 xmlio::RowElement rowElement(const Group& group, const QStringList& cells);
 // The element of a group holding `rows` (each group up to its first empty key).
 xmlio::RowElement groupElement(const Group& group, const Rows& rows);

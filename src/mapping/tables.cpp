@@ -1,4 +1,4 @@
-// The list of every table file. A new table adds its spec function here,
+// The list of every table file. A new table adds its declaration function here,
 // in the order of the main window's steps (checks run in this order).
 
 #include "mapping/tables.h"

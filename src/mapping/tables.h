@@ -1,5 +1,5 @@
 #pragma once
-// The table files of the program: one spec per file (one source file each)
+// The table files of the program: one declaration per file (one source file each)
 // and the helpers that belong to a single table.
 
 #include <QDateTime>

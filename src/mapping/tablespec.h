@@ -5,7 +5,7 @@
 // every table from this declaration; the generic editor (ui/mapping) shows it.
 //
 // A table's own rules (checks that need more than a column's kind and range)
-// are small functions registered beside its spec as check steps.
+// are small functions registered beside its declaration as check steps.
 
 #include <QList>
 #include <QString>
@@ -65,7 +65,7 @@ struct Column {
     bool isCompiledYes(const QString& text) const;
 };
 
-// The spec's column `index` of group `group` (for readers outside the engine).
+// The declaration's column `index` of group `group` (for readers outside the engine).
 const Column& columnAt(const struct TableSpec& spec, int group, int index);
 
 struct TableData;
@@ -186,8 +186,8 @@ struct TableSpec {
     bool hasType(ConverterType t) const { return types.contains(t); }
 
     // Where the communication settings shape the table (a column retitled or
-    // hidden, another key column): the spec to use for `context`. Empty: this
-    // spec as it stands.
+    // hidden, another key column): the declaration to use for `context`. Empty: this
+    // declaration as it stands.
     std::function<const TableSpec&(const CheckContext&)> shapedFor;
     const TableSpec& shaped(const CheckContext& context) const { return shapedFor ? shapedFor(context) : *this; }
 };

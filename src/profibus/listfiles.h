@@ -27,7 +27,7 @@ QByteArray mqttBytes(const QList<Device>& devices);
 mapping::TableData bacnetRows(const Device& device);
 void setBacnetRows(Device& device, const mapping::TableData& rows);
 // The rows of the per-slave table `spec` that `device` holds, one row list per
-// group of the spec (the slave column holds the device's ID). Empty for a
+// group of the declaration (the slave column holds the device's ID). Empty for a
 // table that is not per slave.
 mapping::TableData slaveRows(const mapping::TableSpec& spec, const Device& device);
 // Replaces the device's lists of `spec` with the rows of each group up to its

@@ -32,13 +32,10 @@ namespace {
 
 // Which button of the per-type group does what.
 enum class TypeAction {
-    NotAvailable,
     SdoServer,
     SdoClient,
     PdoAccess,
     EdsFile,
-    SlaveNotAvailable,
-    SlaveOrLineNotAvailable,
     CanReceiveFrames,
     CanReceiveInfo,
     CanSendFrames,
@@ -187,17 +184,6 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
                     break;
                 case TypeAction::EdsFile:
                     writeEdsFile();
-                    break;
-                case TypeAction::SlaveNotAvailable:
-                    if (selectedSlave() >= 0)
-                        notAvailable();
-                    break;
-                case TypeAction::SlaveOrLineNotAvailable:
-                    if (selectedSlave(true) >= 0)
-                        notAvailable();
-                    break;
-                case TypeAction::NotAvailable:
-                    notAvailable();
                     break;
                 case TypeAction::CanReceiveFrames:
                 case TypeAction::CanSendFrames:
@@ -493,7 +479,3 @@ void TFPROFI_Network::writeEdsFile()
     prompter().information(LT(1829) + QDir::toNativeSeparators(path));
 }
 
-void TFPROFI_Network::notAvailable()
-{
-    prompter().information(QStringLiteral("This function is not available yet."));
-}

@@ -94,7 +94,6 @@ public:
 private:
     int selectedSlave(bool acceptChildLine = false) const;
     void rebuildTree(int select = -1);
-    void notAvailable();
     // "Receive CAN Frames", "Info Receive CAN", "Send CAN Frames", "Info Send CAN".
     void editCanFrames(bool send, bool info);
     // What the GSD reader dropped from the file just opened, as one warning.

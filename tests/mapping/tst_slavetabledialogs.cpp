@@ -56,7 +56,7 @@ struct Fixture {
     }
 };
 
-// Writes cells of grid row `row` (1-based) in spec column order.
+// Writes cells of grid row `row` (1-based) in declaration column order.
 void type(TableModel* m, int row, const QMap<int, QString>& cells)
 {
     for (auto it = cells.begin(); it != cells.end(); ++it) {

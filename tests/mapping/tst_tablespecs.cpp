@@ -1,4 +1,4 @@
-// What every table file shares, over every registered table spec: a stored
+// What every table file shares, over every registered table declaration: a stored
 // file reads and writes back to the same bytes, the first empty key ends a
 // table, a missing attribute reads as its column says, and the check stops
 // at the first failing row with its own message.

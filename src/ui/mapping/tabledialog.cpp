@@ -160,7 +160,7 @@ void TableDialog::setViewMode(bool on)
 
 void TableDialog::showNamedButtons()
 {
-    // A spec that names fewer buttons than the six has only those.
+    // A declaration that names fewer buttons than the six has only those.
     const QList<QPushButton*> buttons = {ok_, cancel_, delete_, insert_, copy_, paste_};
     for (int i = 0; i < buttons.size(); ++i)
         buttons[i]->setVisible(spec_.buttons.isEmpty() || i < spec_.buttons.size());

@@ -51,7 +51,7 @@ public:
     // View mode: read-only cells, the slave column shown, only OK.
     void setViewMode(bool on);
 
-    // Extra rules run after the spec's check (for example across pages).
+    // Extra rules run after the declaration's check (for example across pages).
     std::function<std::optional<mapping::TableError>(const mapping::TableData&)> extraCheck;
     // Warnings shown on OK without refusing (for example unusable certificates).
     std::function<QStringList(const mapping::TableData&)> warnings;

@@ -1,6 +1,6 @@
 #pragma once
-// The grid of one row group of a table spec: column 0 is the row number
-// ("N"), columns 1 … n are the spec's columns. The rows are kept in a
+// The grid of one row group of a table declaration: column 0 is the row number
+// ("N"), columns 1 … n are the declaration's columns. The rows are kept in a
 // RowTable, so the row operations and the one row clipboard are those of
 // every table editor.
 
@@ -35,7 +35,7 @@ public:
     // the grid grows to hold rows beyond its row count (a read-only overview
     // never hides stored rows); otherwise they are cut.
     void setRows(const mapping::Rows& rows, bool keepAll = false);
-    // Every grid row, cells in spec column order.
+    // Every grid row, cells in declaration column order.
     mapping::Rows rows() const;
     void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly_; }
@@ -52,8 +52,8 @@ public:
     // The number shown in column 0 for grid row 1 (the byte grids count from 0),
     // and the caption of column 0 (-1: "N").
     void setRowNumbering(int first, int caption);
-    // The entries a cell editor offers for spec column `column`: set at run
-    // time (positions inside the edited slave's data), or the spec's choices.
+    // The entries a cell editor offers for declaration column `column`: set at run
+    // time (positions inside the edited slave's data), or the declaration's choices.
     void setChoices(int column, const QStringList& choices);
     QStringList choicesOf(int modelColumn) const;
     bool hasChoices(int modelColumn) const;
@@ -62,7 +62,7 @@ public:
     using CellHint = std::function<QString(int column, const QString& text)>;
     void setCellHint(CellHint hint) { hint_ = std::move(hint); }
     // The same for hints that depend on other cells of the row (`cells` in
-    // spec column order).
+    // declaration column order).
     using RowCellHint = std::function<QString(const QStringList& cells, int column)>;
     void setRowCellHint(RowCellHint hint) { rowHint_ = std::move(hint); }
 
