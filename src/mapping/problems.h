@@ -1,0 +1,44 @@
+#pragma once
+// Every problem of a stored configuration at once: the errors the editors'
+// checks find (each row of each table, not only the first failure) and the
+// warnings that do not stop a compile (a slave no table uses, an output byte
+// written from two rows, a mapping step never saved, a certificate that is no
+// valid or current certificate). `pragmor-cli check --all`, the problems list
+// the program shows before it compiles and the configuration report use it.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "app/appstate.h"
+
+namespace mapping {
+
+struct Problem {
+    enum class Severity { Error, Warning };
+    Severity severity = Severity::Error;
+    // Where: the file, the slave (station address) the problem belongs to,
+    // the table declaration's id ("pargen" and "network" for the settings and
+    // the network), the row group's element, the 1-based row and the column's
+    // attribute. Empty / -1 where a problem is not about one of them.
+    QString file;
+    std::optional<int> slave;
+    QString table;
+    QString group;
+    int row = -1;
+    QString column;
+    QString message;  // as the editor shows it (several lines possible)
+
+    bool isError() const { return severity == Severity::Error; }
+    // "error: Net_Profi.xml, slave 5, BACnet_in_Read row 3, Position: text"
+    // (the message's line breaks become blanks).
+    QString line() const;
+};
+
+// Every problem, in the order of the checks (settings, network, the tables
+// in step order), then the warnings.
+QList<Problem> collectProblems(const AppState& state);
+bool hasErrors(const QList<Problem>& problems);
+
+}  // namespace mapping
