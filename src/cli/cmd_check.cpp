@@ -1,62 +1,34 @@
-// pragmor-cli check CONFIGDIR --type N: the checks the editors run on OK,
-// applied to the files stored in a configuration folder.
-//   exit 0: every check passed ("OK")
-//   exit 1: the first failing check's message, as the editor shows it
+// pragmor-cli check CONFIGDIR --type N [--all]: the checks the editors run on
+// OK, applied to the files stored in a configuration folder.
+//   exit 0: every check passed ("OK"; with --all: no error, the warnings
+//           printed, nothing at all for a clean configuration)
+//   exit 1: the first failing check's message, as the editor shows it (with
+//           --all: every problem, one a line, and at least one is an error)
 //   exit 2: a file is missing or unreadable, or the arguments are wrong
 
-#include <QDir>
-#include <QFileInfo>
-
-#include <algorithm>
-
 #include "cli/command.h"
+#include "cli/configargs.h"
 #include "mapping/configchecks.h"
+#include "mapping/problems.h"
 
 namespace {
 
-int usageError(const QString& why)
-{
-    cliErr() << "pragmor-cli check: " << why << "\n"
-             << "usage: pragmor-cli check CONFIGDIR --type N\n";
-    return 2;
-}
+constexpr const char* kUsage = "check CONFIGDIR --type N [--all]";
 
 int runCheck(const QStringList& args)
 {
-    QString dir;
-    int type = -1;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (a == QLatin1String("--type")) {
-            if (i + 1 >= args.size())
-                return usageError(QStringLiteral("--type needs a number"));
-            bool ok = false;
-            type = args.at(++i).toInt(&ok, 10);
-            if (!ok || !isValidConverterType(type))
-                return usageError(QStringLiteral("converter type must be 0-15, not '%1'").arg(args.at(i)));
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("unknown option '%1'").arg(a));
-        } else if (dir.isEmpty()) {
-            dir = a;
-        } else {
-            return usageError(QStringLiteral("more than one configuration folder given"));
-        }
-    }
-    if (dir.isEmpty())
-        return usageError(QStringLiteral("no configuration folder given"));
-    if (type < 0)
-        return usageError(QStringLiteral("no converter type given (--type N)"));
-    const QFileInfo info(dir);
-    if (!info.isDir()) {
-        cliErr() << dir << ": not a configuration folder\n";
+    ConfigArgs a;
+    if (!parseConfigArgs(args, "check", kUsage, {QStringLiteral("--all")}, {}, a))
         return 2;
+    const AppState state = a.state();
+
+    if (a.has("--all")) {
+        bool fileError = false;
+        const QList<mapping::Problem> problems = mapping::collectProblems(state, &fileError);
+        for (const mapping::Problem& p : problems)
+            cliOut() << p.line() << "\n";
+        return fileError ? 2 : mapping::hasErrors(problems) ? 1 : 0;
     }
-
-    const QString abs = QDir::cleanPath(info.absoluteFilePath());
-    AppState state(type, QFileInfo(abs).dir().path());
-    state.setConfigDir(abs);
-    state.set_files();
-
     const ConfigCheckOutcome out = runConfigChecks(state);
     switch (out.status) {
     case ConfigCheckOutcome::Status::Ok:
@@ -72,7 +44,8 @@ int runCheck(const QStringList& args)
     return 0;
 }
 
-const CliRegistration reg{{"check", "check CONFIGDIR --type N",
-                           "run the editors' checks on a stored configuration", runCheck}};
+const CliRegistration reg{{"check", kUsage,
+                           "run the editors' checks on a stored configuration (--all: every problem and warning)",
+                           runCheck}};
 
 }  // namespace

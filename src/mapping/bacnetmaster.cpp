@@ -167,6 +167,7 @@ TableSpec buildSpec(int bacnetType)
     s.root = QStringLiteral("BACnet_Master_Access");
     s.version = QStringLiteral("1.000");
     s.types = {9};
+    s.mapping = true;
     s.windowTitle = 878;
     s.title = 879;
     s.buttons = {880, 881, 882, 883};

@@ -158,6 +158,18 @@ Group gridGroup(bool write)
     g.errorRow = 432;
     g.deleteQuestion = 431;
     g.checks = gridChecks(write);
+    // The binary object uses one bit of the byte at Position, the others
+    // Length bytes from it; read rules read the slave's input data, write
+    // rules write its output data.
+    g.uses = [write](const RowView& row, const CheckContext& ctx) -> QList<ByteUse> {
+        if (!ctx.slave)
+            return {};
+        const SlaveData data = write ? SlaveData::Output : SlaveData::Input;
+        const auto position = parseCellInteger(row.cell(col::Position));
+        if (sameType(row.cell(col::DataType), bacnetBinaryType(write)))
+            return ByteUse::span(ctx.slave->id, data, position, 1, int(parseCellInteger(row.cell(col::Bit)).value_or(-1)));
+        return ByteUse::span(ctx.slave->id, data, position, parseCellInteger(row.cell(col::Length)).value_or(0));
+    };
     return g;
 }
 
@@ -227,6 +239,7 @@ const TableSpec& bacnetObjectsSpec()
         s.root = QStringLiteral("BACnet_to_Modbus");
         s.version = QStringLiteral("1.201");
         s.types = {7};
+        s.mapping = true;
         s.slaveAttribute = QStringLiteral("ID_PROFIBUS");
         s.windowTitle = 410;
         s.title = 411;

@@ -41,6 +41,7 @@ TableSpec frameSpec(bool send)
     s.root = QStringLiteral("NETWORK_PROFIBUS");
     s.embedded = true;
     s.types = {11, 12};
+    s.mapping = true;
     s.windowTitle = send ? 1037 : 990;
     s.title = send ? 1037 : 990;
     const int b = send ? 1039 : 992;

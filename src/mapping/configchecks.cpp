@@ -2,36 +2,77 @@
 
 #include <QDir>
 
+#include "app/langtext.h"
 #include "compiler/gsdsource.h"
 #include "compiler/slavetable.h"
 #include "mapping/bacnetmaster.h"
+#include "mapping/defoffset.h"
 #include "mapping/tableengine.h"
 #include "params/pargen.h"
-#include "app/langtext.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
 #include "profibus/networkeditor.h"
 
 namespace {
 
+using mapping::Problem;
+
 // "Device "%1" (ID %2): " before the message of a slave's list.
 constexpr int kSlaveOfList = 1836;
 
-ConfigCheckOutcome checkPargen(const AppState& state)
+Problem place(QString file, QString table, std::optional<int> slave = std::nullopt)
+{
+    Problem p;
+    p.file = std::move(file);
+    p.table = std::move(table);
+    p.slave = slave;
+    return p;
+}
+
+bool fileError(const ConfigFailureSink& sink, const Problem& where, const QString& error)
+{
+    return sink({ConfigCheckOutcome::fileError(error), where});
+}
+
+bool failed(const ConfigFailureSink& sink, Problem where, CheckResult result)
+{
+    return sink({ConfigCheckOutcome::failed(std::move(result)), std::move(where)});
+}
+
+// A table error with its place.
+bool tableFailed(const ConfigFailureSink& sink, const QString& table, const mapping::TableError& e,
+                 std::optional<int> slave, const QString& before = {})
+{
+    Problem where = place(e.file, table, slave);
+    where.group = e.group;
+    where.row = e.row > 0 ? e.row : -1;
+    where.column = e.column;
+    CheckResult r = e.toCheckResult();
+    r.prefix = before + r.prefix;
+    return failed(sink, where, r);
+}
+
+void checkPargen(const AppState& state, const ConfigFailureSink& sink)
 {
     const QString& path = state.files().pargen;
+    const Problem where = place(QStringLiteral("pargen.xml"), QStringLiteral("pargen"));
     const pargen::ReadResult r = pargen::read(state.type(), path);
     switch (r.status) {
     case pargen::ReadStatus::NoFile:
-        return ConfigCheckOutcome::fileError(QStringLiteral("%1: file not found").arg(path));
+        fileError(sink, where, QStringLiteral("%1: file not found").arg(path));
+        return;
     case pargen::ReadStatus::Unreadable:
     case pargen::ReadStatus::Malformed:
-        return ConfigCheckOutcome::fileError(r.error);
+        fileError(sink, where, r.error);
+        return;
     case pargen::ReadStatus::Ok:
         break;
     }
-    const CheckResult c = pargen::Controllo_Dati(state.type(), r.values);
-    return c.ok() ? ConfigCheckOutcome::ok() : ConfigCheckOutcome::failed(c);
+    pargen::visitValueFailures(state.type(), r.values, [&](CheckResult c, const QString& field) {
+        Problem p = where;
+        p.column = field;
+        return failed(sink, p, std::move(c));
+    });
 }
 
 QString deviceName(const Device& d)
@@ -42,29 +83,38 @@ QString deviceName(const Device& d)
 // The network as its editor's OK checks it (duplicate addresses, a slave at
 // the master's address, Modbus identifiers, broadcast, the per-slave lists),
 // then every slave's GSD file as the compiler needs it: present in GSD_File
-// and a GSD file.
-ConfigCheckOutcome checkProfibusNetwork(const AppState& state)
+// and a GSD file; then each slave's lists as their editor checks them.
+void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
 {
+    const QString netFile = QStringLiteral("Net_Profi.xml");
+    const QString name = QStringLiteral("network");
     ProfibusNetwork net(state.type());
     const NetworkLoadResult r = net.Carica_XML(networkFiles(state));
-    if (!r.ok)
-        return ConfigCheckOutcome::fileError(r.error);
-    const CheckResult c =
-        checkNetwork(state.type(), net.Devices, profibusMasterAddress(state.files().pargen, state.type()));
-    if (!c.ok())
-        return ConfigCheckOutcome::failed(c);
+    if (!r.ok) {
+        fileError(sink, place(r.file.isEmpty() ? netFile : r.file, name), r.error);
+        return;
+    }
+    bool more = true;
+    visitNetworkFailures(state.type(), net.Devices, profibusMasterAddress(state.files().pargen, state.type()),
+                         [&](CheckResult c, std::optional<int> slave, int) {
+                             return more = failed(sink, place(netFile, name, slave), std::move(c));
+                         });
+    if (!more)
+        return;
 
     const GsdLoader load = defaultGsdLoader();
     for (const Device& d : net.Devices) {
         const QString path = bank::findGsdFile(state.configDir(), d.Nome_GDS);
-        if (path.isEmpty())
-            return ConfigCheckOutcome::fileError(
-                QStringLiteral("Net_Profi.xml: the GSD file \"%1\" of the %2 is missing from %3")
-                    .arg(d.Nome_GDS, deviceName(d), QDir::toNativeSeparators(state.files().gsdDir)));
         QString error;
-        if (!load(path, &error))
-            return ConfigCheckOutcome::fileError(
-                QStringLiteral("Net_Profi.xml: the GSD file of the %1 cannot be used: %2").arg(deviceName(d), error));
+        if (path.isEmpty())
+            error = QStringLiteral("Net_Profi.xml: the GSD file \"%1\" of the %2 is missing from %3")
+                        .arg(d.Nome_GDS, deviceName(d), QDir::toNativeSeparators(state.files().gsdDir));
+        else if (!load(path, &error))
+            error = QStringLiteral("Net_Profi.xml: the GSD file of the %1 cannot be used: %2").arg(deviceName(d), error);
+        else
+            continue;
+        if (!fileError(sink, place(netFile, name, d.ID), error))
+            return;
     }
     // Each slave's lists, as their editor checks them on OK for that slave;
     // the message names the slave before the editor's text.
@@ -79,14 +129,44 @@ ConfigCheckOutcome checkProfibusNetwork(const AppState& state)
             ctx.type = state.type();
             ctx.slave = mapping::SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
             ctx.slaves = slaves;
-            if (const auto e = mapping::checkTable(*spec, listfiles::slaveRows(*spec, d), ctx)) {
-                CheckResult r = e->toCheckResult();
-                r.prefix = LT(kSlaveOfList).arg(d.Model_N).arg(d.ID) + r.prefix;
-                return ConfigCheckOutcome::failed(r);
-            }
+            for (const mapping::TableError& e : mapping::checkTableAll(*spec, listfiles::slaveRows(*spec, d), ctx))
+                if (!tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(d.Model_N).arg(d.ID)))
+                    return;
         }
     }
-    return ConfigCheckOutcome::ok();
+}
+
+// Checks the stored file of one whole-network table.
+void checkStoredTable(const mapping::TableSpec& spec, const AppState& state, const ConfigFailureSink& sink)
+{
+    const mapping::ReadTable read = mapping::readTable(spec, QDir(state.configDir()).filePath(spec.fileName));
+    if (!read.ok()) {
+        fileError(sink, place(spec.fileName, spec.id), read.error->message());
+        return;
+    }
+    QString netError;
+    const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
+    if (!netError.isEmpty()) {
+        fileError(sink, place(spec.fileName, spec.id), netError);
+        return;
+    }
+    for (const mapping::TableError& e : mapping::checkTableAll(spec.shaped(ctx), read.data, ctx))
+        if (!tableFailed(sink, spec.id, e, std::nullopt))
+            return;
+}
+
+// The offsets are checked across the slaves, as their editor's OK does.
+void checkOffsets(const mapping::TableSpec& spec, const AppState& state, const ConfigFailureSink& sink)
+{
+    QString error;
+    const mapping::DefOffsetData data = mapping::openDefOffset(state.type(), state.configDir(), &error);
+    if (!error.isEmpty()) {
+        fileError(sink, place(spec.fileName, spec.id), error);
+        return;
+    }
+    mapping::visitOffsetFailures(state.type(), data, [&](CheckResult c, int slave) {
+        return failed(sink, place(spec.fileName, spec.id, slave), std::move(c));
+    });
 }
 
 }  // namespace
@@ -113,20 +193,6 @@ CheckContext networkContext(const AppState& state, QString* error)
     return ctx;
 }
 
-ConfigCheckOutcome checkStoredTable(const TableSpec& spec, const AppState& state)
-{
-    const ReadTable read = readTable(spec, QDir(state.configDir()).filePath(spec.fileName));
-    if (!read.ok())
-        return ConfigCheckOutcome::fileError(read.error->message());
-    QString netError;
-    const CheckContext ctx = networkContext(state, &netError);
-    if (!netError.isEmpty())
-        return ConfigCheckOutcome::fileError(netError);
-    if (const auto e = checkTable(spec.shaped(ctx), read.data, ctx))
-        return ConfigCheckOutcome::failed(e->toCheckResult());
-    return ConfigCheckOutcome::ok();
-}
-
 }  // namespace mapping
 
 QList<ConfigCheck> configChecks(ConverterType type)
@@ -140,17 +206,28 @@ QList<ConfigCheck> configChecks(ConverterType type)
     for (const mapping::TableSpec* spec : mapping::tableSpecsOf(type)) {
         if (spec->perSlave() || spec->embedded)
             continue;
-        checks.append({spec->id, [spec](const AppState& s) { return mapping::checkStoredTable(*spec, s); }});
+        if (!spec->repeat.isEmpty())
+            checks.append({spec->id, [spec](const AppState& s, const ConfigFailureSink& sink) {
+                               checkOffsets(*spec, s, sink);
+                           }});
+        else
+            checks.append({spec->id, [spec](const AppState& s, const ConfigFailureSink& sink) {
+                               checkStoredTable(*spec, s, sink);
+                           }});
     }
     return checks;
 }
 
 ConfigCheckOutcome runConfigChecks(const AppState& state)
 {
+    ConfigCheckOutcome first;
     for (const ConfigCheck& c : configChecks(state.type())) {
-        const ConfigCheckOutcome out = c.run(state);
-        if (out.status != ConfigCheckOutcome::Status::Ok)
-            return out;
+        c.visit(state, [&first](const ConfigFailure& f) {
+            first = f.outcome;
+            return false;
+        });
+        if (first.status != ConfigCheckOutcome::Status::Ok)
+            return first;
     }
-    return ConfigCheckOutcome::ok();
+    return first;
 }

@@ -2,14 +2,18 @@
 // The checks of a stored configuration: the communication settings, the
 // network (with the per-slave lists, as the network editor's OK checks them),
 // then every table file of the type in the order of the main window's steps.
-// `pragmor-cli check` and the program run the same list; each stops at the
-// first failure and reports it exactly as the editor shows it.
+// Each check visits every failure it finds with its place; `pragmor-cli check`
+// and the program stop at the first, as the editors do, and the problems list
+// (problems.h) takes them all.
 
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "app/appstate.h"
 #include "app/checkresult.h"
+#include "mapping/problems.h"
 #include "mapping/tablespec.h"
 
 struct ConfigCheckOutcome {
@@ -22,9 +26,18 @@ struct ConfigCheckOutcome {
     static ConfigCheckOutcome fileError(QString e) { return {Status::FileError, {}, std::move(e)}; }
 };
 
+// One failure and where it is (the place's message is left empty: the
+// outcome carries it).
+struct ConfigFailure {
+    ConfigCheckOutcome outcome;
+    mapping::Problem place;
+};
+// Receives the failures in order; returns false to stop.
+using ConfigFailureSink = std::function<bool(const ConfigFailure&)>;
+
 struct ConfigCheck {
     QString name;  // "pargen", "network", or a table's id
-    std::function<ConfigCheckOutcome(const AppState&)> run;
+    std::function<void(const AppState&, const ConfigFailureSink&)> visit;
 };
 
 // The checks of the type of `state`, in order.
@@ -36,6 +49,4 @@ namespace mapping {
 // The slaves of the stored network of `state` as a check context (no slave
 // selected). An unreadable network gives an error text.
 CheckContext networkContext(const AppState& state, QString* error = nullptr);
-// Checks the stored file of one whole-network table.
-ConfigCheckOutcome checkStoredTable(const TableSpec& spec, const AppState& state);
 }  // namespace mapping

@@ -42,6 +42,7 @@ const TableSpec& defOffsetSpec()
         s.root = QStringLiteral("Define_Offset");
         s.repeat = QStringLiteral("Nodo_DNET");
         s.types = {4, 5, 10};
+        s.mapping = true;
         s.windowTitle = 118;
         s.title = 119;
         s.buttons = {133, 134};
@@ -56,7 +57,17 @@ const TableSpec& defOffsetSpec()
         in.key = defoffset::Offset;
         in.columns = {offset, mnemonic};
         in.checked = [](const RowView&) { return false; };  // checked across slaves by Check_Data
+        // Row k is byte k−1 of the slave; a byte with a position is passed.
+        auto uses = [](SlaveData data) {
+            return [data](const RowView& row, const CheckContext& ctx) -> QList<ByteUse> {
+                if (!ctx.slave || !parseCellInteger(row.cell(defoffset::Offset)))
+                    return {};
+                return ByteUse::span(ctx.slave->id, data, row.number() - 1, 1);
+            };
+        };
+        in.uses = uses(SlaveData::Input);
         Group out = in;
+        out.uses = uses(SlaveData::Output);
         out.element = QStringLiteral("ByteOUT");
         out.caption = 126;
         out.columns[0].caption = 131;
@@ -160,7 +171,8 @@ DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QStrin
     return data;
 }
 
-CheckResult Check_Data(ConverterType type, const DefOffsetData& data)
+void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
+                         const std::function<bool(CheckResult, int slave)>& sink)
 {
     const bool dn = isDeviceNet(type);
     for (int pass = 0; pass < 2; ++pass) {
@@ -175,13 +187,16 @@ CheckResult Check_Data(ConverterType type, const DefOffsetData& data)
                     continue;  // "None": the byte is not passed
                 if (*pos < 0 || *pos >= size) {
                     // The text carries its values: it travels whole, before an empty entry.
-                    return CheckResult::fail(LangText::kSize, QString(),
-                                             LangText::text(input ? kOutsideInput : kOutsideOutput)
-                                                 .arg(s.ID)
-                                                 .arg(b)
-                                                 .arg(*pos)
-                                                 .arg(size)
-                                                 .arg(size - 1));
+                    if (!sink(CheckResult::fail(LangText::kSize, QString(),
+                                                LangText::text(input ? kOutsideInput : kOutsideOutput)
+                                                    .arg(s.ID)
+                                                    .arg(b)
+                                                    .arg(*pos)
+                                                    .arg(size)
+                                                    .arg(size - 1)),
+                              s.ID))
+                        return;
+                    continue;
                 }
                 if (used.contains(*pos)) {
                     const QPair<int, int> first = used.value(*pos);
@@ -190,13 +205,24 @@ CheckResult Check_Data(ConverterType type, const DefOffsetData& data)
                                           LangText::text(144) + QString::number(first.second) +
                                           LangText::text(145) + QString::number(s.ID) + LangText::text(146) +
                                           QString::number(b) + QStringLiteral(")");
-                    return CheckResult::fail(text, where);
+                    if (!sink(CheckResult::fail(text, where), s.ID))
+                        return;
+                    continue;
                 }
                 used.insert(*pos, {s.ID, b});
             }
         }
     }
-    return CheckResult::pass();
+}
+
+CheckResult Check_Data(ConverterType type, const DefOffsetData& data)
+{
+    CheckResult first;
+    visitOffsetFailures(type, data, [&first](CheckResult r, int) {
+        first = std::move(r);
+        return false;
+    });
+    return first;
 }
 
 QByteArray defOffsetBytes(const DefOffsetData& data)

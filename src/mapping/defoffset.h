@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "app/catalogue.h"
 #include "app/checkresult.h"
 #include "mapping/tablespec.h"
@@ -45,6 +47,10 @@ QStringList positionChoices(int size);
 // The check of OK: positions inside the arrays, no array position used by
 // two input (or two output) bytes. The first failure.
 CheckResult Check_Data(ConverterType type, const DefOffsetData& data);
+// Every failure of that check with the station address of its slave; the
+// sink returns false to stop.
+void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
+                         const std::function<bool(CheckResult, int slave)>& sink);
 // The file content.
 QByteArray defOffsetBytes(const DefOffsetData& data);
 

@@ -132,6 +132,7 @@ const TableSpec& iec61850VariablesSpec()
         s.root = QStringLiteral("IEC61850_Variables");
         s.version = QStringLiteral("1.101");
         s.types = {14};
+        s.mapping = true;
         s.slaveAttribute = QStringLiteral("ID_PROFIBUS");
         s.windowTitle = 1400;
         s.title = 1401;
@@ -182,6 +183,19 @@ const TableSpec& iec61850VariablesSpec()
         g.deleteQuestion = 1431;
         g.newRowChecked = true;
         g.checked = [](const RowView& row) { return row.isYes(Enable); };
+        // Enabled variables only: a read-only one reads the slave's input
+        // data, the others write its output data; a bit variable uses one
+        // bit of the byte at Position, the others Length bytes.
+        g.uses = [](const RowView& row, const CheckContext& ctx) -> QList<ByteUse> {
+            if (!ctx.slave || !row.isYes(Enable))
+                return {};
+            const SlaveData data = row.isYes(ReadOnly) ? SlaveData::Input : SlaveData::Output;
+            const auto position = parseCellInteger(row.cell(Position));
+            if (typeCode(row.cell(Type)) == kDigital)
+                return ByteUse::span(ctx.slave->id, data, position, 1,
+                                     int(parseCellInteger(row.cell(StartBit)).value_or(-1)));
+            return ByteUse::span(ctx.slave->id, data, position, parseCellInteger(row.cell(Length)).value_or(0));
+        };
         g.checks = {CheckStep::custom(positionRule), CheckStep::custom(typeRule),   CheckStep::custom(lengthRule),
                     CheckStep::custom(startBitRule), CheckStep::custom(conversionRule), CheckStep::custom(factorRule)};
         s.groups = {g};

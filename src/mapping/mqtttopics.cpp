@@ -132,6 +132,7 @@ const TableSpec& mqttTopicsSpec()
         s.root = QStringLiteral("MQTT_Set_Topic");
         s.version = QStringLiteral("1.000");
         s.types = {15};
+        s.mapping = true;
         s.slaveAttribute = QStringLiteral("ID_PROFIBUS");
         s.windowTitle = 2100;
         s.title = 2101;
@@ -209,6 +210,18 @@ const TableSpec& mqttTopicsSpec()
             column("Mnemonic", ColumnKind::Text, 2128, 2132, 160),
         };
         subscribe.checks = pageChecks({2157, 2158, 2159, 2160, 2161, 2180, false}, mqttsubscribe::Template);
+        // A publication reads Dimension bytes of the slave's input data from
+        // Position, a subscription writes them into its output data.
+        auto uses = [](SlaveData data) {
+            return [data](const RowView& row, const CheckContext& ctx) -> QList<ByteUse> {
+                if (!ctx.slave)
+                    return {};
+                return ByteUse::span(ctx.slave->id, data, parseCellInteger(row.cell(kPosition)),
+                                     parseCellInteger(row.cell(kDimension)).value_or(0));
+            };
+        };
+        publish.uses = uses(SlaveData::Input);
+        subscribe.uses = uses(SlaveData::Output);
         s.groups = {publish, subscribe};
         return s;
     }();

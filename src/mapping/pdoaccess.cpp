@@ -55,6 +55,8 @@ Group pdoGroup(bool transmit)
                                            transmit ? SlaveData::Input : SlaveData::Output)),
         CheckStep::of(transmit ? int(pdotransmit::Send_Time) : int(pdoreceive::TimeOut)),
     };
+    g.uses = addressUses(pdoreceive::PROFIBUS_ID, pdoreceive::Address_B1, dimension,
+                         transmit ? SlaveData::Input : SlaveData::Output);
     return g;
 }
 
@@ -68,6 +70,7 @@ const TableSpec& pdoAccessSpec()
         s.fileName = QStringLiteral("PDO_Access.xml");
         s.root = QStringLiteral("PROFIBUS_Master_to_PDO_CANopen");
         s.types = {8, 13};
+        s.mapping = true;
         s.windowTitle = 713;
         s.title = 714;
         s.buttons = {746, 747, 748};

@@ -1,8 +1,166 @@
 #include "mapping/problems.h"
 
+#include <QDateTime>
+#include <QDir>
+
+#include <algorithm>
+#include <map>
+
+#include "app/langtext.h"
 #include "mapping/configchecks.h"
+#include "mapping/defoffset.h"
+#include "mapping/processimage.h"
+#include "mapping/tableengine.h"
+#include "mapping/tables.h"
+#include "profibus/listfiles.h"
+#include "profibus/network.h"
 
 namespace mapping {
+
+namespace {
+
+// Texts of the warnings.
+constexpr int kUnusedSlave = 1839;     // "Slave %1 \"%2\": none of its … bytes is used …"
+constexpr int kOverlapByte = 1840;     // one output byte written by two rows
+constexpr int kOverlapBytes = 1841;    // several
+constexpr int kNothingMapped = 1842;   // no mapping table holds a row
+constexpr int kNoCertificate = 1843;
+constexpr int kCertificateExpired = 1844;
+constexpr int kCertificateNotYet = 1845;
+
+Problem warning(QString file, QString table, std::optional<int> slave, QString message)
+{
+    Problem p;
+    p.severity = Problem::Severity::Warning;
+    p.file = std::move(file);
+    p.table = std::move(table);
+    p.slave = slave;
+    p.message = std::move(message);
+    return p;
+}
+
+// "4", "4-5", "4-5, 9"
+QString byteList(const QList<int>& bytes)
+{
+    QStringList parts;
+    for (int i = 0; i < bytes.size();) {
+        int j = i + 1;
+        while (j < bytes.size() && bytes[j] == bytes[j - 1] + 1)
+            ++j;
+        parts << (j - i == 1 ? QString::number(bytes[i]) : QStringLiteral("%1-%2").arg(bytes[i]).arg(bytes[j - 1]));
+        i = j;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void mapWarnings(const AppState& state, QList<Problem>& out)
+{
+    const ProcessImageMap map = processImageMap(state);
+    if (!map.error.isEmpty() || !map.tablesPlaceBytes)
+        return;
+    for (const SlaveImageMap& s : map.slaves)
+        if (!s.used() && s.numInp + s.numOut > 0)
+            out.append(warning(QStringLiteral("Net_Profi.xml"), QStringLiteral("network"), s.id,
+                               LT(kUnusedSlave).arg(s.id).arg(s.model)));
+    // Overlaps, one warning per slave and pair of rows.
+    for (const SlaveImageMap& s : map.slaves) {
+        std::map<std::pair<int, int>, QList<int>> pairs;
+        for (int b : s.overlaps) {
+            const QList<int>& users = s.output[b];
+            for (int i = 0; i < users.size(); ++i)
+                for (int j = i + 1; j < users.size(); ++j)
+                    pairs[{std::min(users[i], users[j]), std::max(users[i], users[j])}].append(b);
+        }
+        for (const auto& [rows, bytes] : pairs) {
+            const ImageRow& a = map.rows[rows.first];
+            const ImageRow& b = map.rows[rows.second];
+            Problem p = warning(b.file, b.table, s.id,
+                                LT(bytes.size() == 1 ? kOverlapByte : kOverlapBytes)
+                                    .arg(s.id)
+                                    .arg(byteList(bytes), a.title(), b.title()));
+            p.group = b.group;
+            p.row = b.row;
+            out.append(p);
+        }
+    }
+}
+
+// A network with slaves whose mapping tables hold no row.
+void unsavedMappingWarning(const AppState& state, QList<Problem>& out)
+{
+    ProfibusNetwork net(state.type());
+    if (!net.Carica_XML(networkFiles(state)).ok || net.Devices.isEmpty())
+        return;
+    QStringList files;
+    bool anyRow = false;
+    for (const TableSpec* spec : tableSpecsOf(state.type())) {
+        if (!spec->mapping)
+            continue;
+        files << (spec->embedded ? QStringLiteral("Net_Profi.xml (%1)").arg(spec->groups.value(0).element)
+                                 : spec->fileName);
+        if (spec->embedded) {
+            for (const Device& d : net.Devices)
+                anyRow = anyRow || d.Num_Rec_Frames_CAN > 0 || d.Num_Send_Frames_CAN > 0;
+        } else if (spec->perSlave()) {
+            for (const Device& d : net.Devices) {
+                const TableData data = listfiles::slaveRows(*spec, d);
+                for (int g = 0; g < data.groups.size(); ++g)
+                    anyRow = anyRow || usedRows(spec->groups[g], data.groups[g]) > 0;
+            }
+        } else if (!spec->repeat.isEmpty()) {
+            // Offsets: saved at all, and some byte placed.
+            const DefOffsetData data = openDefOffset(state.type(), state.configDir());
+            for (const TSlave_DN& s : data.slaves)
+                for (const QStringList* list : {&s.SL_ByteIN, &s.SL_ByteOUT})
+                    for (const QString& p : *list)
+                        anyRow = anyRow || parseCellInteger(p).has_value();
+        } else {
+            const ReadTable read = readTable(*spec, QDir(state.configDir()).filePath(spec->fileName));
+            for (int g = 0; g < read.data.groups.size() && g < spec->groups.size(); ++g)
+                anyRow = anyRow || usedRows(spec->groups[g], read.data.groups[g]) > 0;
+        }
+    }
+    files.removeDuplicates();
+    if (!files.isEmpty() && !anyRow)
+        out.append(warning(files.first().section(QLatin1Char(' '), 0, 0), QStringLiteral("mapping"), std::nullopt,
+                           LT(kNothingMapped).arg(files.join(QStringLiteral(", ")))));
+}
+
+void certificateProblems(const AppState& state, QList<Problem>& out)
+{
+    const TableSpec& spec = tlsCertSpec();
+    if (!spec.hasType(state.type()))
+        return;
+    const ReadTable read = readTable(spec, QDir(state.configDir()).filePath(spec.fileName));
+    if (!read.ok())
+        return;  // the check reports the file
+    const Group& g = spec.groups.first();
+    const Rows rows = read.data.groups.value(0);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const int used = usedRows(g, rows);
+    for (int r = 0; r < used; ++r) {
+        const RowView row(g, rows[r], r + 1);
+        if (!row.isYes(tlscert::Enable))
+            continue;
+        const CertificateInfo info = certificateInfo(row.cell(tlscert::Certificate), now);
+        QString message;
+        if (!info.isCertificate)
+            message = LT(kNoCertificate);
+        else if (info.expired)
+            message = LT(kCertificateExpired).arg(info.expires.toUTC().toString(QStringLiteral("yyyy-MM-dd")));
+        else if (info.notYetValid)
+            message = LT(kCertificateNotYet);
+        else
+            continue;
+        Problem p = warning(spec.fileName, spec.id, std::nullopt, message);
+        p.group = g.element;
+        p.row = r + 1;
+        p.column = g.columns.value(tlscert::Certificate).attribute;
+        out.append(p);
+    }
+}
+
+}  // namespace
 
 QString Problem::line() const
 {
@@ -20,24 +178,37 @@ QString Problem::line() const
         where << rowPart;
     if (!column.isEmpty())
         where << column;
-    QString text = message;
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return (isError() ? QStringLiteral("error: ") : QStringLiteral("warning: ")) + where.join(QStringLiteral(", ")) +
-           (where.isEmpty() ? QString() : QStringLiteral(": ")) + text.simplified();
+           (where.isEmpty() ? QString() : QStringLiteral(": ")) + oneLine();
 }
 
-QList<Problem> collectProblems(const AppState& state)
+QString Problem::oneLine() const
+{
+    QString text = message;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text.simplified();
+}
+
+QList<Problem> collectProblems(const AppState& state, bool* fileError)
 {
     QList<Problem> out;
-    for (const ConfigCheck& c : configChecks(state.type())) {
-        const ConfigCheckOutcome o = c.run(state);
-        if (o.status == ConfigCheckOutcome::Status::Ok)
-            continue;
-        Problem p;
-        p.table = c.name;
-        p.message = o.status == ConfigCheckOutcome::Status::Failed ? o.result.message() : o.error;
-        out.append(p);
-    }
+    if (fileError)
+        *fileError = false;
+    for (const ConfigCheck& c : configChecks(state.type()))
+        c.visit(state, [&](const ConfigFailure& f) {
+            Problem p = f.place;
+            p.severity = Problem::Severity::Error;
+            const bool unreadable = f.outcome.status == ConfigCheckOutcome::Status::FileError;
+            p.message = unreadable ? f.outcome.error : f.outcome.result.message();
+            if (unreadable && fileError)
+                *fileError = true;
+            out.append(p);
+            return true;
+        });
+    mapWarnings(state, out);
+    unsavedMappingWarning(state, out);
+    certificateProblems(state, out);
     return out;
 }
 

@@ -32,13 +32,15 @@ struct Problem {
 
     bool isError() const { return severity == Severity::Error; }
     // "error: Net_Profi.xml, slave 5, BACnet_in_Read row 3, Position: text"
-    // (the message's line breaks become blanks).
     QString line() const;
+    // The message on one line (line breaks become blanks).
+    QString oneLine() const;
 };
 
 // Every problem, in the order of the checks (settings, network, the tables
-// in step order), then the warnings.
-QList<Problem> collectProblems(const AppState& state);
+// in step order), then the warnings. `fileError` tells whether an error is a
+// file that is missing or cannot be read.
+QList<Problem> collectProblems(const AppState& state, bool* fileError = nullptr);
 bool hasErrors(const QList<Problem>& problems);
 
 }  // namespace mapping

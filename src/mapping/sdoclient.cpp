@@ -56,6 +56,8 @@ Group clientGroup(bool write)
         CheckStep::custom(addressesInSlave(slave, firstAddress, usedSdoAddresses(sdoclientread::NByte), text + 6,
                                            write ? SlaveData::Input : SlaveData::Output)),
     };
+    g.uses = addressUses(slave, firstAddress, usedSdoAddresses(sdoclientread::NByte),
+                         write ? SlaveData::Input : SlaveData::Output);
     return g;
 }
 
@@ -69,6 +71,7 @@ const TableSpec& sdoClientSpec()
         s.fileName = QStringLiteral("SDO_Client_Access.xml");
         s.root = QStringLiteral("PROFIBUS_Master_to_SDO_Client_CANopen");
         s.types = {8, 13};
+        s.mapping = true;
         s.windowTitle = 775;
         s.title = 776;
         s.buttons = {804, 805, 806};

@@ -90,6 +90,8 @@ Group serverGroup(int page)
                                            usedSdoAddresses(sdoserver::NByte), text + 4,
                                            write ? SlaveData::Output : SlaveData::Input)),
     };
+    g.uses = addressUses(sdoserver::PROFIBUS_ID, sdoserver::Address_B1, usedSdoAddresses(sdoserver::NByte),
+                         write ? SlaveData::Output : SlaveData::Input);
     return g;
 }
 
@@ -103,6 +105,7 @@ const TableSpec& sdoServerSpec()
         s.fileName = QStringLiteral("SDO_Server_Access.xml");
         s.root = QStringLiteral("PROFIBUS_Master_to_SDO_Server_CANopen");
         s.types = {8, 13};
+        s.mapping = true;
         s.windowTitle = 829;
         s.title = 830;
         s.buttons = {853, 854, 855};

@@ -1,5 +1,7 @@
 #include "mapping/slaverules.h"
 
+#include "mapping/tableengine.h"
+
 namespace mapping {
 
 RowRule slaveExists(int column, int text)
@@ -26,6 +28,19 @@ RowRule addressesInSlave(int slaveColumn, int firstColumn, std::function<int(con
                 return RowFailure{firstText + k, firstColumn + k, QString::number(highest), QString()};
         }
         return std::nullopt;
+    };
+}
+
+std::function<QList<ByteUse>(const RowView&, const CheckContext&)> addressUses(
+    int slaveColumn, int firstColumn, std::function<int(const RowView&)> usedAddresses, SlaveData data)
+{
+    return [=](const RowView& row, const CheckContext&) {
+        QList<ByteUse> uses;
+        const qint64 slave = row.integer(slaveColumn);
+        const int used = usedAddresses(row);
+        for (int k = 0; k < used; ++k)
+            uses += ByteUse::span(slave, data, parseCellInteger(row.cell(firstColumn + k)), 1);
+        return uses;
     };
 }
 

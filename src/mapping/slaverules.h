@@ -10,9 +10,6 @@
 
 namespace mapping {
 
-// Which data of the slave the addresses of a row point into.
-enum class SlaveData { Input, Output };  // Num_Inp bytes / Num_Out bytes
-
 // The cell of `column` must be the ID of a slave of the context; else `text`.
 RowRule slaveExists(int column, int text);
 
@@ -23,5 +20,10 @@ RowRule slaveExists(int column, int text);
 // slaveExists (a row without its slave passes here).
 RowRule addressesInSlave(int slaveColumn, int firstColumn, std::function<int(const RowView&)> usedAddresses,
                          int firstText, SlaveData data);
+
+// The bytes those address columns name (one byte each), in the slave of
+// `slaveColumn`.
+std::function<QList<ByteUse>(const RowView&, const CheckContext&)> addressUses(
+    int slaveColumn, int firstColumn, std::function<int(const RowView&)> usedAddresses, SlaveData data);
 
 }  // namespace mapping

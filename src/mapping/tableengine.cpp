@@ -267,8 +267,12 @@ std::optional<RowFailure> checkColumn(const Group& group, int column, const RowV
     return RowFailure{c.rangeText, column, QString(), QString()};
 }
 
-std::optional<TableError> checkGroup(const TableSpec& spec, int groupIndex, const Rows& rows,
-                                     const CheckContext& context)
+namespace {
+
+// Visits the checked rows of a group and hands the first failure of each row
+// to `sink`; stops when `sink` returns false.
+void visitGroupFailures(const TableSpec& spec, int groupIndex, const Rows& rows, const CheckContext& context,
+                        const std::function<bool(TableError)>& sink)
 {
     const Group& group = spec.groups[groupIndex];
     const int used = group.checkAllRows ? int(rows.size()) : checkedRows(group, rows);
@@ -290,32 +294,67 @@ std::optional<TableError> checkGroup(const TableSpec& spec, int groupIndex, cons
             e.literal = f.literal;
             return e;
         };
+        std::optional<RowFailure> failure;
         if (group.checks.isEmpty()) {
-            for (int c = 0; c < group.columns.size(); ++c)
-                if (const auto f = checkColumn(group, c, view))
-                    return fail(*f);
-            continue;
+            for (int c = 0; c < group.columns.size() && !failure; ++c)
+                failure = checkColumn(group, c, view);
+        } else {
+            for (const CheckStep& step : group.checks) {
+                failure = step.rule ? step.rule(view, context) : checkColumn(group, step.column, view);
+                if (failure)
+                    break;
+            }
         }
-        for (const CheckStep& step : group.checks) {
-            const std::optional<RowFailure> f =
-                step.rule ? step.rule(view, context) : checkColumn(group, step.column, view);
-            if (f)
-                return fail(*f);
-        }
+        if (failure && !sink(fail(*failure)))
+            return;
     }
-    return std::nullopt;
+}
+
+void visitTableFailures(const TableSpec& spec, const TableData& data, const CheckContext& context,
+                        const std::function<bool(TableError)>& sink)
+{
+    CheckContext withTable = context;
+    withTable.table = &data;
+    bool more = true;
+    for (int g = 0; g < spec.groups.size() && more; ++g) {
+        const Rows rows = g < data.groups.size() ? data.groups[g] : Rows();
+        visitGroupFailures(spec, g, rows, withTable, [&](TableError e) { return more = sink(std::move(e)); });
+    }
+}
+
+std::function<bool(TableError)> keepFirst(std::optional<TableError>& first)
+{
+    return [&first](TableError e) {
+        first = std::move(e);
+        return false;
+    };
+}
+
+}  // namespace
+
+std::optional<TableError> checkGroup(const TableSpec& spec, int groupIndex, const Rows& rows,
+                                     const CheckContext& context)
+{
+    std::optional<TableError> first;
+    visitGroupFailures(spec, groupIndex, rows, context, keepFirst(first));
+    return first;
 }
 
 std::optional<TableError> checkTable(const TableSpec& spec, const TableData& data, const CheckContext& context)
 {
-    CheckContext withTable = context;
-    withTable.table = &data;
-    for (int g = 0; g < spec.groups.size(); ++g) {
-        const Rows rows = g < data.groups.size() ? data.groups[g] : Rows();
-        if (auto e = checkGroup(spec, g, rows, withTable))
-            return e;
-    }
-    return std::nullopt;
+    std::optional<TableError> first;
+    visitTableFailures(spec, data, context, keepFirst(first));
+    return first;
+}
+
+QList<TableError> checkTableAll(const TableSpec& spec, const TableData& data, const CheckContext& context)
+{
+    QList<TableError> all;
+    visitTableFailures(spec, data, context, [&all](TableError e) {
+        all.append(std::move(e));
+        return true;
+    });
+    return all;
 }
 
 }  // namespace mapping

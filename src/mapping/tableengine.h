@@ -90,6 +90,8 @@ std::optional<TableError> checkGroup(const TableSpec& spec, int group, const Row
 // Every group in order.
 std::optional<TableError> checkTable(const TableSpec& spec, const TableData& data,
                                      const CheckContext& context);
+// Every failing row of every group: the first failure of each row, in order.
+QList<TableError> checkTableAll(const TableSpec& spec, const TableData& data, const CheckContext& context);
 
 // The generic check of a column on one cell (kind and range).
 std::optional<RowFailure> checkColumn(const Group& group, int column, const RowView& row);

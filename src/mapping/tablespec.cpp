@@ -1,5 +1,7 @@
 #include "mapping/tablespec.h"
 
+#include <algorithm>
+
 #include "mapping/tableengine.h"
 
 namespace mapping {
@@ -22,6 +24,16 @@ bool decodeYes(YesRule rule, const QString& text)
 }
 
 }  // namespace
+
+QList<ByteUse> ByteUse::span(qint64 slave, SlaveData data, std::optional<qint64> first, qint64 count, int bit)
+{
+    // A PROFIBUS image holds at most 244 bytes; anything further out cannot
+    // be used and is the check's to report.
+    constexpr qint64 kLimit = 1 << 16;
+    if (!first || *first < 0 || *first >= kLimit || slave < 0 || slave > 255)
+        return {};
+    return {ByteUse{int(slave), data, int(*first), int(std::clamp<qint64>(count, 1, kLimit)), bit >= 0 && bit <= 7 ? bit : -1}};
+}
 
 bool Column::isYes(const QString& text) const { return decodeYes(yes, text); }
 

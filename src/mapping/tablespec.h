@@ -78,6 +78,23 @@ struct SlaveBytes {
     int numOut = 0;
 };
 
+// The two data images of a slave: Num_Inp bytes the master reads from it,
+// Num_Out bytes it writes to it.
+enum class SlaveData { Input, Output };
+
+// Slave bytes one table row uses: it reads input bytes and writes output bytes.
+struct ByteUse {
+    int slave = 0;  // station address
+    SlaveData data = SlaveData::Input;
+    int first = 0;  // 0-based byte
+    int count = 1;
+    int bit = -1;   // a single bit of `first`; -1: whole bytes
+
+    // `count` bytes from `first` (a length below 1 counts as one byte); none
+    // for a missing or negative position.
+    static QList<ByteUse> span(qint64 slave, SlaveData data, std::optional<qint64> first, qint64 count, int bit = -1);
+};
+
 struct CheckContext {
     ConverterType type = 0;
     std::optional<SlaveBytes> slave;  // the slave whose list is edited
@@ -150,8 +167,12 @@ struct Group {
     // table (a CAN frame whose CobID is 0); the check still visits it.
     std::function<bool(const QStringList&)> stored;
     QList<CheckStep> checks;  // empty: the generic check of every column, in order
-    // Rows for which this returns false are not checked (disabled rows).
+    // Rows for which this returns false are not checked (disabled rows); the
+    // converter does not use them either.
     std::function<bool(const RowView&)> checked;
+    // The slave bytes a stored row uses (the process image map); unset when
+    // the rows use none. Per-slave lists get the slave in the context.
+    std::function<QList<ByteUse>(const RowView&, const CheckContext&)> uses;
     // The check visits every row of the grid, not only those before the first
     // empty key (rows with an empty key are then skipped).
     bool checkAllRows = false;
@@ -174,6 +195,9 @@ struct TableSpec {
     // Tables stored inside the slaves' elements of Net_Profi.xml (the CAN
     // frames): the network model reads and writes them, not the engine.
     bool embedded = false;
+    // A table that maps the slaves' data onto the other network: a
+    // configuration whose slaves no such table maps is warned about.
+    bool mapping = false;
 
     // Dialog texts: window caption and title, the buttons OK, Cancel,
     // "Delete Row", "Insert Row", "Copy Row", "Paste Row" and their hints.

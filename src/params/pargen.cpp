@@ -429,20 +429,18 @@ bool write(ConverterType type, const Values& values, const QString& path, QStrin
     return xmlio::save(buildDocument(type, values), path, error);
 }
 
-CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* failedField)
+void visitValueFailures(ConverterType type, const Values& values,
+                        const std::function<bool(CheckResult, const QString& field)>& sink)
 {
     if (type < 0 || type >= kConverterTypeCount)
-        return CheckResult::pass();
+        return;
     for (const CheckRow& c : kChecks) {
         if ((c.types & B(type)) == 0)
             continue;
         if (c.whenFlag && !values.flag(QString::fromLatin1(c.whenFlag)))
             continue;
-        if (!passes(c, values)) {
-            if (failedField)
-                *failedField = QString::fromLatin1(c.field);
-            return CheckResult::fail(c.message);
-        }
+        if (!passes(c, values) && !sink(CheckResult::fail(c.message), QString::fromLatin1(c.field)))
+            return;
     }
     // A text XML cannot hold would make pargen.xml unreadable.
     for (const KeyRow* row : keysOf(type)) {
@@ -450,10 +448,22 @@ CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* fa
             continue;
         const QString field = QString::fromLatin1(row->field);
         const QString problem = xmlio::forbiddenCharMessage(field, values.value(field));
-        if (!problem.isEmpty())
-            return CheckResult::failText(problem);
+        if (!problem.isEmpty() && !sink(CheckResult::failText(problem), field))
+            return;
     }
-    return CheckResult::pass();
+}
+
+CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* failedField)
+{
+    CheckResult first;
+    visitValueFailures(type, values, [&](CheckResult r, const QString& field) {
+        // The forbidden-character check never named its field to the editor.
+        if (failedField && r.textIndex != CheckResult::kOwnText)
+            *failedField = field;
+        first = std::move(r);
+        return false;
+    });
+    return first;
 }
 
 QStringList profibusBaudList()

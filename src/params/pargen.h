@@ -8,6 +8,8 @@
 //     with the range and the LangText index of the message.
 // The reader, the writer and the checks are loops over these tables.
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -90,6 +92,10 @@ bool write(ConverterType type, const Values& values, const QString& path, QStrin
 // The checks run on OK, in order; the first failure names its message (and
 // `failedField` the field it checked).
 CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* failedField = nullptr);
+// The same checks, every failure with the field it concerns, in order; the
+// sink returns false to stop.
+void visitValueFailures(ConverterType type, const Values& values,
+                        const std::function<bool(CheckResult, const QString& field)>& sink);
 
 // The list entries the editors show (texts fixed by the file format; the
 // Modbus parity list takes LangText 43–45 instead).

@@ -324,62 +324,86 @@ std::optional<int> profibusMasterAddress(const QString& pargenPath, ConverterTyp
     return int(quint64(*v) & 0xFF);
 }
 
-CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress, int* clash)
+void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress,
+                          const NetworkFailureSink& sink)
 {
-    auto pairMessage = [clash](int first, int second, const Device& a, const Device& b, int value) {
-        if (clash)
-            *clash = value;
-        return CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N));
+    // Each check reports every failure it finds; `sink` returning false stops.
+    auto pair = [&](int first, int second, const Device& a, const Device& b, int value) {
+        return sink(CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N)), b.ID, value);
     };
     for (int i = 0; i < ds.size(); ++i)
         for (int j = i + 1; j < ds.size(); ++j)
-            if (ds[i].ID == ds[j].ID)
-                return pairMessage(188, 189, ds[i], ds[j], ds[i].ID);
+            if (ds[i].ID == ds[j].ID && !pair(188, 189, ds[i], ds[j], ds[i].ID))
+                return;
     // The master's own address: the bus cannot work with a slave on it.
     if (masterAddress)
         for (const Device& d : ds)
-            if (d.ID == *masterAddress)
-                return CheckResult::fail(188, quoted(d.Model_N) + LT(189) +
-                                                  quoted(QString::fromLatin1(converterInfo(type).hardwareCode) +
-                                                         QLatin1Char(' ') + LT(type == 3 ? 187 : 186)) +
-                                                  QStringLiteral(" (Profi_ID %1 in the communication settings)")
-                                                      .arg(*masterAddress));
+            if (d.ID == *masterAddress &&
+                !sink(CheckResult::fail(188, quoted(d.Model_N) + LT(189) +
+                                                 quoted(QString::fromLatin1(converterInfo(type).hardwareCode) +
+                                                        QLatin1Char(' ') + LT(type == 3 ? 187 : 186)) +
+                                                 QStringLiteral(" (Profi_ID %1 in the communication settings)")
+                                                     .arg(*masterAddress)),
+                      d.ID, -1))
+                return;
     if (type == 0 || type == 1)
         for (int i = 0; i < ds.size(); ++i)
             for (int j = i + 1; j < ds.size(); ++j)
-                if (ds[i].ID_Modbus == ds[j].ID_Modbus)
-                    return pairMessage(190, 191, ds[i], ds[j], ds[i].ID_Modbus);
+                if (ds[i].ID_Modbus == ds[j].ID_Modbus && !pair(190, 191, ds[i], ds[j], ds[i].ID_Modbus))
+                    return;
     // The time-out the compiler puts into the slave table (never for types 8
     // and 13), within the bounds the slave editor keeps it in.
     if (type != 8 && type != 13)
         for (const Device& d : ds)
-            if (d.Reset_Data_Modbus == 1 && (d.TO_Modbus < 100 || d.TO_Modbus > 8000000))
-                return CheckResult::fail(332, {},
-                                         QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID));
+            if (d.Reset_Data_Modbus == 1 && (d.TO_Modbus < 100 || d.TO_Modbus > 8000000) &&
+                !sink(CheckResult::fail(332, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
+                      d.ID, -1))
+                return;
     int broadcast = 0;
     for (const Device& d : ds)
         broadcast += d.Send_in_Broadcast ? 1 : 0;
-    if (broadcast > 1)
-        return CheckResult::fail(877);
+    if (broadcast > 1 && !sink(CheckResult::fail(877), std::nullopt, -1))
+        return;
     if (type == 14) {
         qsizetype rows = 0;
         for (const Device& d : ds)
             rows += d.IEC61850_Server_List.size();
-        if (rows > 1024)
-            return CheckResult::fail(1132);
+        if (rows > 1024 && !sink(CheckResult::fail(1132), std::nullopt, -1))
+            return;
     }
     if (hasCanFrames(type))
-        if (const CheckResult r = mapping::checkCanFrames(ds); !r.ok())
-            return r;
-    if (type == 7)
         for (const Device& d : ds)
-            if (const auto e = mapping::checkBacnetRules(listfiles::bacnetRows(d), {d.ID, d.Num_Inp, d.Num_Out})) {
+            if (const CheckResult r = mapping::checkCanFrames({d}); !r.ok() && !sink(r, d.ID, -1))
+                return;
+    if (type == 7)
+        for (const Device& d : ds) {
+            mapping::CheckContext ctx;
+            ctx.type = 7;
+            ctx.slave = mapping::SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
+            for (const mapping::TableError& e :
+                 mapping::checkTableAll(mapping::bacnetObjectsSpec(), listfiles::bacnetRows(d), ctx)) {
                 // The rule editor's message, under a line naming the slave (text 2289).
-                CheckResult r = e->toCheckResult();
+                CheckResult r = e.toCheckResult();
                 r.prefix = LT(2289).arg(d.Model_N, QString::number(d.ID)) + QLatin1Char('\n') + r.prefix;
-                return r;
+                if (!sink(r, d.ID, -1))
+                    return;
             }
-    return checkStorableTexts(ds);
+        }
+    for (const Device& d : ds)
+        if (const CheckResult r = checkStorableTexts({d}); !r.ok() && !sink(r, d.ID, -1))
+            return;
+}
+
+CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress, int* clash)
+{
+    CheckResult first;
+    visitNetworkFailures(type, ds, masterAddress, [&](CheckResult r, std::optional<int>, int value) {
+        first = std::move(r);
+        if (clash && value >= 0)
+            *clash = value;
+        return false;
+    });
+    return first;
 }
 
 bool NetworkEditor::accept(Prompter& prompter)

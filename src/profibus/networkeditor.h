@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "app/checkresult.h"
@@ -90,6 +91,13 @@ private:
 // shared station address or Modbus identifier.
 CheckResult checkNetwork(ConverterType type, const QList<Device>& devices,
                          std::optional<int> masterAddress = std::nullopt, int* clash = nullptr);
+// The same checks, every failure: each goes to the sink with the station
+// address of the slave it concerns (none for the network as a whole) and the
+// shared address or identifier of a pair check (else -1). The sink returns
+// false to stop.
+using NetworkFailureSink = std::function<bool(CheckResult, std::optional<int> slave, int clash)>;
+void visitNetworkFailures(ConverterType type, const QList<Device>& devices, std::optional<int> masterAddress,
+                          const NetworkFailureSink& sink);
 
 // The PROFIBUS address of the master as the compiler takes it: Profi_ID of
 // pargen.xml, low 8 bits. None while pargen.xml is missing or holds no number

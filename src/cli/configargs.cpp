@@ -1,0 +1,59 @@
+#include "cli/configargs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "cli/command.h"
+
+AppState ConfigArgs::state() const
+{
+    AppState s(type, QFileInfo(dir).dir().path());
+    s.setConfigDir(dir);
+    s.set_files();
+    return s;
+}
+
+bool parseConfigArgs(const QStringList& args, const char* name, const char* usage, const QStringList& flags,
+                     const QStringList& options, ConfigArgs& out)
+{
+    auto fail = [&](const QString& why) {
+        cliErr() << "pragmor-cli " << name << ": " << why << "\n"
+                 << "usage: pragmor-cli " << usage << "\n";
+        return false;
+    };
+    QString dir;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--type")) {
+            if (i + 1 >= args.size())
+                return fail(QStringLiteral("--type needs a number"));
+            bool ok = false;
+            out.type = args.at(++i).toInt(&ok, 10);
+            if (!ok || !isValidConverterType(out.type))
+                return fail(QStringLiteral("converter type must be 0-15, not '%1'").arg(args.at(i)));
+        } else if (flags.contains(a)) {
+            out.flags.append(a);
+        } else if (options.contains(a)) {
+            if (i + 1 >= args.size())
+                return fail(QStringLiteral("%1 needs a value").arg(a));
+            out.values.insert(a, args.at(++i));
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return fail(QStringLiteral("unknown option '%1'").arg(a));
+        } else if (dir.isEmpty()) {
+            dir = a;
+        } else {
+            return fail(QStringLiteral("more than one configuration folder given"));
+        }
+    }
+    if (dir.isEmpty())
+        return fail(QStringLiteral("no configuration folder given"));
+    if (out.type < 0)
+        return fail(QStringLiteral("no converter type given (--type N)"));
+    const QFileInfo info(dir);
+    if (!info.isDir()) {
+        cliErr() << dir << ": not a configuration folder\n";
+        return false;
+    }
+    out.dir = QDir::cleanPath(info.absoluteFilePath());
+    return true;
+}

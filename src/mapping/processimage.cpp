@@ -1,0 +1,390 @@
+#include "mapping/processimage.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "mapping/canframes.h"
+#include "mapping/defoffset.h"
+#include "mapping/tableengine.h"
+#include "mapping/tables.h"
+#include "profibus/listfiles.h"
+#include "profibus/network.h"
+
+namespace mapping {
+
+namespace {
+
+// The row's own name: the first of these columns the group has that is not
+// empty.
+QString rowLabel(const Group& group, const QStringList& cells)
+{
+    for (const char* attribute : {"Mnemonic", "Name", "Topic"}) {
+        const int c = group.columnOf(QString::fromLatin1(attribute));
+        if (c >= 0 && !cells.value(c).trimmed().isEmpty())
+            return cells.value(c).trimmed();
+    }
+    return {};
+}
+
+void addGroupRows(ProcessImageMap& map, const TableSpec& spec, const TableData& data, const CheckContext& ctx,
+                  std::optional<int> owner = std::nullopt, int ownerIndex = -1)
+{
+    for (int g = 0; g < spec.groups.size() && g < data.groups.size(); ++g) {
+        const Group& group = spec.groups[g];
+        if (!group.uses)
+            continue;
+        const Rows& rows = data.groups[g];
+        const int used = usedRows(group, rows);
+        for (int r = 0; r < used; ++r) {
+            const RowView view(group, rows[r], r + 1);
+            ImageRow row;
+            row.uses = group.uses(view, ctx);
+            if (row.uses.isEmpty())
+                continue;
+            row.table = spec.id;
+            row.file = spec.fileName;
+            row.group = group.element;
+            row.groupCaption = group.caption;
+            row.row = r + 1;
+            row.owner = owner;
+            row.ownerIndex = ownerIndex;
+            row.label = rowLabel(group, rows[r]);
+            map.rows.append(row);
+        }
+    }
+}
+
+// The data bytes of the used frames: each names a slave byte from 1 ("None"
+// is 0).
+void addCanFrames(ProcessImageMap& map, const Device& d, int index)
+{
+    for (int send = 0; send < 2; ++send) {
+        const TableSpec& spec = send ? canSendFramesSpec() : canReceiveFramesSpec();
+        const int n = qBound(0, send ? d.Num_Send_Frames_CAN : d.Num_Rec_Frames_CAN, kMaxCanFrames);
+        for (int i = 0; i < n; ++i) {
+            const QString dimension = send ? d.Def_Send_Frame_CAN[i].Dimension : d.Def_Rec_Frame_CAN[i].Dimension;
+            const int bytes = int(qBound(qint64(0), parseCellInteger(dimension).value_or(0), qint64(8)));
+            ImageRow row;
+            for (int b = 0; b < bytes; ++b) {
+                const QString byte = send ? d.Def_Send_Frame_CAN[i].Def_Byte[b] : d.Def_Rec_Frame_CAN[i].Def_Byte[b];
+                const qint64 k = parseCellInteger(byte).value_or(0);
+                if (k > 0)
+                    row.uses += ByteUse::span(d.ID, send ? SlaveData::Input : SlaveData::Output, k - 1, 1);
+            }
+            if (row.uses.isEmpty())
+                continue;
+            row.table = spec.id;
+            row.file = QStringLiteral("Net_Profi.xml");
+            // The element of Net_Profi.xml that keeps the frames.
+            row.group = send ? QStringLiteral("Def_Send_Frames_CAN") : QStringLiteral("Def_Rec_Frames_CAN");
+            row.groupCaption = spec.windowTitle;
+            row.row = i + 1;
+            row.owner = d.ID;
+            row.ownerIndex = index;
+            row.label = send ? d.Def_Send_Frame_CAN[i].Menmonic : d.Def_Rec_Frame_CAN[i].Menmonic;
+            if (row.label.trimmed().isEmpty())
+                row.label = QStringLiteral("CobID ") +
+                            (send ? d.Def_Send_Frame_CAN[i].Cob_ID : d.Def_Rec_Frame_CAN[i].Cob_ID);
+            map.rows.append(row);
+        }
+    }
+}
+
+// Offsets: row k of a slave's group is its byte k−1, the slaves by position.
+void addOffsets(ProcessImageMap& map, const AppState& state, const QList<Device>& devices)
+{
+    QString error;
+    const DefOffsetData data = openDefOffset(state.type(), state.configDir(), &error);
+    if (!error.isEmpty()) {
+        map.error = error;
+        return;
+    }
+    const TableSpec& spec = defOffsetSpec();
+    for (int k = 0; k < data.slaves.size() && k < devices.size(); ++k) {
+        const TSlave_DN& s = data.slaves[k];
+        TableData nested;
+        for (const QStringList* list : {&s.SL_ByteIN, &s.SL_ByteOUT}) {
+            Rows rows;
+            for (const QString& position : *list)
+                rows.append({position, QString()});
+            nested.groups.append(rows);
+        }
+        CheckContext ctx;
+        ctx.type = state.type();
+        ctx.slave = SlaveBytes{devices[k].ID, devices[k].Num_Inp, devices[k].Num_Out};
+        // Every byte row counts, "None" ones too (they use nothing).
+        for (int g = 0; g < spec.groups.size(); ++g) {
+            const Group& group = spec.groups[g];
+            const Rows& rows = nested.groups[g];
+            for (int r = 0; r < rows.size(); ++r) {
+                ImageRow row;
+                row.uses = group.uses(RowView(group, rows[r], r + 1), ctx);
+                if (row.uses.isEmpty())
+                    continue;
+                row.table = spec.id;
+                row.file = spec.fileName;
+                row.group = group.element;
+                row.groupCaption = group.caption;
+                row.row = r + 1;
+                row.owner = devices[k].ID;
+                row.ownerIndex = k;
+                row.label = (g == 0 ? s.SL_ByteIN_M : s.SL_ByteOUT_M).value(r);
+                map.rows.append(row);
+            }
+        }
+    }
+}
+
+// Two writes of one byte collide unless both set different single bits.
+bool collide(int bitA, int bitB) { return bitA < 0 || bitB < 0 || bitA == bitB; }
+
+}  // namespace
+
+QString ImageRow::title() const
+{
+    QString t = file;
+    if (!group.isEmpty())
+        t += QLatin1Char(' ') + group;
+    t += QStringLiteral(" row %1").arg(row);
+    if (!label.trimmed().isEmpty())
+        t += QStringLiteral(" \"%1\"").arg(label.trimmed());
+    return t;
+}
+
+bool SlaveImageMap::used() const
+{
+    auto any = [](const QList<QList<int>>& bytes) {
+        return std::any_of(bytes.begin(), bytes.end(), [](const QList<int>& users) { return !users.isEmpty(); });
+    };
+    return any(input) || any(output);
+}
+
+bool tablesPlaceSlaveBytes(ConverterType type)
+{
+    if (hasCanFrames(type))
+        return true;
+    for (const TableSpec* spec : tableSpecsOf(type))
+        for (const Group& g : spec->groups)
+            if (g.uses)
+                return true;
+    return false;
+}
+
+ProcessImageMap processImageMap(const AppState& state)
+{
+    ProcessImageMap map;
+    map.type = state.type();
+    map.tablesPlaceBytes = tablesPlaceSlaveBytes(state.type());
+
+    ProfibusNetwork net(state.type());
+    const NetworkLoadResult loaded = net.Carica_XML(networkFiles(state));
+    if (!loaded.ok) {
+        map.error = loaded.error;
+        return map;
+    }
+    CheckContext all;
+    all.type = state.type();
+    for (const Device& d : net.Devices) {
+        all.slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        SlaveImageMap s;
+        s.id = d.ID;
+        s.model = d.Model_N;
+        s.numInp = qBound(0, d.Num_Inp, 244);
+        s.numOut = qBound(0, d.Num_Out, 244);
+        s.input.resize(s.numInp);
+        s.output.resize(s.numOut);
+        map.slaves.append(s);
+    }
+
+    if (map.tablesPlaceBytes) {
+        for (const TableSpec* spec : tableSpecsOf(state.type())) {
+            if (spec->embedded)
+                continue;
+            if (!spec->repeat.isEmpty()) {
+                addOffsets(map, state, net.Devices);
+                continue;
+            }
+            if (spec->perSlave()) {
+                for (int k = 0; k < net.Devices.size(); ++k) {
+                    const Device& d = net.Devices[k];
+                    CheckContext ctx = all;
+                    ctx.slave = SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
+                    addGroupRows(map, *spec, listfiles::slaveRows(*spec, d), ctx, d.ID, k);
+                }
+                continue;
+            }
+            if (std::none_of(spec->groups.begin(), spec->groups.end(), [](const Group& g) { return bool(g.uses); }))
+                continue;
+            const ReadTable read = readTable(*spec, QDir(state.configDir()).filePath(spec->fileName));
+            if (!read.ok()) {
+                map.error = read.error->message();
+                continue;
+            }
+            addGroupRows(map, spec->shaped(all), read.data, all);
+        }
+        if (hasCanFrames(state.type()))
+            for (int k = 0; k < net.Devices.size(); ++k)
+                addCanFrames(map, net.Devices[k], k);
+    }
+
+    // Place every use; a byte outside its slave leaves the row out of the grid.
+    // A slave's own list goes to that slave even where two share an address.
+    for (int r = 0; r < map.rows.size(); ++r) {
+        bool outside = false;
+        const ImageRow& row = map.rows[r];
+        for (const ByteUse& u : row.uses) {
+            auto slave = row.ownerIndex >= 0 && u.slave == row.owner
+                             ? map.slaves.begin() + row.ownerIndex
+                             : std::find_if(map.slaves.begin(), map.slaves.end(),
+                                            [&u](const SlaveImageMap& s) { return s.id == u.slave; });
+            if (slave == map.slaves.end()) {
+                outside = true;
+                continue;
+            }
+            QList<QList<int>>& bytes = u.data == SlaveData::Input ? slave->input : slave->output;
+            for (int b = u.first; b < u.first + u.count; ++b) {
+                if (b >= bytes.size()) {
+                    outside = true;
+                    break;
+                }
+                if (!bytes[b].contains(r))
+                    bytes[b].append(r);
+            }
+        }
+        if (outside)
+            map.outside.append(r);
+    }
+    // Overlaps: output bytes two rows write.
+    auto bitOf = [&map](int row, int slave, int byte) {
+        for (const ByteUse& u : map.rows[row].uses)
+            if (u.slave == slave && u.data == SlaveData::Output && byte >= u.first && byte < u.first + u.count)
+                return u.bit;
+        return -1;
+    };
+    for (SlaveImageMap& s : map.slaves)
+        for (int b = 0; b < s.output.size(); ++b) {
+            const QList<int>& users = s.output[b];
+            bool overlap = false;
+            for (int i = 0; i < users.size() && !overlap; ++i)
+                for (int j = i + 1; j < users.size() && !overlap; ++j)
+                    overlap = collide(bitOf(users[i], s.id, b), bitOf(users[j], s.id, b));
+            if (overlap)
+                s.overlaps.append(b);
+        }
+    return map;
+}
+
+namespace {
+
+// The users of a byte in one line: row titles, a bit where the row uses one.
+QString usersText(const ProcessImageMap& map, const QList<int>& users, int slave, SlaveData data, int byte)
+{
+    QStringList parts;
+    for (int r : users) {
+        QString t = map.rows[r].title();
+        for (const ByteUse& u : map.rows[r].uses)
+            if (u.slave == slave && u.data == data && byte >= u.first && byte < u.first + u.count && u.bit >= 0)
+                t += QStringLiteral(" bit %1").arg(u.bit);
+        parts << t;
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+QString mapText(const ProcessImageMap& map)
+{
+    QString out;
+    if (!map.tablesPlaceBytes)
+        out += QStringLiteral("Converter type %1 exchanges the slaves' data without mapping tables.\n").arg(map.type);
+    for (const SlaveImageMap& s : map.slaves) {
+        out += QStringLiteral("Slave %1 \"%2\": %3 input bytes, %4 output bytes\n")
+                   .arg(s.id)
+                   .arg(s.model)
+                   .arg(s.numInp)
+                   .arg(s.numOut);
+        if (!map.tablesPlaceBytes)
+            continue;
+        for (int pass = 0; pass < 2; ++pass) {
+            const SlaveData data = pass == 0 ? SlaveData::Input : SlaveData::Output;
+            const QList<QList<int>>& bytes = pass == 0 ? s.input : s.output;
+            QStringList texts;
+            for (int b = 0; b < bytes.size(); ++b)
+                texts << (bytes[b].isEmpty() ? QStringLiteral("unused")
+                                             : (pass == 1 && s.overlaps.contains(b) ? QStringLiteral("OVERLAP: ")
+                                                                                   : QString()) +
+                                                   usersText(map, bytes[b], s.id, data, b));
+            // Runs of bytes with the same text collapse into one line.
+            for (int start = 0; start < texts.size();) {
+                int end = start + 1;
+                while (end < texts.size() && texts[end] == texts[start])
+                    ++end;
+                const QString range = end - start == 1 ? QString::number(start)
+                                                       : QStringLiteral("%1-%2").arg(start).arg(end - 1);
+                out += QStringLiteral("  %1 %2: %3\n")
+                           .arg(pass == 0 ? QStringLiteral("in ") : QStringLiteral("out"), range, texts[start]);
+                start = end;
+            }
+        }
+    }
+    for (int r : map.outside)
+        out += QStringLiteral("Outside the slaves: %1\n").arg(map.rows[r].title());
+    return out;
+}
+
+QByteArray mapJson(const ProcessImageMap& map)
+{
+    QJsonArray rows;
+    for (const ImageRow& r : map.rows) {
+        QJsonArray uses;
+        for (const ByteUse& u : r.uses)
+            uses.append(QJsonObject{{QStringLiteral("slave"), u.slave},
+                                    {QStringLiteral("data"), u.data == SlaveData::Input ? QStringLiteral("input")
+                                                                                        : QStringLiteral("output")},
+                                    {QStringLiteral("first"), u.first},
+                                    {QStringLiteral("count"), u.count},
+                                    {QStringLiteral("bit"), u.bit}});
+        QJsonObject o{{QStringLiteral("table"), r.table}, {QStringLiteral("file"), r.file},
+                      {QStringLiteral("group"), r.group}, {QStringLiteral("row"), r.row},
+                      {QStringLiteral("label"), r.label}, {QStringLiteral("uses"), uses}};
+        if (r.owner)
+            o.insert(QStringLiteral("slave"), *r.owner);
+        rows.append(o);
+    }
+    auto bytesJson = [](const QList<QList<int>>& bytes) {
+        QJsonArray a;
+        for (const QList<int>& users : bytes) {
+            QJsonArray u;
+            for (int r : users)
+                u.append(r);
+            a.append(u);
+        }
+        return a;
+    };
+    QJsonArray slaves;
+    for (const SlaveImageMap& s : map.slaves) {
+        QJsonArray overlaps;
+        for (int b : s.overlaps)
+            overlaps.append(b);
+        slaves.append(QJsonObject{{QStringLiteral("id"), s.id},
+                                  {QStringLiteral("model"), s.model},
+                                  {QStringLiteral("numInp"), s.numInp},
+                                  {QStringLiteral("numOut"), s.numOut},
+                                  {QStringLiteral("input"), bytesJson(s.input)},
+                                  {QStringLiteral("output"), bytesJson(s.output)},
+                                  {QStringLiteral("overlaps"), overlaps}});
+    }
+    QJsonArray outside;
+    for (int r : map.outside)
+        outside.append(r);
+    const QJsonObject root{{QStringLiteral("type"), map.type},
+                           {QStringLiteral("tablesPlaceBytes"), map.tablesPlaceBytes},
+                           {QStringLiteral("rows"), rows},
+                           {QStringLiteral("slaves"), slaves},
+                           {QStringLiteral("outside"), outside}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace mapping
