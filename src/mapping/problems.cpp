@@ -203,7 +203,12 @@ QList<Problem> collectProblems(const AppState& state, bool* fileError)
             p.message = unreadable ? f.outcome.error : f.outcome.result.message();
             if (unreadable && fileError)
                 *fileError = true;
-            out.append(p);
+            // An unreadable network stops every table's check the same way: once is enough.
+            const bool repeated = unreadable && std::any_of(out.begin(), out.end(), [&p](const Problem& q) {
+                                      return q.message == p.message;
+                                  });
+            if (!repeated)
+                out.append(p);
             return true;
         });
     mapWarnings(state, out);

@@ -174,19 +174,26 @@ bool tablesPlaceSlaveBytes(ConverterType type)
 
 ProcessImageMap processImageMap(const AppState& state)
 {
-    ProcessImageMap map;
-    map.type = state.type();
-    map.tablesPlaceBytes = tablesPlaceSlaveBytes(state.type());
-
     ProfibusNetwork net(state.type());
     const NetworkLoadResult loaded = net.Carica_XML(networkFiles(state));
     if (!loaded.ok) {
+        ProcessImageMap map;
+        map.type = state.type();
+        map.tablesPlaceBytes = tablesPlaceSlaveBytes(state.type());
         map.error = loaded.error;
         return map;
     }
+    return processImageMap(state, net.Devices);
+}
+
+ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devices)
+{
+    ProcessImageMap map;
+    map.type = state.type();
+    map.tablesPlaceBytes = tablesPlaceSlaveBytes(state.type());
     CheckContext all;
     all.type = state.type();
-    for (const Device& d : net.Devices) {
+    for (const Device& d : devices) {
         all.slaves.append({d.ID, d.Num_Inp, d.Num_Out});
         SlaveImageMap s;
         s.id = d.ID;
@@ -203,12 +210,12 @@ ProcessImageMap processImageMap(const AppState& state)
             if (spec->embedded)
                 continue;
             if (!spec->repeat.isEmpty()) {
-                addOffsets(map, state, net.Devices);
+                addOffsets(map, state, devices);
                 continue;
             }
             if (spec->perSlave()) {
-                for (int k = 0; k < net.Devices.size(); ++k) {
-                    const Device& d = net.Devices[k];
+                for (int k = 0; k < devices.size(); ++k) {
+                    const Device& d = devices[k];
                     CheckContext ctx = all;
                     ctx.slave = SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
                     addGroupRows(map, *spec, listfiles::slaveRows(*spec, d), ctx, d.ID, k);
@@ -225,8 +232,8 @@ ProcessImageMap processImageMap(const AppState& state)
             addGroupRows(map, spec->shaped(all), read.data, all);
         }
         if (hasCanFrames(state.type()))
-            for (int k = 0; k < net.Devices.size(); ++k)
-                addCanFrames(map, net.Devices[k], k);
+            for (int k = 0; k < devices.size(); ++k)
+                addCanFrames(map, devices[k], k);
     }
 
     // Place every use; a byte outside its slave leaves the row out of the grid.

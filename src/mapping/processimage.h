@@ -12,6 +12,7 @@
 
 #include "app/appstate.h"
 #include "mapping/tablespec.h"
+#include "profibus/network.h"
 
 namespace mapping {
 
@@ -61,6 +62,9 @@ struct ProcessImageMap {
 // Whether the tables of `type` place slave bytes.
 bool tablesPlaceSlaveBytes(ConverterType type);
 ProcessImageMap processImageMap(const AppState& state);
+// The map of `devices` (the network as its editor holds it, lists included)
+// with the stored whole-network tables of the configuration.
+ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devices);
 
 // The map as plain text lines and as JSON (for `pragmor-cli map`).
 QString mapText(const ProcessImageMap& map);

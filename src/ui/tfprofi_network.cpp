@@ -16,11 +16,13 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "generators/eds.h"
+#include "mapping/processimage.h"
 #include "mapping/tables.h"
 #include "ui/codeheader.h"
 #include "ui/mapping/canframedialogs.h"
 #include "ui/mapping/bacnetaccess.h"
 #include "ui/mapping/networktabledialog.h"
+#include "ui/mapping/processimagedialog.h"
 #include "ui/mapping/slavetabledialogs.h"
 #include "ui/reopen.h"
 #include "ui/messageboxprompter.h"
@@ -156,6 +158,11 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     slaveLayout->addWidget(add_);
     slaveLayout->addWidget(modify_);
     slaveLayout->addWidget(remove_);
+    if (mapping::tablesPlaceSlaveBytes(app.type())) {
+        imageMap_ = new QPushButton(this);
+        connect(imageMap_, &QPushButton::clicked, this, &TFPROFI_Network::showProcessImage);
+        slaveLayout->addWidget(imageMap_);
+    }
     side->addWidget(slaveBox);
     auto* masterBox = new QGroupBox(this);
     masterBox->setObjectName(QStringLiteral("masterBox"));
@@ -269,6 +276,10 @@ void TFPROFI_Network::Set_Lang()
     cancel_->setText(LT(173));
     add_->setToolTip(LT(164));
     master_->setToolTip(LT(168));
+    if (imageMap_) {
+        imageMap_->setText(LT(1853));
+        imageMap_->setToolTip(LT(1833));
+    }
     if (auto* box = findChild<QGroupBox*>(QStringLiteral("slaveBox")))
         box->setTitle(LT(166));
     if (auto* box = findChild<QGroupBox*>(QStringLiteral("masterBox")))
@@ -283,12 +294,34 @@ void TFPROFI_Network::Set_Lang()
         rebuildTree(selectedSlave());
 }
 
+void TFPROFI_Network::showProcessImage()
+{
+    if (!image_)
+        image_ = new ProcessImageDialog(this);
+    image_->setMap(mapping::processImageMap(app_, editor_.network().Devices));
+    const int selected = selectedSlave(true);
+    if (selected >= 0)
+        image_->selectSlave(selected);
+    if (runProcessImage)
+        runProcessImage(*image_);
+    else
+        execReopened(*image_);
+}
+
 bool TFPROFI_Network::load()
 {
     tree_->clear();
     if (!editor_.open(prompter()))
         return false;
-    rebuildTree();
+    int select = -1;
+    if (selectOnLoad_) {
+        const QList<Device>& devices = editor_.network().Devices;
+        for (int i = 0; i < devices.size() && select < 0; ++i)
+            if (devices[i].ID == *selectOnLoad_)
+                select = i;
+        selectOnLoad_.reset();
+    }
+    rebuildTree(select);
     return true;
 }
 

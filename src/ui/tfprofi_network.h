@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "profibus/networkeditor.h"
 
@@ -29,6 +30,7 @@ class SlaveTableDialog;
 class TFPROFI_Device;
 class TFPROFI_Master_Options;
 class TFBACnet_SetAccess;
+class ProcessImageDialog;
 
 class TFPROFI_Network : public QDialog {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
     // Loads the network and fills the tree without showing the window; false
     // when the files cannot be loaded (tests and execute()).
     bool load();
+    // The next load selects the slave with this station address.
+    void selectOnLoad(int slaveId) { selectOnLoad_ = slaveId; }
 
     void Set_Lang();
 
@@ -67,6 +71,10 @@ public:
     // "Set MQTT Access"; null for other types) and its modal run.
     SlaveTableDialog* slaveTableDialog() const { return slaveTable_; }
     std::function<bool(SlaveTableDialog&)> runSlaveTableDialog;
+    // The process image map of the network as edited (types whose tables
+    // place slave bytes), on the selected slave; and its modal run.
+    ProcessImageDialog* processImageDialog() const { return image_; }
+    std::function<void(ProcessImageDialog&)> runProcessImage;
     // Also used by the slave editor and its small dialogs.
     void setPrompter(Prompter* prompter);
 
@@ -88,6 +96,8 @@ public:
     void writeEdsFile();
     // "Set IEC61850 Access" / "Set MQTT Access" for the selected slave.
     void editSlaveTable();
+    // "Process Image Map".
+    void showProcessImage();
     // Asks before changes are dropped.
     void reject() override;
 
@@ -110,12 +120,15 @@ private:
     TFCAN_Info* canInfo_[2] = {nullptr, nullptr};
     TFBACnet_SetAccess* bacnet_ = nullptr;
     SlaveTableDialog* slaveTable_ = nullptr;
+    ProcessImageDialog* image_ = nullptr;
+    std::optional<int> selectOnLoad_;
 
     QLabel* heading_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* modify_ = nullptr;
     QPushButton* remove_ = nullptr;
+    QPushButton* imageMap_ = nullptr;
     QPushButton* master_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

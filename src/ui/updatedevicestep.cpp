@@ -5,11 +5,15 @@
 
 #include "app/steps.h"
 #include "compiler/compiler.h"
+#include "ui/problemsdialog.h"
 #include "ui/stepactions.h"
 #include "ui/updatedialogs.h"
 
 void updateDevice(StepContext& ctx)
 {
+    // Every check first: with errors the list is shown and nothing compiled.
+    if (!problemsAllowCompile(ctx))
+        return;
     bank::CompileResult result;
     {
         // The compile blocks the window for the moment it takes.

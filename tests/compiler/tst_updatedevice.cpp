@@ -1,10 +1,12 @@
-// "Update Device" in the main window: the compile runs, a failure shows its
-// error and opens no update dialog.
+// "Update Device" in the main window: every check runs first and errors are
+// listed instead of compiled; then the compile runs and opens the update
+// dialog.
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QtTest>
 
@@ -48,13 +50,26 @@ private slots:
         QCOMPARE(prompter.shown.size(), 0);
         QCOMPARE(opened, QStringLiteral("TFBootTCP"));
 
-        // A failed compile: its error, no update step, the earlier file kept.
+        // A network that cannot be loaded: the problems list instead of a
+        // compile, no update step, the earlier file kept.
         writeText(QDir(dir).filePath("Net_Profi.xml"), "<NETWORK_PROFIBUS><Device><ID>4</ID></Device></NETWORK_PROFIBUS>");
         prompter.shown.clear();
+        opened.clear();
+        QStringList listed;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                if (auto* list = modal->findChild<QTreeWidget*>())
+                    for (int i = 0; i < list->topLevelItemCount(); ++i)
+                        listed << list->topLevelItem(i)->text(2);
+                modal->close();
+            }
+        });
         runStep(Step::UpdateDevice, ctx);
-        QCOMPARE(prompter.shown.size(), 1);
-        QCOMPARE(prompter.shown.first().kind, QStringLiteral("error"));
-        QVERIFY(prompter.shown.first().text.contains(QLatin1String("Net_Profi.xml")));
+        QCOMPARE(opened, QStringLiteral("ProblemsDialog"));
+        QCOMPARE(listed.size(), 1);
+        QVERIFY2(listed.first().startsWith(QLatin1String("Net_Profi.xml cannot be loaded")), qPrintable(listed.first()));
+        QCOMPARE(prompter.shown.size(), 0);
         QCOMPARE(readAll(QDir(dir).filePath("bin/bank.bin")).size(), 4608);
     }
 

@@ -178,6 +178,38 @@ void TableDialog::setCurrentGroup(int group)
         tabs_->setCurrentIndex(group);
 }
 
+void TableDialog::goToCell(int group, int row, const QString& column)
+{
+    if (group < 0 || group >= views_.size())
+        return;
+    setCurrentGroup(group);
+    TableView* v = views_[group];
+    TableModel* m = models_[group];
+    if (row < 1 || row > m->rowCount())
+        return;
+    int c = std::max(0, int(spec_.groups[group].columnOf(column)));
+    // The model's first column is the row number ("N").
+    const QModelIndex index = m->index(row - 1, std::min(c + 1, m->columnCount() - 1));
+    v->setCurrentIndex(index);
+    v->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    v->setFocus();
+}
+
+void TableDialog::goToCellOnShow(int group, int row, const QString& column)
+{
+    pendingCell_ = Cell{group, row, column};
+}
+
+void TableDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (pendingCell_) {
+        const Cell c = *pendingCell_;
+        pendingCell_.reset();
+        goToCell(c.group, c.row, c.column);
+    }
+}
+
 bool TableDialog::confirm()
 {
     if (viewMode_) {

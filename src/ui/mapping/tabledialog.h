@@ -60,6 +60,11 @@ public:
     TableView* view(int group) const;
     int currentGroup() const;
     void setCurrentGroup(int group);
+    // Shows group `group` with the cell of 1-based row `row` and column
+    // attribute `column` current (the first column when it is not shown).
+    void goToCell(int group, int row, const QString& column);
+    // The same, done when the dialog is next shown (after it loaded its rows).
+    void goToCellOnShow(int group, int row, const QString& column);
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* deleteButton() const { return delete_; }
@@ -79,8 +84,17 @@ public slots:
     void copyCurrentRow();
     void pasteCurrentRow();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showNamedButtons();
+    struct Cell {
+        int group = 0;
+        int row = 0;
+        QString column;
+    };
+    std::optional<Cell> pendingCell_;
 
     const mapping::TableSpec& spec_;
     Prompter* prompter_ = nullptr;

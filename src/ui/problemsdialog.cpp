@@ -1,0 +1,174 @@
+#include "ui/problemsdialog.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/langtext.h"
+#include "app/languagechange.h"
+#include "mapping/tables.h"
+#include "ui/mapping/tablesteps.h"
+#include "ui/reopen.h"
+#include "ui/stepactions.h"
+#include "ui/tfprofi_network.h"
+
+namespace {
+
+// Window title, summary, column headers, severities, the Close button.
+constexpr int kTitle = 1846, kSummary = 1847, kSeverity = 1848, kWhere = 1849, kMessage = 1850, kError = 1851,
+              kWarning = 1852, kClose = 1835;
+
+QString whereOf(const mapping::Problem& p)
+{
+    // The line without its severity and message: "file, slave, group row, column".
+    QStringList parts;
+    if (!p.file.isEmpty())
+        parts << p.file;
+    if (p.slave)
+        parts << QStringLiteral("slave %1").arg(*p.slave);
+    QString row = p.group;
+    if (p.row > 0)
+        row += (row.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("row %1").arg(p.row);
+    if (!row.isEmpty())
+        parts << row;
+    if (!p.column.isEmpty())
+        parts << p.column;
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+ProblemsDialog::ProblemsDialog(QWidget* parent) : QDialog(parent)
+{
+    summary_ = new QLabel(this);
+    summary_->setWordWrap(true);
+    list_ = new QTreeWidget(this);
+    list_->setColumnCount(3);
+    list_->setRootIsDecorated(false);
+    list_->setAlternatingRowColors(true);
+    list_->setWordWrap(true);
+    list_->header()->setStretchLastSection(true);
+    list_->setColumnWidth(0, 80);
+    list_->setColumnWidth(1, 300);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const int index = list_->indexOfTopLevelItem(item);
+        if (index < 0 || index >= problems_.size())
+            return;
+        chosen_ = problems_[index];
+        accept();
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(summary_);
+    top->addWidget(list_, 1);
+    top->addWidget(buttons);
+    Set_Lang();
+    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
+    resize(900, 420);
+}
+
+void ProblemsDialog::Set_Lang()
+{
+    setWindowTitle(LT(kTitle));
+    list_->setHeaderLabels({LT(kSeverity), LT(kWhere), LT(kMessage)});
+    if (auto* box = findChild<QDialogButtonBox*>())
+        box->button(QDialogButtonBox::Close)->setText(LT(kClose));
+    fill();
+}
+
+void ProblemsDialog::setProblems(const QList<mapping::Problem>& problems)
+{
+    problems_ = problems;
+    chosen_.reset();
+    fill();
+}
+
+void ProblemsDialog::fill()
+{
+    list_->clear();
+    int errors = 0;
+    for (const mapping::Problem& p : problems_) {
+        errors += p.isError() ? 1 : 0;
+        auto* item = new QTreeWidgetItem(list_, {p.isError() ? LT(kError) : LT(kWarning), whereOf(p), p.oneLine()});
+        item->setIcon(0, style()->standardIcon(p.isError() ? QStyle::SP_MessageBoxCritical
+                                                             : QStyle::SP_MessageBoxWarning));
+        item->setToolTip(2, p.message);
+        item->setToolTip(1, whereOf(p));
+    }
+    summary_->setText(LT(kSummary).arg(errors).arg(problems_.size() - errors));
+    if (list_->topLevelItemCount() > 0)
+        list_->setCurrentItem(list_->topLevelItem(0));
+}
+
+Step stepOfProblem(const mapping::Problem& p, ConverterType type)
+{
+    if (p.table == QLatin1String("pargen"))
+        return Step::SetCommunication;
+    if (const mapping::TableSpec* spec = mapping::findTableSpec(p.table)) {
+        if (!spec->repeat.isEmpty())
+            return Step::DefineOffset;
+        if (spec == &mapping::bdtSpec())
+            return Step::SetBdtAccess;
+        if (spec == &mapping::tlsCertSpec())
+            return Step::TlsKnownCertificates;
+        if (spec == &mapping::bacnetMasterAccessSpec())
+            return Step::SetBacnetAccess;
+    }
+    // The network, the slaves' own lists, the CAN frames and the CANopen
+    // tables are edited from the network editor; so is a network no table maps.
+    if (p.table == QLatin1String("mapping") && type == 9)
+        return Step::SetBacnetAccess;
+    return Step::ProfibusNetwork;
+}
+
+namespace {
+
+int groupIndex(const mapping::TableSpec& spec, const QString& element)
+{
+    for (int g = 0; g < spec.groups.size(); ++g)
+        if (spec.groups[g].element == element)
+            return g;
+    return 0;
+}
+
+}  // namespace
+
+void openProblem(const mapping::Problem& p, StepContext& ctx)
+{
+    const Step step = stepOfProblem(p, ctx.state.type());
+    if (p.row > 0) {
+        if (step == Step::SetBdtAccess)
+            dialogOf<TFBDT_Access>(ctx).goToCellOnShow(groupIndex(mapping::bdtSpec(), p.group), p.row, p.column);
+        else if (step == Step::TlsKnownCertificates)
+            dialogOf<TFTLS_Known_Cert>(ctx).goToCellOnShow(groupIndex(mapping::tlsCertSpec(), p.group), p.row,
+                                                           p.column);
+    }
+    if (step == Step::ProfibusNetwork && p.slave)
+        dialogOf<TFPROFI_Network>(ctx).selectOnLoad(*p.slave);
+    runStep(step, ctx);
+}
+
+bool problemsAllowCompile(StepContext& ctx)
+{
+    QList<mapping::Problem> problems;
+    {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        problems = mapping::collectProblems(ctx.state);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!mapping::hasErrors(problems))
+        return true;
+    auto* dialog = ctx.window->findChild<ProblemsDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new ProblemsDialog(ctx.window);
+    dialog->setProblems(problems);
+    if (execReopened(*dialog) == QDialog::Accepted && dialog->chosen())
+        openProblem(*dialog->chosen(), ctx);
+    return false;
+}

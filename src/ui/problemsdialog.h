@@ -1,0 +1,43 @@
+#pragma once
+// The problems of the configuration in one list: severity, where, message.
+// "Update Device" shows it instead of compiling while errors remain; a
+// double-click closes it and opens the editor the problem belongs to.
+
+#include <QDialog>
+
+#include <optional>
+
+#include "app/steps.h"
+#include "mapping/problems.h"
+
+class QLabel;
+class QTreeWidget;
+struct StepContext;
+
+class ProblemsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProblemsDialog(QWidget* parent = nullptr);
+
+    void setProblems(const QList<mapping::Problem>& problems);
+    QTreeWidget* list() const { return list_; }
+    // The problem double-clicked (the dialog then closes with Accepted).
+    const std::optional<mapping::Problem>& chosen() const { return chosen_; }
+    void Set_Lang();
+
+private:
+    void fill();
+
+    QList<mapping::Problem> problems_;
+    std::optional<mapping::Problem> chosen_;
+    QLabel* summary_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+};
+
+// The main window's step whose editor shows a problem.
+Step stepOfProblem(const mapping::Problem& problem, ConverterType type);
+// Opens that editor, on the problem's row where the editor can show one.
+void openProblem(const mapping::Problem& problem, StepContext& ctx);
+// Runs every check; with errors shows them and returns false (nothing is
+// compiled), else true.
+bool problemsAllowCompile(StepContext& ctx);

@@ -1,0 +1,175 @@
+// The problems list and the process image map as the user sees them: what
+// each row and byte cell shows, which editor a problem opens, and pictures
+// of both when PRAGMOR_SCREENSHOT_DIR is set.
+
+#include <QDir>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/langtext.h"
+#include "mapping/problems.h"
+#include "mapping/processimage.h"
+#include "ui/mapping/processimagedialog.h"
+#include "ui/problemsdialog.h"
+
+using mapping::Problem;
+
+namespace {
+
+Problem problem(Problem::Severity severity, const QString& file, const QString& table, int row,
+                const QString& message)
+{
+    Problem p;
+    p.severity = severity;
+    p.file = file;
+    p.table = table;
+    p.row = row;
+    p.message = message;
+    return p;
+}
+
+// Slave 3: inputs 0-3 read by one publication; outputs 0-3 and 2-5 written by
+// two subscriptions (bytes 2, 3 overlap), bit 1 of byte 6 by a third.
+mapping::ProcessImageMap sampleMap()
+{
+    mapping::ProcessImageMap map;
+    map.type = 15;
+    map.tablesPlaceBytes = true;
+    auto row = [](const QString& group, int n, const QString& label, mapping::SlaveData data, int first, int count,
+                  int bit = -1) {
+        mapping::ImageRow r;
+        r.table = "mqtt";
+        r.file = "MQTT_Set_Topic.xml";
+        r.group = group;
+        r.row = n;
+        r.label = label;
+        r.owner = 3;
+        r.uses = {mapping::ByteUse{3, data, first, count, bit}};
+        return r;
+    };
+    map.rows = {row("MQTT_Publish", 1, "level", mapping::SlaveData::Input, 0, 4),
+                row("MQTT_Subscribe", 1, "valve", mapping::SlaveData::Output, 0, 4),
+                row("MQTT_Subscribe", 2, "pump", mapping::SlaveData::Output, 2, 4),
+                row("MQTT_Subscribe", 3, "lamp", mapping::SlaveData::Output, 6, 1, 1)};
+    mapping::SlaveImageMap s;
+    s.id = 3;
+    s.model = "Remote I/O";
+    s.numInp = 10;
+    s.numOut = 8;
+    s.input.resize(10);
+    s.output.resize(8);
+    for (int b = 0; b < 4; ++b)
+        s.input[b] = {0};
+    for (int b = 0; b < 8; ++b) {
+        if (b < 4)
+            s.output[b].append(1);
+        if (b >= 2 && b < 6)
+            s.output[b].append(2);
+    }
+    s.output[6] = {3};
+    s.overlaps = {2, 3};
+    mapping::SlaveImageMap unused;
+    unused.id = 9;
+    unused.model = "Spare";
+    unused.numInp = 2;
+    unused.input.resize(2);
+    map.slaves = {s, unused};
+    return map;
+}
+
+void saveShot(QWidget& w, const QString& name)
+{
+    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        return;
+    QDir().mkpath(out);
+    w.show();
+    QTest::qWait(50);
+    w.grab().save(QDir(out).filePath(name));
+}
+
+}  // namespace
+
+class TestProblemsMap : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LangText::fillDefaults(); }
+
+    void problemsListShowsEveryProblemAndHandsBackTheChosenOne()
+    {
+        ProblemsDialog d;
+        Problem located = problem(Problem::Severity::Error, "BACnet_BDT.xml", "bdt", 4, "Error row 4 bad address");
+        located.group = "";
+        located.column = "IP_Address";
+        d.setProblems({problem(Problem::Severity::Error, "pargen.xml", "pargen", -1, "Port\nout of range"), located,
+                       problem(Problem::Severity::Warning, "Net_Profi.xml", "network", -1, "unused slave")});
+        QTreeWidget* list = d.list();
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(0)->text(0), LT(1851));
+        QCOMPARE(list->topLevelItem(0)->text(2), QString("Port out of range"));
+        QCOMPARE(list->topLevelItem(1)->text(1), QString("BACnet_BDT.xml, row 4, IP_Address"));
+        QCOMPARE(list->topLevelItem(2)->text(0), LT(1852));
+        saveShot(d, "problems.png");
+
+        emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+        QVERIFY(d.chosen());
+        QCOMPARE(d.chosen()->row, 4);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    void problemOpensItsEditor_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("step");
+        QTest::newRow("settings") << 7 << "pargen" << int(Step::SetCommunication);
+        QTest::newRow("network") << 7 << "network" << int(Step::ProfibusNetwork);
+        QTest::newRow("slave list") << 15 << "mqtt" << int(Step::ProfibusNetwork);
+        QTest::newRow("pdo") << 8 << "pdo" << int(Step::ProfibusNetwork);
+        QTest::newRow("offsets") << 5 << "defoffset" << int(Step::DefineOffset);
+        QTest::newRow("bdt") << 7 << "bdt" << int(Step::SetBdtAccess);
+        QTest::newRow("certificates") << 14 << "tls" << int(Step::TlsKnownCertificates);
+        QTest::newRow("bacnet client") << 9 << "bacnet-client" << int(Step::SetBacnetAccess);
+        QTest::newRow("nothing mapped, type 9") << 9 << "mapping" << int(Step::SetBacnetAccess);
+        QTest::newRow("nothing mapped, type 7") << 7 << "mapping" << int(Step::ProfibusNetwork);
+    }
+    void problemOpensItsEditor()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, table);
+        QFETCH(int, step);
+        QCOMPARE(int(stepOfProblem(problem(Problem::Severity::Error, {}, table, -1, {}), type)), step);
+    }
+
+    void mapColoursBytesAndMarksOverlaps()
+    {
+        ProcessImageDialog d;
+        d.setMap(sampleMap());
+        QCOMPARE(d.slaveList()->count(), 2);
+        QTableWidget* out = d.grid(mapping::SlaveData::Output);
+        QTableWidget* in = d.grid(mapping::SlaveData::Input);
+        QCOMPARE(in->rowCount(), 2);  // 10 bytes, eight a row
+        QCOMPARE(out->rowCount(), 1);
+        const QColor overlap = out->item(0, 2)->background().color();
+        QCOMPARE(out->item(0, 3)->background().color(), overlap);
+        QVERIFY(out->item(0, 1)->background().color() != overlap);
+        QVERIFY(out->item(0, 4)->background().color() != overlap);
+        QVERIFY(out->item(0, 2)->toolTip().contains("MQTT_Subscribe row 1 \"valve\""));
+        QVERIFY(out->item(0, 2)->toolTip().contains("MQTT_Subscribe row 2 \"pump\""));
+        QVERIFY(out->item(0, 6)->toolTip().contains("bit 1"));
+        QCOMPARE(out->item(0, 7)->toolTip(), LT(1830));
+        // The bytes past the last of a slave are not cells of it.
+        QCOMPARE(in->item(1, 2)->flags(), Qt::NoItemFlags);
+        saveShot(d, "processimage.png");
+
+        d.selectSlave(1);
+        QCOMPARE(d.grid(mapping::SlaveData::Output)->rowCount(), 0);
+        QCOMPARE(d.grid(mapping::SlaveData::Input)->item(0, 0)->toolTip(), LT(1830));
+    }
+};
+
+QTEST_MAIN(TestProblemsMap)
+#include "tst_problemsmap.moc"
