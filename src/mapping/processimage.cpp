@@ -101,39 +101,21 @@ void addOffsets(ProcessImageMap& map, const AppState& state, const QList<Device>
         map.error = error;
         return;
     }
-    const TableSpec& spec = defOffsetSpec();
     for (int k = 0; k < data.slaves.size() && k < devices.size(); ++k) {
         const TSlave_DN& s = data.slaves[k];
         TableData nested;
-        for (const QStringList* list : {&s.SL_ByteIN, &s.SL_ByteOUT}) {
+        for (int g = 0; g < 2; ++g) {
+            const QStringList& positions = g == 0 ? s.SL_ByteIN : s.SL_ByteOUT;
+            const QStringList& mnemonics = g == 0 ? s.SL_ByteIN_M : s.SL_ByteOUT_M;
             Rows rows;
-            for (const QString& position : *list)
-                rows.append({position, QString()});
+            for (int r = 0; r < positions.size(); ++r)
+                rows.append({positions[r], mnemonics.value(r)});
             nested.groups.append(rows);
         }
         CheckContext ctx;
         ctx.type = state.type();
         ctx.slave = SlaveBytes{devices[k].ID, devices[k].Num_Inp, devices[k].Num_Out};
-        // Every byte row counts, "None" ones too (they use nothing).
-        for (int g = 0; g < spec.groups.size(); ++g) {
-            const Group& group = spec.groups[g];
-            const Rows& rows = nested.groups[g];
-            for (int r = 0; r < rows.size(); ++r) {
-                ImageRow row;
-                row.uses = group.uses(RowView(group, rows[r], r + 1), ctx);
-                if (row.uses.isEmpty())
-                    continue;
-                row.table = spec.id;
-                row.file = spec.fileName;
-                row.group = group.element;
-                row.groupCaption = group.caption;
-                row.row = r + 1;
-                row.owner = devices[k].ID;
-                row.ownerIndex = k;
-                row.label = (g == 0 ? s.SL_ByteIN_M : s.SL_ByteOUT_M).value(r);
-                map.rows.append(row);
-            }
-        }
+        addGroupRows(map, defOffsetSpec(), nested, ctx, devices[k].ID, k);
     }
 }
 

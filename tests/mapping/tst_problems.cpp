@@ -14,6 +14,7 @@
 
 #include "clirun.h"
 #include "gsdstandin.h"
+#include "testslave.h"
 
 #include "app/langtext.h"
 #include "mapping/tables.h"
@@ -23,17 +24,6 @@
 Q_DECLARE_METATYPE(Device)
 
 namespace {
-
-Device slave(int id, const QString& model, int inputs, int outputs)
-{
-    Device d;
-    d.ID = id;
-    d.Model_N = model;
-    d.Nome_GDS = "s.gsd";
-    d.Num_Inp = inputs;
-    d.Num_Out = outputs;
-    return d;
-}
 
 TMQTT_Publish publication(const QString& position, const QString& dimension)
 {
@@ -115,7 +105,7 @@ struct Config {
 // all its outputs.
 Device mapped(int id, const QString& model)
 {
-    Device d = slave(id, model, 4, 2);
+    Device d = testSlave(id, model, 4, 2);
     d.MQTT_Publish_List = {publication("0", "4")};
     d.MQTT_Subscribe_List = {subscription("0", "2")};
     return d;
@@ -162,7 +152,7 @@ private slots:
             << 1;
 
         QTest::newRow("unused slave")
-            << 15 << QList<Device>{mapped(3, "A"), slave(7, "B", 2, 2)} << QString() << QString() << QByteArray()
+            << 15 << QList<Device>{mapped(3, "A"), testSlave(7, "B", 2, 2)} << QString() << QString() << QByteArray()
             << "warning: Net_Profi.xml, slave 7: Slave 7 \"B\": no mapping table uses any of its bytes.\n" << 0;
 
         Device over = mapped(3, "A");
@@ -175,7 +165,7 @@ private slots:
             << 0;
 
         // Two binary objects on different bits of one byte do not collide.
-        Device bits = slave(3, "A", 2, 2);
+        Device bits = testSlave(3, "A", 2, 2);
         bits.BACnet_Object_Write_List = {bacnetRule("Binary Out", "0", ""), bacnetRule("Binary Out", "0", "")};
         bits.BACnet_Object_Write_List[1].StartBit = "1";
         bits.BACnet_Object_Read_List = {bacnetRule("Analog Input", "0", "2")};
@@ -183,13 +173,13 @@ private slots:
                                               << QString() << 0;
 
         QTest::newRow("mapping never saved")
-            << 7 << QList<Device>{slave(3, "A", 2, 2)} << QString() << QString() << QByteArray()
+            << 7 << QList<Device>{testSlave(3, "A", 2, 2)} << QString() << QString() << QByteArray()
             << "warning: Net_Profi.xml, slave 3: Slave 3 \"A\": no mapping table uses any of its bytes.\n"
                "warning: BACnet_SetAccess.xml: No data of the slaves is mapped: no row is saved in "
                "BACnet_SetAccess.xml.\n"
             << 0;
 
-        Device iec = slave(3, "A", 4, 4);
+        Device iec = testSlave(3, "A", 4, 4);
         TIEC61850_Server v;
         v.Enable = "Y";
         v.Name = "v";
@@ -211,7 +201,7 @@ private slots:
             << 0;
 
         QTest::newRow("unreadable table")
-            << 8 << QList<Device>{slave(3, "A", 2, 2)} << QString() << "PDO_Access.xml" << QByteArray("<PDO")
+            << 8 << QList<Device>{testSlave(3, "A", 2, 2)} << QString() << "PDO_Access.xml" << QByteArray("<PDO")
             << QString() << 2;
     }
     void allProblems()
@@ -244,7 +234,7 @@ private slots:
     // marked; two publications reading the same input bytes are no overlap.
     void mapMarksOverlaps()
     {
-        Device a = slave(3, "A", 4, 8);
+        Device a = testSlave(3, "A", 4, 8);
         a.MQTT_Subscribe_List = {subscription("0", "4", "first"), subscription("2", "4", "second")};
         a.MQTT_Publish_List = {publication("0", "2"), publication("1", "2")};
         Config c(15, {a});
@@ -284,7 +274,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("pdo") << 8 << QList<Device>{slave(5, "A", 2, 2)} << "PDO_Access.xml"
+        QTest::newRow("pdo") << 8 << QList<Device>{testSlave(5, "A", 2, 2)} << "PDO_Access.xml"
                              << QByteArray("<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO>"
                                            "<row COB-ID=\"513\" Dimension=\"2\" PROFIBUS_ID=\"5\" Address_B1=\"1\" "
                                            "Address_B2=\"0\" Address_B3=\"1\" TimeOut=\"0\" Mnemonic=\"speed\"/>"
@@ -293,7 +283,7 @@ private slots:
                                 "  in  0-1: unused\n"
                                 "  out 0-1: PDO_Access.xml Receive_PDO row 1 \"speed\"\n";
 
-        QTest::newRow("offsets") << 5 << QList<Device>{slave(5, "A", 2, 1), slave(6, "B", 1, 0)} << "DefOffset.xml"
+        QTest::newRow("offsets") << 5 << QList<Device>{testSlave(5, "A", 2, 1), testSlave(6, "B", 1, 0)} << "DefOffset.xml"
                                  << QByteArray("<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"None\"/>"
                                                "<row Offset=\"4\" Mnemonic=\"level\"/></ByteIN><ByteOUT>"
                                                "<row Offset=\"0\"/></ByteOUT></Nodo_DNET><Nodo_DNET><ByteIN>"
@@ -305,7 +295,7 @@ private slots:
                                     "Slave 6 \"B\": 1 input bytes, 0 output bytes\n"
                                     "  in  0: unused\n";
 
-        Device can = slave(5, "A", 3, 1);
+        Device can = testSlave(5, "A", 3, 1);
         can.Num_Send_Frames_CAN = 1;
         can.Def_Send_Frame_CAN[0].Cob_ID = "100";
         can.Def_Send_Frame_CAN[0].Dimension = "2";
@@ -317,7 +307,7 @@ private slots:
                                        "  in  2: Net_Profi.xml Def_Send_Frames_CAN row 1 \"CobID 100\"\n"
                                        "  out 0: unused\n";
 
-        QTest::newRow("no tables") << 0 << QList<Device>{slave(5, "A", 3, 1)} << QString() << QByteArray()
+        QTest::newRow("no tables") << 0 << QList<Device>{testSlave(5, "A", 3, 1)} << QString() << QByteArray()
                                    << "Converter type 0 exchanges the slaves' data without mapping tables.\n"
                                       "Slave 5 \"A\": 3 input bytes, 1 output bytes\n";
     }

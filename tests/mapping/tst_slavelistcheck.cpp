@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "gsdstandin.h"
+#include "testslave.h"
 
 #include "app/langtext.h"
 #include "params/pargen.h"
@@ -29,17 +30,6 @@ Run cli(const QStringList& args)
     r.code = p.exitCode();
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     return r;
-}
-
-Device slave(int id, const QString& model, int inputs, int outputs)
-{
-    Device d;
-    d.ID = id;
-    d.Model_N = model;
-    d.Nome_GDS = "s.gsd";
-    d.Num_Inp = inputs;
-    d.Num_Out = outputs;
-    return d;
 }
 
 TIEC61850_Server variable(const QString& position, const QString& readOnly)
@@ -97,7 +87,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(pargen::write(type, pargen::defaults(type, true), dir.filePath("pargen.xml")));
         ProfibusNetwork net(type);
-        net.Devices = {slave(3, "A", 8, 2), slave(7, "B", 2, 6)};
+        net.Devices = {testSlave(3, "A", 8, 2), testSlave(7, "B", 2, 6)};
         // Slave A's entry lies beyond slave B's data but inside its own.
         net.Devices[0].IEC61850_Server_List = {variable("7", "Y")};
         net.Devices[1].IEC61850_Server_List = {variable(QString::number(position), "Y")};
