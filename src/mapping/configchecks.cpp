@@ -8,6 +8,7 @@
 #include "mapping/bacnetmaster.h"
 #include "mapping/defoffset.h"
 #include "mapping/tableengine.h"
+#include "mapping/tables.h"
 #include "params/pargen.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
@@ -96,8 +97,16 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
     }
     bool more = true;
     visitNetworkFailures(state.type(), net.Devices, profibusMasterAddress(state.files().pargen, state.type()),
-                         [&](CheckResult c, std::optional<int> slave, int) {
-                             return more = failed(sink, place(netFile, name, slave), std::move(c));
+                         [&](CheckResult c, std::optional<int> slave, int, const mapping::TableError* row) {
+                             Problem where = place(netFile, name, slave);
+                             if (row) {
+                                 // A slave's list row: its own file and place.
+                                 where.file = row->file;
+                                 where.group = row->group;
+                                 where.row = row->row > 0 ? row->row : -1;
+                                 where.column = row->column;
+                             }
+                             return more = failed(sink, where, std::move(c));
                          });
     if (!more)
         return;
@@ -123,7 +132,8 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
         slaves.append({d.ID, d.Num_Inp, d.Num_Out});
     for (const Device& d : net.Devices) {
         for (const mapping::TableSpec* spec : mapping::tableSpecsOf(state.type())) {
-            if (!spec->perSlave())
+            // The BACnet objects are among the network's own checks above.
+            if (!spec->perSlave() || spec == &mapping::bacnetObjectsSpec())
                 continue;
             mapping::CheckContext ctx;
             ctx.type = state.type();

@@ -329,7 +329,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
 {
     // Each check reports every failure it finds; `sink` returning false stops.
     auto pair = [&](int first, int second, const Device& a, const Device& b, int value) {
-        return sink(CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N)), b.ID, value);
+        return sink(CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N)), b.ID, value, nullptr);
     };
     for (int i = 0; i < ds.size(); ++i)
         for (int j = i + 1; j < ds.size(); ++j)
@@ -344,7 +344,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
                                                         QLatin1Char(' ') + LT(type == 3 ? 187 : 186)) +
                                                  QStringLiteral(" (Profi_ID %1 in the communication settings)")
                                                      .arg(*masterAddress)),
-                      d.ID, -1))
+                      d.ID, -1, nullptr))
                 return;
     if (type == 0 || type == 1)
         for (int i = 0; i < ds.size(); ++i)
@@ -357,23 +357,23 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
         for (const Device& d : ds)
             if (d.Reset_Data_Modbus == 1 && (d.TO_Modbus < 100 || d.TO_Modbus > 8000000) &&
                 !sink(CheckResult::fail(332, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
-                      d.ID, -1))
+                      d.ID, -1, nullptr))
                 return;
     int broadcast = 0;
     for (const Device& d : ds)
         broadcast += d.Send_in_Broadcast ? 1 : 0;
-    if (broadcast > 1 && !sink(CheckResult::fail(877), std::nullopt, -1))
+    if (broadcast > 1 && !sink(CheckResult::fail(877), std::nullopt, -1, nullptr))
         return;
     if (type == 14) {
         qsizetype rows = 0;
         for (const Device& d : ds)
             rows += d.IEC61850_Server_List.size();
-        if (rows > 1024 && !sink(CheckResult::fail(1132), std::nullopt, -1))
+        if (rows > 1024 && !sink(CheckResult::fail(1132), std::nullopt, -1, nullptr))
             return;
     }
     if (hasCanFrames(type))
         for (const Device& d : ds)
-            if (const CheckResult r = mapping::checkCanFrames({d}); !r.ok() && !sink(r, d.ID, -1))
+            if (const CheckResult r = mapping::checkCanFrames({d}); !r.ok() && !sink(r, d.ID, -1, nullptr))
                 return;
     if (type == 7)
         for (const Device& d : ds) {
@@ -385,19 +385,19 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
                 // The rule editor's message, under a line naming the slave (text 2289).
                 CheckResult r = e.toCheckResult();
                 r.prefix = LT(2289).arg(d.Model_N, QString::number(d.ID)) + QLatin1Char('\n') + r.prefix;
-                if (!sink(r, d.ID, -1))
+                if (!sink(r, d.ID, -1, &e))
                     return;
             }
         }
     for (const Device& d : ds)
-        if (const CheckResult r = checkStorableTexts({d}); !r.ok() && !sink(r, d.ID, -1))
+        if (const CheckResult r = checkStorableTexts({d}); !r.ok() && !sink(r, d.ID, -1, nullptr))
             return;
 }
 
 CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress, int* clash)
 {
     CheckResult first;
-    visitNetworkFailures(type, ds, masterAddress, [&](CheckResult r, std::optional<int>, int value) {
+    visitNetworkFailures(type, ds, masterAddress, [&](CheckResult r, std::optional<int>, int value, const auto*) {
         first = std::move(r);
         if (clash && value >= 0)
             *clash = value;

@@ -12,6 +12,10 @@
 #include "app/checkresult.h"
 #include "profibus/network.h"
 
+namespace mapping {
+struct TableError;
+}
+
 class AppState;
 class Prompter;
 
@@ -92,10 +96,11 @@ private:
 CheckResult checkNetwork(ConverterType type, const QList<Device>& devices,
                          std::optional<int> masterAddress = std::nullopt, int* clash = nullptr);
 // The same checks, every failure: each goes to the sink with the station
-// address of the slave it concerns (none for the network as a whole) and the
-// shared address or identifier of a pair check (else -1). The sink returns
-// false to stop.
-using NetworkFailureSink = std::function<bool(CheckResult, std::optional<int> slave, int clash)>;
+// address of the slave it concerns (none for the network as a whole), the
+// shared address or identifier of a pair check (else -1) and, for a row of a
+// slave's table, that row's error (else null). The sink returns false to stop.
+using NetworkFailureSink =
+    std::function<bool(CheckResult, std::optional<int> slave, int clash, const mapping::TableError* row)>;
 void visitNetworkFailures(ConverterType type, const QList<Device>& devices, std::optional<int> masterAddress,
                           const NetworkFailureSink& sink);
 

@@ -172,6 +172,18 @@ private slots:
         QTest::newRow("two bits of one byte") << 7 << QList<Device>{bits} << QString() << QString() << QByteArray()
                                               << QString() << 0;
 
+        // A wrong BACnet object is one problem, though both the network's and
+        // the slave lists' checks know the table.
+        Device wrong = testSlave(3, "A", 2, 2);
+        wrong.BACnet_Object_Read_List = {bacnetRule("Analog Input", "5", "2")};
+        QTest::newRow("bacnet object listed once")
+            << 7 << QList<Device>{wrong} << QString() << QString() << QByteArray()
+            << "error: BACnet_SetAccess.xml, slave 3, BACnet_in_Read row 1, Position: BACnet objects of the "
+               "device \"A\" (PROFIBUS ID 3): Error row 1!! [BACnet in Read] Position must be between 0 and 1\n"
+               // Outside its slave, the object uses none of the slave's bytes.
+               "warning: Net_Profi.xml, slave 3: Slave 3 \"A\": no mapping table uses any of its bytes.\n"
+            << 1;
+
         QTest::newRow("mapping never saved")
             << 7 << QList<Device>{testSlave(3, "A", 2, 2)} << QString() << QString() << QByteArray()
             << "warning: Net_Profi.xml, slave 3: Slave 3 \"A\": no mapping table uses any of its bytes.\n"
