@@ -393,8 +393,8 @@ const char* kStyle = R"(
 body { font-family: 'DejaVu Sans', Arial, sans-serif; font-size: 9pt; color: #1d2733; }
 h1 { font-size: 16pt; color: #0d3b66; margin-bottom: 2pt; }
 h2 { font-size: 12.5pt; color: #0d3b66; border-bottom: 1px solid #0d3b66; margin-top: 14pt; }
-h3 { font-size: 10.5pt; color: #23466e; margin-top: 10pt; margin-bottom: 3pt; }
-h4 { font-size: 9.5pt; color: #23466e; margin-top: 6pt; margin-bottom: 2pt; }
+h3 { font-size: 10.5pt; color: #23466e; margin-top: 12pt; margin-bottom: 3pt; }
+h4 { font-size: 9.5pt; color: #23466e; margin-top: 8pt; margin-bottom: 2pt; }
 table { border-collapse: collapse; margin-bottom: 6pt; }
 th { background-color: #dde6f0; text-align: left; font-weight: bold; }
 th, td { border: 1px solid #9fb0c3; padding: 2px 4px; vertical-align: top; }
@@ -431,7 +431,7 @@ public:
     {
         line(QStringLiteral("<table class=\"kv\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">"));
         for (const auto& [k, v] : rows)
-            line(QStringLiteral("<tr><td class=\"key\">%1</td><td>%2</td></tr>").arg(escapeText(k), escapeText(v)));
+            line(QStringLiteral("<tr><td class=\"key\" width=\"38%\">%1</td><td>%2</td></tr>").arg(escapeText(k), escapeText(v)));
         line(QStringLiteral("</table>"));
     }
     void tableHead(const QStringList& columns, const char* cls)
@@ -470,7 +470,7 @@ void parameterTable(Html& h, const QList<Parameter>& parameters)
     h.line(QStringLiteral("<table class=\"kv\" width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">"));
     h.line(QStringLiteral("<tr><th>Parameter</th><th>Value</th></tr>"));
     for (const Parameter& p : parameters)
-        h.line(QStringLiteral("<tr><td class=\"key\">%1</td><td>%2</td></tr>").arg(escapeText(p.name), parameterText(p)));
+        h.line(QStringLiteral("<tr><td class=\"key\" width=\"38%\">%1</td><td>%2</td></tr>").arg(escapeText(p.name), parameterText(p)));
     h.tableEnd();
 }
 
@@ -563,7 +563,7 @@ QString toHtml(const Model& m)
             if (s.heading)
                 h.line(QStringLiteral("<tr><th colspan=\"2\">%1</th></tr>").arg(escapeText(s.caption)));
             else
-                h.line(QStringLiteral("<tr><td class=\"key\">%1</td><td>%2</td></tr>")
+                h.line(QStringLiteral("<tr><td class=\"key\" width=\"38%\">%1</td><td>%2</td></tr>")
                            .arg(escapeText(s.caption), escapeText(s.value)));
         }
         h.tableEnd();
