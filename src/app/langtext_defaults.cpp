@@ -1447,7 +1447,7 @@ const LangTextDefault kDefaults[] = {
     {1889, "Close"},
     {1890, "PDF files (*.pdf)"},
     {1891, "HTML files (*.html *.htm)"},
-    {1892, "The file could not be written:\n%1"},
+    {1892, "The file could not be written: %1"},
     {1893, "The report of the open configuration: settings, network, mapping tables, problems and bank files, to print or save as PDF"},
     {2100, "Set MQTT Topics"},
     {2101, "Set MQTT Topics"},

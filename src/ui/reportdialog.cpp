@@ -32,7 +32,7 @@ constexpr int kSaveHtml = 1888;    // "Save as HTML..."
 constexpr int kClose = 1889;       // "Close"
 constexpr int kPdfFilter = 1890;   // "PDF files (*.pdf)"
 constexpr int kHtmlFilter = 1891;  // "HTML files (*.html *.htm)"
-constexpr int kNotWritten = 1892;  // "The file could not be written:\n%1"
+constexpr int kNotWritten = 1892;  // "The file could not be written: %1"
 
 void pageSetup(QPrinter& printer)
 {
@@ -182,6 +182,6 @@ void TFConfigReport::askSave(bool pdf)
     if (!(pdf ? savePdf(path, &error) : saveHtml(path, &error))) {
         MessageBoxPrompter fallback(this);
         (prompter_ ? *prompter_ : static_cast<Prompter&>(fallback))
-            .error(LT(kNotWritten).arg(QDir::toNativeSeparators(path) + QStringLiteral("\n") + error));
+            .error(LT(kNotWritten).arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n") + error);
     }
 }

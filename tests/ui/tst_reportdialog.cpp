@@ -89,9 +89,9 @@ private slots:
         QCOMPARE(d.windowTitle(), LT(1885));
         for (QPushButton* b : {d.printButton(), d.pdfButton(), d.htmlButton(), d.closeButton()})
             QVERIFY(d.rect().contains(b->geometry().translated(b->parentWidget()->mapTo(&d, QPoint()))));
-        if (qEnvironmentVariableIsSet("PRAGMOR_SHOTS")) {
+        if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR")) {
             // The dialog, and the first pages as an A4 page shows them (96 dpi).
-            const QString shots = qEnvironmentVariable("PRAGMOR_SHOTS");
+            const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
             d.grab().save(shots + QStringLiteral("/report.png"));
             std::unique_ptr<QTextDocument> doc(d.browser()->document()->clone());
             const QSizeF page(794, 1123);
