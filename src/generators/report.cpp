@@ -254,6 +254,22 @@ QString slaveTitle(const Device& d)
     return QStringLiteral("Slave %1 (%2)").arg(d.ID).arg(unquoted(d.Model_N));
 }
 
+// The slave byte each data byte of a CAN frame takes or gives (set in the
+// frame's byte dialog, not in the table).
+void addCanDataBytes(Table& t, const Device& d, bool send)
+{
+    t.columns << QStringLiteral("Data bytes (slave byte)");
+    for (int i = 0; i < t.rows.size() && i < kMaxCanFrames; ++i) {
+        const QString dimText = send ? d.Def_Send_Frame_CAN[i].Dimension : d.Def_Rec_Frame_CAN[i].Dimension;
+        const int dim = int(qBound(qint64(0), mapping::parseCellInteger(dimText).value_or(0), qint64(8)));
+        QStringList bytes;
+        for (int b = 0; b < dim; ++b)
+            bytes << QStringLiteral("B%1: %2").arg(b + 1).arg(send ? d.Def_Send_Frame_CAN[i].Def_Byte[b]
+                                                                  : d.Def_Rec_Frame_CAN[i].Def_Byte[b]);
+        t.rows[i] << bytes.join(QStringLiteral(", "));
+    }
+}
+
 void buildTables(const AppState& state, const ProfibusNetwork* net, const QDateTime& now, Model& m)
 {
     QString netError;
@@ -272,8 +288,12 @@ void buildTables(const AppState& state, const ProfibusNetwork* net, const QDateT
                 for (int gi = 0; gi < spec.groups.size() && gi < data.groups.size(); ++gi) {
                     const int used = spec.embedded ? int(data.groups[gi].size())
                                                    : mapping::usedRows(spec.groups[gi], data.groups[gi]);
-                    if (used > 0)
-                        m.tables << tableOf(spec, gi, data.groups[gi], used, slaveTitle(d), now);
+                    if (used <= 0)
+                        continue;
+                    Table t = tableOf(spec, gi, data.groups[gi], used, slaveTitle(d), now);
+                    if (spec.embedded)
+                        addCanDataBytes(t, d, spec.id == QLatin1String("can-send"));
+                    m.tables << t;
                 }
             }
             continue;

@@ -16,7 +16,10 @@
 #include "reportfixture.h"
 #include "compiler/compiler.h"
 #include "generators/report.h"
+#include "mapping/canframes.h"
+#include "mapping/defoffset.h"
 #include "mapping/problems.h"
+#include "mapping/tables.h"
 #include "params/pargen.h"
 #include "params/pargenlayout.h"
 #include "profibus/network.h"
@@ -273,6 +276,88 @@ private slots:
                     std::any_of(p.paragraphs.begin(), p.paragraphs.end(),
                                 [&](const QString& t) { return t.contains(model.compileError.section('\n', 0, 0)); }));
         QVERIFY(p.headings.contains(QStringLiteral("Bank files")));
+    }
+
+    // Each kind of table shows its used rows under the column captions: a
+    // network-wide table, certificates by subject (not their text), the
+    // offsets of a slave's bytes, the CAN frames of a slave with their bytes.
+    void tables_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("row");      // cells the row holds (the row number first)
+        QTest::addColumn<QStringList>("columns");  // captions the header holds
+        QTest::newRow("BDT") << 7 << "bdt" << QStringList{"1", "10.1.2.3", "255.255.0.0", "47808", "hall <2>"}
+                             << QStringList{"N"};
+        QTest::newRow("certificates") << 14 << "tls" << QStringList{"1", LT(2273), "ca & co"}
+                                      << QStringList{};
+        QTest::newRow("offsets") << 5 << "defoffset" << QStringList{"2", "17", "valve"} << QStringList{"Byte"};
+        QTest::newRow("CAN frames") << 11 << "can" << QStringList{"1", "291", "B1: 1, B2: 2", "pump"}
+                                    << QStringList{"Data bytes (slave byte)"};
+    }
+    void tables()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, row);
+        QFETCH(QStringList, columns);
+        Config c(type);
+        QVERIFY(pargen::write(type, pargen::defaults(type, true), c.state->files().pargen));
+        QVERIFY(copyGsd(c.dir, kSiemens));
+        ProfibusNetwork net(type);
+        net.Devices << slaveFrom(type, c.dir, kSiemens, 7, {0});
+        if (kind == QLatin1String("can")) {
+            Device& d = net.Devices[0];
+            d.Num_Rec_Frames_CAN = 1;
+            d.Def_Rec_Frame_CAN[0].Cob_ID = QStringLiteral("291");
+            d.Def_Rec_Frame_CAN[0].Type_Cob = mapping::canType11();
+            d.Def_Rec_Frame_CAN[0].Dimension = QStringLiteral("2");
+            d.Def_Rec_Frame_CAN[0].TimeOut = QStringLiteral("100");
+            d.Def_Rec_Frame_CAN[0].Menmonic = QStringLiteral("pump");
+            d.Def_Rec_Frame_CAN[0].Def_Byte[0] = QStringLiteral("1");
+            d.Def_Rec_Frame_CAN[0].Def_Byte[1] = QStringLiteral("2");
+        }
+        QString error;
+        QVERIFY2(net.Salva_XML(networkFiles(*c.state), &error), qPrintable(error));
+        if (kind == QLatin1String("bdt") || kind == QLatin1String("tls")) {
+            const mapping::TableSpec& spec = *mapping::findTableSpec(kind);
+            mapping::TableData data;
+            data.groups = {{kind == QLatin1String("bdt")
+                                ? QStringList{"Y", "10.1.2.3", "255.255.0.0", "47808", "hall <2>"}
+                                : QStringList{"Y", "-----BEGIN CERTIFICATE-----\nMIIBsecret\n-----END CERTIFICATE-----",
+                                              "ca & co"}}};
+            QFile f(QDir(c.dir).filePath(spec.fileName));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(mapping::writeTable(spec, data));
+        } else if (kind == QLatin1String("defoffset")) {
+            mapping::DefOffsetData offsets = mapping::openDefOffset(type, c.dir);
+            QCOMPARE(offsets.slaves.size(), 1);
+            offsets.slaves[0].SL_ByteIN[1] = QStringLiteral("17");
+            offsets.slaves[0].SL_ByteIN_M[1] = QStringLiteral("valve");
+            QFile f(QDir(c.dir).filePath(QStringLiteral("DefOffset.xml")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(mapping::defOffsetBytes(offsets));
+        }
+        const QString html = report::toHtml(report::build(*c.state));
+        const Parsed p = parse(html);
+        QVERIFY2(p.wellFormed, qPrintable(p.error));
+        QVERIFY2(std::any_of(p.rows.begin(), p.rows.end(),
+                             [&](const QStringList& r) {
+                                 return r.first() == row.first() &&
+                                        std::all_of(row.begin(), row.end(), [&](const QString& c) {
+                                            return r.contains(c) ||
+                                                   std::any_of(r.begin(), r.end(), [&](const QString& x) { return x.startsWith(c); });
+                                        });
+                             }),
+                 qPrintable(row.join('|')));
+        for (const QString& caption : columns)
+            QVERIFY2(std::any_of(p.rows.begin(), p.rows.end(), [&](const QStringList& r) { return r.contains(caption); }),
+                     qPrintable(caption));
+        QVERIFY(!html.contains(QLatin1String("MIIBsecret")));
+        // Only used rows: the offsets of bytes that go nowhere are left out.
+        if (kind == QLatin1String("defoffset"))
+            QVERIFY(!std::any_of(p.rows.begin(), p.rows.end(),
+                                 [](const QStringList& r) { return r.contains(QStringLiteral("None")); }));
     }
 
     // A settings error appears in the problems list.
