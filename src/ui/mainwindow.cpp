@@ -17,6 +17,7 @@
 #include "ui/aboutdialog.h"
 #include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
+#include "ui/reportdialog.h"
 #include "ui/stepactions.h"
 #include "ui/updatecheck.h"
 
@@ -125,6 +126,14 @@ void TFPragmoreFirmWare::buildLayout()
         }
         ++row;
     }
+    // The configuration report, beside the last step: what the configuration
+    // holds, once it is complete.
+    reportButton_ = new QPushButton(central);
+    reportButton_->setObjectName(QStringLiteral("configurationReport"));
+    reportButton_->setMinimumSize(190, 34);
+    reportButton_->setAutoDefault(false);
+    grid->addWidget(reportButton_, row - 1, 2);
+    connect(reportButton_, &QPushButton::clicked, this, &TFPragmoreFirmWare::showReport);
     grid->setColumnStretch(3, 1);
     outer->addSpacing(6);
     outer->addLayout(grid);
@@ -154,6 +163,8 @@ void TFPragmoreFirmWare::Set_Lang()
         label->setText(stepLabelText(number));
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
         it.value()->setText(stepCaption(it.key()));
+    reportButton_->setText(LT(1885));
+    reportButton_->setToolTip(LT(1893));
     infoButton_->setToolTip(LT(18));
     optionsButton_->setToolTip(LT(19));
     closeButton_->setToolTip(LT(20));
@@ -183,6 +194,19 @@ void TFPragmoreFirmWare::showAbout()
     if (makerLink_)
         about.makerLink()->setText(makerLink_->text());
     about.exec();
+}
+
+void TFPragmoreFirmWare::showReport()
+{
+    if (!state_.hasConfiguration()) {
+        prompter_->message(LT(21));
+        return;
+    }
+    auto* dialog = findChild<TFConfigReport*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new TFConfigReport(state_, this);
+    dialog->setPrompter(prompter_);
+    dialog->run();
 }
 
 void TFPragmoreFirmWare::showOptions()

@@ -47,6 +47,11 @@ public:
     // Link to the maker's site, bottom right.
     QLabel* makerLink() const { return makerLink_; }
 
+    // "Configuration Report", beside the last step; opens the report of the
+    // open configuration ("Project not valid" while none is open).
+    QPushButton* reportButton() const { return reportButton_; }
+    void showReport();
+
     void showAbout();
     void showOptions();
 
@@ -66,6 +71,7 @@ private:
     QLabel* beginLabel_ = nullptr;
     QLabel* configLine1_ = nullptr;
     QLabel* configLine2_ = nullptr;
+    QPushButton* reportButton_ = nullptr;
     QToolButton* infoButton_ = nullptr;
     QToolButton* optionsButton_ = nullptr;
     QToolButton* closeButton_ = nullptr;

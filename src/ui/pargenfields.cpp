@@ -4,12 +4,16 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+
+#include "app/langtext.h"
 
 void FieldBinder::bind(const QString& field, QLineEdit* w)
 {
@@ -163,4 +167,144 @@ QWidget* makeOctetRow(QWidget* parent, QList<QLineEdit*>& out)
     }
     h->addStretch(1);
     return row;
+}
+
+namespace {
+
+// The caption of a row: its LangText re-read on a language change, or its fixed text.
+void captionOn(CaptionList& captions, const pargen::LayoutRow& row, std::function<void(const QString&)> set)
+{
+    if (row.caption >= 0)
+        captions.add([row, set] { set(row.captionText()); });
+    else
+        set(row.captionText());
+}
+
+void hintOn(CaptionList& captions, QWidget* w, int index)
+{
+    if (index >= 0)
+        captions.add([w, index] { w->setToolTip(LT(index)); });
+}
+
+QLabel* captionLabel(QWidget* parent, CaptionList& captions, const pargen::LayoutRow& row)
+{
+    auto* l = new QLabel(parent);
+    captionOn(captions, row, [l](const QString& t) { l->setText(t); });
+    return l;
+}
+
+QCheckBox* captionCheck(QWidget* parent, CaptionList& captions, const pargen::LayoutRow& row)
+{
+    auto* b = new QCheckBox(parent);
+    captionOn(captions, row, [b](const QString& t) { b->setText(t); });
+    return b;
+}
+
+}  // namespace
+
+QWidget* addLayoutRow(QWidget* parent, QFormLayout* form, const pargen::LayoutRow& row, FieldBinder& binder,
+                      CaptionList& captions, QList<QLineEdit*>& chain, const RowStyle& style)
+{
+    using K = pargen::RowKind;
+    const QStringList fields = row.fields();
+    switch (row.kind) {
+    case K::Entry:
+    case K::Secret: {
+        auto* e = new QLineEdit(parent);
+        if (style.entryMaxWidth > 0)
+            e->setMaximumWidth(style.entryMaxWidth);
+        if (row.kind == K::Secret)
+            e->setEchoMode(QLineEdit::Password);
+        if (row.has(pargen::ReadOnlyRow)) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        if (row.has(pargen::Max15Row))
+            e->setMaxLength(15);
+        if (row.has(pargen::LowerCaseRow))
+            makeLowerCaseEntry(e);
+        hintOn(captions, e, row.hint);
+        form->addRow(captionLabel(parent, captions, row), e);
+        binder.bind(fields.first(), e);
+        return e;
+    }
+    case K::MultiLine:
+    case K::SecretText: {
+        auto* t = new QPlainTextEdit(parent);
+        t->setFixedHeight(style.multiLineHeight);
+        t->setLineWrapMode(QPlainTextEdit::NoWrap);
+        hintOn(captions, t, row.hint);
+        form->addRow(captionLabel(parent, captions, row), t);
+        binder.bind(fields.first(), t);
+        return t;
+    }
+    case K::List: {
+        auto* c = new QComboBox(parent);
+        c->addItems(pargen::listEntries(row.list));
+        if (row.list == pargen::ListKind::ModbusParity)
+            captions.add([c] {
+                const QStringList entries = pargen::listEntries(pargen::ListKind::ModbusParity);
+                for (int i = 0; i < entries.size() && i < c->count(); ++i)
+                    c->setItemText(i, entries.at(i));
+            });
+        hintOn(captions, c, row.hint);
+        form->addRow(captionLabel(parent, captions, row), c);
+        binder.bind(fields.first(), c);
+        return c;
+    }
+    case K::Check: {
+        QCheckBox* b = captionCheck(parent, captions, row);
+        hintOn(captions, b, row.hint);
+        form->addRow(b);
+        binder.bind(fields.first(), b);
+        return b;
+    }
+    case K::Octets:
+    case K::FlagOctets: {
+        QList<QLineEdit*> entries;
+        QWidget* octets = makeOctetRow(parent, entries);
+        const bool flag = row.kind == K::FlagOctets;
+        QWidget* label = nullptr;
+        if (flag) {
+            QCheckBox* b = captionCheck(parent, captions, row);
+            hintOn(captions, b, row.hint);
+            binder.bind(fields.first(), b);
+            label = b;
+        } else {
+            label = captionLabel(parent, captions, row);
+        }
+        form->addRow(label, octets);
+        for (int i = 0; i < 4; ++i) {
+            binder.bind(fields.at(flag ? i + 1 : i), entries.at(i));
+            if (row.hint >= 0)
+                hintOn(captions, entries.at(i), row.hint + (flag ? 1 : 0) + i);
+        }
+        chain += entries;
+        return octets;
+    }
+    case K::CheckEntry: {
+        QCheckBox* b = captionCheck(parent, captions, row);
+        binder.bind(fields.at(0), b);
+        auto* e = new QLineEdit(parent);
+        e->setFixedWidth(80);
+        binder.bind(fields.at(1), e);
+        auto* w = new QWidget(parent);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(b);
+        h->addWidget(e);
+        h->addStretch(1);
+        form->addRow(w);
+        return w;
+    }
+    case K::Heading: {
+        QLabel* l = captionLabel(parent, captions, row);
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+        form->addRow(l);
+        return l;
+    }
+    }
+    return nullptr;
 }

@@ -11,8 +11,10 @@
 #include <functional>
 
 #include "params/pargen.h"
+#include "params/pargenlayout.h"
 
 class QCheckBox;
+class QFormLayout;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -82,3 +84,16 @@ public:
 private:
     QList<std::function<void()>> list_;
 };
+
+// How an editor sizes the rows it builds from the layout table.
+struct RowStyle {
+    int entryMaxWidth = 0;  // 0: entries take the whole field column
+    int multiLineHeight = 72;
+};
+
+// Adds one row of the layout table to `form`: the caption (re-read by
+// `captions`), the widgets bound to the row's fields, the hints. Octet
+// entries are appended to `chain`. Returns the row's field widget (the check
+// box of a check-box row), the one QFormLayout::setRowVisible takes.
+QWidget* addLayoutRow(QWidget* parent, QFormLayout* form, const pargen::LayoutRow& row, FieldBinder& binder,
+                      CaptionList& captions, QList<QLineEdit*>& chain, const RowStyle& style);

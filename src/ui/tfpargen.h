@@ -10,6 +10,7 @@
 
 #include "app/appstate.h"
 #include "params/pargen.h"
+#include "params/pargenlayout.h"
 #include "ui/pargenfields.h"
 
 class QCheckBox;
@@ -59,16 +60,7 @@ private:
         QFormLayout* form = nullptr;
     };
 
-    Section addGroup(pargen::Group g, int titleIndex, const char* fixedTitle = nullptr);
-    QLabel* label(int index, const char* fixedText = nullptr);
-    QLineEdit* addEntry(QFormLayout* form, int labelIndex, const QString& field, const char* fixedLabel = nullptr);
-    QComboBox* addList(QFormLayout* form, int labelIndex, const QString& field, const QStringList& entries,
-                       const char* fixedLabel = nullptr);
-    QCheckBox* addCheck(QFormLayout* form, int labelIndex, const QString& field, const char* fixedLabel = nullptr);
-    QList<QLineEdit*> addOctets(QFormLayout* form, int labelIndex, const QString& prefix, const QString& suffix = {},
-                                const char* fixedLabel = nullptr);
-    QList<QLineEdit*> addGatewayOctets(QFormLayout* form, int labelIndex, const QString& flagField,
-                                       const QString& prefix, const char* fixedLabel = nullptr);
+    Section addGroup(pargen::Group g, const pargen::GroupLayout& layout);
     void buildGroup(pargen::Group g);
     void arrange();
     int bacnetTypeIndex() const;

@@ -55,108 +55,28 @@ TFParGen2::TFParGen2(AppState& state, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &TFParGen2::reject);
     outer->addWidget(buttons);
 
-    auto label = [this](int index) {
-        auto* l = new QLabel(this);
-        captions_.add([l, index] { l->setText(LT(index)); });
-        return l;
-    };
-    auto hint = [this](QWidget* w, int index) { captions_.add([w, index] { w->setToolTip(LT(index)); }); };
-    auto entry = [&](QFormLayout* f, int labelIndex, int hintIndex, const char* key) {
-        auto* e = new QLineEdit(this);
-        hint(e, hintIndex);
-        f->addRow(label(labelIndex), e);
-        binder_.bind(QString::fromLatin1(key), e);
-        return e;
-    };
-    auto check = [&](QFormLayout* f, int labelIndex, int hintIndex, const char* key) {
-        auto* b = new QCheckBox(this);
-        captions_.add([b, labelIndex] { b->setText(LT(labelIndex)); });
-        hint(b, hintIndex);
-        f->addRow(b);
-        binder_.bind(QString::fromLatin1(key), b);
-        return b;
-    };
-    auto multi = [&](QFormLayout* f, int labelIndex, int hintIndex, const char* key) {
-        auto* t = new QPlainTextEdit(this);
-        t->setFixedHeight(80);
-        t->setLineWrapMode(QPlainTextEdit::NoWrap);
-        hint(t, hintIndex);
-        f->addRow(label(labelIndex), t);
-        binder_.bind(QString::fromLatin1(key), t);
-        return t;
-    };
-    auto list = [&](QFormLayout* f, int labelIndex, int hintIndex, const char* key, const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->addItems(items);
-        hint(c, hintIndex);
-        f->addRow(label(labelIndex), c);
-        binder_.bind(QString::fromLatin1(key), c);
-        return c;
-    };
-    // Four octet entries; label and the four hints.
-    auto octets = [&](QFormLayout* f, QWidget* labelWidget, int firstHint, const QString& prefix) {
-        QList<QLineEdit*> entries;
-        QWidget* row = makeOctetRow(this, entries);
-        f->addRow(labelWidget, row);
-        for (int i = 0; i < 4; ++i) {
-            hint(entries.at(i), firstHint + i);
-            binder_.bind(prefix + QString::number(i + 1), entries.at(i));
+    // The five panels of the layout table, numbered.
+    const RowStyle style{0, 80};
+    const QList<pargen::GroupLayout>& panels = pargen::mqttPanels();
+    QList<QFormLayout*> forms;
+    for (int i = 0; i < panels.size(); ++i) {
+        QFormLayout* form = addPanel(i + 1, panels.at(i).title);
+        forms << form;
+        QList<QLineEdit*> chain;
+        for (const pargen::LayoutRow& row : panels.at(i).rows) {
+            QWidget* w = addLayoutRow(this, form, row, binder_, captions_, chain, style);
+            if (row.shownWhen && qstrcmp(row.shownWhen, "MQTT_WillFlag") == 0)
+                willRows_ << w;
         }
-        return entries;
-    };
-
-    // 1. PROFIBUS master
-    QFormLayout* f1 = addPanel(1, 1706);
-    entry(f1, 1707, 1708, "Profi_ID");
-    list(f1, 1709, 1710, "Profi_Baud", pargen::profibusBaudList());
-
-    // 2. MQTT
-    mqtt_ = addPanel(2, 1711);
-    entry(mqtt_, 1712, 1713, "MQTT_Server_URL");
-    entry(mqtt_, 1714, 1715, "MQTT_Server_Port");
-    entry(mqtt_, 1716, 1717, "MQTT_Client_ID");
-    entry(mqtt_, 1718, 1719, "MQTT_Keep_Alive");
-    check(mqtt_, 1720, 1721, "MQTT_Clean_Session");
-    willFlag_ = check(mqtt_, 1722, 1723, "MQTT_WillFlag");
-    willRows_ << entry(mqtt_, 1724, 1725, "MQTT_Will_Topic_Name");
-    willRows_ << entry(mqtt_, 1726, 1727, "MQTT_Will_Message");
-    willRows_ << check(mqtt_, 1728, 1729, "MQTT_Will_Retained");
-    willRows_ << list(mqtt_, 1730, 1731, "MQTT_Will_QoS", pargen::qosList());
-    entry(mqtt_, 1732, 1733, "MQTT_Username");
-    entry(mqtt_, 1734, 1735, "MQTT_Password")->setEchoMode(QLineEdit::Password);
-    // "Send Time" is never shown: its stored value is kept in the session and
-    // written back unchanged.
-
-    // 3. Ethernet
-    QFormLayout* f3 = addPanel(3, 1738);
-    QList<QLineEdit*> chain = octets(f3, label(1739), 1740, QStringLiteral("Ethernet_IP"));
-    chain += octets(f3, label(1744), 1745, QStringLiteral("Ethernet_SM"));
-    auto* gat = new QCheckBox(this);
-    captions_.add([gat] { gat->setText(LT(1749)); });
-    hint(gat, 1750);
-    binder_.bind(QStringLiteral("Ethernet_EN_GAT"), gat);
-    chain += octets(f3, gat, 1751, QStringLiteral("Ethernet_GAT"));
-    auto* dns = new QCheckBox(this);
-    captions_.add([dns] { dns->setText(LT(1755)); });
-    hint(dns, 1756);
-    binder_.bind(QStringLiteral("Ethernet_EN_DNS"), dns);
-    chain += octets(f3, dns, 1757, QStringLiteral("Ethernet_DNS"));
-    chain_.link(chain);
-
-    // 4. TLS
-    tls_ = addPanel(4, 1765);
-    tlsEnable_ = check(tls_, 1766, 1767, "TLS_Enable");
-    serverAuth_ = check(tls_, 1768, 1769, "TLS_En_Server_Auth");
-    multi(tls_, 1770, 1771, "TLS_Server_Auth_Certificate");
-    clientAuth_ = check(tls_, 1772, 1773, "TLS_En_Client_Auth");
-    multi(tls_, 1774, 1775, "TLS_Client_Auth_Certificate");
-    multi(tls_, 1776, 1777, "TLS_Client_Auth_Key");
-    entry(tls_, 1778, 1779, "TLS_Client_Auth_Key_Password")->setEchoMode(QLineEdit::Password);
-
-    // 5. NTP
-    QFormLayout* f5 = addPanel(5, 1780);
-    entry(f5, 1781, 1782, "NTP_Server_URL");
-    entry(f5, 1783, 1784, "NTP_Poll_Time");
+        if (!chain.isEmpty())
+            chain_.link(chain);
+    }
+    mqtt_ = forms.at(1);
+    tls_ = forms.at(3);
+    willFlag_ = qobject_cast<QCheckBox*>(field(QStringLiteral("MQTT_WillFlag")));
+    tlsEnable_ = qobject_cast<QCheckBox*>(field(QStringLiteral("TLS_Enable")));
+    serverAuth_ = qobject_cast<QCheckBox*>(field(QStringLiteral("TLS_En_Server_Auth")));
+    clientAuth_ = qobject_cast<QCheckBox*>(field(QStringLiteral("TLS_En_Client_Auth")));
     columnLayout_->addStretch(1);
 
     for (QCheckBox* b : {willFlag_, tlsEnable_, serverAuth_, clientAuth_})
