@@ -83,6 +83,13 @@ bool parseDecimal(const QString& text, QChar separator, double& value)
     return true;
 }
 
+QString unquotedName(const QString& name)
+{
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
 QStringList serialPortNames()
 {
     QStringList names;

@@ -30,6 +30,10 @@ QChar decimalSeparator();
 // `value` is 1 and the result false.
 bool parseDecimal(const QString& text, QChar separator, double& value);
 
+// A model name as GSD files give it ("\"LEGO NXT\"") without its own double
+// quotes, for texts that put the name in quotes themselves.
+QString unquotedName(const QString& name);
+
 // The serial ports present on this computer, by their device names (ttyS0,
 // ttyUSB0, … on Linux; COM1, COM3, … on Windows), in natural order.
 QStringList serialPortNames();

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/langtext.h"
+#include "app/texthelpers.h"
 #include "compiler/gsdsource.h"
 #include "compiler/slavetable.h"
 #include "mapping/bacnetmaster.h"
@@ -140,7 +141,7 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
             ctx.slave = mapping::SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
             ctx.slaves = slaves;
             for (const mapping::TableError& e : mapping::checkTableAll(*spec, listfiles::slaveRows(*spec, d), ctx))
-                if (!tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(d.Model_N).arg(d.ID)))
+                if (!tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID)))
                     return;
         }
     }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/langtext.h"
+#include "app/texthelpers.h"
 #include "mapping/configchecks.h"
 #include "mapping/defoffset.h"
 #include "mapping/processimage.h"
@@ -61,7 +62,7 @@ void mapWarnings(const AppState& state, QList<Problem>& out)
     for (const SlaveImageMap& s : map.slaves)
         if (!s.used() && s.numInp + s.numOut > 0)
             out.append(warning(QStringLiteral("Net_Profi.xml"), QStringLiteral("network"), s.id,
-                               LT(kUnusedSlave).arg(s.id).arg(s.model)));
+                               LT(kUnusedSlave).arg(s.id).arg(unquotedName(s.model))));
     // Overlaps, one warning per slave and pair of rows.
     for (const SlaveImageMap& s : map.slaves) {
         std::map<std::pair<int, int>, QList<int>> pairs;

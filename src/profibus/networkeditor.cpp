@@ -24,12 +24,7 @@ QString hex4(qint64 v) { return QStringLiteral("%1").arg(quint16(v), 4, 16, QLat
 QString hex2(qint64 v) { return QStringLiteral("%1").arg(quint8(v), 2, 16, QLatin1Char('0')).toUpper(); }
 
 // A model name in double quotes; a GSD name that already has them keeps its own.
-QString quoted(const QString& s)
-{
-    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
-        return s;
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
+QString quoted(const QString& s) { return QLatin1Char('"') + unquotedName(s) + QLatin1Char('"'); }
 
 }  // namespace
 
@@ -384,7 +379,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
                  mapping::checkTableAll(mapping::bacnetObjectsSpec(), listfiles::bacnetRows(d), ctx)) {
                 // The rule editor's message, under a line naming the slave (text 2289).
                 CheckResult r = e.toCheckResult();
-                r.prefix = LT(2289).arg(d.Model_N, QString::number(d.ID)) + QLatin1Char('\n') + r.prefix;
+                r.prefix = LT(2289).arg(unquotedName(d.Model_N), QString::number(d.ID)) + QLatin1Char('\n') + r.prefix;
                 if (!sink(r, d.ID, -1, &e))
                     return;
             }

@@ -6,6 +6,7 @@
 
 #include "app/appstate.h"
 #include "app/langtext.h"
+#include "app/texthelpers.h"
 #include "mapping/tables.h"
 #include "profibus/listfiles.h"
 
@@ -33,7 +34,7 @@ void SlaveTableDialog::setSlaveText()
 {
     if (slave_)
         slaveLabel_->setText(
-            LT(kSlaveLine).arg(slave_->Model_N).arg(slave_->ID).arg(slave_->Num_Inp).arg(slave_->Num_Out));
+            LT(kSlaveLine).arg(unquotedName(slave_->Model_N)).arg(slave_->ID).arg(slave_->Num_Inp).arg(slave_->Num_Out));
 }
 
 void SlaveTableDialog::openSlave(const QList<Device>& devices, int index, Prompter& prompter)
