@@ -6,6 +6,8 @@
 //   2  the per-slave table file of the type (BACnet_SetAccess.xml,
 //      IEC61850_Variables.xml, MQTT_Set_Topic.xml) beside a small network
 //   3  Profi_Opt.xml   loaded with a small network, then compiled
+// (types 8 and 13 take PDO_Access.xml as their table file). Then every problem
+// of the folder is collected and the process image map built.
 // Every file goes through the shared XML loader (depth and size limits).
 //
 //   ./config_fuzz -max_total_time=600 -dict=config.dict corpus/ seeds/
@@ -13,9 +15,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "app/appstate.h"
 #include "compiler/compiler.h"
+#include "mapping/problems.h"
+#include "mapping/processimage.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
 #include "profibus/networkeditor.h"
@@ -45,6 +51,8 @@ QString tableFile(ConverterType type)
     case 7: return QStringLiteral("BACnet_SetAccess.xml");
     case 14: return QStringLiteral("IEC61850_Variables.xml");
     case 15: return QStringLiteral("MQTT_Set_Topic.xml");
+    case 8:
+    case 13: return QStringLiteral("PDO_Access.xml");
     default: return QStringLiteral("DefOffset.xml");
     }
 }
@@ -111,5 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)net.profiOptBytes();
     }
     (void)bank::compileBanks(dir.path(), type);
+
+    AppState state(type, QFileInfo(dir.path()).path());
+    state.setConfigDir(dir.path());
+    state.set_files();
+    for (const mapping::Problem& p : mapping::collectProblems(state))
+        (void)p.line();
+    (void)mapping::mapText(mapping::processImageMap(state));
     return 0;
 }
