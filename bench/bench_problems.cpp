@@ -1,0 +1,74 @@
+// Time per problems pass (every check, every warning) and per process image
+// map of a large type-15 network: 125 slaves of 244 input and 244 output
+// bytes, each with 60 publications and 60 subscriptions (the last of each
+// overlapping its neighbour).
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "app/appstate.h"
+#include "app/langtext.h"
+#include "mapping/problems.h"
+#include "mapping/processimage.h"
+#include "params/pargen.h"
+#include "profibus/network.h"
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    LangText::fillDefaults();
+    QTemporaryDir dir;
+    const ConverterType type = 15;
+    pargen::write(type, pargen::defaults(type, true), dir.filePath(QStringLiteral("pargen.xml")));
+    ProfibusNetwork net(type);
+    for (int id = 1; id <= 125; ++id) {
+        Device d;
+        d.ID = id;
+        d.Model_N = QStringLiteral("M");
+        d.Nome_GDS = QStringLiteral("B.GSD");
+        d.Num_Inp = d.Num_Out = 244;
+        for (int k = 0; k < 60; ++k) {
+            TMQTT_Publish p;
+            p.Topic = QStringLiteral("t/%1/%2").arg(id).arg(k);
+            p.DataType = QStringLiteral("Int");
+            p.Dimension = QStringLiteral("4");
+            p.Position = QString::number(k * 4 - (k == 59 ? 2 : 0));
+            p.Template = QStringLiteral("$VALUE$");
+            p.OnChange = QStringLiteral("Y");
+            d.MQTT_Publish_List.append(p);
+            TMQTT_Subscribe s;
+            s.Topic = p.Topic + QStringLiteral("/set");
+            s.DataType = p.DataType;
+            s.Dimension = p.Dimension;
+            s.Position = p.Position;
+            s.Template = p.Template;
+            d.MQTT_Subscribe_List.append(s);
+        }
+        net.Devices.append(d);
+    }
+    const NetworkFiles files{dir.filePath(QStringLiteral("Net_Profi.xml")), dir.filePath(QStringLiteral("Profi_Opt.xml")),
+                             dir.filePath(QStringLiteral("BACnet_SetAccess.xml")),
+                             dir.filePath(QStringLiteral("IEC61850_Variables.xml")),
+                             dir.filePath(QStringLiteral("MQTT_Set_Topic.xml"))};
+    net.Salva_XML(files);
+    AppState state(type, dir.path());
+    state.setConfigDir(dir.path());
+    state.set_files();
+
+    QTextStream out(stdout);
+    constexpr int kRounds = 5;
+    QElapsedTimer t;
+    t.start();
+    qsizetype problems = 0;
+    for (int i = 0; i < kRounds; ++i)
+        problems = mapping::collectProblems(state).size();
+    out << "problems pass: " << double(t.elapsed()) / kRounds << " ms (" << problems << " problems)\n";
+    t.restart();
+    qsizetype rows = 0;
+    for (int i = 0; i < kRounds; ++i)
+        rows = mapping::processImageMap(state).rows.size();
+    out << "process image map: " << double(t.elapsed()) / kRounds << " ms (" << rows << " rows)\n";
+    return 0;
+}
