@@ -97,8 +97,7 @@ void unsavedMappingWarning(const AppState& state, QList<Problem>& out)
     for (const TableSpec* spec : tableSpecsOf(state.type())) {
         if (!spec->mapping)
             continue;
-        files << (spec->embedded ? QStringLiteral("Net_Profi.xml (%1)").arg(spec->groups.value(0).element)
-                                 : spec->fileName);
+        files << (spec->embedded ? QStringLiteral("Net_Profi.xml (CAN frames)") : spec->fileName);
         if (spec->embedded) {
             for (const Device& d : net.Devices)
                 anyRow = anyRow || d.Num_Rec_Frames_CAN > 0 || d.Num_Send_Frames_CAN > 0;

@@ -190,6 +190,18 @@ private slots:
                "warning: BACnet_SetAccess.xml: No data of the slaves is mapped: no row is saved in "
                "BACnet_SetAccess.xml.\n"
             << 0;
+        QTest::newRow("no CAN frame")
+            << 12 << QList<Device>{testSlave(3, "A", 2, 2)} << QString() << QString() << QByteArray()
+            << "warning: Net_Profi.xml, slave 3: Slave 3 \"A\": no mapping table uses any of its bytes.\n"
+               "warning: Net_Profi.xml: No data of the slaves is mapped: no row is saved in Net_Profi.xml (CAN "
+               "frames).\n"
+            << 0;
+        QTest::newRow("no CANopen table")
+            << 8 << QList<Device>{testSlave(3, "A", 2, 2)} << QString() << QString() << QByteArray()
+            << "warning: Net_Profi.xml, slave 3: Slave 3 \"A\": no mapping table uses any of its bytes.\n"
+               "warning: SDO_Server_Access.xml: No data of the slaves is mapped: no row is saved in "
+               "SDO_Server_Access.xml, SDO_Client_Access.xml, PDO_Access.xml.\n"
+            << 0;
 
         Device iec = testSlave(3, "A", 4, 4);
         TIEC61850_Server v;
