@@ -1454,6 +1454,8 @@ const LangTextDefault kDefaults[] = {
     {1859, "Warning! The modules hold %1 input bytes and %2 output bytes: a PROFINET controller accepts at most %3 of each, so it cannot take every module of this file."},
     {1860, "The PROFINET XML file is not created: %1"},
     {1861, "The file \"%1\" is created in folder"},
+    {1862, "Continue"},
+    {1863, "%1 warnings. They do not stop the update: Continue compiles the configuration and opens the update, Close returns. Double-click a warning to open its editor."},
     {1876, "Slave %1, input byte %2: the position %3 is outside the input array of %4 bytes (0 to %5)."},
     {1877, "Slave %1, output byte %2: the position %3 is outside the output array of %4 bytes (0 to %5)."},
     {1878, "The stored offsets no longer match the PROFIBUS network:"},

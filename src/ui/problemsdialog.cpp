@@ -21,7 +21,7 @@ namespace {
 
 // Window title, summary, column headers, severities, the Close button.
 constexpr int kTitle = 1846, kSummary = 1847, kSeverity = 1848, kWhere = 1849, kMessage = 1850, kError = 1851,
-              kWarning = 1852, kClose = 1835;
+              kWarning = 1852, kClose = 1835, kContinue = 1862, kWarningsOnly = 1863;
 
 QString whereOf(const mapping::Problem& p)
 {
@@ -63,7 +63,12 @@ ProblemsDialog::ProblemsDialog(QWidget* parent) : QDialog(parent)
         accept();
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    continue_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(continue_, &QPushButton::clicked, this, [this] {
+        chosen_.reset();
+        accept();
+    });
     auto* top = new QVBoxLayout(this);
     top->addWidget(summary_);
     top->addWidget(list_, 1);
@@ -79,6 +84,7 @@ void ProblemsDialog::Set_Lang()
     list_->setHeaderLabels({LT(kSeverity), LT(kWhere), LT(kMessage)});
     if (auto* box = findChild<QDialogButtonBox*>())
         box->button(QDialogButtonBox::Close)->setText(LT(kClose));
+    continue_->setText(LT(kContinue));
     fill();
 }
 
@@ -101,7 +107,10 @@ void ProblemsDialog::fill()
         item->setToolTip(2, p.message);
         item->setToolTip(1, whereOf(p));
     }
-    summary_->setText(LT(kSummary).arg(errors).arg(problems_.size() - errors));
+    continue_->setVisible(errors == 0);
+    continue_->setDefault(errors == 0);
+    summary_->setText(errors > 0 ? LT(kSummary).arg(errors).arg(problems_.size() - errors)
+                                 : LT(kWarningsOnly).arg(problems_.size()));
     if (list_->topLevelItemCount() > 0)
         list_->setCurrentItem(list_->topLevelItem(0));
 }
@@ -162,13 +171,18 @@ bool problemsAllowCompile(StepContext& ctx)
         problems = mapping::collectProblems(ctx.state);
         QApplication::restoreOverrideCursor();
     }
-    if (!mapping::hasErrors(problems))
+    if (problems.isEmpty())
         return true;
     auto* dialog = ctx.window->findChild<ProblemsDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
         dialog = new ProblemsDialog(ctx.window);
     dialog->setProblems(problems);
-    if (execReopened(*dialog) == QDialog::Accepted && dialog->chosen())
+    if (execReopened(*dialog) != QDialog::Accepted)
+        return false;
+    if (dialog->chosen()) {
         openProblem(*dialog->chosen(), ctx);
-    return false;
+        return false;
+    }
+    // Continue: only warnings were listed.
+    return !mapping::hasErrors(problems);
 }

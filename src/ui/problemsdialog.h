@@ -11,6 +11,7 @@
 #include "mapping/problems.h"
 
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 struct StepContext;
 
@@ -21,6 +22,9 @@ public:
 
     void setProblems(const QList<mapping::Problem>& problems);
     QTreeWidget* list() const { return list_; }
+    // Shown only while every problem is a warning: closes with Accepted and
+    // no problem chosen, and the update goes on.
+    QPushButton* continueButton() const { return continue_; }
     // The problem double-clicked (the dialog then closes with Accepted).
     const std::optional<mapping::Problem>& chosen() const { return chosen_; }
     void Set_Lang();
@@ -32,6 +36,7 @@ private:
     std::optional<mapping::Problem> chosen_;
     QLabel* summary_ = nullptr;
     QTreeWidget* list_ = nullptr;
+    QPushButton* continue_ = nullptr;
 };
 
 // The main window's step whose editor shows a problem.
@@ -39,5 +44,6 @@ Step stepOfProblem(const mapping::Problem& problem, ConverterType type);
 // Opens that editor, on the problem's row where the editor can show one.
 void openProblem(const mapping::Problem& problem, StepContext& ctx);
 // Runs every check; with errors shows them and returns false (nothing is
-// compiled), else true.
+// compiled); with warnings only shows them and returns true on Continue; with
+// no problem returns true.
 bool problemsAllowCompile(StepContext& ctx);

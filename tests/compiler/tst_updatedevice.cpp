@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QTimer>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
 #include <QtTest>
@@ -14,6 +15,7 @@
 #include "app/prompter.h"
 #include "app/steps.h"
 #include "helper_config.h"
+#include "ui/problemsdialog.h"
 #include "ui/stepactions.h"
 #include "ui/tfboottcp.h"
 #include "xml/xmldoc.h"
@@ -71,6 +73,61 @@ private slots:
         QVERIFY2(listed.first().startsWith(QLatin1String("Net_Profi.xml cannot be loaded")), qPrintable(listed.first()));
         QCOMPARE(prompter.shown.size(), 0);
         QCOMPARE(readAll(QDir(dir).filePath("bin/bank.bin")).size(), 4608);
+    }
+
+    // Warnings only (a type-7 slave no BACnet object maps): the list offers
+    // Continue; Close compiles nothing, Continue compiles and opens the update.
+    void warningsOnlyMayContinue()
+    {
+        QTemporaryDir app;
+        AppState state(7, app.path());
+        state.createFixedFolders();
+        const QString dir = QDir(state.projectsDir()).filePath("Line7");
+        QDir().mkpath(QDir(dir).filePath("bin"));
+        state.setConfigDir(dir);
+        state.set_files();
+        Keys keys{{"Profi_ID", "2"}, {"Profi_Baud", "7"}, {"Eth_EN_GAT", "1"}, {"BACnet_Type", "0"}};
+        for (int i = 1; i <= 4; ++i)
+            keys << qMakePair(QStringLiteral("Eth_IP%1").arg(i), QStringLiteral("10"))
+                 << qMakePair(QStringLiteral("Eth_SM%1").arg(i), QStringLiteral("255"))
+                 << qMakePair(QStringLiteral("Eth_GAT%1").arg(i), QStringLiteral("1"));
+        writePargen(dir, keys);
+        DeviceXml slave;
+        slave.numInp = "2";
+        slave.numOut = "2";
+        writeNetwork(dir, {slave});
+        writeGsdStandIn(dir);
+        QWidget window;
+        ScriptedPrompter prompter;
+        StepContext ctx{state, &window, prompter, {}};
+
+        for (const bool proceed : {false, true}) {
+            QStringList seen;
+            std::function<void()> answer = [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                seen << QString::fromLatin1(modal->metaObject()->className());
+                if (auto* list = qobject_cast<ProblemsDialog*>(modal)) {
+                    QVERIFY(list->continueButton()->isVisible());
+                    QCOMPARE(list->list()->topLevelItemCount(), 2);
+                    if (proceed) {
+                        // The update dialog opens next: close it too.
+                        QTimer::singleShot(0, answer);
+                        list->continueButton()->click();
+                        return;
+                    }
+                }
+                modal->close();
+            };
+            QTimer::singleShot(0, answer);
+            runStep(Step::UpdateDevice, ctx);
+            QCOMPARE(seen.first(), QStringLiteral("ProblemsDialog"));
+            QCOMPARE(QFile::exists(QDir(dir).filePath("bin/bank.bin")), proceed);
+            if (proceed)
+                QCOMPARE(seen, QStringList({"ProblemsDialog", "TFBootTCP"}));
+        }
+        QCOMPARE(prompter.shown.size(), 0);
     }
 
     // Type 7: the job file's protection value follows BACnet_Type of

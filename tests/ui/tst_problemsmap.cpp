@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -114,10 +115,23 @@ private slots:
         QCOMPARE(list->topLevelItem(2)->text(0), LT(1852));
         saveShot(d, "problems.png");
 
+        QVERIFY(!d.continueButton()->isVisibleTo(&d));  // errors: no way on
+
         emit list->itemDoubleClicked(list->topLevelItem(1), 0);
         QVERIFY(d.chosen());
         QCOMPARE(d.chosen()->row, 4);
         QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    void warningsOnlyOfferContinue()
+    {
+        ProblemsDialog d;
+        d.setProblems({problem(Problem::Severity::Warning, "Net_Profi.xml", "network", -1, "unused slave")});
+        QVERIFY(d.continueButton()->isVisibleTo(&d));
+        saveShot(d, "problems-warnings.png");
+        d.continueButton()->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(!d.chosen());
     }
 
     void problemOpensItsEditor_data()
