@@ -13,7 +13,10 @@
 #include <QTreeWidget>
 
 #include "app/appstate.h"
+#include "app/langtext.h"
 #include "app/prompter.h"
+#include "mapping/processimage.h"
+#include "ui/mapping/processimagedialog.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
 #include "ui/tfprofi_network.h"
@@ -535,6 +538,70 @@ private slots:
         };
         d.modifyManualPrm();
         QCOMPARE(d.editor().manualUserPrm(), QByteArray("\x12\xAB", 2));
+    }
+
+    // "Process Image Map" maps the network as edited, unsaved lists included,
+    // on the selected slave; types whose converter passes every byte have no
+    // such button.
+    void processImageOfTheEditedNetwork()
+    {
+        {
+            Fixture plain(0);
+            TFPROFI_Network dlg(plain.app);
+            const QStringList texts = [&] {
+                QStringList t;
+                for (QPushButton* b : dlg.findChildren<QPushButton*>())
+                    t << b->text();
+                return t;
+            }();
+            QVERIFY(!texts.contains(LT(1853)));
+        }
+        Fixture fx(15);
+        TFPROFI_Network dlg(fx.app);
+        fx.wire(dlg);
+        QVERIFY(dlg.load());
+        dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
+        dlg.runSlaveDialog = pickModules({1, 2}, "5");
+        dlg.addSlave();
+        dlg.chooseGsdFile = [] { return kGsdDir + "/SIEM8070.GSD"; };
+        dlg.runSlaveDialog = pickModules({0}, "9");
+        dlg.addSlave();
+        QVERIFY2(fx.prompter.shown.isEmpty(), qPrintable(fx.prompter.lastText()));
+        QCOMPARE(dlg.editor().devices().size(), 2);
+        Device& first = dlg.editor().network().Devices[0];
+        QVERIFY(first.Num_Out > 0);
+        TMQTT_Subscribe sub;
+        sub.Topic = "valve";
+        sub.DataType = "Int";
+        sub.Dimension = "1";
+        sub.Position = "0";
+        sub.Mnemonic = "valve";
+        first.MQTT_Subscribe_List = {sub, sub};
+        dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(1));
+
+        QPushButton* button = nullptr;
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == LT(1853))
+                button = b;
+        QVERIFY(button);
+        int shownSlave = -1;
+        QString hint;
+        dlg.runProcessImage = [&](ProcessImageDialog& map) {
+            shownSlave = map.slaveList()->currentRow();
+            map.selectSlave(0);
+            hint = map.grid(mapping::SlaveData::Output)->item(0, 0)->toolTip();
+            const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
+            if (!out.isEmpty()) {
+                map.show();
+                QTest::qWait(50);
+                map.grab().save(out + "/processimage-network.png");
+            }
+        };
+        button->click();
+        QCOMPARE(shownSlave, 1);
+        QVERIFY2(hint.contains(LT(1831)), qPrintable(hint));  // two rows write byte 0
+        QVERIFY(hint.contains("MQTT_Subscribe row 2 \"valve\""));
+        QVERIFY(!QFile::exists(fx.app.files().mqttSetTopic));  // nothing saved for the map
     }
 
     // Pictures of the windows for a look by eye (PRAGMOR_SCREENSHOTS=folder).

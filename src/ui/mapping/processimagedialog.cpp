@@ -11,6 +11,7 @@
 
 #include "app/langtext.h"
 #include "app/languagechange.h"
+#include "app/texthelpers.h"
 #include "mapping/tables.h"
 
 namespace {
@@ -121,7 +122,7 @@ void ProcessImageDialog::setMap(const mapping::ProcessImageMap& map)
     map_ = map;
     slaves_->clear();
     for (const mapping::SlaveImageMap& s : map_.slaves) {
-        QString text = QStringLiteral("%1  %2").arg(s.id).arg(s.model);
+        const QString text = QStringLiteral("%1  %2").arg(s.id).arg(unquotedName(s.model));
         auto* item = new QListWidgetItem(text, slaves_);
         if (!s.overlaps.isEmpty())
             item->setForeground(kOverlapColour.darker(130));
