@@ -13,14 +13,17 @@ AppState ConfigArgs::state() const
     return s;
 }
 
-bool parseConfigArgs(const QStringList& args, const char* name, const char* usage, const QStringList& flags,
-                     const QStringList& options, ConfigArgs& out)
+bool configUsageError(const char* name, const char* usage, const QString& why)
 {
-    auto fail = [&](const QString& why) {
-        cliErr() << "pragmor-cli " << name << ": " << why << "\n"
-                 << "usage: pragmor-cli " << usage << "\n";
-        return false;
-    };
+    cliErr() << "pragmor-cli " << name << ": " << why << "\n"
+             << "usage: pragmor-cli " << usage << "\n";
+    return false;
+}
+
+bool parseConfigArgs(const QStringList& args, const char* name, const char* usage, const QStringList& flags,
+                     const QMap<QString, QString>& options, ConfigArgs& out)
+{
+    auto fail = [&](const QString& why) { return configUsageError(name, usage, why); };
     QString dir;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -34,8 +37,8 @@ bool parseConfigArgs(const QStringList& args, const char* name, const char* usag
         } else if (flags.contains(a)) {
             out.flags.append(a);
         } else if (options.contains(a)) {
-            if (i + 1 >= args.size())
-                return fail(QStringLiteral("%1 needs a value").arg(a));
+            if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
+                return fail(QStringLiteral("%1 needs %2").arg(a, options.value(a)));
             out.values.insert(a, args.at(++i));
         } else if (a.startsWith(QLatin1String("--"))) {
             return fail(QStringLiteral("unknown option '%1'").arg(a));

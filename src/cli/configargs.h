@@ -19,9 +19,12 @@ struct ConfigArgs {
     AppState state() const;
 };
 
-// Parses `args`; `flags` and `options` (options take a value) are the ones
-// the command knows. On a wrong argument prints "pragmor-cli NAME: why" and
-// the usage line to stderr and returns false (exit 2); a folder that does not
-// exist is reported as "DIR: not a configuration folder".
+// Parses `args`; `flags` and `options` are the ones the command knows (an
+// option takes a value that may not be empty: "--out" -> "a file name", what
+// "--out needs …" says). On a wrong argument prints "pragmor-cli NAME: why"
+// and the usage line to stderr and returns false (exit 2); a folder that does
+// not exist is reported as "DIR: not a configuration folder".
 bool parseConfigArgs(const QStringList& args, const char* name, const char* usage, const QStringList& flags,
-                     const QStringList& options, ConfigArgs& out);
+                     const QMap<QString, QString>& options, ConfigArgs& out);
+// The usage error of a command: "pragmor-cli NAME: why" and the usage line.
+bool configUsageError(const char* name, const char* usage, const QString& why);

@@ -54,9 +54,9 @@ QString byteList(const QList<int>& bytes)
     return parts.join(QStringLiteral(", "));
 }
 
-void mapWarnings(const AppState& state, QList<Problem>& out)
+void mapWarnings(const AppState& state, const QList<Device>& devices, QList<Problem>& out)
 {
-    const ProcessImageMap map = processImageMap(state);
+    const ProcessImageMap map = processImageMap(state, devices);
     if (!map.error.isEmpty() || !map.tablesPlaceBytes)
         return;
     for (const SlaveImageMap& s : map.slaves)
@@ -87,10 +87,9 @@ void mapWarnings(const AppState& state, QList<Problem>& out)
 }
 
 // A network with slaves whose mapping tables hold no row.
-void unsavedMappingWarning(const AppState& state, QList<Problem>& out)
+void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, QList<Problem>& out)
 {
-    ProfibusNetwork net(state.type());
-    if (!net.Carica_XML(networkFiles(state)).ok || net.Devices.isEmpty())
+    if (devices.isEmpty())
         return;
     QStringList files;
     bool anyRow = false;
@@ -99,10 +98,10 @@ void unsavedMappingWarning(const AppState& state, QList<Problem>& out)
             continue;
         files << (spec->embedded ? QStringLiteral("Net_Profi.xml (CAN frames)") : spec->fileName);
         if (spec->embedded) {
-            for (const Device& d : net.Devices)
+            for (const Device& d : devices)
                 anyRow = anyRow || d.Num_Rec_Frames_CAN > 0 || d.Num_Send_Frames_CAN > 0;
         } else if (spec->perSlave()) {
-            for (const Device& d : net.Devices) {
+            for (const Device& d : devices) {
                 const TableData data = listfiles::slaveRows(*spec, d);
                 for (int g = 0; g < data.groups.size(); ++g)
                     anyRow = anyRow || usedRows(spec->groups[g], data.groups[g]) > 0;
@@ -211,8 +210,13 @@ QList<Problem> collectProblems(const AppState& state, bool* fileError)
                 out.append(p);
             return true;
         });
-    mapWarnings(state, out);
-    unsavedMappingWarning(state, out);
+    // The warnings about the slaves need the network; an unreadable one is
+    // among the errors already.
+    ProfibusNetwork net(state.type());
+    if (net.Carica_XML(networkFiles(state)).ok) {
+        mapWarnings(state, net.Devices, out);
+        unsavedMappingWarning(state, net.Devices, out);
+    }
     certificateProblems(state, out);
     return out;
 }

@@ -10,7 +10,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 #include "ui/reopen.h"
+#include "xml/xmldoc.h"
 
 namespace {
 
@@ -140,14 +140,8 @@ bool TFConfigReport::savePdf(const QString& path, QString* error) const
 
 bool TFConfigReport::saveHtml(const QString& path, QString* error) const
 {
-    QSaveFile f(path);
-    const QByteArray bytes = html_.toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    // The checked write: a full disk or a link is an error, never a short file.
+    return xmlio::writeFileAtomically(path, html_.toUtf8(), error);
 }
 
 QString TFConfigReport::suggestedName(const QString& suffix) const

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 
+#include "clirun.h"
 #include "app/langtext.h"
 #include "generators/eds.h"
 #include "mapping/tables.h"
@@ -66,24 +66,6 @@ QStringList manyPdos(int group, int count, int dimension)
     for (int i = 0; i < count; ++i)
         rows << QStringLiteral("%1:%2|%3|5|0||||||||0|").arg(group).arg(0x200 + i).arg(dimension);
     return rows;
-}
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 // What a CANopen tool reads from the INI structure: every problem as a line.
@@ -385,7 +367,7 @@ void TestEds::cliWritesTheSameBytes()
     QVERIFY(xmlio::writeFileAtomically(dir.filePath(server.fileName), writeTable(server, tableOf(server, rows))));
     const QString out = dir.filePath(QStringLiteral("out.eds"));
     QVERIFY(xmlio::writeFileAtomically(out, "old content"));
-    const Run r = cli({QStringLiteral("eds"), dir.path(), QStringLiteral("--out"), out, QStringLiteral("--now"),
+    const CliRun r = runPragmorCli({QStringLiteral("eds"), dir.path(), QStringLiteral("--out"), out, QStringLiteral("--now"),
                        QStringLiteral("2026-07-04T00:10")});
     QCOMPARE(r.err, QString());
     QCOMPARE(r.code, 0);
@@ -396,12 +378,12 @@ void TestEds::cliWritesTheSameBytes()
     QVERIFY(written.contains("CreationTime=12:10AM\r\n"));
     QVERIFY(written.contains("CreationDate=07-04-2026\r\n"));
 
-    QCOMPARE(cli({QStringLiteral("eds"), dir.path(), QStringLiteral("--out"), out, QStringLiteral("--now"),
+    QCOMPARE(runPragmorCli({QStringLiteral("eds"), dir.path(), QStringLiteral("--out"), out, QStringLiteral("--now"),
                   QStringLiteral("2026-07-04 00:10")})
                  .code,
              2);
-    QCOMPARE(cli({QStringLiteral("eds"), dir.path()}).code, 2);
-    QCOMPARE(cli({QStringLiteral("eds"), dir.filePath(QStringLiteral("none")), QStringLiteral("--out"), out}).code, 2);
+    QCOMPARE(runPragmorCli({QStringLiteral("eds"), dir.path()}).code, 2);
+    QCOMPARE(runPragmorCli({QStringLiteral("eds"), dir.filePath(QStringLiteral("none")), QStringLiteral("--out"), out}).code, 2);
 }
 
 void TestEds::cliWritesNothingOnError()
@@ -410,7 +392,7 @@ void TestEds::cliWritesNothingOnError()
     QVERIFY(xmlio::writeFileAtomically(dir.filePath(sdoServerSpec().fileName),
                                        writeTable(sdoServerSpec(), tableOf(sdoServerSpec(), {"0:8192|x|1|5|0||||"}))));
     const QString out = dir.filePath(QStringLiteral("out.eds"));
-    const Run r = cli({QStringLiteral("eds"), dir.path(), QStringLiteral("--out"), out});
+    const CliRun r = runPragmorCli({QStringLiteral("eds"), dir.path(), QStringLiteral("--out"), out});
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out, QStringLiteral("Error!! The EDS file is not written. SDO_Server_Access.xml, SDO_Read row 1: "
                                    "SubIndex \"x\" is not a number\n"));

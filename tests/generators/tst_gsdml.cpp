@@ -5,10 +5,10 @@
 // `pragmor-cli gsdml`.
 
 #include <QDomDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "clirun.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -94,24 +94,6 @@ QPair<int, int> lengths(const QDomElement& module)
         return e.isNull() ? -1 : e.firstChildElement("DataItem").attribute("Length").toInt();
     };
     return {length("Input"), length("Output")};
-}
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 const QDate kDay(2026, 3, 7);
@@ -470,7 +452,7 @@ private slots:
         if (!net.isEmpty())
             QVERIFY(xmlio::writeFileAtomically(config + "/Net_Profi.xml", net));
         const QString out = dir.filePath("out");
-        const Run r = ::cli(QStringList{"gsdml", config, "--out", out} + options);
+        const CliRun r = ::runPragmorCli(QStringList{"gsdml", config, "--out", out} + options);
         QCOMPARE(r.code, code);
         if (code == 0) {
             const QString path = QDir(out).filePath(written);
@@ -491,7 +473,7 @@ private slots:
         for (int i = 1; i <= 6; ++i)
             slaves.append({QString::number(i), "1", "244"});
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("Net_Profi.xml"), network(slaves)));
-        const Run r = cli({"gsdml", dir.path(), "--out", dir.filePath("out")});
+        const CliRun r = runPragmorCli({"gsdml", dir.path(), "--out", dir.filePath("out")});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("1464"), qPrintable(r.err));
     }

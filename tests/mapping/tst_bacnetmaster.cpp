@@ -2,10 +2,10 @@
 // both BACnet types, the key column that follows the settings, the file layout,
 // and `pragmor-cli check` on a stored configuration.
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "clirun.h"
 #include "app/langtext.h"
 #include "mapping/bacnetmaster.h"
 #include "mapping/configchecks.h"
@@ -46,24 +46,6 @@ std::optional<TableError> check(int bacnetType, const Rows& read, const Rows& wr
     TableData data;
     data.groups = {read, write};
     return checkTable(bacnetMasterAccessSpec().shaped(ctx), data, ctx);
-}
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 }  // namespace
@@ -387,7 +369,7 @@ private slots:
         data.groups = {{readRow({}, address)}, {}};
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("BACnet_Master_Access.xml"),
                                            writeTable(bacnetMasterAccessSpec(), data)));
-        const Run r = cli({"check", dir.path(), "--type", "9"});
+        const CliRun r = runPragmorCli({"check", dir.path(), "--type", "9"});
         QCOMPARE(r.out, out);
         QCOMPARE(r.code, code);
     }
@@ -397,7 +379,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(pargen::write(9, pargen::defaults(9, true), dir.filePath("pargen.xml")));
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("BACnet_Master_Access.xml"), "<BACnet_Master_Access><row"));
-        const Run r = cli({"check", dir.path(), "--type", "9"});
+        const CliRun r = runPragmorCli({"check", dir.path(), "--type", "9"});
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains("BACnet_Master_Access.xml"), qPrintable(r.err));
     }

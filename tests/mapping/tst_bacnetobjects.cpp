@@ -2,13 +2,13 @@
 // of the network's OK, the Length the write grid fills in, the engineering
 // units, the object map (CSV) and the two commands that use them.
 
-#include <QProcess>
 #include <QSet>
 
 #include <algorithm>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "clirun.h"
 #include "gsdstandin.h"
 
 #include "app/appstate.h"
@@ -27,25 +27,6 @@ using mapping::Rows;
 using mapping::TableData;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -418,13 +399,13 @@ void TestBacnetObjects::cliCheck()
     net.Devices[1].BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2")};
     QVERIFY(net.Salva_XML(networkFiles(state)));
     QVERIFY(writeStandInGsd(dir.path(), net.Devices[0].Nome_GDS));
-    Run r = cli({"check", dir.path(), "--type", "7"});
+    CliRun r = runPragmorCli({"check", dir.path(), "--type", "7"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QString("OK\n"));
 
     net.Devices[1].BACnet_Object_Read_List[0].Position = "1";
     QVERIFY(net.Salva_XML(networkFiles(state)));
-    r = cli({"check", dir.path(), "--type", "7"});
+    r = runPragmorCli({"check", dir.path(), "--type", "7"});
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out, QString("BACnet objects of the device \"Second\" (PROFIBUS ID 9):\nError row 1") +
                         LangText::defaultText(436) + "\n");
@@ -444,19 +425,19 @@ void TestBacnetObjects::cliBacnetCsv()
     QVERIFY(net.Salva_XML(networkFiles(state)));
 
     const QString out = dir.filePath("out.csv");
-    Run r = cli({"bacnet-csv", dir.path(), "--out", out});
+    CliRun r = runPragmorCli({"bacnet-csv", dir.path(), "--out", out});
     QCOMPARE(r.code, 0);
     QCOMPARE(readFile(out), QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
                                        "T1; 1; Analog Input; degrees-Celsius;Read;\r\n"
                                        "B1; 2; Binary Input; no-units;Read;\r\n"
                                        "O1; 3; Analog Out; percent;Write;\r\n"));
 
-    QCOMPARE(cli({"bacnet-csv", dir.path()}).code, 2);
-    QCOMPARE(cli({"bacnet-csv", "--out", out}).code, 2);
-    QCOMPARE(cli({"bacnet-csv", dir.filePath("nowhere"), "--out", out}).code, 2);
-    QCOMPARE(cli({"bacnet-csv", dir.path(), "--out", dir.filePath("no/such/folder/x.csv")}).code, 2);
+    QCOMPARE(runPragmorCli({"bacnet-csv", dir.path()}).code, 2);
+    QCOMPARE(runPragmorCli({"bacnet-csv", "--out", out}).code, 2);
+    QCOMPARE(runPragmorCli({"bacnet-csv", dir.filePath("nowhere"), "--out", out}).code, 2);
+    QCOMPARE(runPragmorCli({"bacnet-csv", dir.path(), "--out", dir.filePath("no/such/folder/x.csv")}).code, 2);
     QVERIFY(xmlio::writeFileAtomically(dir.filePath("BACnet_SetAccess.xml"), "<BACnet_to_Modbus"));
-    r = cli({"bacnet-csv", dir.path(), "--out", out});
+    r = runPragmorCli({"bacnet-csv", dir.path(), "--out", out});
     QCOMPARE(r.code, 2);
     QVERIFY(r.err.contains("BACnet_SetAccess.xml"));
 }

@@ -2,11 +2,11 @@
 // SDO_Client_Access.xml and SDO_Server_Access.xml — their checks in order
 // with the dialogs' messages, the file layout, and `pragmor-cli check`.
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "clirun.h"
 #include "gsdstandin.h"
 
 #include "app/appstate.h"
@@ -43,24 +43,6 @@ CheckContext twoSlaves()
     ctx.type = 8;
     ctx.slaves = {{5, 2, 4}, {9, 6, 0}};
     return ctx;
-}
-
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 }  // namespace
@@ -378,7 +360,7 @@ void TestCanopenTables::cliCheck()
             QVERIFY(xmlio::writeFileAtomically(QDir(configDir).filePath(spec->fileName),
                                                writeTable(*spec, tableOf(*spec, rows))));
         }
-        const Run r = cli({QStringLiteral("check"), configDir, QStringLiteral("--type"), QString::number(type)});
+        const CliRun r = runPragmorCli({QStringLiteral("check"), configDir, QStringLiteral("--type"), QString::number(type)});
         QCOMPARE(r.out, out);
         QCOMPARE(r.code, code);
     }

@@ -2,10 +2,10 @@
 // list is checked as its editor checks it, against that slave's byte counts,
 // and the message names the slave.
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "clirun.h"
 #include "gsdstandin.h"
 #include "testslave.h"
 
@@ -14,23 +14,6 @@
 #include "profibus/network.h"
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    return r;
-}
 
 TIEC61850_Server variable(const QString& position, const QString& readOnly)
 {
@@ -98,7 +81,7 @@ private slots:
                                  dir.filePath("MQTT_Set_Topic.xml")};
         QVERIFY(net.Salva_XML(files));
         QVERIFY(writeStandInGsd(dir.path(), "s.gsd"));
-        const Run r = cli({"check", dir.path(), "--type", QString::number(type)});
+        const CliRun r = runPragmorCli({"check", dir.path(), "--type", QString::number(type)});
         QCOMPARE(r.out, expected);
         QCOMPARE(r.code, expected == "OK\n" ? 0 : 1);
     }

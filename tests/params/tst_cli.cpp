@@ -1,34 +1,15 @@
 // pragmor-cli check: the communication settings checks on a stored
 // configuration folder, with the editor's message and the exit codes.
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "clirun.h"
 #include "app/langtext.h"
 #include "params/pargen.h"
 #include "xml/xmldoc.h"
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 }  // namespace
 
@@ -70,7 +51,7 @@ void TestCli::check()
     if (!field.isEmpty())
         v.set(field, value);
     QVERIFY(pargen::write(type, v, dir.filePath("pargen.xml")));
-    const Run r = cli({"check", dir.path(), "--type", QString::number(type)});
+    const CliRun r = runPragmorCli({"check", dir.path(), "--type", QString::number(type)});
     if (message < 0) {
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QString("OK\n"));
@@ -83,17 +64,17 @@ void TestCli::check()
 void TestCli::fileProblems()
 {
     QTemporaryDir dir;
-    Run r = cli({"check", dir.path(), "--type", "0"});
+    CliRun r = runPragmorCli({"check", dir.path(), "--type", "0"});
     QCOMPARE(r.code, 2);
     QVERIFY(r.err.contains("pargen.xml"));
     QCOMPARE(r.err.count('\n'), 1);
 
     QVERIFY(xmlio::writeFileAtomically(dir.filePath("pargen.xml"), "<Par_Gen><Profi_ID>"));
-    r = cli({"check", dir.path(), "--type", "0"});
+    r = runPragmorCli({"check", dir.path(), "--type", "0"});
     QCOMPARE(r.code, 2);
     QVERIFY(r.err.contains("pargen.xml"));
 
-    r = cli({"check", dir.filePath("nowhere"), "--type", "0"});
+    r = runPragmorCli({"check", dir.filePath("nowhere"), "--type", "0"});
     QCOMPARE(r.code, 2);
 
     // 70,000 nested elements once crashed check and compile: both refuse the
@@ -102,7 +83,7 @@ void TestCli::fileProblems()
                             QByteArray("</E>").repeated(70000) + "</Par_Gen>";
     QVERIFY(xmlio::writeFileAtomically(dir.filePath("pargen.xml"), deep));
     for (const char* command : {"check", "compile"}) {
-        r = cli({command, dir.path(), "--type", "0"});
+        r = runPragmorCli({command, dir.path(), "--type", "0"});
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains("pargen.xml") && r.err.contains("more than 64 levels"), qPrintable(r.err));
     }
@@ -111,9 +92,9 @@ void TestCli::fileProblems()
 void TestCli::badArguments()
 {
     QTemporaryDir dir;
-    QCOMPARE(cli({"check", dir.path()}).code, 2);
-    QCOMPARE(cli({"check", dir.path(), "--type", "16"}).code, 2);
-    QCOMPARE(cli({"check", "--type", "3"}).code, 2);
+    QCOMPARE(runPragmorCli({"check", dir.path()}).code, 2);
+    QCOMPARE(runPragmorCli({"check", dir.path(), "--type", "16"}).code, 2);
+    QCOMPARE(runPragmorCli({"check", "--type", "3"}).code, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

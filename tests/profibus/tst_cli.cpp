@@ -2,35 +2,16 @@
 // the editor's message and the exit codes.
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "clirun.h"
 #include "app/langtext.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
 #include "xml/xmldoc.h"
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 Device slave(int id, int modbus, const QString& model, bool broadcast = false)
 {
@@ -95,7 +76,7 @@ private slots:
         for (int i = 0; i + 2 < ids.size(); i += 3)
             net.Devices.append(slave(ids[i], ids[i + 1], QString(QChar('A' + i / 3)), ids[i + 2] != 0));
         QVERIFY(net.Salva_XML(filesIn(dir)));
-        const Run r = cli({"check", dir.path(), "--type", QString::number(type)});
+        const CliRun r = runPragmorCli({"check", dir.path(), "--type", QString::number(type)});
         QCOMPARE(r.out, expected);
         QCOMPARE(r.code, expected == "OK\n" ? 0 : 1);
     }
@@ -111,7 +92,7 @@ private slots:
         net.Devices[0].IEC61850_Server_List.fill(row, 512);
         net.Devices[1].IEC61850_Server_List.fill(row, 513);
         QVERIFY(net.Salva_XML(filesIn(dir)));
-        const Run r = cli({"check", dir.path(), "--type", "14"});
+        const CliRun r = runPragmorCli({"check", dir.path(), "--type", "14"});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.out, LT(1132) + "\n");
     }
@@ -122,7 +103,7 @@ private slots:
         QVERIFY(pargen::write(0, pargen::defaults(0, true), dir.filePath("pargen.xml")));
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("Net_Profi.xml"),
                                            "<NETWORK_PROFIBUS><Device><ID>1</ID></Device></NETWORK_PROFIBUS>"));
-        const Run r = cli({"check", dir.path(), "--type", "0"});
+        const CliRun r = runPragmorCli({"check", dir.path(), "--type", "0"});
         QCOMPARE(r.code, 2);
         QVERIFY(r.err.contains("Net_Profi.xml"));
         QVERIFY(r.err.contains("Name_GSD of Device 1"));
@@ -150,7 +131,7 @@ private slots:
         net.Devices = {slave(1, 1, "A")};
         net.Devices[0].Nome_GDS = name;
         QVERIFY(net.Salva_XML(filesIn(dir)));
-        const Run r = cli({"check", dir.path(), "--type", "0"});
+        const CliRun r = runPragmorCli({"check", dir.path(), "--type", "0"});
         if (expected.isEmpty()) {
             QCOMPARE(r.out, QStringLiteral("OK\n"));
             return;
@@ -167,13 +148,13 @@ private slots:
         ProfibusNetwork net(0);
         net.Devices = {slave(1, 1, "A"), slave(5, 2, "B")};
         QVERIFY(net.Salva_XML(filesIn(dir)));
-        const Run r = cli({"check", dir.path(), "--type", "0"});
+        const CliRun r = runPragmorCli({"check", dir.path(), "--type", "0"});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.out, LT(188) + "\"B\"" + LT(189) + "\"GW31100 " + LT(186) +
                             "\" (Profi_ID 5 in the communication settings)\n");
 
         prepare(dir, 0, QStringLiteral("6"));
-        QCOMPARE(cli({"check", dir.path(), "--type", "0"}).out, QStringLiteral("OK\n"));
+        QCOMPARE(runPragmorCli({"check", dir.path(), "--type", "0"}).out, QStringLiteral("OK\n"));
     }
 
     // TO_Modbus as the compiler takes it: the same number, the same bounds.
@@ -207,7 +188,7 @@ private slots:
         QByteArray xml = net.netProfiBytes();
         xml.replace("<TO_Modbus>1000</TO_Modbus>", "<TO_Modbus>" + text.toUtf8() + "</TO_Modbus>");
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("Net_Profi.xml"), xml));
-        const Run r = cli({"check", dir.path(), "--type", "0"});
+        const CliRun r = runPragmorCli({"check", dir.path(), "--type", "0"});
         QCOMPARE(r.code, code);
         QVERIFY2((code == 2 ? r.err : r.out).contains(expected), qPrintable(r.out + r.err));
     }
