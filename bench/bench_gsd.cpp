@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString folder = args.size() > 1 ? args[1] : QStringLiteral(PRAGMOR_SHARED_DIR "/gsd");
+    const QString folder = args.size() > 1 ? args[1] : QStringLiteral(PRAGMOR_GSD_DIR);
     const double seconds = args.size() > 2 ? args[2].toDouble() : 3.0;
 
     QStringList files;

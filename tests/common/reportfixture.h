@@ -18,7 +18,7 @@
 
 namespace reportfixture {
 
-inline const QString kGsdDir = QStringLiteral(PRAGMOR_SHARED_DIR "/gsd");
+inline const QString kGsdDir = QStringLiteral(PRAGMOR_GSD_DIR);
 inline const QString kLego = QStringLiteral("lego0005.gsd");  // modules with parameter texts
 inline const QString kSiemens = QStringLiteral("SI028158.gsd");
 

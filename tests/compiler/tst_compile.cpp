@@ -287,7 +287,7 @@ void TestCompile::compilesRepeatExactlyAndKeepNothing()
 void TestCompile::realGsdFiles_data()
 {
     QTest::addColumn<QString>("file");
-    const QDir dir(QStringLiteral(PRAGMOR_SHARED_DIR "/gsd"));
+    const QDir dir(QStringLiteral(PRAGMOR_GSD_DIR));
     for (const QString& f : dir.entryList(QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(f)) << dir.filePath(f);
 }

@@ -47,7 +47,7 @@ private slots:
 
 void TestGsdCli::dumpOfARealFile()
 {
-    const Run r = runCli({QStringLiteral("gsd"), QStringLiteral(PRAGMOR_SHARED_DIR "/gsd/IPDS0B0D.gsd")});
+    const Run r = runCli({QStringLiteral("gsd"), QStringLiteral(PRAGMOR_GSD_DIR "/IPDS0B0D.gsd")});
     QCOMPARE(r.code, 0);
     QVERIFY(r.err.isEmpty());
     QJsonParseError pe{};
@@ -147,7 +147,7 @@ void TestGsdCli::unreadableFile_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("missing file") << QStringList{QStringLiteral("gsd"), QStringLiteral("/nonexistent/x.gsd")};
-    QTest::newRow("a folder") << QStringList{QStringLiteral("gsd"), QStringLiteral(PRAGMOR_SHARED_DIR "/gsd")};
+    QTest::newRow("a folder") << QStringList{QStringLiteral("gsd"), QStringLiteral(PRAGMOR_GSD_DIR)};
     QTest::newRow("no file named") << QStringList{QStringLiteral("gsd")};
 }
 
@@ -159,7 +159,7 @@ void TestGsdCli::notAGsdFile_data()
     QTest::addColumn<QByteArray>("content");  // written to a temporary file when path is empty
     QTest::newRow("empty file") << QString() << QByteArray();
     QTest::newRow("text") << QString() << QByteArray("Vendor_Name = \"x\"\n");
-    QTest::newRow("binary") << QStringLiteral(PRAGMOR_SHARED_DIR "/gsd/not-a-gsd-Project.gss") << QByteArray();
+    QTest::newRow("binary") << QStringLiteral(PRAGMOR_GSD_DIR "/not-a-gsd-Project.gss") << QByteArray();
     QTest::newRow("a program") << QStringLiteral("/bin/ls") << QByteArray();
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString sharedGsd(const QString& name) { return QStringLiteral(PRAGMOR_SHARED_DIR "/gsd/") + name; }
+QString sharedGsd(const QString& name) { return QStringLiteral(PRAGMOR_GSD_DIR "/") + name; }
 
 TGSD_File load(const QString& path)
 {
@@ -88,7 +88,7 @@ private slots:
 void TestGsdRealFiles::everyFile_data()
 {
     QTest::addColumn<QString>("path");
-    const QFileInfoList files = QDir(QStringLiteral(PRAGMOR_SHARED_DIR "/gsd")).entryInfoList(QDir::Files, QDir::Name);
+    const QFileInfoList files = QDir(QStringLiteral(PRAGMOR_GSD_DIR)).entryInfoList(QDir::Files, QDir::Name);
     QVERIFY(files.size() >= 30);
     for (const QFileInfo& fi : files)
         QTest::newRow(qPrintable(fi.fileName())) << fi.absoluteFilePath();

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kGsdDir = QStringLiteral(PRAGMOR_SHARED_DIR "/gsd");
+const QString kGsdDir = QStringLiteral(PRAGMOR_GSD_DIR);
 const QString kLimits = QStringLiteral(PRAGMOR_FIXTURES_DIR "/limits.gsd");
 const QString kManyModules = QStringLiteral(PRAGMOR_FIXTURES_DIR "/many_modules.gsd");
 

@@ -87,7 +87,7 @@ private slots:
         app.set_files();
         TFPROFI_Network network(app);
         TFPROFI_Device& device = *network.slaveDialog();
-        QVERIFY(device.openNew(QStringLiteral(PRAGMOR_SHARED_DIR "/gsd/dummy_modular.gsd")));
+        QVERIFY(device.openNew(QStringLiteral(PRAGMOR_GSD_DIR "/dummy_modular.gsd")));
         for (int i = 0; i < LangText::kSize; ++i)
             LangText::set(i, QStringLiteral("<%1>").arg(i));
         LanguageChange::Change_Language();
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(device.selectedModules()->horizontalHeaderItem(6)->text(), QString("Indirizzo\nuscite"));
 
         // A real question box: its buttons in Italian.
-        QVERIFY(device.openNew(QStringLiteral(PRAGMOR_SHARED_DIR "/gsd/SIEM8118.GSF")));
+        QVERIFY(device.openNew(QStringLiteral(PRAGMOR_GSD_DIR "/SIEM8118.GSF")));
         device.resize(1120, 720);
         device.show();
         QVERIFY(QTest::qWaitForWindowExposed(&device));
