@@ -20,7 +20,7 @@ constexpr std::pair<int, int> kReserved[] = {
 
 // Parts of the reserved blocks where the program keeps texts of its own (the
 // messages of checks and questions that have no text of the original table).
-constexpr std::pair<int, int> kOwnTexts[] = {{1806, 1899}, {2272, 2299}};
+constexpr std::pair<int, int> kOwnTexts[] = {{1806, 2099}, {2272, 2299}};
 
 bool isOwnText(int index)
 {
