@@ -1,8 +1,9 @@
 #include "app/appstate.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include "app/appdir.h"
 
 AppState::AppState(ConverterType type, QString appDir)
     : type_(type), appDir_(QDir::cleanPath(std::move(appDir)))
@@ -59,8 +60,5 @@ void AppState::set_files()
 
 QString defaultAppDir()
 {
-    const QString env = qEnvironmentVariable("PRAGMOR_APPDIR");
-    if (!env.isEmpty())
-        return QDir::cleanPath(QDir(env).absolutePath());
-    return QCoreApplication::applicationDirPath();
+    return chooseAppDir(currentAppDirInputs()).appDir;
 }

@@ -49,6 +49,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     LangText::fillDefaults();
     QStringList args = app.arguments().mid(1);
+    // One command a line, usage and summary separated by a tab (the manual
+    // page is made from it).
+    if (args == QStringList{QStringLiteral("--command-list")}) {
+        for (const CliCommand& c : commands())
+            cliOut() << c.usage << "\t" << c.summary << "\n";
+        cliOut().flush();
+        return 0;
+    }
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         const int rc = usage(args.isEmpty() ? cliErr() : cliOut());
         return args.isEmpty() ? rc : 0;
