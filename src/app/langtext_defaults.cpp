@@ -1478,7 +1478,7 @@ const LangTextDefault kDefaults[] = {
     {1895, "Choose the converter to configure:"},
     {1896, "Start"},
     {1897, "Close"},
-    {1898, "The configurator %1 is not installed."},
+    {1898, "The configurator %1 was not found."},
     {1899, "The configurator %1 could not be started."},
     {2100, "Set MQTT Topics"},
     {2101, "Set MQTT Topics"},
