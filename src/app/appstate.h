@@ -70,6 +70,5 @@ private:
     ConfigFiles files_;
 };
 
-// AppDir: the folder of the program file, or the user's data folder when the
-// program is installed (app/appdir.h); PRAGMOR_APPDIR overrides both.
+// AppDir: the folder of the program file; PRAGMOR_APPDIR overrides it (tests).
 QString defaultAppDir();
