@@ -70,7 +70,8 @@ private slots:
         QVERIFY(net.Devices.size() >= 2);
         for (const Device& d : net.Devices) {
             TGSD_File gsd;
-            QVERIFY2(gsd.Decode_File(QDir(state.files().gsdDir).filePath(d.Nome_GDS)) && gsd.identNumberFound(),
+            gsd.NameFile_GSD = QDir(state.files().gsdDir).filePath(d.Nome_GDS);
+            QVERIFY2(gsd.Decode_File() && gsd.identNumberFound,
                      qPrintable(d.Nome_GDS));
             QVERIFY(d.Num_Inp + d.Num_Out > 0);
         }

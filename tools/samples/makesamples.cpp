@@ -37,6 +37,8 @@ struct Sample {
     QList<SlaveSpec> slaves;
     // Fills the mapping of the network (per-slave lists or table files).
     std::function<bool(const QString& dir, ProfibusNetwork& net)> mapping;
+    // Communication settings that differ from the defaults.
+    QList<QPair<const char*, const char*>> settings;
 };
 
 [[noreturn]] void die(const QString& text)
@@ -176,7 +178,10 @@ void writeSample(const QString& outDir, const Sample& s)
     state.set_files();
 
     QString error;
-    if (!pargen::write(s.type, pargen::defaults(s.type, true), state.files().pargen, &error))
+    pargen::Values settings = pargen::defaults(s.type, true);
+    for (const auto& [key, value] : s.settings)
+        settings.set(QLatin1String(key), QLatin1String(value));
+    if (!pargen::write(s.type, settings, state.files().pargen, &error))
         die(error);
     ProfibusNetwork net(s.type);
     for (const SlaveSpec& spec : s.slaves)
@@ -205,7 +210,8 @@ int main(int argc, char** argv)
         {"Modbus", 0, slaves, {}},
         {"BACnet", 7, slaves, bacnetObjects},
         {"CANopen", 8, slaves, canopenPdos},
-        {"MQTT", 15, slaves, mqttTopics},
+        {"MQTT", 15, slaves, mqttTopics,
+         {{"MQTT_Server_URL", "broker.plant.local"}, {"MQTT_Client_ID", "line1-gateway"}, {"MQTT_Keep_Alive", "60"}}},
         {"PROFINET", 6, slaves, {}},
     };
     for (const Sample& s : samples)

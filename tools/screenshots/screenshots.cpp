@@ -104,7 +104,10 @@ int main(int argc, char** argv)
     const QString samples = QDir(args[1]).absolutePath();
     outDir = QDir(args[2]).absolutePath();
     QDir().mkpath(outDir);
-    QTemporaryDir root;
+    // A fixed folder, so the paths the pictures show stay the same.
+    QDir root(QDir::temp().filePath(QStringLiteral("pragmor-screenshots")));
+    root.removeRecursively();
+    root.mkpath(QStringLiteral("."));
     ScriptedPrompter prompter;
 
     {
@@ -134,14 +137,14 @@ int main(int argc, char** argv)
             die(QStringLiteral("cannot read the network of the sample"));
         devices = net.Devices;
         TFMQTT_Set_Topic topics(*state);
-        topics.openSlave(devices, 0, prompter);
+        topics.openSlave(devices, 1, prompter);
         topics.resize(topics.sizeHint().expandedTo(QSize(1000, 420)));
         shoot(topics, "mapping-table.png");
     }
     {
         ProcessImageDialog map;
         map.setMap(mapping::processImageMap(*state));
-        map.selectSlave(0);
+        map.selectSlave(1);
         shoot(map, "process-image-map.png");
     }
     {
@@ -179,8 +182,9 @@ int main(int argc, char** argv)
             die(error);
         ProblemsDialog problems;
         problems.setProblems(mapping::collectProblems(*state));
-        problems.resize(problems.sizeHint().expandedTo(QSize(900, 300)));
+        problems.resize(problems.sizeHint().expandedTo(QSize(1280, 260)));
         shoot(problems, "problems.png");
     }
+    root.removeRecursively();
     return 0;
 }
