@@ -207,12 +207,12 @@ int main(int argc, char** argv)
 
     const QList<SlaveSpec> slaves = {{"lego0005.gsd", 3, {0, 1}}, {"SI028158.gsd", 7, {0}}};
     const QList<Sample> samples = {
-        {"Modbus", 0, slaves, {}},
-        {"BACnet", 7, slaves, bacnetObjects},
-        {"CANopen", 8, slaves, canopenPdos},
+        {"Modbus", 0, slaves, {}, {}},
+        {"BACnet", 7, slaves, bacnetObjects, {}},
+        {"CANopen", 8, slaves, canopenPdos, {}},
         {"MQTT", 15, slaves, mqttTopics,
          {{"MQTT_Server_URL", "broker.plant.local"}, {"MQTT_Client_ID", "line1-gateway"}, {"MQTT_Keep_Alive", "60"}}},
-        {"PROFINET", 6, slaves, {}},
+        {"PROFINET", 6, slaves, {}, {}},
     };
     for (const Sample& s : samples)
         writeSample(out, s);
