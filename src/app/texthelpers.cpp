@@ -1,5 +1,7 @@
 #include "app/texthelpers.h"
 
+#include "app/langtext.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QSerialPortInfo>
@@ -142,3 +144,10 @@ std::optional<qint64> parseConfigInteger(const QString& text)
     return v;
 }
 
+
+QString shortenedList(const QStringList& items, int shown)
+{
+    if (items.size() <= shown)
+        return items.join(QStringLiteral(", "));
+    return items.mid(0, shown).join(QStringLiteral(", ")) + LT(1935).arg(items.size() - shown);
+}

@@ -34,6 +34,11 @@ bool parseDecimal(const QString& text, QChar separator, double& value);
 // quotes, for texts that put the name in quotes themselves.
 QString unquotedName(const QString& name);
 
+// Items of a message joined by ", ": past the first `shown`, the rest are
+// counted ("… and 1970 more", text 1935), so that a message grows no longer
+// with the input.
+QString shortenedList(const QStringList& items, int shown = 30);
+
 // The serial ports present on this computer, by their device names (ttyS0,
 // ttyUSB0, … on Linux; COM1, COM3, … on Windows), in natural order.
 QStringList serialPortNames();

@@ -7,6 +7,7 @@
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
 #include "compiler/sectionrows.h"
+#include "mapping/canframes.h"
 #include "xml/xmldoc.h"
 
 namespace bank {
@@ -78,7 +79,7 @@ std::optional<QByteArray> frameRecord(const QDomElement& frame, quint8 slaveId, 
         const QDomElement e = xmlio::child(frame, QStringLiteral("DefByte%1").arg(n));
         quint32 v = 0xFF;
         if (!e.isNull()) {
-            const auto k = parseInteger(e.text());
+            const auto k = mapping::canFrameByte(e.text());
             if (!k)
                 return std::nullopt;
             if (*k != 0)

@@ -27,7 +27,7 @@ QByteArray buildOffsetMap(const ConfigXml& defOffset, ConverterType type, const 
             for (int j = 0; j < rows.size() && j < count; ++j) {
                 // "None" and anything else that is not a number map nothing.
                 const RowReader row(spec, group, j, rows.at(j));
-                const qint64 offset = parseInteger(row.text(mapping::defoffset::Offset)).value_or(-1);
+                const qint64 offset = mapping::offsetPosition(row.text(mapping::defoffset::Offset)).value_or(-1);
                 if (offset < 0 || offset >= limit)
                     continue;
                 map[base + 2 * int(offset)] = char(slave.id & 0xFF);

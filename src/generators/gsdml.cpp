@@ -1,11 +1,14 @@
 #include "generators/gsdml.h"
 
+#include <QHash>
+
 #include <QDomElement>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 #include "app/langtext.h"
+#include "app/texthelpers.h"
 #include "xml/xmldoc.h"
 
 namespace gsdml {
@@ -370,6 +373,7 @@ Collected collectFrom(const xmlio::Loaded& pargen, const xmlio::Loaded& net)
         return out;  // no network yet: the access point alone
 
     int number = 0;
+    QHash<int, QString> modelAt;  // address -> model of the first slave there
     for (const QDomElement& device : xmlio::children(net.root, QStringLiteral("Device"))) {
         ++number;
         // The slave as the network editor shows it: its place, address and model.
@@ -398,6 +402,14 @@ Collected collectFrom(const xmlio::Loaded& pargen, const xmlio::Loaded& net)
             out.error = LT(kSlotZero).arg(named);
             return out;
         }
+        // Two slaves at one address would be two modules in one slot; the
+        // network's check refuses them with the same words.
+        const auto quotedModel = [](const QString& m) { return QLatin1Char('"') + unquotedName(m) + QLatin1Char('"'); };
+        if (const auto first = modelAt.constFind(values[0]); first != modelAt.cend()) {
+            out.error = LT(kNotCreated).arg(LT(188) + quotedModel(*first) + LT(189) + quotedModel(model));
+            return out;
+        }
+        modelAt.insert(values[0], model);
         out.model.slaves.append({values[0], values[1], values[2]});
     }
     sortSlaves(out.model.slaves);

@@ -90,7 +90,7 @@ struct Model {
 
     QString networkError;
     QList<Slave> slaves;
-    int totalIn = 0, totalOut = 0;
+    qint64 totalIn = 0, totalOut = 0;  // in 64 bits: a stored count may be any int
 
     QList<Table> tables;
     QStringList tableErrors;  // table files that cannot be read

@@ -7,6 +7,8 @@
 
 #include "mapping/tables.h"
 
+#include <algorithm>
+
 namespace mapping {
 
 namespace {
@@ -60,7 +62,17 @@ SlaveBytes slaveOf(const RowView& row, const CheckContext& ctx)
     return {};
 }
 
-int bytesOf(const SlaveBytes& s, bool write) { return write ? s.numOut : s.numInp; }
+// In 64 bits: a stored count may be any int, and the rules subtract from it.
+qint64 bytesOf(const SlaveBytes& s, bool write) { return write ? s.numOut : s.numInp; }
+
+// A stored value far outside every image reads as this bound, so that sums of
+// positions and lengths cannot overflow; the result of a comparison with a
+// slave's byte count is the same.
+qint64 bounded(qint64 v)
+{
+    constexpr qint64 kFar = qint64(1) << 40;
+    return std::clamp(v, -kFar, kFar);
+}
 
 QList<CheckStep> gridChecks(bool write)
 {
@@ -68,7 +80,7 @@ QList<CheckStep> gridChecks(bool write)
     const QString binary = bacnetBinaryType(write);
 
     const RowRule position = [t, write](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
-        const int bytes = bytesOf(slaveOf(row, ctx), write);
+        const qint64 bytes = bytesOf(slaveOf(row, ctx), write);
         const auto p = parseCellInteger(row.cell(col::Position));
         if (p && *p >= 0 && *p <= bytes - 1)
             return std::nullopt;
@@ -107,10 +119,10 @@ QList<CheckStep> gridChecks(bool write)
     };
 
     const RowRule lastByte = [t, binary, write](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
-        const qint64 p = row.integer(col::Position);
+        const qint64 p = bounded(row.integer(col::Position));
         const qint64 last = sameType(row.cell(col::DataType), binary)
                                 ? p
-                                : p + parseCellInteger(row.cell(col::Length)).value_or(0) - 1;
+                                : p + bounded(parseCellInteger(row.cell(col::Length)).value_or(0)) - 1;
         if (last < bytesOf(slaveOf(row, ctx), write))
             return std::nullopt;
         return RowFailure{t.tooManyBytes, col::Length, {}, {}};

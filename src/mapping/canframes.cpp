@@ -10,6 +10,8 @@ namespace {
 // A used data byte names a slave byte beyond the slave's data.
 constexpr int kByteBeyondSlave = 1883;
 constexpr int kSlaveOfFrames = 1884;
+// A data byte assignment that is no number: the frame is not compiled.
+constexpr int kByteNotNumber = 1930;
 
 // "CobID" as an integer: decimal or 0x hexadecimal, as the compiler reads it.
 std::optional<qint64> cobId(const QString& text) { return parseInteger(text); }
@@ -111,6 +113,8 @@ const TableSpec& canSendFramesSpec()
     return spec;
 }
 
+std::optional<qint64> canFrameByte(const QString& text) { return parseInteger(text); }
+
 Rows canFrameRows(const Device& slave, bool send)
 {
     Rows rows;
@@ -187,9 +191,21 @@ CheckResult checkCanFrames(const QList<Device>& devices)
             for (int i = 0; i < n; ++i) {
                 const QString dimText = send ? d.Def_Send_Frame_CAN[i].Dimension : d.Def_Rec_Frame_CAN[i].Dimension;
                 const int dim = int(qBound(qint64(0), parseCellInteger(dimText).value_or(0), qint64(8)));
-                for (int b = 0; b < dim; ++b) {
+                for (int b = 0; b < 8; ++b) {
                     const QString byteText = send ? d.Def_Send_Frame_CAN[i].Def_Byte[b] : d.Def_Rec_Frame_CAN[i].Def_Byte[b];
-                    const qint64 k = parseCellInteger(byteText).value_or(0);
+                    const auto assigned = canFrameByte(byteText);
+                    // The compile reads all eight assignments, used or not.
+                    if (!assigned)
+                        return CheckResult::fail(LangText::kSize, QString(),
+                                                 LangText::text(kByteNotNumber)
+                                                     .arg(d.ID)
+                                                     .arg(send ? LangText::text(1037) : LangText::text(990))
+                                                     .arg(i + 1)
+                                                     .arg(b + 1)
+                                                     .arg(byteText.left(40)));
+                    if (b >= dim)
+                        continue;
+                    const qint64 k = *assigned;
                     if (k > limit || k < 0)
                         return CheckResult::fail(LangText::kSize, QString(),
                                                  LangText::text(kByteBeyondSlave)

@@ -30,6 +30,12 @@ Rows canFrameRows(const Device& slave, bool send);
 // position of each frame.
 void applyCanFrameRows(Device& slave, bool send, const Rows& rows);
 
+// The assignment of one CAN data byte (DefByte1 … DefByte8) as the converter
+// reads it, the one reading of the check, the map and the compile: 0 names no
+// slave byte, k the slave's byte k (from 1). None when the text is empty or
+// not a number: the compile leaves the whole frame out then.
+std::optional<qint64> canFrameByte(const QString& text);
+
 // The slave bytes a CAN data byte can name: 244 when the slave's modules are
 // read from the device, else its output (receive) or input (send) bytes.
 int canByteLimit(const Device& slave, bool send);

@@ -1,9 +1,12 @@
 #include "mapping/configchecks.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 
 #include "app/langtext.h"
 #include "app/texthelpers.h"
+#include "compiler/compiler.h"
 #include "compiler/gsdsource.h"
 #include "compiler/slavetable.h"
 #include "mapping/bacnetmaster.h"
@@ -21,6 +24,11 @@ using mapping::Problem;
 
 // "Device "%1" (ID %2): " before the message of a slave's list.
 constexpr int kSlaveOfList = 1836;
+// Rows of a slave's list file that no editor shows but the compile takes.
+constexpr int kRowOfNoSlave = 1931;
+constexpr int kRowAfterGap = 1932;
+// The compile refuses what every check passed.
+constexpr int kCompileStops = 1933;
 
 Problem place(QString file, QString table, std::optional<int> slave = std::nullopt)
 {
@@ -82,6 +90,8 @@ QString deviceName(const Device& d)
     return QStringLiteral("device \"%1\" (ID %2)").arg(d.Model_N).arg(d.ID);
 }
 
+void checkUnlistedRows(const AppState& state, const QList<Device>& devices, const ConfigFailureSink& sink);
+
 // The network as its editor's OK checks it (duplicate addresses, a slave at
 // the master's address, Modbus identifiers, broadcast, the per-slave lists),
 // then every slave's GSD file as the compiler needs it: present in GSD_File
@@ -126,6 +136,11 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
         if (!fileError(sink, place(netFile, name, d.ID), error))
             return;
     }
+    // Rows of the list files that the slaves do not hold, but the compile reads.
+    bool unlisted = true;
+    checkUnlistedRows(state, net.Devices, [&](const ConfigFailure& f) { return unlisted = sink(f); });
+    if (!unlisted)
+        return;
     // Each slave's lists, as their editor checks them on OK for that slave;
     // the message names the slave before the editor's text.
     QList<mapping::SlaveBytes> slaves;
@@ -143,6 +158,74 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
             for (const mapping::TableError& e : mapping::checkTableAll(*spec, listfiles::slaveRows(*spec, d), ctx))
                 if (!tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID)))
                     return;
+        }
+    }
+}
+
+// Whether the compile takes a row of a slave's list file into the bank: a
+// BACnet object of a type the converter serves, an enabled IEC 61850
+// variable, every MQTT topic.
+bool compiledRow(const mapping::TableSpec& spec, int group, const QStringList& cells)
+{
+    const mapping::Group& g = spec.groups.at(group);
+    if (&spec == &mapping::bacnetObjectsSpec())
+        return mapping::bacnetCompiledTypes().contains(cells.value(mapping::bacnetobjects::DataType).toUpper());
+    if (&spec == &mapping::iec61850VariablesSpec())
+        return g.columns.value(mapping::iec61850::Enable).isCompiledYes(cells.value(mapping::iec61850::Enable));
+    return true;
+}
+
+// The slaves' list files as the compile reads them: every row of the file,
+// not only the rows the network's slaves hold up to their first empty row.
+// A row naming no slave of the network, or lying at or after the first empty
+// row of its slave's list, is checked by no editor; where the compile would
+// take it, it is an error naming the row.
+void checkUnlistedRows(const AppState& state, const QList<Device>& devices, const ConfigFailureSink& sink)
+{
+    QHash<qint64, int> slaveAt;  // station address -> first slave there
+    for (int i = int(devices.size()) - 1; i >= 0; --i)
+        slaveAt.insert(devices[i].ID, i);
+    for (const mapping::TableSpec* spec : mapping::tableSpecsOf(state.type())) {
+        if (!spec->perSlave())
+            continue;
+        const mapping::ReadTable read = mapping::readTable(*spec, QDir(state.configDir()).filePath(spec->fileName));
+        if (!read.ok())
+            continue;  // the network's loading reports the file
+        for (int g = 0; g < spec->groups.size() && g < read.data.groups.size(); ++g) {
+            const mapping::Group& group = spec->groups[g];
+            const int slaveColumn = group.columnOf(spec->slaveAttribute);
+            QHash<int, int> listed;  // slave index -> rows of its list so far
+            QSet<int> ended;         // slaves whose list met an empty key
+            const mapping::Rows& rows = read.data.groups[g];
+            for (int r = 0; r < rows.size(); ++r) {
+                const QStringList& cells = rows[r];
+                qint64 id = -1;
+                const QString idText = cells.value(slaveColumn);
+                // The network's reading of the column: decimal, 0 … INT_MAX.
+                const int index = parseDecimal(idText, &id) && id >= 0 && id <= INT_MAX ? slaveAt.value(id, -1) : -1;
+                int rowInList = r + 1;
+                if (index >= 0) {
+                    rowInList = ++listed[index];
+                    if (cells.value(group.key).trimmed().isEmpty())
+                        ended.insert(index);
+                }
+                if (!compiledRow(*spec, g, cells) || (index >= 0 && !ended.contains(index)))
+                    continue;
+                Problem where = place(spec->fileName, spec->id, index >= 0 ? std::optional<int>(devices[index].ID)
+                                                                           : std::nullopt);
+                where.group = group.element;
+                where.row = rowInList;
+                const QString list = group.element.isEmpty() ? spec->fileName : group.element;
+                const QString message =
+                    index < 0 ? LT(kRowOfNoSlave).arg(r + 1).arg(list, idText.left(40))
+                              : LT(kRowAfterGap)
+                                    .arg(unquotedName(devices[index].Model_N))
+                                    .arg(devices[index].ID)
+                                    .arg(rowInList)
+                                    .arg(list);
+                if (!failed(sink, where, CheckResult::failText(message)))
+                    return;
+            }
         }
     }
 }
@@ -178,6 +261,16 @@ void checkOffsets(const mapping::TableSpec& spec, const AppState& state, const C
     mapping::visitOffsetFailures(state.type(), data, [&](CheckResult c, int slave) {
         return failed(sink, place(spec.fileName, spec.id, slave), std::move(c));
     });
+}
+
+// Last, the compile itself, in memory: a configuration every check passed
+// may still hold more than the bank files can (objects, frames, records,
+// image bytes) or lack a value the compile needs; its reason is the error.
+void checkCompile(const AppState& state, const ConfigFailureSink& sink)
+{
+    const bank::CompiledBanks banks = bank::compileBanks(state.configDir(), state.type());
+    if (!banks.ok())
+        failed(sink, place(QString(), QStringLiteral("compile")), CheckResult::failText(LT(kCompileStops).arg(banks.error)));
 }
 
 }  // namespace
@@ -226,6 +319,7 @@ QList<ConfigCheck> configChecks(ConverterType type)
                                checkStoredTable(*spec, s, sink);
                            }});
     }
+    checks.append({QStringLiteral("compile"), checkCompile});
     return checks;
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "app/langtext.h"
+#include "app/texthelpers.h"
 #include "mapping/tableengine.h"
 #include "xml/xmldoc.h"
 
@@ -27,11 +28,13 @@ bool isDeviceNet(ConverterType type) { return type == 5 || type == 10; }
 // A stored position as the dialog shows it: a number or "None".
 QString shownPosition(const QString& text)
 {
-    const auto v = parseCellInteger(text);
+    const auto v = offsetPosition(text);
     return v && *v >= 0 ? QString::number(*v) : kNone;
 }
 
 }  // namespace
+
+std::optional<qint64> offsetPosition(const QString& text) { return parseConfigInteger(text); }
 
 const TableSpec& defOffsetSpec()
 {
@@ -60,7 +63,8 @@ const TableSpec& defOffsetSpec()
         // Row k is byte k−1 of the slave; a byte with a position is passed.
         auto uses = [](SlaveData data) {
             return [data](const RowView& row, const CheckContext& ctx) -> QList<ByteUse> {
-                if (!ctx.slave || !parseCellInteger(row.cell(defoffset::Offset)))
+                const auto position = offsetPosition(row.cell(defoffset::Offset));
+                if (!ctx.slave || !position || *position < 0)
                     return {};
                 return ByteUse::span(ctx.slave->id, data, row.number() - 1, 1);
             };
@@ -182,7 +186,7 @@ void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
         for (const TSlave_DN& s : data.slaves) {
             const QStringList& list = input ? s.SL_ByteIN : s.SL_ByteOUT;
             for (int b = 0; b < list.size(); ++b) {
-                const auto pos = parseCellInteger(list[b]);
+                const auto pos = offsetPosition(list[b]);
                 if (!pos)
                     continue;  // "None": the byte is not passed
                 if (*pos < 0 || *pos >= size) {

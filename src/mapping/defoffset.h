@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include "app/catalogue.h"
 #include "app/checkresult.h"
@@ -18,6 +19,12 @@ namespace mapping {
 const TableSpec& defOffsetSpec();
 namespace defoffset { enum { Offset, Mnemonic }; }
 namespace defoffsetgroup { enum { ByteIN, ByteOUT }; }
+
+// A stored position as the converter reads it, the one reading of the
+// dialog, the check, the map and the compile: an integer, decimal or 0x
+// hexadecimal ("0x10" is 16). None for "None" and anything else that is not
+// a number; a negative value maps nothing either.
+std::optional<qint64> offsetPosition(const QString& text);
 
 // The offsets of one slave.
 struct TSlave_DN {

@@ -24,6 +24,8 @@ namespace {
 constexpr int kUnusedSlave = 1839;     // "Slave %1 \"%2\": none of its … bytes is used …"
 constexpr int kOverlapByte = 1840;     // one output byte written by two rows
 constexpr int kOverlapBytes = 1841;    // several
+constexpr int kOverlapByteRows = 1938;   // one output byte written by three rows or more
+constexpr int kOverlapBytesRows = 1934;  // several
 constexpr int kNothingMapped = 1842;   // no mapping table holds a row
 constexpr int kNoCertificate = 1843;
 constexpr int kCertificateExpired = 1844;
@@ -63,24 +65,36 @@ void mapWarnings(const AppState& state, const QList<Device>& devices, QList<Prob
         if (!s.used() && s.numInp + s.numOut > 0)
             out.append(warning(QStringLiteral("Net_Profi.xml"), QStringLiteral("network"), s.id,
                                LT(kUnusedSlave).arg(s.id).arg(unquotedName(s.model))));
-    // Overlaps, one warning per slave and pair of rows.
+    // Overlaps: one warning per slave and set of rows writing the same
+    // bytes, naming each row once, so that the list grows with the rows and
+    // not with their pairs.
     for (const SlaveImageMap& s : map.slaves) {
-        std::map<std::pair<int, int>, QList<int>> pairs;
+        std::map<QList<int>, QList<int>> byWriters;  // the rows (sorted) -> their bytes
         for (int b : s.overlaps) {
-            const QList<int>& users = s.output[b];
-            for (int i = 0; i < users.size(); ++i)
-                for (int j = i + 1; j < users.size(); ++j)
-                    pairs[{std::min(users[i], users[j]), std::max(users[i], users[j])}].append(b);
+            QList<int> users = s.output[b];
+            std::sort(users.begin(), users.end());
+            byWriters[users].append(b);
         }
-        for (const auto& [rows, bytes] : pairs) {
-            const ImageRow& a = map.rows[rows.first];
-            const ImageRow& b = map.rows[rows.second];
-            Problem p = warning(b.file, b.table, s.id,
-                                LT(bytes.size() == 1 ? kOverlapByte : kOverlapBytes)
-                                    .arg(s.id)
-                                    .arg(byteList(bytes), a.title(), b.title()));
-            p.group = b.group;
-            p.row = b.row;
+        for (const auto& [rows, bytes] : byWriters) {
+            const ImageRow& last = map.rows[rows.last()];
+            QString message;
+            if (rows.size() == 2) {
+                message = LT(bytes.size() == 1 ? kOverlapByte : kOverlapBytes)
+                              .arg(s.id)
+                              .arg(byteList(bytes), map.rows[rows.first()].title(), last.title());
+            } else {
+                QStringList titles;
+                for (int r : rows)
+                    titles << map.rows[r].title();
+                message = LT(bytes.size() == 1 ? kOverlapByteRows : kOverlapBytesRows)
+                              .arg(s.id)
+                              .arg(byteList(bytes))
+                              .arg(rows.size())
+                              .arg(shortenedList(titles));
+            }
+            Problem p = warning(last.file, last.table, s.id, message);
+            p.group = last.group;
+            p.row = last.row;
             out.append(p);
         }
     }
@@ -194,7 +208,11 @@ QList<Problem> collectProblems(const AppState& state, bool* fileError)
     QList<Problem> out;
     if (fileError)
         *fileError = false;
-    for (const ConfigCheck& c : configChecks(state.type()))
+    for (const ConfigCheck& c : configChecks(state.type())) {
+        // The compile is tried where every check passed; after an error its
+        // reason would mostly repeat it.
+        if (c.name == QLatin1String("compile") && hasErrors(out))
+            continue;
         c.visit(state, [&](const ConfigFailure& f) {
             Problem p = f.place;
             p.severity = Problem::Severity::Error;
@@ -210,6 +228,7 @@ QList<Problem> collectProblems(const AppState& state, bool* fileError)
                 out.append(p);
             return true;
         });
+    }
     // The warnings about the slaves need the network; an unreadable one is
     // among the errors already.
     ProfibusNetwork net(state.type());

@@ -67,13 +67,17 @@ void addCanFrames(ProcessImageMap& map, const Device& d, int index)
             const QString dimension = send ? d.Def_Send_Frame_CAN[i].Dimension : d.Def_Rec_Frame_CAN[i].Dimension;
             const int bytes = int(qBound(qint64(0), parseCellInteger(dimension).value_or(0), qint64(8)));
             ImageRow row;
-            for (int b = 0; b < bytes; ++b) {
+            // A frame with an assignment that is no number is not compiled:
+            // it uses no byte.
+            bool compiled = true;
+            for (int b = 0; b < 8 && compiled; ++b) {
                 const QString byte = send ? d.Def_Send_Frame_CAN[i].Def_Byte[b] : d.Def_Rec_Frame_CAN[i].Def_Byte[b];
-                const qint64 k = parseCellInteger(byte).value_or(0);
-                if (k > 0)
-                    row.uses += ByteUse::span(d.ID, send ? SlaveData::Input : SlaveData::Output, k - 1, 1);
+                const auto k = canFrameByte(byte);
+                compiled = k.has_value();
+                if (compiled && b < bytes && *k > 0)
+                    row.uses += ByteUse::span(d.ID, send ? SlaveData::Input : SlaveData::Output, *k - 1, 1);
             }
-            if (row.uses.isEmpty())
+            if (!compiled || row.uses.isEmpty())
                 continue;
             row.table = spec.id;
             row.file = QStringLiteral("Net_Profi.xml");
@@ -238,7 +242,8 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
                     outside = true;
                     break;
                 }
-                if (!bytes[b].contains(r))
+                // Rows are placed in order: a row already there is the last.
+                if (bytes[b].isEmpty() || bytes[b].last() != r)
                     bytes[b].append(r);
             }
         }

@@ -4,6 +4,11 @@
 // EDS file describes them, so an Index/SubIndex pair is used once over both
 // pages and SubIndex 0 and 255 (reserved in a record) are refused.
 
+#include <QHash>
+#include <QPair>
+
+#include <array>
+
 #include "app/langtext.h"
 #include "mapping/canopenrules.h"
 #include "mapping/slaverules.h"
@@ -28,26 +33,63 @@ RowRule subIndexNotReserved(int page)
     };
 }
 
+using Pair = QPair<qint64, qint64>;
+
+// The first row (0-based) of each Index/SubIndex pair on each page of a
+// table, and the read page's rows in use. The check asks for every row; the
+// index is built once per table (the table's rows are shared, so comparing
+// them with the ones it was built from is immediate while they are unchanged).
+struct PairIndex {
+    QList<Rows> groups;
+    std::array<QHash<Pair, int>, 2> first;
+    int readUsed = 0;
+};
+
+const PairIndex& pairIndexOf(const TableData& table)
+{
+    thread_local PairIndex cache;
+    thread_local bool built = false;
+    if (built && cache.groups == table.groups)
+        return cache;
+    const TableSpec& spec = sdoServerSpec();
+    cache = PairIndex{};
+    cache.groups = table.groups;
+    for (int p = 0; p < 2 && p < table.groups.size(); ++p) {
+        const Rows& rows = table.groups[p];
+        // Last row first: insert() keeps the value inserted last.
+        for (int r = int(rows.size()) - 1; r >= 0; --r) {
+            const RowView view(spec.groups[p], rows[r], r + 1);
+            cache.first[p].insert(Pair{view.integer(sdoserver::Index), view.integer(sdoserver::SubIndex)}, r);
+        }
+    }
+    if (!table.groups.isEmpty())
+        cache.readUsed = usedRows(spec.groups[sdoserver::Read], table.groups[sdoserver::Read]);
+    built = true;
+    return cache;
+}
+
 // The row's Index/SubIndex pair must not be used by an earlier row of its page
-// or, on the write page, by a row of the read page.
+// or, on the write page, by a row of the read page in use.
 RowRule pairUsedOnce(int page)
 {
     return [page](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
         if (!ctx.table)
             return std::nullopt;
-        const qint64 index = row.integer(sdoserver::Index);
-        const qint64 sub = row.integer(sdoserver::SubIndex);
+        const Pair pair{row.integer(sdoserver::Index), row.integer(sdoserver::SubIndex)};
         const TableSpec& spec = sdoServerSpec();
-        for (int p = 0; p <= page && p < ctx.table->groups.size(); ++p) {
-            const Rows& rows = ctx.table->groups[p];
-            const int before = p == page ? row.number() - 1 : usedRows(spec.groups[p], rows);
-            for (int r = 0; r < before && r < rows.size(); ++r) {
-                const RowView other(spec.groups[p], rows[r], r + 1);
-                if (other.integer(sdoserver::Index) == index && other.integer(sdoserver::SubIndex) == sub)
-                    return RowFailure{kAlreadyUsed[page], sdoserver::SubIndex,
-                                      LT(spec.groups[p].caption) + LT(kRowWord) + QString::number(r + 1), QString()};
-            }
+        const PairIndex& index = pairIndexOf(*ctx.table);
+        const auto failure = [&](int p, int r) {
+            return RowFailure{kAlreadyUsed[page], sdoserver::SubIndex,
+                              LT(spec.groups[p].caption) + LT(kRowWord) + QString::number(r + 1), QString()};
+        };
+        if (page == sdoserver::Write) {
+            const int r = index.first[sdoserver::Read].value(pair, -1);
+            if (r >= 0 && r < index.readUsed)
+                return failure(sdoserver::Read, r);
         }
+        const int r = index.first[page].value(pair, -1);
+        if (r >= 0 && r < row.number() - 1)
+            return failure(page, r);
         return std::nullopt;
     };
 }

@@ -20,7 +20,7 @@ RowRule addressesInSlave(int slaveColumn, int firstColumn, std::function<int(con
         const SlaveBytes* slave = ctx.findSlave(row.integer(slaveColumn));
         if (!slave)
             return std::nullopt;
-        const qint64 highest = (data == SlaveData::Input ? slave->numInp : slave->numOut) - 1;
+        const qint64 highest = qint64(data == SlaveData::Input ? slave->numInp : slave->numOut) - 1;
         const int used = usedAddresses(row);
         for (int k = 0; k < used; ++k) {
             const qint64 v = row.integer(firstColumn + k);

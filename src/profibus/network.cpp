@@ -198,7 +198,7 @@ void readCanFrames(const QDomElement& e, Device& d, const QString& where, QStrin
         f.TimeOut = xmlio::childText(x, QStringLiteral("TimeOut"));
         f.Menmonic = xmlio::childText(x, QStringLiteral("Menmonic"));
         for (int b = 0; b < 8; ++b)
-            f.Def_Byte[b] = xmlio::childText(x, QStringLiteral("DefByte%1").arg(b + 1));
+            f.Def_Byte[b] = xmlio::childText(x, QStringLiteral("DefByte%1").arg(b + 1), kNoCanByte);
     }
     d.Num_Send_Frames_CAN = frameCount(e, QStringLiteral("Num_Send_Frames_CAN"), where, "CAN send frames", cuts);
     const QList<QDomElement> snd = xmlio::children(xmlio::child(e, QStringLiteral("Def_Send_Frames_CAN")));
@@ -212,7 +212,7 @@ void readCanFrames(const QDomElement& e, Device& d, const QString& where, QStrin
         f.SendFrame = xmlio::childText(x, QStringLiteral("SendFrame"));
         f.Menmonic = xmlio::childText(x, QStringLiteral("Menmonic"));
         for (int b = 0; b < 8; ++b)
-            f.Def_Byte[b] = xmlio::childText(x, QStringLiteral("DefByte%1").arg(b + 1));
+            f.Def_Byte[b] = xmlio::childText(x, QStringLiteral("DefByte%1").arg(b + 1), kNoCanByte);
     }
 }
 

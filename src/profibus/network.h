@@ -40,16 +40,26 @@ struct Modulo_Prm_Data {
     bool operator==(const Modulo_Prm_Data&) const = default;
 };
 
+// A CAN data byte that names no slave byte ("None"): what the compile reads
+// for a missing DefByte element, and what a new frame starts with.
+inline const QString kNoCanByte = QStringLiteral("0");
+inline std::array<QString, 8> noCanBytes()
+{
+    std::array<QString, 8> bytes;
+    bytes.fill(kNoCanByte);
+    return bytes;
+}
+
 // CAN frames of converter types 11 and 12; every field is text as typed.
 struct TCAN_Rec_Frame {
     QString Cob_ID, Type_Cob, Dimension, TimeOut, Menmonic;
-    std::array<QString, 8> Def_Byte;
+    std::array<QString, 8> Def_Byte = noCanBytes();
     bool operator==(const TCAN_Rec_Frame&) const = default;
 };
 
 struct TCAN_Send_Frame {
     QString Cob_ID, Type_Cob, Dimension, TypeSend, SendFrame, Menmonic;
-    std::array<QString, 8> Def_Byte;
+    std::array<QString, 8> Def_Byte = noCanBytes();
     bool operator==(const TCAN_Send_Frame&) const = default;
 };
 

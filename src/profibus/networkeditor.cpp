@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -245,16 +247,21 @@ namespace {
 CheckResult checkStorableTexts(const QList<Device>& ds)
 {
     QString problem;
-    const auto field = [&problem](const Device& d, const QString& name, const QString& text) {
-        if (problem.isEmpty())
+    // The field's label (with the slave's name, which may be long) is built
+    // only for the message of a text that fails: each text is scanned once.
+    const auto labelled = [&problem](const Device& d, const std::function<QString()>& name, const QString& text) {
+        if (problem.isEmpty() && xmlio::firstForbiddenXmlChar(text) >= 0)
             problem = xmlio::forbiddenCharMessage(
-                QStringLiteral("Slave %1 (%2), %3").arg(d.ID).arg(xmlio::withoutForbiddenXmlChars(d.Model_N), name),
+                QStringLiteral("Slave %1 (%2), %3").arg(d.ID).arg(xmlio::withoutForbiddenXmlChars(d.Model_N), name()),
                 text);
         return problem.isEmpty();
     };
-    const auto rows = [&field](const Device& d, const QString& list, int row, std::initializer_list<const QString*> texts) {
+    const auto field = [&labelled](const Device& d, const QString& name, const QString& text) {
+        return labelled(d, [&name] { return name; }, text);
+    };
+    const auto rows = [&labelled](const Device& d, const QString& list, int row, std::initializer_list<const QString*> texts) {
         for (const QString* t : texts)
-            if (!field(d, QStringLiteral("%1 row %2").arg(list).arg(row + 1), *t))
+            if (!labelled(d, [&] { return QStringLiteral("%1 row %2").arg(list).arg(row + 1); }, *t))
                 return false;
         return true;
     };
@@ -263,7 +270,7 @@ CheckResult checkStorableTexts(const QList<Device>& ds)
             !field(d, QStringLiteral("Nome_GDS"), d.Nome_GDS))
             break;
         for (int m = 0; m < d.Mod_Sel.size() && problem.isEmpty(); ++m)
-            field(d, QStringLiteral("name of module %1").arg(m + 1), d.Mod_Sel[m].Desc_Mod);
+            labelled(d, [m] { return QStringLiteral("name of module %1").arg(m + 1); }, d.Mod_Sel[m].Desc_Mod);
         for (int i = 0; i < kMaxCanFrames && problem.isEmpty(); ++i) {
             const TCAN_Rec_Frame& r = d.Def_Rec_Frame_CAN[size_t(i)];
             const TCAN_Send_Frame& s = d.Def_Send_Frame_CAN[size_t(i)];
@@ -323,13 +330,45 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
                           const NetworkFailureSink& sink)
 {
     // Each check reports every failure it finds; `sink` returning false stops.
-    auto pair = [&](int first, int second, const Device& a, const Device& b, int value) {
-        return sink(CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N)), b.ID, value, nullptr);
+    // Station addresses the slave editor accepts: the compile would drop or
+    // misplace a slave at any other.
+    for (const Device& d : ds)
+        if ((d.ID < 0 || d.ID > kMaxSlaveAddress) &&
+            !sink(CheckResult::fail(333, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
+                  d.ID, -1, nullptr))
+            return;
+    // Slaves sharing a value: one failure per value, naming every slave once
+    // (two slaves in the editor's words).
+    auto shared = [&](int first, int second, int many, const std::function<int(const Device&)>& valueOf) {
+        QHash<int, QList<int>> at;
+        QList<int> values;  // in the order of their first slave
+        for (int i = 0; i < ds.size(); ++i) {
+            const int v = valueOf(ds[i]);
+            QList<int>& list = at[v];
+            if (list.isEmpty())
+                values.append(v);
+            list.append(i);
+        }
+        for (int v : values) {
+            const QList<int>& list = at.value(v);
+            if (list.size() < 2)
+                continue;
+            const Device& a = ds[list[0]];
+            const Device& b = ds[list[1]];
+            CheckResult r = CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N));
+            if (list.size() > 2) {
+                QStringList names;
+                for (int i : list)
+                    names << quoted(ds[i].Model_N);
+                r = CheckResult::failText(LT(many).arg(shortenedList(names)).arg(v));
+            }
+            if (!sink(r, b.ID, v, nullptr))
+                return false;
+        }
+        return true;
     };
-    for (int i = 0; i < ds.size(); ++i)
-        for (int j = i + 1; j < ds.size(); ++j)
-            if (ds[i].ID == ds[j].ID && !pair(188, 189, ds[i], ds[j], ds[i].ID))
-                return;
+    if (!shared(188, 189, 1936, [](const Device& d) { return d.ID; }))
+        return;
     // The master's own address: the bus cannot work with a slave on it.
     if (masterAddress)
         for (const Device& d : ds)
@@ -341,11 +380,8 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
                                                      .arg(*masterAddress)),
                       d.ID, -1, nullptr))
                 return;
-    if (type == 0 || type == 1)
-        for (int i = 0; i < ds.size(); ++i)
-            for (int j = i + 1; j < ds.size(); ++j)
-                if (ds[i].ID_Modbus == ds[j].ID_Modbus && !pair(190, 191, ds[i], ds[j], ds[i].ID_Modbus))
-                    return;
+    if ((type == 0 || type == 1) && !shared(190, 191, 1937, [](const Device& d) { return d.ID_Modbus; }))
+        return;
     // The time-out the compiler puts into the slave table (never for types 8
     // and 13), within the bounds the slave editor keeps it in.
     if (type != 8 && type != 13)

@@ -282,6 +282,10 @@ private slots:
         QTest::newRow("Num_Out 256") << QList<Slave>{{"4", "1", "256"}} << 1857 << "from 0 to 255";
         QTest::newRow("ID 127") << QList<Slave>{{"127", "1", "1"}} << 1857 << "from 0 to 126";
         QTest::newRow("address 0") << QList<Slave>{{"3", "1", "1"}, {"0", "1", "1"}} << 1858 << "slave 2 (ID 0, M0)";
+        // As the network's check: two modules cannot share one slot.
+        QTest::newRow("two slaves at one address")
+            << QList<Slave>{{"5", "1", "1"}, {"3", "1", "1"}, {"5", "2", "2"}} << 1860
+            << "Error!! Device \"M5\" has the same PROFIBUS ID of the device \"M5\"";
     }
     void collectStops()
     {
@@ -438,6 +442,8 @@ private slots:
         QTest::newRow("blank") << QStringList{"--name", "a b"} << QByteArray() << 1 << LT(116);
         QTest::newRow("slash") << QStringList{"--name", "../x"} << QByteArray() << 1 << LT(1856);
         QTest::newRow("address 0") << QStringList{} << network({{"0", "1", "1"}}) << 1 << "slave 1 (ID 0";
+        QTest::newRow("shared address") << QStringList{} << network({{"5", "1", "1"}, {"5", "1", "1"}}) << 1
+                                        << "has the same PROFIBUS ID";
         QTest::newRow("bad date") << QStringList{"--now", "2026-13-01"} << QByteArray() << 2 << "not a date";
     }
     void cliCommand()

@@ -278,6 +278,27 @@ private slots:
         QVERIFY(p.headings.contains(QStringLiteral("Bank files")));
     }
 
+    // Byte counts a stored int can hold, summed without overflow (the
+    // sanitizer build aborts on one).
+    void totalsOfHugeSlaves()
+    {
+        Config c(0);
+        ProfibusNetwork net(0);
+        for (int id : {3, 4}) {
+            Device d;
+            d.ID = id;
+            d.Model_N = QStringLiteral("M%1").arg(id);
+            d.Num_Inp = d.Num_Out = INT_MAX;
+            net.Devices << d;
+        }
+        QVERIFY(net.Salva_XML(networkFiles(*c.state)));
+        const report::Model model = report::build(*c.state);
+        QVERIFY2(model.networkError.isEmpty(), qPrintable(model.networkError));
+        QCOMPARE(model.totalIn, 2 * qint64(INT_MAX));
+        QCOMPARE(model.totalOut, 2 * qint64(INT_MAX));
+        QVERIFY(report::toHtml(model).contains(QStringLiteral("4294967294")));
+    }
+
     // Each kind of table shows its used rows under the column captions: a
     // network-wide table, certificates by subject (not their text), the
     // offsets of a slave's bytes, the CAN frames of a slave with their bytes.

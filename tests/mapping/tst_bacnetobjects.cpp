@@ -146,6 +146,19 @@ void TestBacnetObjects::checks_data()
     QTest::newRow("BO bit 0") << true << 8 << rule("Binary Out", "0", "7", "0", "1") << -1 << "";
     QTest::newRow("write unit") << true << 8 << rule("Analog Out", "-1", "0", "", "4") << 437 << "";
     QTest::newRow("write position") << true << 8 << rule("Analog Out", "0", "8", "", "1") << 438 << "7";
+
+    // Extreme stored values: refused, without a sum that overflows (the
+    // sanitizer build aborts on one).
+    QTest::newRow("write length INT64_MAX")
+        << true << 8 << rule("Integer Value", "0", "2", "", "9223372036854775807") << 440 << "";
+    QTest::newRow("write position INT64_MAX")
+        << true << 8 << rule("Binary Value", "0", "9223372036854775807", "", "9223372036854775807") << 438 << "7";
+    QTest::newRow("write length INT64_MIN")
+        << true << 8 << rule("Integer Value", "0", "0", "", "-9223372036854775808") << 2288 << "";
+    QTest::newRow("read count INT_MIN")
+        << false << int(INT_MIN) << rule("Analog Input", "0", "0", "", "2") << 434 << "-2147483649";
+    QTest::newRow("write count INT_MIN")
+        << true << int(INT_MIN) << rule("Analog Out", "0", "0", "", "4") << 438 << "-2147483649";
 }
 
 void TestBacnetObjects::checks()

@@ -36,12 +36,13 @@ TableData tableOf(const TableSpec& spec, const QStringList& rows)
     return data;
 }
 
-// Slave 5: 2 input bytes, 4 output bytes; slave 9: 6 input bytes, none out.
+// Slave 5: 2 input bytes, 4 output bytes; slave 9: 6 input bytes, none out;
+// slave 11 with the lowest counts a stored int can hold.
 CheckContext twoSlaves()
 {
     CheckContext ctx;
     ctx.type = 8;
-    ctx.slaves = {{5, 2, 4}, {9, 6, 0}};
+    ctx.slaves = {{5, 2, 4}, {9, 6, 0}, {11, INT_MIN, INT_MIN}};
     return ctx;
 }
 
@@ -77,6 +78,9 @@ void TestCanopenTables::check_data()
     QTest::newRow("pdo: eighth address checked")
         << "pdo" << QStringList{"0:1|8|5|0|1|2|3|0|1|2|x|5|"}
         << "Error row 1!! [Receive PDO] Address Byte8 must be between 0 and 3";
+    QTest::newRow("pdo: slave with Num_Out INT_MIN")
+        << "pdo" << QStringList{"0:100|1|11|0||||||||0|"}
+        << "Error row 1!! [Receive PDO] Address Byte1 must be between 0 and -2147483649";
     QTest::newRow("pdo: COB-ID 0") << "pdo" << QStringList{"0:0|1|5|0||||||||0|"} << "";
     QTest::newRow("pdo: COB-ID 2048")
         << "pdo" << QStringList{"0:2048|1|5|0||||||||0|"}

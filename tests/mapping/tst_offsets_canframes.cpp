@@ -3,6 +3,7 @@
 // the frame table takes back, the byte assignments and their check.
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -147,6 +148,61 @@ private slots:
         const DefOffsetData again = openDefOffset(5, dir.path(), &error);
         QVERIFY(again.changes.isEmpty());
         QCOMPARE(defOffsetBytes(again), defOffsetBytes(d));
+    }
+
+    // "0x10" is byte 16 for the compile: the dialog shows 16 and the check
+    // finds it used twice.
+    void hexadecimalOffsetReadOnce()
+    {
+        QTemporaryDir dir;
+        writeNetwork(dir.path(), 5, {slave(5, 1, 0), slave(7, 1, 0)});
+        QVERIFY(xmlio::writeFileAtomically(dir.filePath("DefOffset.xml"),
+                                           "<Define_Offset>"
+                                           "<Nodo_DNET><ByteIN><row Offset=\"0x10\"/></ByteIN><ByteOUT/></Nodo_DNET>"
+                                           "<Nodo_DNET><ByteIN><row Offset=\" 16\"/></ByteIN><ByteOUT/></Nodo_DNET>"
+                                           "</Define_Offset>"));
+        const DefOffsetData d = openDefOffset(5, dir.path());
+        QCOMPARE(d.slaves[0].SL_ByteIN, QStringList{"16"});
+        QCOMPARE(d.slaves[1].SL_ByteIN, QStringList{"16"});
+        QCOMPARE(Check_Data(5, d).textIndex, 139);
+        QCOMPARE(offsetPosition("0x10"), std::optional<qint64>(16));
+        QCOMPARE(offsetPosition("None"), std::nullopt);
+    }
+
+    // A DefByte element the file does not have names no byte, as for the
+    // compile; an empty one is not a number, and the check refuses the frame.
+    void canByteAssignmentsAsCompiled()
+    {
+        QTemporaryDir dir;
+        Device d = slave(9, 4, 2);
+        d.Num_Rec_Frames_CAN = 2;
+        d.Def_Rec_Frame_CAN[0] = {"100", canType11(), "1", "0", ""};
+        d.Def_Rec_Frame_CAN[1] = {"101", canType11(), "1", "0", ""};
+        d.Def_Rec_Frame_CAN[0].Def_Byte[0] = "2";
+        d.Def_Rec_Frame_CAN[1].Def_Byte[2] = "7";
+        writeNetwork(dir.path(), 12, {d});
+        const QString path = dir.filePath("Net_Profi.xml");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray x = f.readAll();
+        f.close();
+        // No DefByte element that names no byte; the second frame's DefByte3 empty.
+        for (int b = 1; b <= 8; ++b)
+            x.replace(QStringLiteral("<DefByte%1>0</DefByte%1>").arg(b).toUtf8(), QByteArray());
+        QVERIFY(x.contains("<DefByte3>7</DefByte3>"));
+        x.replace("<DefByte3>7</DefByte3>", "<DefByte3></DefByte3>");
+        QVERIFY(xmlio::writeFileAtomically(path, x));
+        ProfibusNetwork net(12);
+        QVERIFY(net.Carica_XML({path, dir.filePath("Profi_Opt.xml"), {}, {}, {}}).ok);
+        const Device& read = net.Devices.at(0);
+        QCOMPARE(read.Def_Rec_Frame_CAN[0].Def_Byte[7], QString("0"));
+        QCOMPARE(read.Def_Rec_Frame_CAN[1].Def_Byte[2], QString());
+        Device first = read;
+        first.Num_Rec_Frames_CAN = 1;
+        QVERIFY(checkCanFrames({first}).ok());
+        QCOMPARE(checkCanFrames({read}).message(), LT(1930).arg(9).arg(LT(990)).arg(2).arg(3).arg(""));
+        QCOMPARE(canFrameByte(""), std::nullopt);
+        QCOMPARE(canFrameByte("0x10"), std::optional<qint64>(16));
     }
 
     void canFrameCheck_data()

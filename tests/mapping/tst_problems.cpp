@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +18,7 @@
 #include "testslave.h"
 
 #include "app/langtext.h"
+#include "compiler/compiler.h"
 #include "mapping/tables.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
@@ -62,6 +64,19 @@ TBACnet_Rule bacnetRule(const QString& type, const QString& position, const QStr
     r.Length = length;
     r.Swap = "N";
     return r;
+}
+
+// A BACnet_SetAccess.xml read page with these rows (Data_Type, Eng_Unit,
+// ID_PROFIBUS, Position, Length).
+QByteArray bacnetFile(const QList<QStringList>& rows)
+{
+    QByteArray x = "<BACnet_to_Modbus><BACnet_in_Read>";
+    for (const QStringList& r : rows)
+        x += QStringLiteral("<row Data_Type=\"%1\" Eng_Unit=\"%2\" ID_PROFIBUS=\"%3\" Position=\"%4\" Bit=\"0\" "
+                            "Length=\"%5\" Swap=\"N\" Mnemonic=\"\"/>")
+                 .arg(r.value(0), r.value(1), r.value(2), r.value(3), r.value(4))
+                 .toUtf8();
+    return x + "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
 }
 
 // A configuration folder: settings with their defaults (changed by `edit`),
@@ -224,6 +239,107 @@ private slots:
                "certificate.\n"
             << 0;
 
+        // Rows of a list file that no slave holds, or that follow the first
+        // empty row of a slave's list, are compiled: the check names them.
+        // A row the compile leaves out (no object type, a disabled
+        // variable) is no error.
+        QTest::newRow("bacnet rows the slaves do not hold")
+            << 7 << QList<Device>{testSlave(3, "A", 8, 0)} << QString() << "BACnet_SetAccess.xml"
+            << bacnetFile({{"Analog Input", "95", "3", "0", "2"},
+                           {"", "", "3", "", ""},
+                           {"Analog Input", "99999", "3", "200", "2"},
+                           {"Analog Input", "95", "259", "0", "2"},
+                           {"", "95", "260", "0", "2"},
+                           {"Analog Input", "95", "0x3", "0", "2"}})
+            << "error: BACnet_SetAccess.xml, slave 3, BACnet_in_Read row 3: " + LT(1932).arg("A").arg(3).arg(3).arg("BACnet_in_Read") + "\n" +
+                   "error: BACnet_SetAccess.xml, BACnet_in_Read row 4: " + LT(1931).arg(4).arg("BACnet_in_Read", "259") + "\n" +
+                   "error: BACnet_SetAccess.xml, BACnet_in_Read row 6: " + LT(1931).arg(6).arg("BACnet_in_Read", "0x3") + "\n"
+            << 1;
+        QTest::newRow("iec 61850 variable of no slave")
+            << 14 << QList<Device>{iec} << QString() << "IEC61850_Variables.xml"
+            << QByteArray("<IEC61850_Variables>"
+                          "<row Enable=\"Y\" Name=\"v\" Type=\"Int\" Length=\"2\" ReadOnly=\"Y\" ID_PROFIBUS=\"3\" "
+                          "Position=\"0\" Conversion=\"None\" MultiplicationFactor=\"None\"/>"
+                          "<row Enable=\"N\" Name=\"off\" ID_PROFIBUS=\"259\"/>"
+                          "<row Enable=\"Y\" Name=\"w\" Type=\"Int\" Length=\"2\" ReadOnly=\"Y\" ID_PROFIBUS=\"259\" "
+                          "Position=\"200\" Conversion=\"None\" MultiplicationFactor=\"None\"/></IEC61850_Variables>")
+            << "error: IEC61850_Variables.xml, row 3: " + LT(1931).arg(3).arg("IEC61850_Variables.xml", "259") + "\n"
+            << 1;
+        Device topics = mapped(3, "A");
+        topics.MQTT_Subscribe_List = {subscription("0", "2"), subscription("0", "1"), subscription("1", "1")};
+        topics.MQTT_Subscribe_List[1].Topic = " ";
+        QTest::newRow("mqtt topics after an empty one")
+            << 15 << QList<Device>{topics} << QString() << QString() << QByteArray()
+            << "error: MQTT_Set_Topic.xml, slave 3, MQTT_Subscribe row 2: " + LT(1932).arg("A").arg(3).arg(2).arg("MQTT_Subscribe") + "\n" +
+                   "error: MQTT_Set_Topic.xml, slave 3, MQTT_Subscribe row 3: " + LT(1932).arg("A").arg(3).arg(3).arg("MQTT_Subscribe") + "\n"
+            << 1;
+
+        // Station addresses the slave editor refuses; the compile would
+        // take 127 and drop the others.
+        QTest::newRow("station addresses outside 0-126")
+            << 2 << QList<Device>{testSlave(127, "A", 1, 1), testSlave(200, "B", 1, 1), testSlave(-5, "C", 1, 1),
+                                  testSlave(126, "D", 1, 1)}
+            << QString()
+            << QString() << QByteArray()
+            << "error: Net_Profi.xml, slave 127: Device \"A\" (ID 127): " + LT(333) + "\n" +
+                   "error: Net_Profi.xml, slave 200: Device \"B\" (ID 200): " + LT(333) + "\n" +
+                   "error: Net_Profi.xml, slave -5: Device \"C\" (ID -5): " + LT(333) + "\n"
+            << 1;
+
+        // A CAN frame's byte assignment as the compile reads it: an empty one
+        // leaves the frame out of the bank, so the check refuses it.
+        Device frame = testSlave(5, "A", 3, 1);
+        frame.Num_Send_Frames_CAN = 1;
+        frame.Def_Send_Frame_CAN[0] = {"100", "2.0A (11 bits)", "2", "On Data Change", "100", "f"};
+        frame.Def_Send_Frame_CAN[0].Def_Byte[0] = "3";
+        frame.Def_Send_Frame_CAN[0].Def_Byte[5] = "";
+        QTest::newRow("can byte assignment that is no number")
+            << 12 << QList<Device>{frame} << QString() << QString() << QByteArray()
+            << "error: Net_Profi.xml, slave 5: " + LT(1930).arg(5).arg(LT(1037)).arg(1).arg(6).arg("") + "\n" +
+                   // Not compiled, the frame uses none of the slave's bytes.
+                   "warning: Net_Profi.xml, slave 5: Slave 5 \"A\": no mapping table uses any of its bytes.\n"
+            << 1;
+
+        // Slaves sharing an address or a Modbus identifier: one error per
+        // value naming them all; two keep the editor's words.
+        QTest::newRow("three slaves at one address")
+            << 0
+            << QList<Device>{testSlave(3, "A", 1, 1), testSlave(4, "X", 1, 1), testSlave(3, "B", 1, 1),
+                             testSlave(3, "C", 1, 1), testSlave(4, "Y", 1, 1)}
+            << QString() << QString() << QByteArray()
+            << "error: Net_Profi.xml, slave 3: " + LT(1936).arg("\"A\", \"B\", \"C\"").arg(3) + "\n" +
+                   "error: Net_Profi.xml, slave 4: " + LT(188) + "\"X\"" + LT(189) + "\"Y\"\n" +
+                   "error: Net_Profi.xml, slave 4: " + LT(1937).arg("\"A\", \"X\", \"B\", \"C\", \"Y\"").arg(0) + "\n"
+            << 1;
+
+        // Three rows writing the same bytes: one warning naming each once.
+        Device three = mapped(3, "A");
+        three.MQTT_Subscribe_List = {subscription("0", "2", "a"), subscription("0", "2", "b"),
+                                     subscription("0", "2", "c")};
+        QTest::newRow("output bytes written by three rows")
+            << 15 << QList<Device>{three} << QString() << QString() << QByteArray()
+            << "warning: MQTT_Set_Topic.xml, slave 3, MQTT_Subscribe row 3: " +
+                   LT(1934).arg(3).arg("0-1").arg(3).arg(
+                       "MQTT_Set_Topic.xml MQTT_Subscribe row 1 \"a\", MQTT_Set_Topic.xml MQTT_Subscribe row 2 \"b\", "
+                       "MQTT_Set_Topic.xml MQTT_Subscribe row 3 \"c\"") +
+                   "\n"
+            << 0;
+
+        // Past 30 rows the list ends with the count.
+        Device many = mapped(3, "A");
+        many.MQTT_Subscribe_List.clear();
+        QStringList titles;
+        for (int k = 1; k <= 35; ++k) {
+            many.MQTT_Subscribe_List.append(subscription("0", "2", QStringLiteral("s%1").arg(k)));
+            if (k <= 30)
+                titles << QStringLiteral("MQTT_Set_Topic.xml MQTT_Subscribe row %1 \"s%1\"").arg(k);
+        }
+        QTest::newRow("output bytes written by 35 rows")
+            << 15 << QList<Device>{many} << QString() << QString() << QByteArray()
+            << "warning: MQTT_Set_Topic.xml, slave 3, MQTT_Subscribe row 35: " +
+                   LT(1934).arg(3).arg("0-1").arg(35).arg(titles.join(", ") + LT(1935).arg(5)) + "\n"
+            << 0;
+
         QTest::newRow("unreadable table")
             << 8 << QList<Device>{testSlave(3, "A", 2, 2)} << QString() << "PDO_Access.xml" << QByteArray("<PDO")
             << QString() << 2;
@@ -252,6 +368,80 @@ private slots:
         if (r.out != expected)
             qInfo().noquote() << r.out;  // the whole text (QCOMPARE cuts it)
         QCOMPARE(r.out, expected);
+    }
+
+    // Whatever the compile refuses, the check refuses, with the compile's
+    // reason: limits of the bank files and values the compile needs.
+    void checkRefusesWhatTheCompileRefuses_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<Device>>("devices");
+        QTest::addColumn<QString>("file");  // written with `bytes` when not empty
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("removed");  // an element taken out of pargen.xml
+
+        QTest::newRow("settings without Profi_Baud")
+            << 0 << QList<Device>{testSlave(3, "A", 2, 2)} << QString() << QByteArray() << "Profi_Baud";
+
+        // 2048 binary objects on two slaves; the object table holds 2047.
+        QList<Device> objects{testSlave(3, "A", 128, 0), testSlave(4, "B", 128, 0)};
+        for (Device& d : objects)
+            for (int k = 0; k < 1024; ++k) {
+                TBACnet_Rule r = bacnetRule("Binary Input", QString::number(k / 8), "1");
+                r.StartBit = QString::number(k % 8);
+                d.BACnet_Object_Read_List.append(r);
+            }
+        QTest::newRow("2048 BACnet objects") << 7 << objects << QString() << QByteArray() << QString();
+
+        // 513 SDO server records on the read page, which holds 512.
+        QByteArray sdo = "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read>";
+        for (int k = 0; k < 513; ++k)
+            sdo += QStringLiteral("<row Index=\"%1\" SubIndex=\"1\" NByte=\"1\" PROFIBUS_ID=\"5\" Address_B1=\"0\"/>")
+                       .arg(0x2000 + k)
+                       .toUtf8();
+        sdo += "</SDO_Read><SDO_Write/></PROFIBUS_Master_to_SDO_Server_CANopen>";
+        QTest::newRow("513 SDO server records")
+            << 8 << QList<Device>{testSlave(5, "A", 2, 0)} << "SDO_Server_Access.xml" << sdo << QString();
+
+        // Publications whose topics fill more than the MQTT image.
+        Device topics = testSlave(3, "A", 4, 0);
+        for (int k = 0; k < 60; ++k) {
+            TMQTT_Publish p = publication("0", "4");
+            p.Topic = QString(2000, QLatin1Char('t')) + QString::number(k);
+            topics.MQTT_Publish_List.append(p);
+        }
+        QTest::newRow("MQTT image over its size") << 15 << QList<Device>{topics} << QString() << QByteArray() << QString();
+    }
+    void checkRefusesWhatTheCompileRefuses()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<Device>, devices);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, removed);
+        Config c(type, devices);
+        if (!file.isEmpty())
+            c.writeFile(file, bytes);
+        if (!removed.isEmpty()) {
+            QFile f(c.dir.filePath("pargen.xml"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray x = f.readAll();
+            f.close();
+            const QRegularExpression element(QStringLiteral("<%1>[^<]*</%1>").arg(removed));
+            const QByteArray without = QString::fromUtf8(x).remove(element).toUtf8();
+            QVERIFY(without != x);
+            c.writeFile("pargen.xml", without);
+        }
+        const bank::CompiledBanks banks = bank::compileBanks(c.dir.path(), type);
+        QVERIFY(!banks.ok());
+        const QString line = "error: " + LT(1933).arg(banks.error).simplified() + "\n";
+        const CliRun all = c.check();
+        QCOMPARE(all.code, 1);
+        QVERIFY2(all.out.endsWith(line) || all.out.contains(line + "warning: "), qPrintable(all.out));
+        const CliRun first = runPragmorCli({"check", c.dir.path(), "--type", QString::number(type)});
+        QCOMPARE(first.code, 1);
+        QVERIFY2(first.out.contains(banks.error.section('\n', 0, 0)) || first.err.contains(banks.error.section('\n', 0, 0)),
+                 qPrintable(first.out + first.err));
     }
 
     // Two subscriptions writing bytes 0-3 and 2-5: exactly bytes 2 and 3 are
@@ -330,6 +520,21 @@ private slots:
                                        "  in  0-1: unused\n"
                                        "  in  2: Net_Profi.xml Def_Send_Frames_CAN row 1 \"CobID 100\"\n"
                                        "  out 0: unused\n";
+
+        // The compile's readings: an offset in hexadecimal places its byte;
+        // a frame with an assignment that is no number is left out.
+        QTest::newRow("offset in hexadecimal")
+            << 5 << QList<Device>{testSlave(5, "A", 1, 0)} << "DefOffset.xml"
+            << QByteArray("<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"0x10\" Mnemonic=\"hex\"/></ByteIN>"
+                          "<ByteOUT/></Nodo_DNET></Define_Offset>")
+            << "Slave 5 \"A\": 1 input bytes, 0 output bytes\n"
+               "  in  0: DefOffset.xml ByteIN row 1 \"hex\"\n";
+        Device dropped = can;
+        dropped.Def_Send_Frame_CAN[0].Def_Byte[2] = "x";
+        QTest::newRow("can frame not compiled") << 12 << QList<Device>{dropped} << QString() << QByteArray()
+                                                << "Slave 5 \"A\": 3 input bytes, 1 output bytes\n"
+                                                   "  in  0-2: unused\n"
+                                                   "  out 0: unused\n";
 
         QTest::newRow("no tables") << 0 << QList<Device>{testSlave(5, "A", 3, 1)} << QString() << QByteArray()
                                    << "Converter type 0 exchanges the slaves' data without mapping tables.\n"
