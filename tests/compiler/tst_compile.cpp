@@ -86,13 +86,16 @@ DeviceXml slaveOf(const TGSD_File& g, int id, const QString& name)
     return d;
 }
 
-// Two type 7 configurations whose bank.bin and bank2.bin both differ.
-Keys variantOf7()
+// A type 7 configuration whose bank.bin and bank2.bin both differ from
+// those of keysFor(7): a BBMD flag and its distribution table.
+void writeVariantOf7(const QString& dir)
 {
     Keys k = keysFor(7);
-    k[0].second = QStringLiteral("5");  // Profi_ID
-    k << qMakePair(QStringLiteral("BACnet_Desc_Chars_Limit"), QStringLiteral("1"));
-    return k;
+    k << qMakePair(QStringLiteral("BACnet_EN_BBMD"), QStringLiteral("1"));
+    writePargen(dir, k);
+    writeText(QDir(dir).filePath("BACnet_BDT.xml"),
+              "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"10.0.0.9\" SubNet_Mask=\"255.0.0.0\" Port=\"47808\" "
+              "Mnemonic=\"m\"/></BACnet_BDT>");
 }
 
 // The bank files of `dir` when they are exactly one of `sets`; otherwise a
@@ -543,7 +546,7 @@ void TestCompile::concurrentCompilesLeaveOneSet()
 {
     Config a, b;
     writePargen(a.path(), keysFor(7));
-    writePargen(b.path(), variantOf7());
+    writeVariantOf7(b.path());
     const QList<QList<BankFile>> sets{compileBanks(a.path(), 7).files, compileBanks(b.path(), 7).files};
     QCOMPARE(sets[0].size(), 2);
     QVERIFY(sets[0][0].bytes != sets[1][0].bytes && sets[0][1].bytes != sets[1][1].bytes);
@@ -572,7 +575,7 @@ void TestCompile::killedCompilesLeaveOneSet()
 {
     Config a, b;
     writePargen(a.path(), keysFor(7));
-    writePargen(b.path(), variantOf7());
+    writeVariantOf7(b.path());
     const QList<QList<BankFile>> sets{compileBanks(a.path(), 7).files, compileBanks(b.path(), 7).files};
     QTemporaryDir outRoot;
     const QString out = outRoot.filePath("bin");
@@ -591,9 +594,10 @@ void TestCompile::killedCompilesLeaveOneSet()
         p.start(QStringLiteral(PRAGMOR_CLI_PATH), {"compile", i % 2 ? a.path() : b.path(), "--type", "7", "--out", out});
         QVERIFY(p.waitForStarted());
         const qint64 delay = full / 2 + qint64(QRandomGenerator::global()->bounded(double(full)) * 0.6);
-        if (!p.waitForFinished(int(delay)))
+        if (!p.waitForFinished(int(delay))) {
             p.kill();
-        QVERIFY(p.waitForFinished(60000));
+            QVERIFY(p.waitForFinished(60000));
+        }
         anyFinished = anyFinished || (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0);
         if (!QFileInfo::exists(out) || (filesIn(out).isEmpty() && !anyFinished))
             continue;
