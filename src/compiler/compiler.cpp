@@ -1,7 +1,6 @@
 #include "compiler/compiler.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -44,18 +43,14 @@ constexpr int kLockWaitMs = 120000;
 // many entries, all plain files (the bank files and what an update tool left).
 constexpr int kMaxCarriedFiles = 64;
 
-// Names beside the output folder `dir`: its lock file and the folders a
-// compile builds the new set in or moves the old set to.
+// Names beside the output folder `dir`: its lock file and the folder a
+// compile builds the new set in (which holds the old set after the switch).
 QString siblingPath(const QString& dir, const QString& suffix)
 {
     const QFileInfo fi(dir);
     return QDir(fi.path()).filePath(QLatin1Char('.') + fi.fileName() + suffix);
 }
 
-QString siblingPattern(const QString& dir, const char* kind)
-{
-    return QLatin1Char('.') + QFileInfo(dir).fileName() + QLatin1String(kind) + QLatin1Char('*');
-}
 
 void removeFolder(const QString& path)
 {
@@ -71,8 +66,9 @@ void removeFolder(const QString& path)
 void removeLeftovers(const QString& dir)
 {
     const QDir parent(QFileInfo(dir).path());
-    const QStringList names = parent.entryList({siblingPattern(dir, ".new-"), siblingPattern(dir, ".old-")},
-                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QString pattern = QLatin1Char('.') + QFileInfo(dir).fileName() + QLatin1String(".new-*");
+    const QStringList names =
+        parent.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
         removeFolder(parent.filePath(name));
 }

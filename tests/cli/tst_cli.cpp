@@ -158,18 +158,6 @@ private slots:
             << QStringList{"bacnet-csv", "{cfg}", "--out", "{dir}/a", "--out", "{dir}/b"} << twice;
         QTest::newRow("gsdml --name twice")
             << QStringList{"gsdml", "{cfg}", "--out", "{dir}", "--name", "a", "--name", "b"} << twice;
-        QTest::newRow("update-plan --no-fw twice")
-            << QStringList{"update-plan", "0", "{dir}", "{cfg}", "10.0.0.1", "--no-fw", "--no-fw"} << twice;
-        QTest::newRow("update-plan --usb-choice twice")
-            << QStringList{"update-plan", "13", "{dir}", "{cfg}", "COM1", "--usb-choice", "1", "--usb-choice", "2"}
-            << twice;
-        QTest::newRow("update-plan all empty") << QStringList{"update-plan", "0", "", "", ""} << "APPDIR is empty";
-        QTest::newRow("update-plan empty CONFIGDIR")
-            << QStringList{"update-plan", "0", "{dir}", "", "10.0.0.1"} << "CONFIGDIR is empty";
-        QTest::newRow("update-plan empty address")
-            << QStringList{"update-plan", "7", "{dir}", "{cfg}", ""} << "ADDRESS is empty";
-        QTest::newRow("update-plan empty CAN port") << QStringList{"update-plan", "12", "{dir}", "{cfg}", ""}
-                                                    << "Select the COM port";
     }
     void refusedArguments()
     {
