@@ -38,7 +38,8 @@ CliRegistration::CliRegistration(const CliCommand& c)
 namespace {
 
 // Standard output as a device of its own (file descriptor 1, unbuffered below
-// the text stream), so that a failed write leaves its reason behind.
+// the text stream), so that a failed write leaves its reason behind. Line ends
+// stay as before: on Windows the descriptor's text mode writes LF as CR LF.
 QFile& stdoutFile()
 {
     static QFile f;
