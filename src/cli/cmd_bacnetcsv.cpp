@@ -22,16 +22,27 @@ int runBacnetCsv(const QStringList& args)
 {
     QString dir;
     QString out;
+    bool haveDir = false;
+    bool optionsEnded = false;
+    QStringList seen;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--out")) {
+        const bool option = !optionsEnded && a.startsWith(QLatin1String("--"));
+        if (option && a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (option && a == QLatin1String("--out")) {
+            if (const QString repeated = repeatedOption(seen, a); !repeated.isEmpty())
+                return usageError(repeated);
             if (i + 1 >= args.size())
                 return usageError(QStringLiteral("--out needs a file name"));
             out = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--"))) {
+        } else if (option) {
             return usageError(QStringLiteral("unknown option '%1'").arg(a));
-        } else if (dir.isEmpty()) {
+        } else if (!haveDir) {
             dir = a;
+            haveDir = true;
         } else {
             return usageError(QStringLiteral("more than one configuration folder given"));
         }

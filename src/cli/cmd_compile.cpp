@@ -20,17 +20,35 @@ int runCompile(const QStringList& args)
 {
     QString configDir, outDir;
     int type = -1;
+    bool optionsEnded = false;
+    QStringList seen;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--type") && i + 1 < args.size()) {
+        const bool option = !optionsEnded && a.startsWith(QLatin1String("--"));
+        if (option && a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (option && (a == QLatin1String("--type") || a == QLatin1String("--out"))) {
+            if (const QString repeated = repeatedOption(seen, a); !repeated.isEmpty()) {
+                cliErr() << "pragmor-cli compile: " << repeated << "\n";
+                return 2;
+            }
+        }
+        if (option && a == QLatin1String("--type") && i + 1 < args.size()) {
             type = typeArgument(args.at(++i));
             if (type < 0) {
                 cliErr() << "pragmor-cli compile: --type needs a converter type 0-15\n";
                 return 2;
             }
-        } else if (a == QLatin1String("--out") && i + 1 < args.size()) {
+        } else if (option && a == QLatin1String("--out") && i + 1 < args.size()) {
             outDir = args.at(++i);
-        } else if (!a.startsWith(QLatin1String("--")) && configDir.isEmpty()) {
+            // An empty value would mean the default folder, which is not what was asked for.
+            if (outDir.isEmpty()) {
+                cliErr() << "pragmor-cli compile: --out needs a folder name, not an empty one\n";
+                return 2;
+            }
+        } else if (!option && configDir.isEmpty() && !a.isEmpty()) {
             configDir = a;
         } else {
             cliErr() << "pragmor-cli compile: unexpected argument '" << a << "'\n";

@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "compiler/bankdump.h"
+#include "xml/xmldoc.h"
 
 namespace {
 
@@ -12,18 +13,31 @@ int runDump(const QStringList& args)
 {
     QString path, asName;
     int type = -1;
+    bool optionsEnded = false;
+    QStringList seen;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--type") && i + 1 < args.size()) {
+        const bool option = !optionsEnded && a.startsWith(QLatin1String("--"));
+        if (option && a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (option && (a == QLatin1String("--type") || a == QLatin1String("--as"))) {
+            if (const QString repeated = repeatedOption(seen, a); !repeated.isEmpty()) {
+                cliErr() << "pragmor-cli dump: " << repeated << "\n";
+                return 2;
+            }
+        }
+        if (option && a == QLatin1String("--type") && i + 1 < args.size()) {
             bool ok = false;
             type = args.at(++i).toInt(&ok);
             if (!ok || type < 0 || type >= kConverterTypeCount) {
                 cliErr() << "pragmor-cli dump: --type needs a converter type 0-15\n";
                 return 2;
             }
-        } else if (a == QLatin1String("--as") && i + 1 < args.size()) {
+        } else if (option && a == QLatin1String("--as") && i + 1 < args.size()) {
             asName = args.at(++i);
-        } else if (!a.startsWith(QLatin1String("--")) && path.isEmpty()) {
+        } else if (!option && path.isEmpty() && !a.isEmpty()) {
             path = a;
         } else {
             cliErr() << "pragmor-cli dump: unexpected argument '" << a << "'\n";
@@ -35,6 +49,10 @@ int runDump(const QStringList& args)
         return 2;
     }
     QFile f(path);
+    if (const QString notRegular = xmlio::notRegularFileError(path); !notRegular.isEmpty()) {
+        cliErr() << "pragmor-cli dump: " << notRegular << "\n";
+        return 2;
+    }
     if (!f.open(QIODevice::ReadOnly)) {
         cliErr() << "pragmor-cli dump: " << path << " cannot be read: " << f.errorString() << "\n";
         return 2;

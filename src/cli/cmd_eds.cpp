@@ -26,9 +26,19 @@ int runEds(const QStringList& args)
 {
     QString dir, out;
     QDateTime now = QDateTime::currentDateTime();
+    bool haveDir = false;
+    bool optionsEnded = false;
+    QStringList seen;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--out") || a == QLatin1String("--now")) {
+        const bool option = !optionsEnded && a.startsWith(QLatin1String("--"));
+        if (option && a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (option && (a == QLatin1String("--out") || a == QLatin1String("--now"))) {
+            if (const QString repeated = repeatedOption(seen, a); !repeated.isEmpty())
+                return usageError(repeated);
             if (i + 1 >= args.size())
                 return usageError(QStringLiteral("%1 needs a value").arg(a));
             const QString value = args.at(++i);
@@ -39,10 +49,11 @@ int runEds(const QStringList& args)
             now = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd'T'HH:mm"));
             if (!now.isValid())
                 return usageError(QStringLiteral("--now needs a time as YYYY-MM-DDTHH:MM, not '%1'").arg(value));
-        } else if (a.startsWith(QLatin1String("--"))) {
+        } else if (option) {
             return usageError(QStringLiteral("unknown option '%1'").arg(a));
-        } else if (dir.isEmpty()) {
+        } else if (!haveDir) {
             dir = a;
+            haveDir = true;
         } else {
             return usageError(QStringLiteral("more than one configuration folder given"));
         }

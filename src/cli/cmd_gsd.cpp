@@ -3,16 +3,15 @@
 
 #include <QFileInfo>
 
-#include <cstdio>
-
 #include "cli/command.h"
 #include "profibus/gsdfile.h"
 #include "profibus/gsdjson.h"
 
 namespace {
 
-int runGsd(const QStringList& args)
+int runGsd(const QStringList& allArgs)
 {
+    const QStringList args = afterOptionsEnd(allArgs);
     if (args.size() != 1) {
         cliErr() << "usage: pragmor-cli gsd FILE\n";
         cliErr().flush();
@@ -22,7 +21,10 @@ int runGsd(const QStringList& args)
     gsd.NameFile_GSD = args.first();
     const QFileInfo info(gsd.NameFile_GSD);
     if (!info.isFile() || !gsd.Decode_File()) {
-        cliErr() << "pragmor-cli gsd: cannot read " << gsd.NameFile_GSD << "\n";
+        if (!gsd.readError.isEmpty())
+            cliErr() << "pragmor-cli gsd: " << gsd.readError << "\n";
+        else
+            cliErr() << "pragmor-cli gsd: cannot read " << gsd.NameFile_GSD << "\n";
         cliErr().flush();
         return 2;
     }
@@ -34,9 +36,7 @@ int runGsd(const QStringList& args)
     for (const GsdWarning& w : gsd.warnings)
         cliErr() << "warning: " << w.file << ":" << w.line << ": " << w.message << "\n";
     cliErr().flush();
-    const QByteArray json = gsdToJson(gsd);
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-    std::fflush(stdout);
+    cliWriteBytes(gsdToJson(gsd));
     return 0;
 }
 

@@ -27,10 +27,27 @@ int runGsdml(const QStringList& args)
 {
     QString configDir, outDir, userPart;
     QDate date = QDate::currentDate();
+    bool haveDir = false;
+    bool optionsEnded = false;
+    QStringList seen;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--out")) {
+        const bool option = !optionsEnded && a.startsWith(QLatin1String("--"));
+        if (option && a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (option && (a == QLatin1String("--out") || a == QLatin1String("--name") || a == QLatin1String("--now"))) {
+            if (const QString repeated = repeatedOption(seen, a); !repeated.isEmpty())
+                return usageError(repeated);
+        }
+        if (!option) {
+            if (haveDir)
+                return usageError(QStringLiteral("more than one configuration folder given"));
+            configDir = a;
+            haveDir = true;
+        } else if (a == QLatin1String("--out")) {
             if (!hasValue)
                 return usageError(QStringLiteral("--out needs a folder"));
             outDir = args.at(++i);
@@ -44,12 +61,8 @@ int runGsdml(const QStringList& args)
             date = QDate::fromString(args.at(++i), Qt::ISODate);
             if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
                 return usageError(QStringLiteral("'%1' is not a date YYYY-MM-DD").arg(args.at(i)));
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("unknown option '%1'").arg(a));
-        } else if (configDir.isEmpty()) {
-            configDir = a;
         } else {
-            return usageError(QStringLiteral("more than one configuration folder given"));
+            return usageError(QStringLiteral("unknown option '%1'").arg(a));
         }
     }
     if (configDir.isEmpty())

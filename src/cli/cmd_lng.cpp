@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <utility>
 
 #include "app/langtext.h"
@@ -133,17 +132,16 @@ QByteArray templateBytes()
     return out;
 }
 
-int runTemplate(const QStringList& args)
+int runTemplate(const QStringList& allArgs)
 {
+    const QStringList args = afterOptionsEnd(allArgs);
     if (args.size() > 1) {
         cliErr() << "usage: pragmor-cli lng-template [FILE]\n";
         return 2;
     }
     const QByteArray bytes = templateBytes();
     if (args.isEmpty()) {
-        cliOut().flush();
-        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-        std::fflush(stdout);
+        cliWriteBytes(bytes);
         return 0;
     }
     QString error;
@@ -170,13 +168,18 @@ QString rejection(const QString& line)
     return QStringLiteral("empty text");
 }
 
-int runCheck(const QStringList& args)
+int runCheck(const QStringList& allArgs)
 {
+    const QStringList args = afterOptionsEnd(allArgs);
     if (args.size() != 1) {
         cliErr() << "usage: pragmor-cli lng-check FILE\n";
         return 2;
     }
     QFile f(args.first());
+    if (const QString notRegular = xmlio::notRegularFileError(args.first()); !notRegular.isEmpty()) {
+        cliErr() << "pragmor-cli lng-check: " << notRegular << "\n";
+        return 2;
+    }
     if (!f.open(QIODevice::ReadOnly)) {
         cliErr() << "pragmor-cli lng-check: cannot read " << args.first() << ": " << f.errorString() << "\n";
         return 2;

@@ -7,8 +7,9 @@
 
 namespace {
 
-int runSteps(const QStringList& args)
+int runSteps(const QStringList& allArgs)
 {
+    const QStringList args = afterOptionsEnd(allArgs);
     int first = 0;
     int last = kConverterTypeCount - 1;
     if (!args.isEmpty()) {

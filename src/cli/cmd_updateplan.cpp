@@ -53,6 +53,7 @@ int usageError(const QString& text)
 std::optional<int> parseArguments(const QStringList& args, PlanOptions& o, QList<OptionFor>& used)
 {
     bool optionsEnded = false;
+    QStringList seen;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
@@ -70,6 +71,8 @@ std::optional<int> parseArguments(const QStringList& args, PlanOptions& o, QList
             name = a.left(eq);
             value = a.mid(eq + 1);
         }
+        if (const QString repeated = repeatedOption(seen, name); !repeated.isEmpty())
+            return usageError(repeated);
         const auto takeValue = [&]() -> std::optional<QString> {
             if (value)
                 return value;
@@ -149,6 +152,15 @@ int runUpdatePlan(const QStringList& args)
             return usageError(QStringLiteral("this option is offered only by %1").arg(QLatin1String(what)));
         }
     }
+
+    // An empty folder would silently become the current folder.
+    if (p[1].isEmpty())
+        return usageError(QStringLiteral("APPDIR is empty"));
+    if (p[2].isEmpty())
+        return usageError(QStringLiteral("CONFIGDIR is empty"));
+    // The Ethernet dialog always hands over an address (its four octet boxes).
+    if (path == UpdatePath::Ethernet && p[3].trimmed().isEmpty())
+        return usageError(QStringLiteral("ADDRESS is empty; the Ethernet update needs the device's IP address"));
 
     const QString appDir = QDir::cleanPath(QDir(p[1]).absolutePath());
     const QString configDir = QDir::cleanPath(QDir(p[2]).absolutePath());

@@ -11,8 +11,9 @@
 
 namespace {
 
-int runVersionCheck(const QStringList& args)
+int runVersionCheck(const QStringList& allArgs)
 {
+    const QStringList args = afterOptionsEnd(allArgs);
     bool ok = false;
     const int type = args.size() == 1 ? args.first().toInt(&ok) : -1;
     if (!ok || !isValidConverterType(type)) {

@@ -25,9 +25,26 @@ bool parseConfigArgs(const QStringList& args, const char* name, const char* usag
 {
     auto fail = [&](const QString& why) { return configUsageError(name, usage, why); };
     QString dir;
+    bool haveDir = false;
+    bool optionsEnded = false;
+    QStringList seen;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--type")) {
+        const bool option = !optionsEnded && a.startsWith(QLatin1String("--"));
+        if (option && a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (option && (a == QLatin1String("--type") || flags.contains(a) || options.contains(a))) {
+            if (const QString repeated = repeatedOption(seen, a); !repeated.isEmpty())
+                return fail(repeated);
+        }
+        if (!option) {
+            if (haveDir)
+                return fail(QStringLiteral("more than one configuration folder given"));
+            dir = a;
+            haveDir = true;
+        } else if (a == QLatin1String("--type")) {
             if (i + 1 >= args.size())
                 return fail(QStringLiteral("--type needs a number"));
             bool ok = false;
@@ -40,12 +57,8 @@ bool parseConfigArgs(const QStringList& args, const char* name, const char* usag
             if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
                 return fail(QStringLiteral("%1 needs %2").arg(a, options.value(a)));
             out.values.insert(a, args.at(++i));
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return fail(QStringLiteral("unknown option '%1'").arg(a));
-        } else if (dir.isEmpty()) {
-            dir = a;
         } else {
-            return fail(QStringLiteral("more than one configuration folder given"));
+            return fail(QStringLiteral("unknown option '%1'").arg(a));
         }
     }
     if (dir.isEmpty())

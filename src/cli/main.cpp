@@ -1,9 +1,12 @@
 // pragmor-cli: the headless front end of the configurator.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMap>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/langtext.h"
 #include "cli/command.h"
@@ -32,10 +35,68 @@ CliRegistration::CliRegistration(const CliCommand& c)
     commands().insert(QString::fromUtf8(c.name), c);
 }
 
+namespace {
+
+// Standard output as a device of its own (file descriptor 1, unbuffered below
+// the text stream), so that a failed write leaves its reason behind. Line ends
+// stay as before: on Windows the descriptor's text mode writes LF as CR LF.
+QFile& stdoutFile()
+{
+    static QFile f;
+    if (!f.isOpen())
+        f.open(1, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    return f;
+}
+
+// Everything written to standard output reached it; otherwise prints the
+// reason to standard error and returns false. A full disk behind
+// "map > map.json" or "> /dev/full" is an error, never exit 0.
+bool stdoutWritten()
+{
+    cliOut().flush();
+    const bool streamFailed = cliOut().status() != QTextStream::Ok || stdoutFile().error() != QFileDevice::NoError;
+    QString reason = stdoutFile().error() != QFileDevice::NoError ? stdoutFile().errorString() : QString();
+    // Bytes a command wrote through the C stream.
+    errno = 0;
+    const bool cFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (cFailed && reason.isEmpty() && errno != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!streamFailed && !cFailed)
+        return true;
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+        reason = QStringLiteral("not every byte could be written");
+    cliErr() << "pragmor-cli: standard output cannot be written (" << reason << ")\n";
+    cliErr().flush();
+    return false;
+}
+
+}  // namespace
+
 QTextStream& cliOut()
 {
-    static QTextStream s(stdout);
+    static QTextStream s(&stdoutFile());
     return s;
+}
+
+bool cliWriteBytes(const QByteArray& bytes)
+{
+    cliOut().flush();
+    return stdoutFile().write(bytes) == bytes.size();
+}
+
+QString repeatedOption(QStringList& seen, const QString& option)
+{
+    if (seen.contains(option))
+        return QStringLiteral("%1 given more than once").arg(option);
+    seen.append(option);
+    return {};
+}
+
+QStringList afterOptionsEnd(const QStringList& args)
+{
+    if (!args.isEmpty() && args.first() == QLatin1String("--"))
+        return args.mid(1);
+    return args;
 }
 
 QTextStream& cliErr()
@@ -59,6 +120,8 @@ int main(int argc, char** argv)
     }
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         const int rc = usage(args.isEmpty() ? cliErr() : cliOut());
+        if (!stdoutWritten())
+            return 2;
         return args.isEmpty() ? rc : 0;
     }
     const QString name = args.takeFirst();
@@ -69,7 +132,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int rc = it->run(args);
-    cliOut().flush();
+    const bool written = stdoutWritten();
     cliErr().flush();
-    return rc;
+    return written ? rc : 2;
 }

@@ -1,7 +1,22 @@
 #include "compiler/compiler.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
+#endif
 
 #include "app/appstate.h"
 #include "compiler/bacnet.h"
@@ -21,6 +36,151 @@ namespace bank {
 namespace {
 
 constexpr int kBankCapacity = 100000;
+
+// How long a compile waits for another one writing the same folder.
+constexpr int kLockWaitMs = 120000;
+// An output folder is switched whole only while it holds no more than this
+// many entries, all plain files (the bank files and what an update tool left).
+constexpr int kMaxCarriedFiles = 64;
+
+// Names beside the output folder `dir`: its lock file and the folder a
+// compile builds the new set in (which holds the old set after the switch).
+QString siblingPath(const QString& dir, const QString& suffix)
+{
+    const QFileInfo fi(dir);
+    return QDir(fi.path()).filePath(QLatin1Char('.') + fi.fileName() + suffix);
+}
+
+
+void removeFolder(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink() || !fi.isDir())
+        QFile::remove(path);
+    else
+        QDir(path).removeRecursively();
+}
+
+// Folders a killed compile left beside `dir` (the caller holds the lock, so
+// no running compile uses them).
+void removeLeftovers(const QString& dir)
+{
+    const QDir parent(QFileInfo(dir).path());
+    const QString pattern = QLatin1Char('.') + QFileInfo(dir).fileName() + QLatin1String(".new-*");
+    const QStringList names =
+        parent.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        removeFolder(parent.filePath(name));
+}
+
+// A new, empty sibling folder of `dir`, named after `kind`; empty on failure.
+QString makeSibling(const QString& dir, const char* kind)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString path = siblingPath(
+            dir, QLatin1String(kind) + QString::number(QRandomGenerator::global()->generate(), 36));
+        if (!QFileInfo::exists(path) && QDir().mkdir(path))
+            return path;
+    }
+    return {};
+}
+
+// Swaps two folders in one step. False where the system cannot (then
+// nothing has changed).
+bool exchangeFolders(const QString& a, const QString& b)
+{
+#ifdef Q_OS_LINUX
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE) == 0;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    return false;
+#endif
+}
+
+// The other files of an existing output folder, which the new folder takes
+// over; nothing when the folder cannot be switched whole (a subfolder, a
+// link or too many entries in it).
+std::optional<QStringList> carriedFiles(const QString& dir, const QList<BankFile>& set)
+{
+    QStringList out;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.size() > kMaxCarriedFiles)
+        return std::nullopt;
+    for (const QFileInfo& e : entries) {
+        if (e.isSymLink() || !e.isFile())
+            return std::nullopt;
+        const bool inSet = std::any_of(set.begin(), set.end(),
+                                       [&e](const BankFile& f) { return f.fileName == e.fileName(); });
+        if (!inSet)
+            out << e.fileName();
+    }
+    return out;
+}
+
+// Puts the set into `dir` as one step: the files are written into a new
+// folder beside it, which then takes the place of `dir` (exchanged with it,
+// or renamed to it when there was none). Whatever stops the program, `dir`
+// holds either the old set or the new one, never a mix. Returns nothing
+// when the folder cannot be switched here (another system, a folder that
+// holds more than bank files); the caller then replaces the files one by one.
+std::optional<bool> switchFolder(const QString& dir, const QList<BankFile>& set, QString* error)
+{
+#ifndef Q_OS_LINUX
+    Q_UNUSED(dir);
+    Q_UNUSED(set);
+    Q_UNUSED(error);
+    return std::nullopt;
+#else
+    if (QFileInfo(dir).isSymLink())
+        return std::nullopt;  // the link stays a link: its files are replaced in place
+    const bool existed = QFileInfo(dir).isDir();
+    QStringList carried;
+    if (existed) {
+        const std::optional<QStringList> c = carriedFiles(dir, set);
+        if (!c)
+            return std::nullopt;
+        carried = *c;
+    }
+    const QString fresh = makeSibling(dir, ".new-");
+    if (fresh.isEmpty())
+        return std::nullopt;
+    const auto giveUp = [&fresh]() -> std::optional<bool> {
+        removeFolder(fresh);
+        return std::nullopt;
+    };
+    if (existed)
+        QFile::setPermissions(fresh, QFileInfo(dir).permissions());
+    for (const QString& name : std::as_const(carried)) {
+        const QString from = QDir(dir).filePath(name);
+        const QString to = QDir(fresh).filePath(name);
+        if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0 &&
+            !QFile::copy(from, to))
+            return giveUp();
+    }
+    QList<xmlio::FileContent> files;
+    for (const BankFile& f : set)
+        files.append({QDir(fresh).filePath(f.fileName), f.bytes});
+    QString reason;
+    if (!xmlio::writeFilesTogether(files, &reason)) {
+        removeFolder(fresh);
+        // The error names the file as it will be known.
+        *error = reason.replace(QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(dir));
+        return false;
+    }
+    if (!existed) {
+        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(dir).constData()) != 0)
+            return giveUp();
+        return true;
+    }
+    if (!exchangeFolders(fresh, dir))
+        return giveUp();
+    removeFolder(fresh);  // now the old set
+    return true;
+#endif
+}
 
 }  // namespace
 
@@ -171,16 +331,40 @@ CompileResult CompileConfiguration(const QString& configDir, ConverterType type,
                       .arg(QDir::toNativeSeparators(link));
         return r;
     }
-    if (!QDir().mkpath(dir)) {
+    const QString absoluteDir = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    if (!QDir().mkpath(QFileInfo(absoluteDir).path()) || (QFileInfo::exists(absoluteDir) && !QFileInfo(absoluteDir).isDir())) {
         r.error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir));
         return r;
     }
+    // One compile at a time writes a folder: two at once would interleave
+    // their files. The lock of a compile that was killed is taken over.
+    QLockFile lock(siblingPath(absoluteDir, QStringLiteral(".compile-lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(kLockWaitMs)) {
+        r.error = lock.error() == QLockFile::LockFailedError
+                      ? QStringLiteral("Another compile is writing %1; try again when it has finished.")
+                            .arg(QDir::toNativeSeparators(dir))
+                      : QStringLiteral("The lock file %1 cannot be created.")
+                            .arg(QDir::toNativeSeparators(siblingPath(absoluteDir, QStringLiteral(".compile-lock"))));
+        return r;
+    }
+    removeLeftovers(absoluteDir);
+
     // The bank files describe each other: they replace the old ones together or not at all.
     QList<xmlio::FileContent> files;
     for (const BankFile& f : banks.files)
         files.append({QDir(dir).filePath(f.fileName), f.bytes});
-    if (!xmlio::writeFilesTogether(files, &r.error, root))
+    const std::optional<bool> switched = switchFolder(absoluteDir, banks.files, &r.error);
+    if (switched && !*switched)
         return r;
+    if (!switched) {
+        if (!QDir().mkpath(dir)) {
+            r.error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir));
+            return r;
+        }
+        if (!xmlio::writeFilesTogether(files, &r.error, root))
+            return r;
+    }
     for (const xmlio::FileContent& f : files)
         r.written << WrittenFile{f.path, f.bytes.size()};
     return r;

@@ -11,7 +11,8 @@ GsdLoader defaultGsdLoader()
         file.NameFile_GSD = path;
         if (!file.Decode_File()) {
             if (error)
-                *error = QStringLiteral("%1 cannot be read").arg(QFileInfo(path).fileName());
+                *error = file.readError.isEmpty() ? QStringLiteral("%1 cannot be read").arg(QFileInfo(path).fileName())
+                                                  : file.readError;
             return std::nullopt;
         }
         if (!file.identNumberFound) {

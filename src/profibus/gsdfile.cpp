@@ -419,12 +419,32 @@ void TGSD_File::warn(int line, const QString& message)
 bool TGSD_File::Decode_File()
 {
     Max_User_Prm_Data_Len = 0;
+    readError.clear();
     QFile f(NameFile_GSD);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    if (!f.exists())
         return false;
-    const QByteArray bytes = f.readAll();
+    if (const QString notRegular = xmlio::notRegularFileError(NameFile_GSD); !notRegular.isEmpty()) {
+        readError = notRegular;
+        return false;
+    }
+    if (f.size() > kMaxGsdFileSize) {
+        readError = QStringLiteral("%1: %2 bytes; no GSD file is larger than %3 bytes")
+                        .arg(NameFile_GSD)
+                        .arg(f.size())
+                        .arg(kMaxGsdFileSize);
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.read(kMaxGsdFileSize + 1);
     if (f.error() != QFileDevice::NoError)
         return false;
+    if (bytes.size() > kMaxGsdFileSize) {  // grew since its size was taken
+        readError = QStringLiteral("%1: larger than %2 bytes; no GSD file is that large")
+                        .arg(NameFile_GSD)
+                        .arg(kMaxGsdFileSize);
+        return false;
+    }
     Decode_Bytes(bytes);
     return true;
 }

@@ -25,6 +25,9 @@ inline constexpr int kGsdConfigCapacity = 21;    // configuration bytes per modu
 inline constexpr int kGsdPrmCapacity = 245;      // parameter bytes (slave or module)
 inline constexpr int kGsdAllowedCapacity = 16;   // allowed values per definition
 inline constexpr int kGsdByteListCapacity = 256; // elements of one decoded byte list
+// Largest GSD file read. Real files stay well under 1 MB; a larger one is
+// refused before it is read (its text would be held several times over).
+inline constexpr qint64 kMaxGsdFileSize = 16 * 1024 * 1024;
 
 // Reference number of a module typed in by hand in the slave editor.
 inline constexpr int32_t kGsdManualModuleReference = 0x0FFFFFFF;
@@ -194,10 +197,15 @@ public:
     // one; bytes without it (a binary file, an empty file, another text) are
     // not a GSD file and must not become a slave.
     bool identNumberFound = false;
+    // Why the last Decode_File returned false, when the reason is more than
+    // "cannot be read": the file is larger than kMaxGsdFileSize, or not a
+    // regular file. Empty otherwise.
+    QString readError;
 
     // Reads the file named by NameFile_GSD. Returns false (object otherwise
     // unchanged, Max_User_Prm_Data_Len 0) when the file does not exist or
-    // cannot be read.
+    // cannot be read, is larger than kMaxGsdFileSize or is not a regular file
+    // (then readError says so).
     bool Decode_File();
     // Decodes file contents already in memory (the bytes of a GSD file);
     // NameFile_GSD names it in warnings.

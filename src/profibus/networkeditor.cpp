@@ -111,7 +111,8 @@ QString NetworkEditor::copyGsdFile(const QString& chosenPath, Prompter& prompter
     TGSD_File probe;
     probe.NameFile_GSD = chosenPath;
     if (!QFileInfo(chosenPath).isFile() || !probe.Decode_File()) {
-        prompter.error(QStringLiteral("The GSD file %1 cannot be read.").arg(chosenPath));
+        prompter.error(probe.readError.isEmpty() ? QStringLiteral("The GSD file %1 cannot be read.").arg(chosenPath)
+                                                 : probe.readError);
         return {};
     }
     if (!probe.identNumberFound) {

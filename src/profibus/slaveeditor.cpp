@@ -54,7 +54,8 @@ bool SlaveEditor::loadGsd(const QString& gsdPath)
     openError_.clear();
     gsd_.NameFile_GSD = gsdPath;
     if (!QFileInfo(gsdPath).isFile() || !gsd_.Decode_File()) {
-        openError_ = QStringLiteral("The GSD file %1 cannot be read.").arg(gsdPath);
+        openError_ = gsd_.readError.isEmpty() ? QStringLiteral("The GSD file %1 cannot be read.").arg(gsdPath)
+                                              : gsd_.readError;
         return false;
     }
     if (!gsd_.identNumberFound) {

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -102,10 +106,45 @@ QString linkOnPath(const QString& folder, const QString& path)
     return {};
 }
 
+QString notRegularKind(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a pipe");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("not a file");
+#else
+    const QFileInfo fi(path);
+    if (!fi.exists() || fi.isFile())
+        return {};
+    return fi.isDir() ? QStringLiteral("a folder") : QStringLiteral("a device");
+#endif
+}
+
 bool writeFilesTogether(const QList<FileContent>& files, QString* error, const QString& folder)
 {
     QString ignored;
     QString& err = error ? *error : ignored;
+
+    for (const FileContent& fc : files) {
+        const QString kind = notRegularKind(fc.path);
+        if (!kind.isEmpty()) {
+            err = QStringLiteral("%1 is %2, not a regular file: only a regular file or a new name is written; "
+                                 "it was left as it is.")
+                      .arg(native(fc.path), kind);
+            return false;
+        }
+    }
 
     for (const FileContent& fc : files) {
         const QString link = linkOnPath(folder, fc.path);

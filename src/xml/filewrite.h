@@ -8,7 +8,10 @@
 //     temporary was written; on any failure the temporaries are removed and
 //     every old file stays as it was;
 //   - a file that is a symbolic link, or a folder between the given folder and
-//     the file that is one, is refused: nothing is written through a link.
+//     the file that is one, is refused: nothing is written through a link;
+//   - only a regular file is replaced: a pipe, a device or a folder at the
+//     path is refused and left as it is (`--out /dev/null` must never turn
+//     the device into a file).
 // Errors name the path once and give the system's reason
 // ("…/bank.bin: cannot be written (No space left on device)").
 
@@ -28,6 +31,11 @@ struct FileContent {
 // none. With an empty `folder`, or one that does not hold `path`, only the
 // file itself is examined. Links are symbolic links, shortcuts and junctions.
 QString linkOnPath(const QString& folder, const QString& path);
+
+// What `path` is when it exists but is not a regular file: "a pipe",
+// "a device", "a socket", "a folder" (links followed). Empty for a regular
+// file or a name that does not exist.
+QString notRegularKind(const QString& path);
 
 // Writes `files` together as described above. On failure returns false and
 // sets `error`; no file of the set has been replaced then.

@@ -1,7 +1,9 @@
 #include "xml/xmldoc.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -79,6 +81,98 @@ QString depthError(const QByteArray& bytes, const QString& nameForErrors)
     return {};  // malformed XML is reported by the DOM parser with its position
 }
 
+// --- entity references -------------------------------------------------------
+
+bool isNameStartByte(unsigned char c)
+{
+    return c == '_' || c == ':' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+}
+
+bool isNameByte(unsigned char c)
+{
+    return isNameStartByte(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// End of the name starting at i (i itself when there is none).
+qsizetype nameEnd(const QByteArray& b, qsizetype i)
+{
+    if (i >= b.size() || !isNameStartByte(uchar(b[i])))
+        return i;
+    ++i;
+    while (i < b.size() && isNameByte(uchar(b[i])))
+        ++i;
+    return i;
+}
+
+// Index just past the quoted string starting at i (b[i] is the quote).
+qsizetype pastQuoted(const QByteArray& b, qsizetype i)
+{
+    const qsizetype end = b.indexOf(b[i], i + 1);
+    return end < 0 ? b.size() : end + 1;
+}
+
+// Index just past the '>' closing the declaration that starts at i, quotes skipped.
+qsizetype pastDeclaration(const QByteArray& b, qsizetype i)
+{
+    while (i < b.size()) {
+        const char c = b[i];
+        if (c == '"' || c == '\'')
+            i = pastQuoted(b, i);
+        else if (c == '>')
+            return i + 1;
+        else
+            ++i;
+    }
+    return i;
+}
+
+bool isSpaceByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+qsizetype skipSpace(const QByteArray& b, qsizetype i)
+{
+    while (i < b.size() && isSpaceByte(b[i]))
+        ++i;
+    return i;
+}
+
+// The general entity references "&name;" of `text` (character references and
+// bare ampersands are not), each with the length of its own text.
+template <typename Visit>
+void visitReferences(const QByteArray& text, Visit visit)
+{
+    for (qsizetype i = text.indexOf('&'); i >= 0; i = text.indexOf('&', i + 1)) {
+        const qsizetype end = nameEnd(text, i + 1);
+        if (end > i + 1 && end < text.size() && text[end] == ';')
+            visit(text.mid(i + 1, end - i - 1), end + 1 - i);
+    }
+}
+
+QString entityError(const QString& nameForErrors)
+{
+    return QStringLiteral("%1: its entity references expand to more than %2 characters (or through parameter "
+                          "entities, which cannot be counted); no configuration file uses entities")
+        .arg(nameForErrors)
+        .arg(kMaxEntityExpansion);
+}
+
+// A parser message that names an undeclared entity quotes the document's
+// text (a password written as "&secret;" would be shown): the name is left out.
+QString withoutEntityName(const QString& message)
+{
+    const QString pattern = QCoreApplication::translate("QXmlStream", "Entity '%1' not declared.");
+    const qsizetype at = pattern.indexOf(QLatin1String("%1"));
+    if (at < 0)
+        return message;
+    const QString before = pattern.left(at);
+    const QString after = pattern.mid(at + 2);
+    if (message.size() >= before.size() + after.size() && message.startsWith(before) && message.endsWith(after))
+        return pattern.arg(QStringLiteral("…"));
+    return message;
+}
+
 QString sizeError(qint64 size, const QString& nameForErrors)
 {
     return QStringLiteral("%1: %2 bytes; no configuration file is larger than %3 bytes")
@@ -134,12 +228,137 @@ void restoreSpacingOnlyTexts(const QByteArray& bytes, QDomDocument& doc)
 
 }  // namespace
 
+qint64 entityExpansion(const QByteArray& bytes)
+{
+    constexpr qint64 cap = kMaxEntityExpansion + 1;
+    // Without an internal subset nothing expands: the five predefined
+    // entities and character references stand for one character each, no
+    // more than their own text.
+    const qsizetype doctype = bytes.indexOf("<!DOCTYPE");
+    if (doctype < 0)
+        return 0;
+    qsizetype i = doctype + 9;
+    while (i < bytes.size() && bytes[i] != '[' && bytes[i] != '>') {
+        if (bytes[i] == '"' || bytes[i] == '\'')
+            i = pastQuoted(bytes, i);
+        else
+            ++i;
+    }
+    if (i >= bytes.size() || bytes[i] == '>')
+        return 0;  // an external subset is never loaded
+
+    struct Entity {
+        qint64 literal = 0;        // characters of the value outside references
+        QList<QByteArray> refs;    // general entities it references
+        qint64 expanded = -1;      // -1 not yet known
+        bool visiting = false;
+    };
+    QHash<QByteArray, Entity> entities;
+    for (++i; i < bytes.size();) {
+        i = skipSpace(bytes, i);
+        if (i >= bytes.size() || bytes[i] == ']')
+            break;
+        if (bytes[i] == '%')
+            return cap;  // a parameter entity may declare anything
+        if (QByteArrayView(bytes).sliced(i).startsWith("<!--")) {
+            const qsizetype end = bytes.indexOf("-->", i + 4);
+            i = end < 0 ? bytes.size() : end + 3;
+            continue;
+        }
+        if (QByteArrayView(bytes).sliced(i).startsWith("<?")) {
+            const qsizetype end = bytes.indexOf("?>", i + 2);
+            i = end < 0 ? bytes.size() : end + 2;
+            continue;
+        }
+        if (!QByteArrayView(bytes).sliced(i).startsWith("<!ENTITY")) {
+            i = bytes[i] == '<' ? pastDeclaration(bytes, i) : i + 1;
+            continue;
+        }
+        qsizetype j = skipSpace(bytes, i + 8);
+        if (j < bytes.size() && bytes[j] == '%') {  // a parameter entity's declaration
+            i = pastDeclaration(bytes, j);
+            continue;
+        }
+        const qsizetype nameStop = nameEnd(bytes, j);
+        const QByteArray name = bytes.mid(j, nameStop - j);
+        j = skipSpace(bytes, nameStop);
+        Entity e;
+        if (j < bytes.size() && (bytes[j] == '"' || bytes[j] == '\'')) {
+            const qsizetype end = pastQuoted(bytes, j);
+            const QByteArray value = bytes.mid(j + 1, std::max<qsizetype>(0, end - j - 2));
+            if (value.contains('%'))
+                return cap;
+            e.literal = value.size();
+            visitReferences(value, [&e](const QByteArray& ref, qsizetype length) {
+                e.refs.append(ref);
+                e.literal -= length;
+            });
+        }  // else external: never fetched, expands to nothing
+        if (!name.isEmpty() && !entities.contains(name))  // the first declaration counts
+            entities.insert(name, e);
+        i = pastDeclaration(bytes, j);
+    }
+
+    // The expansion of each entity, nested references included (a loop of
+    // references counts nothing: the parser refuses it).
+    const auto expansionOf = [&entities, cap](const QByteArray& start) -> qint64 {
+        struct Frame {
+            QByteArray name;
+            qsizetype next = 0;
+            qint64 sum = 0;
+        };
+        QList<Frame> stack;
+        qint64 result = 0;
+        const auto enter = [&](const QByteArray& name) {
+            Entity& e = entities[name];
+            if (e.expanded >= 0 || e.visiting) {
+                result = e.expanded >= 0 ? e.expanded : 0;
+                return false;
+            }
+            e.visiting = true;
+            stack.append({name, 0, std::clamp<qint64>(e.literal, 0, cap)});
+            return true;
+        };
+        if (!enter(start))
+            return result;
+        while (!stack.isEmpty()) {
+            Frame& f = stack.last();
+            Entity& e = entities[f.name];
+            if (f.next < e.refs.size()) {
+                const QByteArray ref = e.refs.at(f.next++);
+                if (entities.contains(ref) && !enter(ref))
+                    f.sum = std::min(cap, f.sum + result);
+                continue;
+            }
+            e.expanded = f.sum;
+            e.visiting = false;
+            result = f.sum;
+            stack.removeLast();
+            if (!stack.isEmpty())
+                stack.last().sum = std::min(cap, stack.last().sum + result);
+        }
+        return result;
+    };
+
+    qint64 total = 0;
+    visitReferences(bytes.sliced(i), [&](const QByteArray& ref, qsizetype) {
+        if (total < cap && entities.contains(ref))
+            total = std::min(cap, total + expansionOf(ref));
+    });
+    return total;
+}
+
 Loaded parse(const QByteArray& bytes, const QString& nameForErrors)
 {
     Loaded out;
     if (bytes.size() > kMaxFileSize) {
         out.status = LoadStatus::Malformed;
         out.error = sizeError(bytes.size(), nameForErrors);
+        return out;
+    }
+    if (entityExpansion(bytes) > kMaxEntityExpansion) {
+        out.status = LoadStatus::Malformed;
+        out.error = entityError(nameForErrors);
         return out;
     }
     if (const QString deep = depthError(bytes, nameForErrors); !deep.isEmpty()) {
@@ -156,7 +375,7 @@ Loaded parse(const QByteArray& bytes, const QString& nameForErrors)
                         .arg(nameForErrors)
                         .arg(line)
                         .arg(column)
-                        .arg(message);
+                        .arg(withoutEntityName(message));
         out.doc = QDomDocument();
         return out;
     }
@@ -180,6 +399,11 @@ Loaded load(const QString& path)
         out.error = QStringLiteral("%1: file not found").arg(path);
         return out;
     }
+    if (const QString notRegular = notRegularFileError(path); !notRegular.isEmpty()) {
+        out.status = LoadStatus::Unreadable;
+        out.error = notRegular;
+        return out;
+    }
     if (!f.open(QIODevice::ReadOnly)) {
         out.status = LoadStatus::Unreadable;
         out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
@@ -197,6 +421,14 @@ Loaded load(const QString& path)
         return out;
     }
     return parse(bytes, path);
+}
+
+QString notRegularFileError(const QString& path)
+{
+    const QString kind = notRegularKind(path);
+    if (kind.isEmpty())
+        return {};
+    return QStringLiteral("%1: not a regular file (%2); only a regular file is read").arg(path, kind);
 }
 
 QDomElement child(const QDomElement& parent, const QString& name)

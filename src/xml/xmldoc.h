@@ -19,6 +19,10 @@ enum class LoadStatus { Ok, Missing, Unreadable, Malformed };
 // with an error naming it and the bound, before a DOM is built.
 inline constexpr int kMaxDepth = 64;
 inline constexpr qint64 kMaxFileSize = 32 * 1024 * 1024;
+// Characters the entity references of one document may expand to, all
+// references together. The program writes no entity declarations; a file
+// whose references would grow it past this is refused before it is parsed.
+inline constexpr qint64 kMaxEntityExpansion = 1024 * 1024;
 
 struct Loaded {
     LoadStatus status = LoadStatus::Missing;
@@ -28,10 +32,21 @@ struct Loaded {
     bool ok() const { return status == LoadStatus::Ok; }
 };
 
-// Loads `path` and takes its document element as the root.
+// Loads `path` and takes its document element as the root. Only a regular
+// file is read: a pipe, a device or a folder in its place is refused
+// (Unreadable) without being opened.
 Loaded load(const QString& path);
 // Parses bytes already in memory (same rules as load()).
 Loaded parse(const QByteArray& bytes, const QString& nameForErrors);
+// The characters the entity references of `bytes` expand to, all together
+// (the declarations of the document's internal subset, nested references
+// included), counted up to just past kMaxEntityExpansion. A cheap scan over
+// the bytes, made before any parser expands anything.
+qint64 entityExpansion(const QByteArray& bytes);
+// Why `path` is not a regular file ("…: not a regular file (a pipe)"); empty
+// when it is one or does not exist. Readers of outside files call it before
+// opening: opening a pipe would wait for a writer forever.
+QString notRegularFileError(const QString& path);
 
 // First child element named `name`, or a null element.
 QDomElement child(const QDomElement& parent, const QString& name);

@@ -2,9 +2,13 @@
 
 #include <QProcess>
 
-CliRun runPragmorCli(const QStringList& args)
+CliRun runPragmorCli(const QStringList& args, const CliRunOptions& options)
 {
     QProcess p;
+    if (!options.workingDirectory.isEmpty())
+        p.setWorkingDirectory(options.workingDirectory);
+    if (!options.stdoutFile.isEmpty())
+        p.setStandardOutputFile(options.stdoutFile);
     p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
     CliRun r;
     if (!p.waitForFinished(60000))

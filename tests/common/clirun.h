@@ -10,4 +10,9 @@ struct CliRun {
     QString err;
 };
 
-CliRun runPragmorCli(const QStringList& args);
+struct CliRunOptions {
+    QString workingDirectory;  // empty: the test's own
+    QString stdoutFile;        // standard output goes to this file (e.g. /dev/full) instead of `out`
+};
+
+CliRun runPragmorCli(const QStringList& args, const CliRunOptions& options = {});

@@ -3,11 +3,15 @@
 // and a configuration built from real GSD files.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/appstate.h"
 #include "compiler/compiler.h"
@@ -82,6 +86,46 @@ DeviceXml slaveOf(const TGSD_File& g, int id, const QString& name)
     return d;
 }
 
+// A type 7 configuration whose bank.bin and bank2.bin both differ from
+// those of keysFor(7): a BBMD flag and its distribution table.
+void writeVariantOf7(const QString& dir)
+{
+    Keys k = keysFor(7);
+    k << qMakePair(QStringLiteral("BACnet_EN_BBMD"), QStringLiteral("1"));
+    writePargen(dir, k);
+    writeText(QDir(dir).filePath("BACnet_BDT.xml"),
+              "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"10.0.0.9\" SubNet_Mask=\"255.0.0.0\" Port=\"47808\" "
+              "Mnemonic=\"m\"/></BACnet_BDT>");
+}
+
+// The bank files of `dir` when they are exactly one of `sets`; otherwise a
+// description of what was found (a mix of two compiles, a file missing).
+QString oneOf(const QString& dir, const QList<QList<BankFile>>& sets)
+{
+    for (const QList<BankFile>& set : sets) {
+        bool same = filesIn(dir).size() == set.size();
+        for (const BankFile& f : set)
+            same = same && readAll(QDir(dir).filePath(f.fileName)) == f.bytes;
+        if (same)
+            return {};
+    }
+    QStringList found;
+    for (const QString& name : filesIn(dir)) {
+        int from = -1;
+        for (int s = 0; s < sets.size(); ++s)
+            for (const BankFile& f : sets[s])
+                if (f.fileName == name && f.bytes == readAll(QDir(dir).filePath(name)))
+                    from = s;
+        found << QStringLiteral("%1 of compile %2").arg(name).arg(from);
+    }
+    return QStringLiteral("not one compile's set: ") + found.join(QStringLiteral(", "));
+}
+
+QStringList allEntries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 int runCli(const QStringList& args, QString* out = nullptr, QString* err = nullptr)
 {
     QProcess p;
@@ -118,6 +162,9 @@ private slots:
     void failedWriteKeepsEveryBankFile();
     void noCompileThroughALink_data();
     void noCompileThroughALink();
+    void concurrentCompilesLeaveOneSet();
+    void killedCompilesLeaveOneSet();
+    void otherFilesOfTheFolderStay();
 };
 
 void TestCompile::planOfEveryType_data()
@@ -491,6 +538,94 @@ void TestCompile::noCompileThroughALink()
     }
     QCOMPARE(filesIn(outside.path()), QStringList{"victim"});
     QCOMPARE(readAll(victim), QByteArray("someone else's file"));
+}
+
+// Compiles of two configurations into one folder at the same time: they take
+// turns, and the folder ends with one compile's complete set.
+void TestCompile::concurrentCompilesLeaveOneSet()
+{
+    Config a, b;
+    writePargen(a.path(), keysFor(7));
+    writeVariantOf7(b.path());
+    const QList<QList<BankFile>> sets{compileBanks(a.path(), 7).files, compileBanks(b.path(), 7).files};
+    QCOMPARE(sets[0].size(), 2);
+    QVERIFY(sets[0][0].bytes != sets[1][0].bytes && sets[0][1].bytes != sets[1][1].bytes);
+    QTemporaryDir outRoot;
+    const QString out = outRoot.filePath("bin");
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 4; ++i) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(QStringLiteral(PRAGMOR_CLI_PATH),
+                               {"compile", (i + round) % 2 ? a.path() : b.path(), "--type", "7", "--out", out});
+        }
+        for (const auto& p : runs) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        }
+        const QString problem = oneOf(out, sets);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(problem)));
+    }
+    QCOMPARE(allEntries(outRoot.path()), QStringList{"bin"});  // no lock file, no folder left over
+}
+
+// A compile killed at any moment leaves the folder with one compile's
+// complete set (or none, before the first one finished).
+void TestCompile::killedCompilesLeaveOneSet()
+{
+    Config a, b;
+    writePargen(a.path(), keysFor(7));
+    writeVariantOf7(b.path());
+    const QList<QList<BankFile>> sets{compileBanks(a.path(), 7).files, compileBanks(b.path(), 7).files};
+    QTemporaryDir outRoot;
+    const QString out = outRoot.filePath("bin");
+
+    // How long one compile takes here; the kills fall around its end, where
+    // the files are written.
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(runCli({"compile", a.path(), "--type", "7", "--out", outRoot.filePath("timing")}), 0);
+    const qint64 full = std::max<qint64>(timer.elapsed(), 1);
+    QDir(outRoot.filePath("timing")).removeRecursively();
+
+    bool anyFinished = false;
+    for (int i = 0; i < 40; ++i) {
+        QProcess p;
+        p.start(QStringLiteral(PRAGMOR_CLI_PATH), {"compile", i % 2 ? a.path() : b.path(), "--type", "7", "--out", out});
+        QVERIFY(p.waitForStarted());
+        const qint64 delay = full / 2 + qint64(QRandomGenerator::global()->bounded(double(full)) * 0.6);
+        if (!p.waitForFinished(int(delay))) {
+            p.kill();
+            QVERIFY(p.waitForFinished(60000));
+        }
+        anyFinished = anyFinished || (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0);
+        if (!QFileInfo::exists(out) || (filesIn(out).isEmpty() && !anyFinished))
+            continue;
+        const QString problem = oneOf(out, sets);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("run %1 killed after %2 ms: %3").arg(i).arg(delay).arg(problem)));
+    }
+    // The next compile clears what the killed ones left beside the folder.
+    QCOMPARE(runCli({"compile", a.path(), "--type", "7", "--out", out}), 0);
+    QCOMPARE(oneOf(out, sets), QString());
+    QCOMPARE(allEntries(outRoot.path()), QStringList{"bin"});
+}
+
+// Files in the folder that are not the type's bank files (an update tool's,
+// a file of another type) stay as they were.
+void TestCompile::otherFilesOfTheFolderStay()
+{
+    Config c;
+    writePargen(c.path(), keysFor(7));
+    writeText(QDir(c.bin()).filePath("bank_can.bin"), "another type's");
+    writeText(QDir(c.bin()).filePath("readback.bin"), "from the device");
+    writeText(QDir(c.bin()).filePath("bank.bin"), "old");
+    QString out, err;
+    QCOMPARE(runCli({"compile", c.path(), "--type", "7"}, &out, &err), 0);
+    QCOMPARE(filesIn(c.bin()), (QStringList{"bank.bin", "bank2.bin", "bank_can.bin", "readback.bin"}));
+    QCOMPARE(readAll(QDir(c.bin()).filePath("bank_can.bin")), QByteArray("another type's"));
+    QCOMPARE(readAll(QDir(c.bin()).filePath("readback.bin")), QByteArray("from the device"));
+    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")), compileBanks(c.path(), 7).files.at(0).bytes);
+    QVERIFY(!allEntries(c.path()).join(' ').contains(QLatin1String(".bin.")));
 }
 
 QTEST_GUILESS_MAIN(TestCompile)

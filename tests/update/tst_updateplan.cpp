@@ -206,6 +206,16 @@ private slots:
         // The CAN dialog's Next refuses an empty port (#969).
         row("type 10 empty port", {"10", "%A", "%C", ""}, none, 2, "Select the COM port");
         row("type 12 empty port", {"12", "%A", "%C", "", "8"}, none, 2, "Select the COM port");
+        // An option given twice is not taken last without a word.
+        row("flag twice", {"2", "%A", "%C", "10.0.0.1", "--no-fw", "--no-fw"}, none, 2, "--no-fw given more than once");
+        row("usb choice twice", {"13", "%A", "%C", "COM5", "--usb-choice", "1", "--usb-choice=2"}, none, 2,
+            "--usb-choice given more than once");
+        // Empty folders would become the current folder; the Ethernet dialog
+        // always hands over an address (the USB dialog may start without a port).
+        row("everything empty", {"0", "", "", ""}, none, 2, "APPDIR is empty");
+        row("empty ConfigDir", {"2", "%A", "", "10.0.0.1"}, none, 2, "CONFIGDIR is empty");
+        row("empty address", {"2", "%A", "%C", ""}, none, 2, "ADDRESS is empty");
+        row("empty address, job file", {"7", "%A", "%C", ""}, none, 2, "ADDRESS is empty");
         // A double quote would split the command line into other arguments.
         row("quote in ConfigDir", {"2", "%A", "%A/PROJECTS/x\" --erase-all \"y", "10.0.0.1"}, none, 2,
             "double quote");

@@ -9,6 +9,9 @@
 #include <QtTest>
 
 #include "writefaults.h"
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include "xml/filewrite.h"
 #include "xml/rowfile.h"
 #include "xml/xmldoc.h"
@@ -149,6 +152,35 @@ private slots:
         QCOMPARE(readAll(set[0].path), QByteArray("old a.xml"));
         QCOMPARE(readAll(set[1].path), QByteArray("old b.xml"));
         QCOMPARE(entries(dir.path()), (QStringList{"a.xml", "b.xml", "c.xml"}));
+    }
+
+    // A pipe where a file of the set should go is not replaced by a file
+    // (as root, "--out /dev/null" would otherwise replace the device), and
+    // nothing of the set is written.
+    void noWriteOntoAPipe()
+    {
+#ifdef Q_OS_UNIX
+        QTemporaryDir dir;
+        QList<xmlio::FileContent> set = oldSet(dir.path());
+        QFile::remove(set[1].path);
+        QCOMPARE(::mkfifo(QFile::encodeName(set[1].path).constData(), 0600), 0);
+        QString error;
+        QVERIFY(!xmlio::writeFilesTogether(set, &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(set[1].path) + " is a pipe, not a regular file"),
+                 qPrintable(error));
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(set[1].path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QCOMPARE(readAll(set[0].path), QByteArray("old a.xml"));
+        QCOMPARE(readAll(set[2].path), QByteArray("old c.xml"));
+        QCOMPARE(entries(dir.path()), (QStringList{"a.xml", "b.xml", "c.xml"}));
+        QVERIFY(!xmlio::writeFileAtomically(set[1].path, "x", &error));
+        QCOMPARE(xmlio::notRegularKind(set[1].path), QStringLiteral("a pipe"));
+        QCOMPARE(xmlio::notRegularKind(dir.path()), QStringLiteral("a folder"));
+        QCOMPARE(xmlio::notRegularKind(set[0].path), QString());
+        QCOMPARE(xmlio::notRegularKind(dir.filePath("new.xml")), QString());
+#else
+        QSKIP("no named pipes here");
+#endif
     }
 
     void noWriteThroughALink_data()

@@ -103,6 +103,78 @@ private slots:
         QVERIFY2(l.error.startsWith(path + QStringLiteral(": ")), qPrintable(l.error));
     }
 
+    // The expansion of entity references is counted from the bytes, before a
+    // parser expands anything: nested declarations multiply, a loop or an
+    // external entity adds nothing, parameter entities cannot be counted.
+    void entityExpansion_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("expected");
+        const qint64 over = xmlio::kMaxEntityExpansion + 1;
+        QTest::newRow("no declarations") << QByteArray("<R>&amp;&lt;&#65;&x;</R>") << qint64(0);
+        QTest::newRow("external subset only")
+            << QByteArray("<!DOCTYPE R SYSTEM \"r.dtd\"><R>&e;</R>") << qint64(0);
+        QTest::newRow("one entity, three references")
+            << QByteArray("<!DOCTYPE R [<!ENTITY e \"12345\">]><R a=\"&e;\">&e;&e;&amp;</R>") << qint64(15);
+        QTest::newRow("nested") << QByteArray("<!DOCTYPE R [<!ENTITY a \"xy\"><!ENTITY b 'a&a;&a;&#65;'>]><R>&b;</R>")
+                                << qint64(1 + 2 + 2 + 5);  // a character reference counts as its text
+        QTest::newRow("declared after use in another entity")
+            << QByteArray("<!DOCTYPE R [<!ENTITY b \"&a;&a;\"><!ENTITY a \"xyz\">]><R>&b;</R>") << qint64(6);
+        QTest::newRow("first declaration counts")
+            << QByteArray("<!DOCTYPE R [<!ENTITY a \"x\"><!ENTITY a \"xxxxxxxx\">]><R>&a;</R>") << qint64(1);
+        QTest::newRow("loop") << QByteArray("<!DOCTYPE R [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><R>&a;</R>")
+                              << qint64(0);
+        QTest::newRow("external entity") << QByteArray("<!DOCTYPE R [<!ENTITY e SYSTEM \"/etc/passwd\">]><R>&e;</R>")
+                                         << qint64(0);
+        QTest::newRow("comment and other declarations in the subset")
+            << QByteArray("<!DOCTYPE R [<!-- <!ENTITY c \"zzzz\"> --><!ELEMENT R ANY><!ATTLIST R a CDATA \">\">"
+                          "<!ENTITY e \"ab\">]><R>&e;&c;</R>")
+            << qint64(2);
+        QTest::newRow("parameter entity") << QByteArray("<!DOCTYPE R [<!ENTITY % p \"<!ENTITY e 'x'>\"> %p;]><R>&e;</R>")
+                                          << over;
+        QByteArray laughs = "<!DOCTYPE R [<!ENTITY a0 \"" + QByteArray(100, 'x') + "\">";
+        for (int i = 1; i < 40; ++i)
+            laughs += "<!ENTITY a" + QByteArray::number(i) + " \"&a" + QByteArray::number(i - 1) + ";&a" +
+                      QByteArray::number(i - 1) + ";\">";
+        QTest::newRow("2^39 copies") << laughs + "]><R>&a39;</R>" << over;
+        QByteArray many = "<!DOCTYPE R [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><R>";
+        for (int i = 0; i < 300; ++i)
+            many += "&e;";
+        QTest::newRow("one entity, many references") << many + "</R>" << over;
+    }
+    void entityExpansion()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, expected);
+        QCOMPARE(xmlio::entityExpansion(bytes), expected);
+        const xmlio::Loaded l = xmlio::parse(bytes, QStringLiteral("t.xml"));
+        const bool refused = l.error.contains(QStringLiteral("more than %1 characters").arg(xmlio::kMaxEntityExpansion));
+        QCOMPARE(refused, expected > xmlio::kMaxEntityExpansion);
+        if (refused)
+            QVERIFY(l.root.isNull());
+    }
+
+    // A document with a few small entities still reads.
+    void smallEntitiesRead()
+    {
+        const xmlio::Loaded l =
+            xmlio::parse("<!DOCTYPE R [<!ENTITY co \"Acme\">]><R><Name>&co; &amp; Sons</Name></R>", QStringLiteral("t.xml"));
+        QVERIFY2(l.ok(), qPrintable(l.error));
+        QCOMPARE(xmlio::childText(l.root, QStringLiteral("Name")), QStringLiteral("Acme & Sons"));
+    }
+
+    // The parser's message for an undeclared entity would quote its name, which
+    // is the text of the field (a password written as "&secret;").
+    void undeclaredEntityNameNotShown()
+    {
+        const xmlio::Loaded l =
+            xmlio::parse("<Par_Gen>\n<MQTT_Password>&Tr0ub4dor;</MQTT_Password></Par_Gen>", QStringLiteral("pargen.xml"));
+        QCOMPARE(int(l.status), int(xmlio::LoadStatus::Malformed));
+        QVERIFY2(l.error.contains(QLatin1String("not declared")) && l.error.contains(QLatin1String("line 2")),
+                 qPrintable(l.error));
+        QVERIFY2(!l.error.contains(QLatin1String("Tr0ub4dor")), qPrintable(l.error));
+    }
+
     // The walk that puts blank values back visits the elements in document order.
     void blankValuesInDocumentOrder()
     {
