@@ -132,6 +132,11 @@ FillResult fillFromSlave(const TableSpec& spec, int group, const TableData& data
             cell = col.choices.first();
         if (cell.isEmpty() && col.kind == ColumnKind::YesNo)
             cell = QStringLiteral("N");
+        // An engineering unit: "no units"; another number with a range: its lowest value.
+        if (cell.isEmpty() && col.attribute == QLatin1String("Eng_Unit"))
+            cell = QStringLiteral("95");
+        if (cell.isEmpty() && col.kind == ColumnKind::Integer && col.rangeText >= 0)
+            cell = QString::number(col.min);
         base.append(cell);
     }
     base[c.dataType] = dataType;

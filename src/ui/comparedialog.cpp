@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/langtext.h"
 #include "app/languagechange.h"
 
@@ -95,6 +97,9 @@ void CompareDialog::fill()
         }
     }
     list_->expandAll();
+    // The place column as wide as its longest line, within reason.
+    list_->resizeColumnToContents(0);
+    list_->setColumnWidth(0, std::clamp(list_->columnWidth(0) + 12, 240, 620));
     if (list_->topLevelItemCount() > 0 && list_->topLevelItem(0)->childCount() > 0)
         list_->setCurrentItem(list_->topLevelItem(0)->child(0));
 }

@@ -101,7 +101,7 @@ private slots:
         QTest::newRow("module parameter") << Plant([](const AppState& s) {
             editNetwork(s, [&s](ProfibusNetwork& n) {
                 n.Devices[0] = slaveFrom(15, s.configDir(), kLego, 3, {0, 1},
-                                         [](SlaveEditor& ed) { QVERIFY(ed.applyModuleValue(1, 1, "3")); });
+                                         [](SlaveEditor& ed) { QVERIFY(ed.applyModuleValue(1, 1, "0")); });
                 n.Devices[0].MQTT_Publish_List = {};
             });
         }) << int(configdiff::Area::Slaves) << QStringList{"Slave 3", "module 2", "parameter"};

@@ -34,8 +34,29 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// Rows that pass the checks of the tables whose fixtures hold rows for the
+// engine's tests only; mnemonics with what CSV must quote.
+TableData validRows(const QString& id)
+{
+    TableData d;
+    if (id == QLatin1String("pdo"))
+        d.groups = {{{"100", "2", "5", "0", "1", "", "", "", "", "", "", "0", "valve \"A\", open"},
+                     {"385", "1", "3", "7", "", "", "", "", "", "", "", "100", ""}},
+                    {{"200", "1", "3", "1", "", "", "", "", "", "", "", "0", "Y", "line 1\nline 2"}}};
+    else if (id == QLatin1String("sdo-client"))
+        d.groups = {{{"1", "4096", "0", "1", "10", "5", "0", "", "", "", "a; b"}},
+                    {{"2", "4097", "1", "2", "0", "", "5", "0", "1", "", "", ""}}};
+    else if (id == QLatin1String("sdo-server"))
+        d.groups = {{{"8192", "1", "1", "5", "1", "", "", "", "r\"1\""}}, {{"8192", "2", "1", "5", "0", "", "", "", "w"}}};
+    else if (id == QLatin1String("bacnet-client"))
+        d.groups = {{{"192.168.1.10", "Analog Input", "1", "Present Value (85)", "4", "1000", "3", "0", "0", "m, 1"}},
+                    {{"192.168.1.10", "Analog Output", "Real", "1", "Present Value (85)", "0", "4", "N", "Y", "1000",
+                      "3", "0", "0", "m"}}};
+    return d;
+}
+
 // A configuration of `type` with two slaves (3 with room for every fixture
-// row, 5 small) and the fixture of each table of the type in place.
+// row, 5 small) and rows in each table of the type.
 struct Config {
     QTemporaryDir root;
     QString dir;
@@ -57,7 +78,10 @@ struct Config {
             qWarning() << error;
         for (const TableSpec* spec : tableSpecsOf(type)) {
             const QByteArray bytes = readAll(QStringLiteral(PRAGMOR_FIXTURES_DIR "/%1.xml").arg(spec->id));
-            if (!spec->embedded && !bytes.isEmpty())
+            const TableData valid = validRows(spec->id);
+            if (!valid.groups.isEmpty())
+                writeAll(path(*spec), writeTable(*spec, valid));
+            else if (!spec->embedded && !bytes.isEmpty())
                 writeAll(path(*spec), bytes);
         }
     }
@@ -170,8 +194,11 @@ private slots:
         QTest::newRow("no header") << 7 << "BACnet_BDT" << QStringList{} << 1 << 0 << LT(1972);
         QTest::newRow("slave not in the network") << 15 << "MQTT_Set_Topic/MQTT_Publish"
             << QStringList{"", "t/1,N,0,Int,1,9,0,,,,Y,N,N,0,m"} << 2 << 6 << LT(1970).arg(9);
-        QTest::newRow("page unknown") << 15 << "MQTT_Set_Topic"
-            << QStringList{"", "MQTT_Other,t/1,N,0,Int,1,3,0,,,,Y,N,N,0,m,,"} << 2 << 1 << "MQTT_Other";
+        QStringList otherPage(tablecsv::layoutOf(mqttTopicsSpec(), {0, 1}).header.size());
+        otherPage[0] = QStringLiteral("MQTT_Other");
+        otherPage[1] = QStringLiteral("t/1");
+        QTest::newRow("page unknown") << 15 << "MQTT_Set_Topic" << QStringList{"", otherPage.join(QLatin1Char(','))}
+                                      << 2 << 1 << "MQTT_Other";
     }
     void refusalNamesLineAndColumn()
     {
@@ -237,8 +264,8 @@ private slots:
         const auto target = tablecsv::findTarget(15, "MQTT_Set_Topic/MQTT_Publish");
         QVERIFY(target);
         const tablecsv::Layout layout = tablecsv::layoutOf(*target->spec, {0});
-        const QByteArray csv = csvOf({layout.header.join(QLatin1Char(',')), "t/five,N,0,Int,1,5,0,,,,Y,N,N,0,on 5",
-                                      "t/three,N,0,Int,1,3,0,,,,Y,N,N,0,on 3"});
+        const QByteArray csv = csvOf({layout.header.join(QLatin1Char(',')), "t/five,N,0,Int,1,5,0,,,$VALUE$,Y,N,N,0,on 5",
+                                      "t/three,N,0,Int,1,3,0,,,$VALUE$,Y,N,N,0,on 3"});
         const tablecsv::ImportOutcome r = tablecsv::importTable(*c.state, *target, csv);
         QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
         ProfibusNetwork net(15);
@@ -263,10 +290,10 @@ private slots:
         QVERIFY(readAll(csv).startsWith("Enable,"));
         const QByteArray before = readAll(c.path(bdtSpec()));
 
-        QVERIFY(writeAll(csv, readAll(csv).replace("47809", "99999")));
+        QVERIFY(writeAll(csv, readAll(csv).replace("47808", "99999")));
         r = runPragmorCli({"table-import", c.dir, "--type", "7", "--table", "BACnet_BDT", "--in", csv});
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(LT(1961).arg(3).arg(4).arg(captionOf(bdtSpec(), 0, bdt::Port))), qPrintable(r.err));
+        QVERIFY2(r.err.contains(LT(1961).arg(2).arg(4).arg(captionOf(bdtSpec(), 0, bdt::Port))), qPrintable(r.err));
         QCOMPARE(readAll(c.path(bdtSpec())), before);
 
         QVERIFY(writeAll(csv, readAll(csv).replace("99999", "47810")));

@@ -35,8 +35,8 @@ private slots:
         const TableSpec& spec = *findTableSpec(id);
         CheckContext ctx;
         ctx.type = spec.types.first();
-        ctx.slave = SlaveBytes{4, 10, 6};
-        ctx.slaves = {{4, 10, 6}};
+        ctx.slave = SlaveBytes{4, 20, 18};
+        ctx.slaves = {{4, 20, 18}};
         // One row already there, which the fill must go around.
         TableData data;
         data.groups = QList<Rows>(spec.groups.size());
@@ -59,7 +59,7 @@ private slots:
                 QVERIFY2(view.cell(QStringLiteral("Mnemonic")).startsWith(QStringLiteral("Pump_")),
                          qPrintable(view.cell(QStringLiteral("Mnemonic"))));
             for (const ByteUse& u : g.uses(view, ctx)) {
-                QVERIFY(u.first + std::max(1, u.count) <= (u.data == SlaveData::Input ? 10 : 6));
+                QVERIFY(u.first + std::max(1, u.count) <= (u.data == SlaveData::Input ? 20 : 18));
                 for (int b = u.first; b < u.first + std::max(1, u.count); ++b) {
                     const QString spot = QStringLiteral("%1:%2:%3").arg(int(u.data)).arg(b).arg(u.bit);
                     const QString whole = QStringLiteral("%1:%2:-1").arg(int(u.data)).arg(b);

@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPushButton>
 
 #include "app/langtext.h"
 #include "mapping/tablecsv.h"
+#include "mapping/tablefill.h"
 #include "ui/mapping/tabledialog.h"
 #include "ui/mapping/tablemodel.h"
 #include "xml/xmldoc.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kExport = 1976, kImport = 1977, kExportHint = 1978, kImportHint = 1979, kCsvFiles = 1980,
               kNotRead = 1981, kImported = 1982, kNotImported = 1983;
+constexpr int kFill = 1990, kFillHint = 1991, kDataType = 1992, kFilled = 1993, kNothingFits = 1994;
 constexpr int kNotWritten = 1892;  // "The file could not be written: %1"
 constexpr qint64 kMaxCsv = 32 * 1024 * 1024;
 
@@ -30,11 +33,17 @@ QList<int> allGroups(const mapping::TableSpec& spec)
 }  // namespace
 
 TableCsvButtons::TableCsvButtons(TableDialog* dialog, QBoxLayout* row)
-    : QObject(dialog), dialog_(dialog), export_(new QPushButton(dialog)), import_(new QPushButton(dialog))
+    : QObject(dialog),
+      dialog_(dialog),
+      export_(new QPushButton(dialog)),
+      import_(new QPushButton(dialog)),
+      fill_(new QPushButton(dialog))
 {
     export_->setObjectName(QStringLiteral("csvExport"));
     import_->setObjectName(QStringLiteral("csvImport"));
-    for (QPushButton* b : {export_, import_}) {
+    fill_->setObjectName(QStringLiteral("fillFromSlave"));
+    fill_->hide();
+    for (QPushButton* b : {fill_, export_, import_}) {
         b->setAutoDefault(false);
         row->addWidget(b);
     }
@@ -54,6 +63,17 @@ TableCsvButtons::TableCsvButtons(TableDialog* dialog, QBoxLayout* row)
         if (!path.isEmpty())
             importFrom(path);
     });
+    chooseDataType = [this](const QStringList& types) {
+        bool ok = false;
+        const QString type = QInputDialog::getItem(dialog_, fill_->text(), LT(kDataType), types, 0, false, &ok);
+        return ok ? type : QString();
+    };
+    connect(fill_, &QPushButton::clicked, this, [this] {
+        const QStringList types = mapping::fillDataTypes(dialog_->spec(), dialog_->currentGroup());
+        const QString type = types.isEmpty() ? QString() : chooseDataType(types);
+        if (!type.isEmpty())
+            fill(type);
+    });
     dialog->installEventFilter(this);
     Set_Lang();
     LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
@@ -65,13 +85,21 @@ void TableCsvButtons::Set_Lang()
     export_->setToolTip(LT(kExportHint));
     import_->setText(LT(kImport));
     import_->setToolTip(LT(kImportHint));
+    fill_->setText(LT(kFill));
+    fill_->setToolTip(LT(kFillHint));
 }
 
 bool TableCsvButtons::eventFilter(QObject* watched, QEvent* event)
 {
     // A read-only overview exports only.
-    if (watched == dialog_ && event->type() == QEvent::Show)
-        import_->setVisible(!(dialog_->model(0) && dialog_->model(0)->isReadOnly()));
+    if (watched == dialog_ && event->type() == QEvent::Show) {
+        const bool editing = !(dialog_->model(0) && dialog_->model(0)->isReadOnly());
+        import_->setVisible(editing);
+        bool fillable = false;
+        for (int g = 0; g < dialog_->spec().groups.size(); ++g)
+            fillable = fillable || mapping::canFill(dialog_->spec(), g);
+        fill_->setVisible(editing && fillable && dialog_->context().slave && !slaveName.isEmpty());
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -127,4 +155,23 @@ bool TableCsvButtons::importFrom(const QString& path)
     dialog_->setCurrentGroup(imported.groups.contains(group) ? group : imported.groups.value(0));
     dialog_->prompter().information(imported.note + QLatin1Char('\n') + LT(kImported).arg(rows));
     return true;
+}
+
+int TableCsvButtons::fill(const QString& dataType)
+{
+    const int group = dialog_->currentGroup();
+    if (!mapping::canFill(dialog_->spec(), group) || !dialog_->context().slave)
+        return 0;
+    mapping::TableData data = dialog_->data();
+    const mapping::FillResult r =
+        mapping::fillFromSlave(dialog_->spec(), group, data, dialog_->context(), dataType, slaveName);
+    if (r.added == 0) {
+        dialog_->prompter().information(LT(kNothingFits));
+        return 0;
+    }
+    data.groups[group] = r.rows;
+    dialog_->setData(data);
+    dialog_->goToCell(group, int(r.rows.size()), QString());
+    dialog_->prompter().information(LT(kFilled).arg(r.added));
+    return r.added;
 }
