@@ -285,7 +285,9 @@ CompiledBanks compileBanks(const QString& configDir, ConverterType type, const G
 
         for (const BankFilePlan& f : plan) {
             ByteBuffer buf(f.fileName, kBankCapacity);
+            QList<SectionSpan> spans;
             for (Section s : f.sections) {
+                const int start = buf.size();
                 switch (s) {
                 case Section::ParameterBlock:
                 case Section::CanParameterBlock: buf.appendBytes(block.block); break;
@@ -298,10 +300,11 @@ CompiledBanks compileBanks(const QString& configDir, ConverterType type, const G
                 case Section::BacnetImage: buf.appendBytes(bacnet.image); break;
                 case Section::ServerImage: buf.appendBytes(server.image); break;
                 }
+                spans.append({s, start, buf.size() - start});
             }
             if (buf.failed())
                 throw CompileFailure{buf.error()};
-            out.files << BankFile{f.fileName, buf.bytes()};
+            out.files << BankFile{f.fileName, buf.bytes(), spans};
         }
     } catch (const CompileFailure& e) {
         out.files.clear();

@@ -39,9 +39,17 @@ struct BankFilePlan {
 // The files of a converter type, in the order they are written.
 QList<BankFilePlan> compilePlan(ConverterType type);
 
+// Where a section lies in its file.
+struct SectionSpan {
+    Section section = Section::ParameterBlock;
+    int offset = 0;
+    int size = 0;
+};
+
 struct BankFile {
     QString fileName;
     QByteArray bytes;
+    QList<SectionSpan> sections;  // in file order
 };
 
 struct CompiledBanks {

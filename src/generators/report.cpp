@@ -230,6 +230,8 @@ Table tableOf(const mapping::TableSpec& spec, int group, const mapping::Rows& ro
     Table t;
     t.title = specTitle(spec);
     t.file = spec.fileName;
+    t.id = spec.id;
+    t.group = g.element;
     if (spec.groups.size() > 1)
         t.part = g.caption >= 0 ? trimmedCaption(LT(g.caption)) : g.element;
     t.slave = slave;

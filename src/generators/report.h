@@ -64,6 +64,8 @@ struct Table {
     QString file;     // its file
     QString part;     // the row group's caption, empty for a single group
     QString slave;    // the slave the rows belong to, empty for a network-wide table
+    QString id;       // the table declaration's id and the row group's element
+    QString group;
     QStringList columns;  // captions, the row number first
     QList<QStringList> rows;
 };

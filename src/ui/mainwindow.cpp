@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +20,9 @@
 #include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 #include "ui/reportdialog.h"
+#include "ui/comparedialog.h"
+#include "ui/problemsdialog.h"
+#include "ui/reopen.h"
 #include "ui/stepactions.h"
 #include "ui/updatecheck.h"
 
@@ -134,6 +139,12 @@ void TFPragmoreFirmWare::buildLayout()
     reportButton_->setAutoDefault(false);
     grid->addWidget(reportButton_, row - 1, 2);
     connect(reportButton_, &QPushButton::clicked, this, &TFPragmoreFirmWare::showReport);
+    compareButton_ = new QPushButton(central);
+    compareButton_->setObjectName(QStringLiteral("compareConfigurations"));
+    compareButton_->setMinimumSize(190, 34);
+    compareButton_->setAutoDefault(false);
+    grid->addWidget(compareButton_, row, 2);
+    connect(compareButton_, &QPushButton::clicked, this, &TFPragmoreFirmWare::showCompare);
     grid->setColumnStretch(3, 1);
     outer->addSpacing(6);
     outer->addLayout(grid);
@@ -165,6 +176,8 @@ void TFPragmoreFirmWare::Set_Lang()
         it.value()->setText(stepCaption(it.key()));
     reportButton_->setText(LT(1885));
     reportButton_->setToolTip(LT(1893));
+    compareButton_->setText(LT(1984));
+    compareButton_->setToolTip(LT(1985));
     infoButton_->setToolTip(LT(18));
     optionsButton_->setToolTip(LT(19));
     closeButton_->setToolTip(LT(20));
@@ -207,6 +220,35 @@ void TFPragmoreFirmWare::showReport()
         dialog = new TFConfigReport(state_, this);
     dialog->setPrompter(prompter_);
     dialog->run();
+}
+
+void TFPragmoreFirmWare::showCompare()
+{
+    if (!state_.hasConfiguration()) {
+        prompter_->message(LT(21));
+        return;
+    }
+    const QString folder = chooseCompareFolder
+                               ? chooseCompareFolder()
+                               : QFileDialog::getExistingDirectory(this, compareButton_->text(), state_.projectsDir());
+    if (folder.isEmpty())
+        return;
+    AppState older(state_.type(), state_.appDir());
+    older.setConfigDir(QDir::cleanPath(folder));
+    older.set_files();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const configdiff::Result result = configdiff::compare(older, state_);
+    QApplication::restoreOverrideCursor();
+    if (!result.error.isEmpty()) {
+        prompter_->error(result.error);
+        return;
+    }
+    auto* dialog = findChild<CompareDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new CompareDialog(this);
+    dialog->setResult(result, QDir(folder).dirName(), state_.settings.projectName);
+    if (execReopened(*dialog) == QDialog::Accepted && dialog->chosen())
+        openProblem(*dialog->chosen(), *context_);
 }
 
 void TFPragmoreFirmWare::showOptions()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 #include "app/appstate.h"
@@ -51,6 +52,12 @@ public:
     // open configuration ("Project not valid" while none is open).
     QPushButton* reportButton() const { return reportButton_; }
     void showReport();
+    // "Compare with...", under it: the differences between a chosen
+    // configuration folder and the open configuration.
+    QPushButton* compareButton() const { return compareButton_; }
+    void showCompare();
+    // The folder chooser of "Compare with..." (tests replace it); empty: cancelled.
+    std::function<QString()> chooseCompareFolder;
 
     void showAbout();
     void showOptions();
@@ -72,6 +79,7 @@ private:
     QLabel* configLine1_ = nullptr;
     QLabel* configLine2_ = nullptr;
     QPushButton* reportButton_ = nullptr;
+    QPushButton* compareButton_ = nullptr;
     QToolButton* infoButton_ = nullptr;
     QToolButton* optionsButton_ = nullptr;
     QToolButton* closeButton_ = nullptr;

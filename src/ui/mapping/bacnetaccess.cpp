@@ -4,9 +4,11 @@
 #include <QPushButton>
 
 #include "app/appstate.h"
+#include "app/texthelpers.h"
 #include "mapping/tables.h"
 #include "profibus/listfiles.h"
 #include "ui/mapping/engunitpicker.h"
+#include "ui/mapping/tablecsvbuttons.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
 
@@ -78,6 +80,8 @@ void TFBACnet_SetAccess::startEdit(const Device& slave)
     model(0)->setChoices(col::Position, positions(slave.Num_Inp));
     model(1)->setChoices(col::Position, positions(slave.Num_Out));
     setData(listfiles::bacnetRows(slave));
+    if (auto* buttons = findChild<TableCsvButtons*>())
+        buttons->slaveName = unquotedName(slave.Model_N);
 }
 
 bool TFBACnet_SetAccess::editSlave(Device& slave)

@@ -9,6 +9,7 @@
 #include "app/texthelpers.h"
 #include "mapping/tables.h"
 #include "profibus/listfiles.h"
+#include "ui/mapping/tablecsvbuttons.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void SlaveTableDialog::openSlave(const QList<Device>& devices, int index, Prompt
     setContext(ctx);
     const mapping::TableData data = listfiles::slaveRows(spec(), d);
     setData(data);
+    if (auto* buttons = findChild<TableCsvButtons*>())
+        buttons->slaveName = unquotedName(d.Model_N);
     slaveLabel_->show();
     setSlaveText();
     for (int g = 0; g < data.groups.size(); ++g) {

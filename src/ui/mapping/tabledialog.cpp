@@ -10,6 +10,7 @@
 
 #include "app/langtext.h"
 #include "ui/codeheader.h"
+#include "ui/mapping/tablecsvbuttons.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
 #include "ui/messageboxprompter.h"
@@ -47,6 +48,7 @@ TableDialog::TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWi
     auto* rowButtons = new QHBoxLayout;
     for (QPushButton* b : {delete_, insert_, copy_, paste_})
         rowButtons->addWidget(b);
+    new TableCsvButtons(this, rowButtons);
     rowButtons->addStretch(1);
     rowButtons->addWidget(ok_);
     rowButtons->addWidget(cancel_);

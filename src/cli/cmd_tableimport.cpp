@@ -1,0 +1,68 @@
+// pragmor-cli table-import CONFIGDIR --type N --table NAME --in FILE.csv: the
+// rows of a CSV (as table-export writes it or a spreadsheet saves it) into a
+// mapping table. The whole table is checked as its editor's OK checks it
+// before the file is written; a refusal names the CSV line and column.
+//   exit 0: the table written (what was read is printed first)
+//   exit 1: the CSV refused (nothing written)
+//   exit 2: arguments wrong, a file unreadable, the table not written
+
+#include <QFile>
+
+#include "cli/command.h"
+#include "cli/configargs.h"
+#include "mapping/tablecsv.h"
+
+namespace {
+
+constexpr const char* kUsage = "table-import CONFIGDIR --type N --table NAME --in FILE.csv";
+
+int runTableImport(const QStringList& args)
+{
+    ConfigArgs a;
+    if (!parseConfigArgs(args, "table-import", kUsage, {},
+                         {{QStringLiteral("--table"), QStringLiteral("a table name (see table-export --list)")},
+                          {QStringLiteral("--in"), QStringLiteral("a file name")}},
+                         a))
+        return 2;
+    if (!a.values.contains(QStringLiteral("--table")) || !a.values.contains(QStringLiteral("--in"))) {
+        configUsageError("table-import", kUsage, QStringLiteral("--table NAME and --in FILE are needed"));
+        return 2;
+    }
+    const QString name = a.values.value(QStringLiteral("--table"));
+    const auto target = tablecsv::findTarget(a.type, name);
+    if (!target) {
+        cliErr() << name << ": no table of type " << a.type << " (pragmor-cli table-export --list --type " << a.type
+                 << ")\n";
+        return 2;
+    }
+    const QString path = a.values.value(QStringLiteral("--in"));
+    QFile in(path);
+    if (in.size() > 32 * 1024 * 1024) {
+        cliErr() << path << ": larger than 32 MiB\n";
+        return 2;
+    }
+    if (!in.open(QIODevice::ReadOnly)) {
+        cliErr() << path << ": " << in.errorString() << "\n";
+        return 2;
+    }
+    const tablecsv::ImportOutcome r = tablecsv::importTable(a.state(), *target, in.readAll());
+    if (!r.note.isEmpty())
+        cliOut() << path << ": " << r.note << "\n";
+    switch (r.status) {
+    case tablecsv::ImportOutcome::Status::Written:
+        cliOut() << r.rows << " rows written to " << target->spec->fileName << "\n";
+        return 0;
+    case tablecsv::ImportOutcome::Status::Refused:
+        cliErr() << path << ": " << r.message << "\n" << target->spec->fileName << " is unchanged\n";
+        return 1;
+    case tablecsv::ImportOutcome::Status::FileError:
+        cliErr() << r.message << "\n";
+        return 2;
+    }
+    return 2;
+}
+
+const CliRegistration reg{{"table-import", kUsage, "read a CSV into a mapping table (checked before writing)",
+                           runTableImport}};
+
+}  // namespace

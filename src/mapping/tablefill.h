@@ -1,0 +1,29 @@
+#pragma once
+// "Fill from slave": rows created one after another over the selected slave's
+// input and output bytes for one data type, each on bytes no row of the list
+// uses yet, until the slave's bytes or the page's rows run out. Each new row
+// passes the table's own check; its mnemonic is "<slave>_IN_<byte>" (or
+// "_OUT_", with ".<bit>" for a bit).
+
+#include <QString>
+#include <QStringList>
+
+#include "mapping/tableengine.h"
+
+namespace mapping {
+
+// Whether page `group` of `spec` can be filled, and the data types offered
+// (the entries of the page's data type column).
+bool canFill(const TableSpec& spec, int group);
+QStringList fillDataTypes(const TableSpec& spec, int group);
+
+struct FillResult {
+    Rows rows;      // the page's used rows followed by the new ones
+    int added = 0;
+};
+// `rows`: the page's rows (up to its first empty key); `context.slave` is the
+// slave; `data` the rows of the other pages (rules across pages see them).
+FillResult fillFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
+                         const QString& dataType, const QString& slaveName);
+
+}  // namespace mapping

@@ -1,0 +1,311 @@
+// Mapping tables through CSV: every table of every type exported and imported
+// again is written byte for byte as it was; a refused CSV names its line and
+// column and leaves the file alone; files as spreadsheet programs save them
+// (";", Windows-1252, a byte-order mark, columns in another order) are read and
+// what was taken is said; pragmor-cli table-export / table-import do the same.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/appstate.h"
+#include "app/langtext.h"
+#include "clirun.h"
+#include "gsdstandin.h"
+#include "mapping/tablecsv.h"
+#include "mapping/tables.h"
+#include "profibus/network.h"
+#include "testslave.h"
+
+using namespace mapping;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Rows that pass the checks of the tables whose fixtures hold rows for the
+// engine's tests only; mnemonics with what CSV must quote.
+TableData validRows(const QString& id)
+{
+    TableData d;
+    if (id == QLatin1String("pdo"))
+        d.groups = {{{"100", "2", "5", "0", "1", "", "", "", "", "", "", "0", "valve \"A\", open"},
+                     {"385", "1", "3", "7", "", "", "", "", "", "", "", "100", ""}},
+                    {{"200", "1", "3", "1", "", "", "", "", "", "", "", "0", "Y", "line 1\nline 2"}}};
+    else if (id == QLatin1String("sdo-client"))
+        d.groups = {{{"1", "4096", "0", "1", "10", "5", "0", "", "", "", "a; b"}},
+                    {{"2", "4097", "1", "2", "0", "", "5", "0", "1", "", "", ""}}};
+    else if (id == QLatin1String("sdo-server"))
+        d.groups = {{{"8192", "1", "1", "5", "1", "", "", "", "r\"1\""}}, {{"8192", "2", "1", "5", "0", "", "", "", "w"}}};
+    else if (id == QLatin1String("bacnet-client"))
+        d.groups = {{{"192.168.1.10", "Analog Input", "1", "Present Value (85)", "4", "1000", "3", "0", "0", "m, 1"}},
+                    {{"192.168.1.10", "Analog Output", "Real", "1", "Present Value (85)", "0", "4", "N", "Y", "1000",
+                      "3", "0", "0", "m"}}};
+    return d;
+}
+
+// A configuration of `type` with two slaves (3 with room for every fixture
+// row, 5 small) and rows in each table of the type.
+struct Config {
+    QTemporaryDir root;
+    QString dir;
+    std::unique_ptr<AppState> state;
+
+    explicit Config(ConverterType type)
+    {
+        dir = root.filePath(QStringLiteral("Plant"));
+        QDir().mkpath(dir);
+        state = std::make_unique<AppState>(type, root.path());
+        state->setConfigDir(dir);
+        state->set_files();
+        ProfibusNetwork net(type);
+        net.Devices << testSlave(3, QStringLiteral("\"Drive A\""), 244, 244)
+                    << testSlave(5, QStringLiteral("\"Valve\""), 8, 8);
+        writeStandInGsd(dir, QStringLiteral("s.gsd"));
+        QString error;
+        if (!net.Salva_XML(networkFiles(*state), &error))
+            qWarning() << error;
+        for (const TableSpec* spec : tableSpecsOf(type)) {
+            const QByteArray bytes = readAll(QStringLiteral(PRAGMOR_FIXTURES_DIR "/%1.xml").arg(spec->id));
+            const TableData valid = validRows(spec->id);
+            if (!valid.groups.isEmpty())
+                writeAll(path(*spec), writeTable(*spec, valid));
+            else if (!spec->embedded && !bytes.isEmpty())
+                writeAll(path(*spec), bytes);
+        }
+    }
+    QString path(const TableSpec& spec) const { return QDir(dir).filePath(spec.fileName); }
+};
+
+QByteArray csvOf(const QStringList& lines)
+{
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QString captionOf(const TableSpec& spec, int group, int column)
+{
+    const tablecsv::Layout l = tablecsv::layoutOf(spec, {group});
+    return l.header.value(l.csvColumn[group][column]);
+}
+
+}  // namespace
+
+class TestTableCsv : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LangText::fillDefaults(); }
+
+    void roundTripIsByteIdentical_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        int count = 0;
+        for (ConverterType t = 0; t < 16; ++t)
+            for (const tablecsv::Target& target : tablecsv::targets(t)) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(t).arg(target.name))) << int(t) << target.name;
+                ++count;
+            }
+        QVERIFY(count > 0);
+    }
+    void roundTripIsByteIdentical()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        Config c(type);
+        const auto target = tablecsv::findTarget(type, name);
+        QVERIFY(target);
+        const QString path = c.path(*target->spec);
+        const QByteArray before = readAll(path);
+        QVERIFY2(!before.isEmpty(), "the fixture is in place");
+
+        const tablecsv::Exported out = tablecsv::exportTable(*c.state, *target);
+        QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
+        QVERIFY(out.rows > 0);
+        // The rows must come back from the CSV; other pages stay as they are.
+        TableData emptied;
+        if (target->group >= 0) {
+            const ReadTable read = readTable(*target->spec, path);
+            QVERIFY(read.ok());
+            emptied = read.data;
+            emptied.groups[target->group].clear();
+        }
+        QVERIFY(writeAll(path, writeTable(*target->spec, emptied)));
+        QVERIFY(readAll(path) != before);
+        const tablecsv::ImportOutcome in = tablecsv::importTable(*c.state, *target, out.csv);
+        QVERIFY2(in.status == tablecsv::ImportOutcome::Status::Written, qPrintable(in.message));
+        QCOMPARE(in.rows, out.rows);
+        QCOMPARE(readAll(path), before);
+    }
+
+    // A CSV the table cannot take: the message names the line and column
+    // (0: the whole line) and says why in the table's own words; the file is
+    // not touched.
+    void refusalNamesLineAndColumn_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("lines");  // "" for the header as exported
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("why");  // a part of the message
+        const TableSpec& bdt = bdtSpec();
+        const QString port = LT(bdt.groups[0].columns[bdt::Port].rangeText);
+        const QString address = LT(bdt.groups[0].columns[bdt::IP_Address].rangeText);
+        const QString ok = QStringLiteral("Y,10.0.0.1,255.0.0.0,47808,a");
+        QStringList eleven;
+        for (int i = 0; i < 11; ++i)
+            eleven << ok;
+        QTest::newRow("check: port out of range") << 7 << "BACnet_BDT"
+            << QStringList{"", ok, "Y,10.0.0.2,255.0.0.0,99999,b"} << 3 << 4 << port;
+        QTest::newRow("check: not an address") << 7 << "BACnet_BDT"
+            << QStringList{"", "Y,10.0.0.300,255.0.0.0,47808,a"} << 2 << 2 << address;
+        QTest::newRow("check: columns in another order") << 7 << "BACnet_BDT"
+            << QStringList{"port,mnemonic,ENABLE,IP_Address,SubNet_Mask", "99999,a,Y,10.0.0.1,255.0.0.0"} << 2 << 1
+            << port;
+        QTest::newRow("blank line and a quoted line break before") << 7 << "BACnet_BDT"
+            << QStringList{"", "Y,10.0.0.1,255.0.0.0,47808,\"two\r\nlines\"", "", "Y,10.0.0.2,255.0.0.0,70000,b"}
+            << 5 << 4 << port;
+        QTest::newRow("unknown column") << 7 << "BACnet_BDT"
+            << QStringList{"Enable,IP_Address,SubNet_Mask,Port,Mnemonic,Remark", ok + ",x"} << 1 << 6 << "Remark";
+        QTest::newRow("column twice") << 7 << "BACnet_BDT"
+            << QStringList{"Enable,IP_Address,SubNet_Mask,Port,Mnemonic,port", ok + ",1"} << 1 << 6 << "port";
+        QTest::newRow("column missing") << 7 << "BACnet_BDT"
+            << QStringList{"Enable,IP_Address,SubNet_Mask,Port", "Y,10.0.0.1,255.0.0.0,47808"} << 1 << 0
+            << captionOf(bdt, 0, bdt::Mnemonic);
+        QTest::newRow("cell missing") << 7 << "BACnet_BDT" << QStringList{"", "Y,10.0.0.1,255.0.0.0,47808"} << 2 << 0
+            << "4";
+        QTest::newRow("quote not closed") << 7 << "BACnet_BDT"
+            << QStringList{"", ok, "Y,10.0.0.1,255.0.0.0,47808,\"open"} << 3 << 0 << LT(1971);
+        QTest::newRow("empty key before more rows") << 7 << "BACnet_BDT"
+            << QStringList{"", "Y,,255.0.0.0,47808,a", ok} << 2 << 2 << LT(1967);
+        QTest::newRow("more rows than the table holds") << 7 << "BACnet_BDT" << QStringList{""} + eleven << 12 << 0
+            << "10";
+        QTest::newRow("no header") << 7 << "BACnet_BDT" << QStringList{} << 1 << 0 << LT(1972);
+        QTest::newRow("slave not in the network") << 15 << "MQTT_Set_Topic/MQTT_Publish"
+            << QStringList{"", "t/1,N,0,Int,1,9,0,,,,Y,N,N,0,m"} << 2 << 6 << LT(1970).arg(9);
+        QStringList otherPage(tablecsv::layoutOf(mqttTopicsSpec(), {0, 1}).header.size());
+        otherPage[0] = QStringLiteral("MQTT_Other");
+        otherPage[1] = QStringLiteral("t/1");
+        QTest::newRow("page unknown") << 15 << "MQTT_Set_Topic" << QStringList{"", otherPage.join(QLatin1Char(','))}
+                                      << 2 << 1 << "MQTT_Other";
+    }
+    void refusalNamesLineAndColumn()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(QStringList, lines);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, why);
+        Config c(type);
+        const auto target = tablecsv::findTarget(type, name);
+        QVERIFY(target);
+        const tablecsv::Layout layout = tablecsv::layoutOf(*target->spec, target->groups());
+        if (!lines.isEmpty() && lines.first().isEmpty())
+            lines.first() = layout.header.join(QLatin1Char(','));
+        const QString path = c.path(*target->spec);
+        const QByteArray before = readAll(path);
+        const tablecsv::ImportOutcome r =
+            tablecsv::importTable(*c.state, *target, lines.isEmpty() ? QByteArray() : csvOf(lines));
+        QCOMPARE(int(r.status), int(tablecsv::ImportOutcome::Status::Refused));
+        const QString place = column > 0 ? LT(1961).arg(line).arg(column).arg(QString()).section(QLatin1Char('"'), 0, 0)
+                                         : LT(1962).arg(line);
+        QVERIFY2(r.message.startsWith(place), qPrintable(r.message));
+        QVERIFY2(r.message.contains(why), qPrintable(r.message));
+        QCOMPARE(readAll(path), before);
+    }
+
+    // Files as spreadsheet programs save them.
+    void readsWhatSpreadsheetsWrite_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<QString>("note");
+        const QByteArray header = "Enable;IP_Address;SubNet_Mask;Port;Mnemonic\r\n";
+        QTest::newRow("semicolons, Windows-1252") << header + "Y;10.0.0.1;255.0.0.0;47808;K\xFChler, \x80 5\r\n"
+                                                  << QStringLiteral("K\u00fchler, \u20ac 5")
+                                                  << tablecsv::readNote(true, false, QLatin1Char(';'));
+        QTest::newRow("UTF-8 with byte-order mark, columns swapped, LF")
+            << QByteArray("\xEF\xBB\xBFMnemonic,Port,Enable,IP_Address,SubNet_Mask\n\"K\xC3\xBChler \"\"1\"\"\",47808,Y,"
+                          "10.0.0.1,255.0.0.0\n")
+            << QStringLiteral("K\u00fchler \"1\"") << tablecsv::readNote(false, true, QLatin1Char(','));
+    }
+    void readsWhatSpreadsheetsWrite()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, mnemonic);
+        QFETCH(QString, note);
+        Config c(7);
+        const tablecsv::ImportOutcome r = tablecsv::importTable(*c.state, *tablecsv::findTarget(7, "BACnet_BDT"), csv);
+        QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
+        QCOMPARE(r.note, note);
+        const ReadTable read = readTable(bdtSpec(), c.path(bdtSpec()));
+        QCOMPARE(read.data.groups[0].size(), 1);
+        QCOMPARE(read.data.groups[0][0],
+                 (QStringList{"Y", "10.0.0.1", "255.0.0.0", "47808", mnemonic}));
+    }
+
+    // The per-slave lists: rows land on the slave their column names, written
+    // in network order whatever the order of the CSV.
+    void perSlaveRowsGoToTheirSlave()
+    {
+        Config c(15);
+        const auto target = tablecsv::findTarget(15, "MQTT_Set_Topic/MQTT_Publish");
+        QVERIFY(target);
+        const tablecsv::Layout layout = tablecsv::layoutOf(*target->spec, {0});
+        const QByteArray csv = csvOf({layout.header.join(QLatin1Char(',')), "t/five,N,0,Int,1,5,0,,,$VALUE$,Y,N,N,0,on 5",
+                                      "t/three,N,0,Int,1,3,0,,,$VALUE$,Y,N,N,0,on 3"});
+        const tablecsv::ImportOutcome r = tablecsv::importTable(*c.state, *target, csv);
+        QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
+        ProfibusNetwork net(15);
+        QVERIFY(net.Carica_XML(networkFiles(*c.state)).ok);
+        QCOMPARE(net.Devices[0].MQTT_Publish_List.size(), 1);
+        QCOMPARE(net.Devices[0].MQTT_Publish_List[0].Topic, QStringLiteral("t/three"));
+        QCOMPARE(net.Devices[1].MQTT_Publish_List.size(), 1);
+        QCOMPARE(net.Devices[1].MQTT_Publish_List[0].Mnemonic, QStringLiteral("on 5"));
+        QCOMPARE(net.Devices[0].MQTT_Subscribe_List.size(), 1);  // the other page stays
+    }
+
+    void commandLine()
+    {
+        Config c(7);
+        const QString csv = c.root.filePath(QStringLiteral("bdt.csv"));
+        CliRun r = runPragmorCli({"table-export", "--list", "--type", "7"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.split(QLatin1Char('\n')).contains(QStringLiteral("BACnet_SetAccess/BACnet_in_Write")),
+                 qPrintable(r.out));
+        r = runPragmorCli({"table-export", c.dir, "--type", "7", "--table", "BACnet_BDT", "--out", csv});
+        QCOMPARE(r.code, 0);
+        QVERIFY(readAll(csv).startsWith("Enable,"));
+        const QByteArray before = readAll(c.path(bdtSpec()));
+
+        QVERIFY(writeAll(csv, readAll(csv).replace("47808", "99999")));
+        r = runPragmorCli({"table-import", c.dir, "--type", "7", "--table", "BACnet_BDT", "--in", csv});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(LT(1961).arg(2).arg(4).arg(captionOf(bdtSpec(), 0, bdt::Port))), qPrintable(r.err));
+        QCOMPARE(readAll(c.path(bdtSpec())), before);
+
+        QVERIFY(writeAll(csv, readAll(csv).replace("99999", "47810")));
+        r = runPragmorCli({"table-import", c.dir, "--type", "7", "--table", "BACnet_BDT", "--in", csv});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(tablecsv::readNote(false, false, QLatin1Char(','))), qPrintable(r.out));
+        QVERIFY(readAll(c.path(bdtSpec())).contains("Port=\"47810\""));
+
+        r = runPragmorCli({"table-import", c.dir, "--type", "7", "--table", "PDO_Access", "--in", csv});
+        QCOMPARE(r.code, 2);
+    }
+};
+
+QTEST_MAIN(TestTableCsv)
+#include "tst_tablecsv.moc"

@@ -1,0 +1,131 @@
+// "Compare with..." in the main window: refused while no configuration is
+// open; the chosen folder against the open configuration, the differences
+// grouped by area; a double-click on a difference chooses its editor place.
+
+#include <QDirIterator>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/langtext.h"
+#include "app/prompter.h"
+#include "reportfixture.h"
+#include "ui/comparedialog.h"
+#include "ui/mainwindow.h"
+
+using namespace reportfixture;
+
+namespace {
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class TestCompareDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LangText::fillDefaults(); }
+
+    void refusedWithoutConfiguration()
+    {
+        QTemporaryDir dir;
+        AppState state(15, dir.path());
+        ScriptedPrompter prompter;
+        TFPragmoreFirmWare w(state, &prompter);
+        w.show();
+        QCOMPARE(w.compareButton()->text(), LT(1984));
+        QVERIFY(w.rect().contains(w.compareButton()->geometry()));
+        w.chooseCompareFolder = [] { return QStringLiteral("/nonexistent"); };
+        w.compareButton()->click();
+        QCOMPARE(prompter.lastText(), LT(21));
+        QVERIFY(!w.findChild<CompareDialog*>());
+    }
+
+    void showsTheDifferencesGrouped()
+    {
+        Config c(15);
+        writeMqttConfig(c);
+        const QString older = c.root.filePath(QStringLiteral("Plant 2025"));
+        QVERIFY(copyFolder(c.dir, older));
+        // The open configuration moved the broker's port and a topic's position.
+        pargen::ReadResult r = pargen::read(15, c.state->files().pargen);
+        r.values.set(QStringLiteral("MQTT_Server_Port"), QStringLiteral("8883"));
+        QVERIFY(pargen::write(15, r.values, c.state->files().pargen));
+        ProfibusNetwork net(15);
+        QVERIFY(net.Carica_XML(networkFiles(*c.state)).ok);
+        net.Devices[0].MQTT_Publish_List[0].Position = QStringLiteral("1");
+        QVERIFY(net.Salva_XML(networkFiles(*c.state)));
+        c.state->settings.projectName = QStringLiteral("Plant <A&B>");
+
+        ScriptedPrompter prompter;
+        TFPragmoreFirmWare w(*c.state, &prompter);
+        w.show();
+        w.chooseCompareFolder = [&older] { return older; };
+        QStringList groups;
+        QString settingsLine;
+        QTimer::singleShot(0, [&] {
+            CompareDialog* d = nullptr;
+            QTRY_VERIFY((d = qobject_cast<CompareDialog*>(QApplication::activeModalWidget())) != nullptr);
+            for (int i = 0; i < d->list()->topLevelItemCount(); ++i)
+                groups << d->list()->topLevelItem(i)->text(0);
+            QTreeWidgetItem* first = d->list()->topLevelItem(0)->child(0);
+            settingsLine = first->text(0) + QLatin1Char(' ') + first->text(1);
+            if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR"))
+                d->grab().save(qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR") + QStringLiteral("/compare.png"));
+            d->reject();
+        });
+        w.compareButton()->click();
+        QCOMPARE(groups.value(0), configdiff::areaTitle(configdiff::Area::Settings));
+        QVERIFY(groups.contains(configdiff::areaTitle(configdiff::Area::Tables)));
+        QVERIFY(groups.contains(configdiff::areaTitle(configdiff::Area::Banks)));
+        QVERIFY2(settingsLine.contains(QStringLiteral("1883 \u2192 8883")), qPrintable(settingsLine));
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    void doubleClickChoosesThePlace()
+    {
+        configdiff::Result r;
+        mapping::Problem place;
+        place.file = QStringLiteral("MQTT_Set_Topic.xml");
+        place.table = QStringLiteral("mqtt");
+        place.group = QStringLiteral("MQTT_Publish");
+        place.slave = 3;
+        place.row = 2;
+        r.differences = {{configdiff::Area::Banks, QStringLiteral("bank.bin"), QStringLiteral("added"), {}},
+                         {configdiff::Area::Tables, QStringLiteral("MQTT_Set_Topic.xml, row 2"),
+                          QStringLiteral("Position: 0 \u2192 1"), place}};
+        CompareDialog d;
+        d.setResult(r, QStringLiteral("old"), QStringLiteral("new"));
+        d.show();
+        QCOMPARE(d.list()->topLevelItem(0)->text(0), configdiff::areaTitle(configdiff::Area::Tables));
+        // A bank file has no editor: nothing chosen, the window stays.
+        QTreeWidgetItem* bank = d.list()->topLevelItem(1)->child(0);
+        emit d.list()->itemDoubleClicked(bank, 0);
+        QVERIFY(d.isVisible());
+        QVERIFY(!d.chosen());
+        QTreeWidgetItem* row = d.list()->topLevelItem(0)->child(0);
+        emit d.list()->itemDoubleClicked(row, 0);
+        QVERIFY(!d.isVisible());
+        QVERIFY(d.chosen());
+        QCOMPARE(d.chosen()->table, QStringLiteral("mqtt"));
+        QCOMPARE(d.chosen()->row, 2);
+        QCOMPARE(d.chosen()->slave, std::optional<int>(3));
+    }
+};
+
+QTEST_MAIN(TestCompareDialog)
+#include "tst_comparedialog.moc"
