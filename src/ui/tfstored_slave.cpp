@@ -1,6 +1,6 @@
 #include "ui/tfstored_slave.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -31,22 +31,19 @@ TFStored_Slave::TFStored_Slave(QWidget* parent) : QDialog(parent)
     userPrm_ = new QLabel(this);
     userPrm_->setWordWrap(true);
     userPrm_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    findGsd_ = new QPushButton(this);
-    close_ = new QPushButton(this);
+    // Close takes Qt's translated text: the view has nothing to confirm.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    findGsd_ = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+    close_ = buttons->button(QDialogButtonBox::Close);
     close_->setDefault(true);
     connect(findGsd_, &QPushButton::clicked, this, &QDialog::accept);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(findGsd_);
-    buttons->addStretch(1);
-    buttons->addWidget(close_);
     auto* top = new QVBoxLayout(this);
     top->addWidget(note_);
     top->addWidget(lines_);
     top->addWidget(modules_, 1);
     top->addWidget(userPrm_);
-    top->addLayout(buttons);
+    top->addWidget(buttons);
 
     Set_Lang();
     LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
@@ -61,7 +58,6 @@ void TFStored_Slave::Set_Lang()
     userPrm_->setText(LT(2038) + userPrmBytes_);
     findGsd_->setText(LT(2008));
     findGsd_->setToolTip(LT(2009));
-    close_->setText(LT(173));
 }
 
 void TFStored_Slave::show(const NetworkEditor& editor, int index)

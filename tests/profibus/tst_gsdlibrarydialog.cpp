@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 #include "profibus/gsdrelink.h"
 #include "profibus/slaveeditor.h"
 #include "ui/tfgsd_library.h"
+#include "ui/tfsetting.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_network.h"
 #include "ui/tfstored_slave.h"
@@ -323,6 +325,40 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir(fx.app.files().gsdDir).filePath("VALVE_V2.GSD")));
         QVERIFY(dlg.editor().missingMarker(0).isEmpty());
         QCOMPARE(childTexts(dlg.tree()->topLevelItem(0)->child(0)), dlg.editor().slaveLines(0));
+    }
+
+    // Software Options: OK stores the folders the library indexes, Cancel
+    // keeps the stored ones; the library then finds the files in them.
+    void softwareOptionsKeepTheLibraryFolders()
+    {
+        Fixture fx;
+        const QString user = fx.dir.filePath("vendor files");
+        QVERIFY(writeFile(user + "/kfc750.gsd", readFile(kGsdDir + "/kfc750.gsd")));
+        TFSetting options(fx.app);
+        options.prepare();
+        options.showLibraryPage();
+        QCOMPARE(options.currentPage(), TFSetting::LibraryPage);
+        options.chooseLibraryFolder = [&] { return user; };
+        options.addLibraryFolder();
+        options.addLibraryFolder();  // once only
+        QCOMPARE(options.libraryFolders()->count(), 1);
+        options.reject();
+        QVERIFY(readGsdLibraryUserFolders(fx.app).isEmpty());
+
+        options.prepare();
+        options.addLibraryFolder();
+        options.accept();
+        QCOMPARE(readGsdLibraryUserFolders(fx.app), QStringList{user});
+        TFGSD_Library l(fx.app);
+        l.load();
+        QCOMPARE(l.library().entries().size(), 1);
+
+        options.prepare();
+        QCOMPARE(options.libraryFolders()->count(), 1);
+        options.libraryFolders()->setCurrentRow(0);
+        options.removeLibraryFolder();
+        options.accept();
+        QVERIFY(readGsdLibraryUserFolders(fx.app).isEmpty());
     }
 };
 
