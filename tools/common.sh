@@ -5,6 +5,7 @@ PRAGMOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PRAGMOR_BUILD=${PRAGMOR_BUILD:-$PRAGMOR_ROOT/build}
 PRAGMOR_PACKAGES=(cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev qt6-translations-l10n
+  libarchive-dev
   xvfb xauth
   dpkg-dev file)  # cpack -G DEB: dpkg-shlibdeps finds the Qt packages the program needs
 

@@ -4,8 +4,8 @@ namespace {
 
 // The English texts by index. Every index not listed holds a single blank; the
 // blocks left out (1142-1199, 1239-1299, 1330-1399, 1452-1499, 1522-1599,
-// 1606-1699, 1806-2099, 2199, 2272-2299, 2304-2399 except 2392) are reserved; the
-// program's own texts (messages no original text covers) lie in 1806-1899 and 2272-2299.
+// 1606-1699, 1806-1999, 2040-2099, 2199, 2272-2299, 2304-2399 except 2392) are reserved; the
+// program's own texts (messages no original text covers) lie in 1806-1899, 2000-2039 and 2272-2299.
 // Texts are kept exactly as the program shows them, trailing blanks included.
 // BACnet engineering units: categories 450-472, unit names 473-709 in the
 // picker's order, 710 for a number without a name.
@@ -1524,6 +1524,46 @@ const LangTextDefault kDefaults[] = {
     {1992, "Data type:"},
     {1993, "%1 rows added."},
     {1994, "No row fits: the slave's bytes are used or the page is full."},
+    {2000, "GSD file missing: %1"},
+    {2001, "Module of the GSD file, reference %1"},
+    {2002, "Module %1 (reference %2): the new GSD file has no module with this reference"},
+    {2003, "Module %1 (%2): %3 parameter bytes stored, the new GSD file has %4; the defaults of the new file are used"},
+    {2004, "User parameters: %1 bytes stored, the new GSD file has %2"},
+    {2005, "Input / output bytes change from %1 / %2 to %3 / %4: the modules of the new GSD file have other configuration bytes"},
+    {2006, "The new GSD file has the ident number %1, the slave had %2"},
+    {2007, "%1 mode: the new GSD file does not support it"},
+    {2008, "Find GSD…"},
+    {2009, "Link the selected slave, whose GSD file is missing, to a GSD file of the library or to a file"},
+    {2010, "The slave now uses the GSD file %1; everything stored was kept."},
+    {2011, "The slave now uses the GSD file %1. Not kept:"},
+    {2012, "Stored Data of the Device"},
+    {2013, "The GSD file %1 is missing: the stored data are shown read only. Compile and check refuse the slave until it is linked to a GSD file (Find GSD…)."},
+    {2014, "Device Library"},
+    {2015, "Search:"},
+    {2016, "From File…"},
+    {2017, "Import Files…"},
+    {2018, "Import Folder…"},
+    {2019, "Vendor / Model"},
+    {2020, "Ident Number"},
+    {2021, "Revision"},
+    {2022, "File"},
+    {2023, "GSD Rev."},
+    {2024, "Modules"},
+    {2025, "Warnings of the GSD reader:"},
+    {2026, "No warnings."},
+    {2027, "Files added: %1, identical and skipped: %2, kept beside another file: %3, refused: %4"},
+    {2028, "%1: kept beside %2 (same ident number and revision, other content)"},
+    {2029, "%1: refused: %2"},
+    {2030, "%1 devices, %2 files refused"},
+    {2031, "GSD Library Folders"},
+    {2032, "Add Folder"},
+    {2033, "Remove Folder"},
+    {2034, "Slot"},
+    {2035, "Module"},
+    {2036, "Reference"},
+    {2037, "Parameter Bytes"},
+    {2038, "User Parameters : "},
+    {2039, "Type words of the vendor, model, ident number, revision or file name"},
     {2100, "Set MQTT Topics"},
     {2101, "Set MQTT Topics"},
     {2102, "OK"},

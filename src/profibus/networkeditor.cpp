@@ -16,6 +16,7 @@
 #include "app/texthelpers.h"
 #include "params/pargen.h"
 #include "profibus/gsdfile.h"
+#include "profibus/gsdrelink.h"
 #include "mapping/tables.h"
 #include "profibus/listfiles.h"
 #include "xml/xmldoc.h"
@@ -191,6 +192,29 @@ void NetworkEditor::applySlave(int index, const Device& result)
     merged.Num_Send_Frames_CAN = d.Num_Send_Frames_CAN;
     merged.Def_Send_Frame_CAN = d.Def_Send_Frame_CAN;
     d = merged;
+}
+
+bool NetworkEditor::gsdMissing(int index) const
+{
+    const QString name = singleFileName(net_.Devices.at(index).Nome_GDS);
+    return name.isEmpty() || !QFileInfo(gsdPathOf(index)).isFile();
+}
+
+QString NetworkEditor::missingMarker(int index) const
+{
+    return gsdMissing(index) ? LT(2000).arg(net_.Devices.at(index).Nome_GDS) : QString();
+}
+
+bool NetworkEditor::relink(int index, const QString& gsdPath, QStringList* notKept, QString* error)
+{
+    const RelinkResult r = relinkSlave(type(), net_.Devices.at(index), gsdPath);
+    if (!r.ok) {
+        *error = r.error;
+        return false;
+    }
+    applySlave(index, r.device);
+    *notKept = r.notKept;
+    return true;
 }
 
 void NetworkEditor::removeSlave(int index)

@@ -59,6 +59,17 @@ public:
     // per-slave lists and CAN frames.
     void applySlave(int index, const Device& result);
     void removeSlave(int index);
+
+    // A slave whose GSD copy is missing from the GSD folder: the configuration
+    // still opens and the slave keeps its stored data; the tree marks it with
+    // "GSD file missing: NAME" (empty for a slave whose file is there).
+    bool gsdMissing(int index) const;
+    QString missingMarker(int index) const;
+    // "Find GSD…": links slave `index` to the GSD file `gsdPath` (already
+    // copied into the GSD folder), keeping what the file allows (see
+    // relinkSlave); the per-slave lists stay. Returns the lines of what could
+    // not be kept; false with `error` set when the file cannot be used.
+    bool relink(int index, const QString& gsdPath, QStringList* notKept, QString* error);
     // The question asked before slave `index` is removed, naming it.
     QString removeQuestion(int index) const;
 

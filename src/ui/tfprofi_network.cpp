@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +29,8 @@
 #include "ui/messageboxprompter.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_masteroptions.h"
+#include "ui/tfgsd_library.h"
+#include "ui/tfstored_slave.h"
 #include "xml/xmldoc.h"
 
 namespace {
@@ -113,15 +116,10 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     else if (app.type() == 15)
         slaveTable_ = new TFMQTT_Set_Topic(app, this);
     runSlaveTableDialog = [](SlaveTableDialog& d) { return d.exec() == QDialog::Accepted; };
-    chooseGsdFile = [this] {
-        QFileDialog dlg(this, QString(), editor_.gsdFolder());
-        dlg.setNameFilters({QStringLiteral("GSD file (*.gsd *.GSD)"), QStringLiteral("Any file (*.*)")});
-        dlg.setDefaultSuffix(QStringLiteral("gsd"));
-        dlg.setFileMode(QFileDialog::ExistingFile);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return QString();
-        return dlg.selectedFiles().first();
-    };
+    chooseGsdFile = [this] { return chooseFromLibrary(); };
+    runLibraryDialog = [](TFGSD_Library& d) { return execReopened(d) == QDialog::Accepted; };
+    chooseRelinkFile = [this](const Device& d) { return chooseFromLibrary(quint16(d.Index_N)); };
+    runStoredDialog = [](TFStored_Slave& d) { return execReopened(d) == QDialog::Accepted; };
 
     heading_ = makeBoldLabel(this, 1.2);
 
@@ -132,6 +130,7 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     // Long parameter byte lines scroll instead of being cut.
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree_->header()->setStretchLastSection(false);
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { updateButtons(); });
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && item->parent() == tree_->topLevelItem(0))
             modifySlave();
@@ -140,6 +139,7 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     add_ = new QPushButton(this);
     modify_ = new QPushButton(this);
     remove_ = new QPushButton(this);
+    findGsd_ = new QPushButton(this);
     master_ = new QPushButton(this);
     ok_ = new QPushButton(this);
     cancel_ = new QPushButton(this);
@@ -147,6 +147,7 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     connect(add_, &QPushButton::clicked, this, &TFPROFI_Network::addSlave);
     connect(modify_, &QPushButton::clicked, this, &TFPROFI_Network::modifySlave);
     connect(remove_, &QPushButton::clicked, this, &TFPROFI_Network::removeSlave);
+    connect(findGsd_, &QPushButton::clicked, this, &TFPROFI_Network::findGsd);
     connect(master_, &QPushButton::clicked, this, &TFPROFI_Network::masterOptions);
     connect(ok_, &QPushButton::clicked, this, &TFPROFI_Network::confirm);
     connect(cancel_, &QPushButton::clicked, this, &TFPROFI_Network::reject);
@@ -158,6 +159,7 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     slaveLayout->addWidget(add_);
     slaveLayout->addWidget(modify_);
     slaveLayout->addWidget(remove_);
+    slaveLayout->addWidget(findGsd_);
     if (mapping::tablesPlaceSlaveBytes(app.type())) {
         imageMap_ = new QPushButton(this);
         connect(imageMap_, &QPushButton::clicked, this, &TFPROFI_Network::showProcessImage);
@@ -275,6 +277,8 @@ void TFPROFI_Network::Set_Lang()
     ok_->setText(LT(172));
     cancel_->setText(LT(173));
     add_->setToolTip(LT(164));
+    findGsd_->setText(LT(2008));
+    findGsd_->setToolTip(LT(2009));
     master_->setToolTip(LT(168));
     if (imageMap_) {
         imageMap_->setText(LT(1853));
@@ -338,6 +342,15 @@ void TFPROFI_Network::rebuildTree(int select)
     auto* root = new QTreeWidgetItem(tree_, {editor_.rootText()});
     for (int i = 0; i < editor_.devices().size(); ++i) {
         auto* node = new QTreeWidgetItem(root, {editor_.slaveText(i)});
+        // A slave whose GSD file is missing keeps its stored lines, marked.
+        if (const QString marker = editor_.missingMarker(i); !marker.isEmpty()) {
+            const QBrush red(Qt::red);
+            node->setForeground(0, red);
+            node->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            node->setToolTip(0, marker);
+            auto* line = new QTreeWidgetItem(node, {marker});
+            line->setForeground(0, red);
+        }
         for (const QString& line : editor_.slaveLines(i))
             new QTreeWidgetItem(node, {line});
     }
@@ -346,6 +359,13 @@ void TFPROFI_Network::rebuildTree(int select)
         tree_->setCurrentItem(root->child(select));
     else
         tree_->setCurrentItem(root);
+    updateButtons();
+}
+
+void TFPROFI_Network::updateButtons()
+{
+    const int index = selectedSlave(true);
+    findGsd_->setEnabled(index >= 0 && editor_.gsdMissing(index));
 }
 
 int TFPROFI_Network::selectedSlave(bool acceptChildLine) const
@@ -387,6 +407,13 @@ void TFPROFI_Network::modifySlave()
     const int index = selectedSlave();
     if (index < 0)
         return;
+    if (editor_.gsdMissing(index)) {
+        // The stored data, read only; the user may link a GSD file from there.
+        storedDialog()->show(editor_, index);
+        if (runStoredDialog(*stored_))
+            findGsd();
+        return;
+    }
     if (!editor_.canModify(index, prompter()))
         return;
     if (!device_->openExisting(editor_.gsdPathOf(index), editor_.devices()[index])) {
@@ -409,6 +436,57 @@ void TFPROFI_Network::removeSlave()
         return;
     editor_.removeSlave(index);
     rebuildTree(qMin(index, int(editor_.devices().size()) - 1));
+}
+
+TFGSD_Library* TFPROFI_Network::libraryDialog()
+{
+    if (!library_) {
+        library_ = new TFGSD_Library(app_, this);
+        library_->setPrompter(&prompter());
+    }
+    return library_;
+}
+
+QString TFPROFI_Network::chooseFromLibrary(std::optional<quint16> preferIdent)
+{
+    libraryDialog()->setPrompter(&prompter());
+    library_->fileFolder = editor_.gsdFolder();
+    library_->load(preferIdent);
+    if (!runLibraryDialog(*library_))
+        return {};
+    return library_->chosenPath();
+}
+
+TFStored_Slave* TFPROFI_Network::storedDialog()
+{
+    if (!stored_)
+        stored_ = new TFStored_Slave(this);
+    return stored_;
+}
+
+void TFPROFI_Network::findGsd()
+{
+    const int index = selectedSlave(true);
+    if (index < 0 || !editor_.gsdMissing(index))
+        return;
+    const QString chosen = chooseRelinkFile ? chooseRelinkFile(editor_.devices()[index]) : QString();
+    if (chosen.isEmpty())
+        return;
+    const QString target = editor_.copyGsdFile(chosen, prompter());
+    if (target.isEmpty())
+        return;
+    QStringList notKept;
+    QString error;
+    if (!editor_.relink(index, target, &notKept, &error)) {
+        prompter().error(error);
+        return;
+    }
+    rebuildTree(index);
+    const QString name = QFileInfo(target).fileName();
+    if (notKept.isEmpty())
+        prompter().information(LT(2010).arg(name));
+    else
+        prompter().warning(LT(2011).arg(name) + QLatin1Char('\n') + notKept.join(QLatin1Char('\n')));
 }
 
 void TFPROFI_Network::masterOptions()

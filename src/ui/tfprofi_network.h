@@ -31,6 +31,8 @@ class TFPROFI_Device;
 class TFPROFI_Master_Options;
 class TFBACnet_SetAccess;
 class ProcessImageDialog;
+class TFGSD_Library;
+class TFStored_Slave;
 
 class TFPROFI_Network : public QDialog {
     Q_OBJECT
@@ -56,7 +58,21 @@ public:
 
     // Seams for tests: the file chooser, the modal runs of the slave editor and
     // of the options dialog, and the prompter behind every message.
+    // By default the device library (which also offers a file from elsewhere).
     std::function<QString()> chooseGsdFile;
+    // The device library window and its modal run; chooseFromLibrary() loads
+    // it (the slave's ident number first, when given) and returns the chosen
+    // file, empty on Cancel.
+    TFGSD_Library* libraryDialog();
+    std::function<bool(TFGSD_Library&)> runLibraryDialog;
+    QString chooseFromLibrary(std::optional<quint16> preferIdent = std::nullopt);
+    // "Find GSD…" of a slave whose GSD file is missing: the file to link it to
+    // (by default the device library with the slave's ident number first).
+    std::function<QString(const Device&)> chooseRelinkFile;
+    // The read-only view of a slave whose GSD file is missing (Modify) and its
+    // modal run; the run returns true when the user asked for "Find GSD…".
+    TFStored_Slave* storedDialog();
+    std::function<bool(TFStored_Slave&)> runStoredDialog;
     std::function<bool(TFPROFI_Device&)> runSlaveDialog;
     std::function<bool(TFPROFI_Master_Options&)> runOptionsDialog;
     // The CAN frame dialogs of types 11 and 12 on the selected slave.
@@ -82,6 +98,8 @@ public slots:
     void addSlave();
     void modifySlave();
     void removeSlave();
+    // "Find GSD…" on the selected slave whose GSD file is missing.
+    void findGsd();
     void masterOptions();
     void confirm();
     // "Set BACnet Access" (type 7): the BACnet objects of the selected slave.
@@ -104,6 +122,7 @@ public:
 private:
     int selectedSlave(bool acceptChildLine = false) const;
     void rebuildTree(int select = -1);
+    void updateButtons();
     // "Receive CAN Frames", "Info Receive CAN", "Send CAN Frames", "Info Send CAN".
     void editCanFrames(bool send, bool info);
     // What the GSD reader dropped from the file just opened, as one warning.
@@ -128,6 +147,9 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* modify_ = nullptr;
     QPushButton* remove_ = nullptr;
+    QPushButton* findGsd_ = nullptr;
+    TFGSD_Library* library_ = nullptr;
+    TFStored_Slave* stored_ = nullptr;
     QPushButton* imageMap_ = nullptr;
     QPushButton* master_ = nullptr;
     QPushButton* ok_ = nullptr;

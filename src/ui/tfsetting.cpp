@@ -2,10 +2,13 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
@@ -21,6 +24,7 @@
 #include "app/languagechange.h"
 #include "app/prompter.h"
 #include "app/versioncheck.h"
+#include "profibus/gsdlibrary.h"
 #include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 
@@ -90,12 +94,26 @@ TFSetting::TFSetting(AppState& state, QWidget* parent)
     }
     connect(languageButton_, &QPushButton::clicked, this, &TFSetting::showLanguagePage);
     connect(connectionButton_, &QPushButton::clicked, this, &TFSetting::showConnectionPage);
-    auto* mainLayout = new QHBoxLayout(mainPage);
+    libraryButton_ = new QPushButton;
+    libraryButton_->setObjectName(QStringLiteral("libraryButton"));
+    connect(libraryButton_, &QPushButton::clicked, this, &TFSetting::showLibraryPage);
+    auto* mainLayout = new QHBoxLayout;
     mainLayout->addStretch();
     mainLayout->addWidget(languageButton_);
     mainLayout->addSpacing(24);
     mainLayout->addWidget(connectionButton_);
     mainLayout->addStretch();
+    auto* mainColumn = new QVBoxLayout;
+    mainColumn->addStretch();
+    mainColumn->addLayout(mainLayout);
+    mainColumn->addSpacing(16);
+    auto* libraryRow = new QHBoxLayout;
+    libraryRow->addStretch();
+    libraryRow->addWidget(libraryButton_);
+    libraryRow->addStretch();
+    mainColumn->addLayout(libraryRow);
+    mainColumn->addStretch();
+    mainPage->setLayout(mainColumn);
 
     // Connection page.
     auto* connectionPage = new QWidget;
@@ -195,6 +213,23 @@ TFSetting::TFSetting(AppState& state, QWidget* parent)
     stack_->addWidget(connectionPage);
     stack_->addWidget(languagePage);
 
+    // Device library page.
+    auto* libraryPage = new QWidget;
+    folderList_ = new QListWidget;
+    addFolder_ = new QPushButton;
+    removeFolder_ = new QPushButton;
+    connect(addFolder_, &QPushButton::clicked, this, &TFSetting::addLibraryFolder);
+    connect(removeFolder_, &QPushButton::clicked, this, &TFSetting::removeLibraryFolder);
+    chooseLibraryFolder = [this] { return QFileDialog::getExistingDirectory(this, QString(), QDir::homePath()); };
+    auto* folderButtons = new QVBoxLayout;
+    folderButtons->addWidget(addFolder_);
+    folderButtons->addWidget(removeFolder_);
+    folderButtons->addStretch();
+    auto* libraryLayout = new QHBoxLayout(libraryPage);
+    libraryLayout->addWidget(folderList_, 1);
+    libraryLayout->addLayout(folderButtons);
+    stack_->addWidget(libraryPage);
+
     okButton_ = new QPushButton;
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->setDefault(true);
@@ -227,6 +262,9 @@ void TFSetting::Set_Lang()
     homeButton_->setToolTip(LT(381));
     languageButton_->setText(LT(369));
     connectionButton_->setText(LT(370));
+    libraryButton_->setText(LT(2031));
+    addFolder_->setText(LT(2032));
+    removeFolder_->setText(LT(2033));
     internetBox_->setText(LT(378));
     updateBox_->setText(LT(379));
     checkButton_->setText(LT(380));
@@ -251,6 +289,8 @@ void TFSetting::prepare()
     // a visit to the connection page stores them unchanged.
     internetBox_->setChecked(state_.settings.internetEnabled);
     updateBox_->setChecked(state_.settings.updateCheckEnabled);
+    folderList_->clear();
+    folderList_->addItems(readGsdLibraryUserFolders(state_));
     showMainPage();
     applyEnabling();
 }
@@ -273,6 +313,7 @@ void TFSetting::updateSubtitle()
     case MainPage: subtitleLabel_->setText(LT(368)); break;
     case ConnectionPage: subtitleLabel_->setText(LT(391)); break;
     case LanguagePage: subtitleLabel_->setText(LT(390)); break;
+    case LibraryPage: subtitleLabel_->setText(LT(2031)); break;
     }
 }
 
@@ -399,8 +440,42 @@ void TFSetting::refreshResultText()
     }
 }
 
+void TFSetting::showLibraryPage()
+{
+    stack_->setCurrentIndex(LibraryPage);
+    homeButton_->show();
+    updateSubtitle();
+}
+
+void TFSetting::addLibraryFolder()
+{
+    const QString folder = chooseLibraryFolder ? chooseLibraryFolder() : QString();
+    if (folder.isEmpty())
+        return;
+    const QString clean = QDir::cleanPath(folder);
+    for (int i = 0; i < folderList_->count(); ++i)
+        if (folderList_->item(i)->text() == clean)
+            return;
+    folderList_->addItem(clean);
+}
+
+void TFSetting::removeLibraryFolder()
+{
+    delete folderList_->takeItem(folderList_->currentRow());
+}
+
 void TFSetting::accept()
 {
+    QStringList folders;
+    for (int i = 0; i < folderList_->count(); ++i)
+        folders << folderList_->item(i)->text();
+    if (folders != readGsdLibraryUserFolders(state_)) {
+        QString error;
+        if (!saveGsdLibraryUserFolders(state_, folders, &error)) {
+            (prompter_ ? *prompter_ : *ownPrompter_).error(error);
+            return;
+        }
+    }
     const bool run = storeConnectionOptions(state_.settings, internetBox_->isChecked(), updateBox_->isChecked());
     if (scheduler_)
         scheduler_->setEnabled(run);

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -27,7 +28,7 @@ class VersionChecker;
 class TFSetting : public QDialog {
     Q_OBJECT
 public:
-    enum Page { MainPage = 0, ConnectionPage = 1, LanguagePage = 2 };
+    enum Page { MainPage = 0, ConnectionPage = 1, LanguagePage = 2, LibraryPage = 3 };
 
     explicit TFSetting(AppState& state, QWidget* parent = nullptr);
     ~TFSetting() override;
@@ -52,6 +53,13 @@ public:
     void showMainPage();
     void showConnectionPage();
     void showLanguagePage();
+    // The folders of GSD files the device library indexes besides its own;
+    // OK stores them, Cancel keeps the stored ones.
+    void showLibraryPage();
+    void addLibraryFolder();
+    void removeLibraryFolder();
+    std::function<QString()> chooseLibraryFolder;
+    QListWidget* libraryFolders() const { return folderList_; }
     void nextLanguagePage();
     void prevLanguagePage();
     void chooseLanguageSlot(int slot);
@@ -109,6 +117,10 @@ private:
     QLabel* pageLabel_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    QPushButton* libraryButton_ = nullptr;
+    QListWidget* folderList_ = nullptr;
+    QPushButton* addFolder_ = nullptr;
+    QPushButton* removeFolder_ = nullptr;
 };
 
 // Opens an http(s) link in the system's web browser.
