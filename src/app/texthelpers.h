@@ -33,6 +33,9 @@ bool parseDecimal(const QString& text, QChar separator, double& value);
 // A model name as GSD files give it ("\"LEGO NXT\"") without its own double
 // quotes, for texts that put the name in quotes themselves.
 QString unquotedName(const QString& name);
+// A slave's model name as every message names it: in double quotes, once,
+// whether or not its GSD file gave it quotes of its own.
+QString quotedName(const QString& name);
 
 // The serial ports present on this computer, by their device names (ttyS0,
 // ttyUSB0, … on Linux; COM1, COM3, … on Windows), in natural order.

@@ -79,7 +79,7 @@ void checkPargen(const AppState& state, const ConfigFailureSink& sink)
 
 QString deviceName(const Device& d)
 {
-    return QStringLiteral("device \"%1\" (ID %2)").arg(d.Model_N).arg(d.ID);
+    return QStringLiteral("device %1 (ID %2)").arg(quotedName(d.Model_N)).arg(d.ID);
 }
 
 // The network as its editor's OK checks it (duplicate addresses, a slave at
