@@ -3,6 +3,7 @@
 // LangText index of its message (and any suffix, such as a row number).
 
 #include <QString>
+#include <QStringList>
 
 #include "app/langtext.h"
 
@@ -12,6 +13,7 @@ struct CheckResult {
     QString suffix;       // shown after the text
     enum class Kind { Error, Warning } kind = Kind::Error;
     QString text;         // the message itself where no LangText entry has it
+    QStringList args;     // put into the text's %1, %2, … in order
 
     static constexpr int kOwnText = 1 << 30;  // textIndex of a failure that carries its text
 
@@ -37,6 +39,9 @@ struct CheckResult {
     {
         if (ok())
             return {};
-        return prefix + (textIndex == kOwnText ? text : LangText::text(textIndex)) + suffix;
+        QString t = textIndex == kOwnText ? text : LangText::text(textIndex);
+        for (const QString& a : args)
+            t = t.arg(a);
+        return prefix + t + suffix;
     }
 };

@@ -6,6 +6,8 @@ namespace {
 // blocks left out (1142-1199, 1239-1299, 1330-1399, 1452-1499, 1522-1599,
 // 1606-1699, 1806-1999, 2040-2099, 2199, 2272-2299, 2304-2399 except 2392) are reserved; the
 // program's own texts (messages no original text covers) lie in 1806-1899, 2000-2039 and 2272-2299.
+// 1606-1699, 1806-2099, 2199, 2272-2299, 2304-2399 except 2392) are reserved; the
+// program's own texts (messages no original text covers) lie in 1806-2099 and 2272-2299.
 // Texts are kept exactly as the program shows them, trailing blanks included.
 // BACnet engineering units: categories 450-472, unit names 473-709 in the
 // picker's order, 710 for a number without a name.
@@ -1564,6 +1566,20 @@ const LangTextDefault kDefaults[] = {
     {2037, "Parameter Bytes"},
     {2038, "User Parameters : "},
     {2039, "Type words of the vendor, model, ident number, revision or file name"},
+    {1900, "!! %1 bytes from Position %2 do not fit in the %3 input bytes of slave %4"},
+    {1901, "!! %1 bytes from Position %2 do not fit in the %3 output bytes of slave %4"},
+    {1902, "!! [Transmit PDO] COB-ID %1 is already sent by Transmit PDO row %2"},
+    {1903, "!! CAN CobID %1 is already sent by row %2"},
+    {1904, "PROFIBUS ID %1, %2, frame %3: the CobID %4 is already sent by PROFIBUS ID %5, frame %6."},
+    {1905, "Receive PDO rows %1 and %2 have the same COB-ID %3: both receive the same CAN frame."},
+    {1906, "PROFIBUS ID %1, receive frame %2 and PROFIBUS ID %3, receive frame %4 have the same CobID %5: both receive the same CAN frame."},
+    {1907, "!! The PROFINET Name of Station may hold only lower-case letters (a-z), digits (0-9), \"-\" and \".\"; each part between dots must have 1 to 63 characters and must not start or end with \"-\"; at most 240 characters in all; not of the form \"port-nnn\" and not an IP address (n.n.n.n)"},
+    {1908, "TLS: \"%1\" is empty."},
+    {1909, "TLS: \"%1\" holds no PEM certificate."},
+    {1910, "TLS: the certificate \"%1\" expired on %2."},
+    {1911, "TLS: the certificate \"%1\" is not valid yet."},
+    {1912, "TLS: \"%1\" holds no PEM private key."},
+    {1913, "Error!! The EDS file is not written. %1: COB-ID %2 is already sent by row %3"},
     {2100, "Set MQTT Topics"},
     {2101, "Set MQTT Topics"},
     {2102, "OK"},

@@ -44,22 +44,48 @@ QString decodeText(const QByteArray& bytes)
     return decodeWindows1252(bytes);
 }
 
-QByteArray encodeWindows1252(const QString& text)
+namespace {
+
+// Each character (a surrogate pair is one) through `byteOf`; a character it
+// has no byte for (-1) becomes one "?".
+template <typename ByteOf>
+QByteArray encodeEightBit(const QString& text, ByteOf byteOf)
 {
     QByteArray out;
-    out.resize(text.size());
+    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        char b = static_cast<char>(c & 0xFF);
-        if (c >= 0x100) {
-            for (int k = 0; k < 32; ++k) {
-                if (kHigh[k] == c) {
-                    b = static_cast<char>(0x80 + k);
-                    break;
-                }
-            }
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            out += '?';
+            continue;
         }
-        out[i] = b;
+        const int b = c.isSurrogate() ? -1 : byteOf(c.unicode());
+        out += b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
+}
+
+}  // namespace
+
+QByteArray encodeWindows1252(const QString& text)
+{
+    return encodeEightBit(text, [](char16_t c) -> int {
+        if (c < 0x80 || c >= 0xA0) {
+            if (c <= 0xFF)
+                return c;
+            for (int k = 0; k < 32; ++k)
+                if (kHigh[k] == c)
+                    return 0x80 + k;
+            return -1;
+        }
+        // 0x80-0x9F: only the five codes the page leaves undefined read back
+        // as these controls.
+        return kHigh[c - 0x80] == 0 ? int(c) : -1;
+    });
+}
+
+QByteArray encodeLatin1(const QString& text)
+{
+    return encodeEightBit(text, [](char16_t c) -> int { return c <= 0xFF ? int(c) : -1; });
 }

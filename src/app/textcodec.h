@@ -8,6 +8,7 @@
 
 QString decodeText(const QByteArray& bytes);
 QString decodeWindows1252(const QByteArray& bytes);
-// The low 8 bits of each character (the converter's text encoding), Windows-1252
-// where a character has a code there.
+// The 8-bit files we write: each character the code page holds becomes its
+// byte, every other character (a pair of surrogates is one character) one "?".
 QByteArray encodeWindows1252(const QString& text);
+QByteArray encodeLatin1(const QString& text);

@@ -92,6 +92,11 @@ QString unquotedName(const QString& name)
     return name;
 }
 
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + unquotedName(name) + QLatin1Char('"');
+}
+
 QStringList serialPortNames()
 {
     QStringList names;

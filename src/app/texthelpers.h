@@ -33,6 +33,9 @@ bool parseDecimal(const QString& text, QChar separator, double& value);
 // A model name as GSD files give it ("\"LEGO NXT\"") without its own double
 // quotes, for texts that put the name in quotes themselves.
 QString unquotedName(const QString& name);
+// A slave's model name as every message names it: in double quotes, once,
+// whether or not its GSD file gave it quotes of its own.
+QString quotedName(const QString& name);
 
 // Items of a message joined by ", ": past the first `shown`, the rest are
 // counted ("… and 1970 more", text 1935), so that a message grows no longer

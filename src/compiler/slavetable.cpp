@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 
+#include "app/texthelpers.h"
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
 #include "xml/xmldoc.h"
@@ -127,9 +128,9 @@ private:
             return;
         const QString place = where(index, id);
         if (id == master_)
-            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the slave \"%2\" has the PROFIBUS address %3 "
+            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the slave %2 has the PROFIBUS address %3 "
                                                 "of the master (Profi_ID in pargen.xml); the bus cannot work")
-                                     .arg(place, xmlio::childText(dev, QStringLiteral("Model_N")))
+                                     .arg(place, quotedName(xmlio::childText(dev, QStringLiteral("Model_N"))))
                                      .arg(id)};
         SlaveRecord s;
 
@@ -192,9 +193,9 @@ private:
         // Without its GSD file the slave would get ident 0x0000 and no
         // configuration: the master could never reach data exchange with it.
         if (gsdPath.isEmpty())
-            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the GSD file \"%2\" of the slave \"%3\" is "
+            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the GSD file \"%2\" of the slave %3 is "
                                                 "missing from the folder GSD_File")
-                                     .arg(place, gsdName, xmlio::childText(dev, QStringLiteral("Model_N")))};
+                                     .arg(place, gsdName, quotedName(xmlio::childText(dev, QStringLiteral("Model_N"))))};
         applyGsd(dev, place, gsdPath, s, sync == 1, freeze == 1, manual, manualBytes, manualLen);
 
         s.minSlaveInterval = quint16(net.requiredInt(dev, QStringLiteral("Min_Slave_Intervall"), place) & 0xFFFF);

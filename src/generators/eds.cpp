@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "app/langtext.h"
+#include "app/textcodec.h"
 #include "compiler/configxml.h"
 #include "mapping/tables.h"
 
@@ -24,6 +25,7 @@ constexpr int kIndexRange = 1824;
 constexpr int kDimensionRange = 1825;
 constexpr int kTooManyPdos = 1826;
 constexpr int kUnreadable = 1827;
+constexpr int kCobIdSentTwice = 1913;
 
 const char* const kReceiveNames[kMaxPdos] = {"b",  "c",  "d",  "e",  "f",  "g",  "h",  "j",  "k",  "i",
                                              "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "al",
@@ -61,7 +63,7 @@ class Writer {
 public:
     void line(const QString& text = QString())
     {
-        bytes_ += text.toLatin1();
+        bytes_ += encodeLatin1(text);
         bytes_ += "\r\n";
     }
     void key(const char* name, const QString& value) { line(QLatin1String(name) + QLatin1Char('=') + value); }
@@ -346,6 +348,12 @@ std::optional<mapping::TableError> pdosFrom(const mapping::Rows& rows, int group
         p.dimension = int(dim.value_or(8));
         if (dim && (*dim < 1 || *dim > 8))
             return rowError(spec, group, r + 1, col::Dimension, LT(kDimensionRange).arg(place(spec, group, r + 1)));
+        // Two transmit PDOs of one COB-ID would be two senders of one frame.
+        if (group == mapping::pdoaccess::Transmit)
+            for (int k = 0; k < out.size(); ++k)
+                if (out[k].cobId == p.cobId)
+                    return rowError(spec, group, r + 1, col::COB_ID,
+                                    LT(kCobIdSentTwice).arg(place(spec, group, r + 1)).arg(p.cobId).arg(k + 1));
         out.append(p);
     }
     return std::nullopt;

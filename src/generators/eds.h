@@ -56,14 +56,14 @@ struct Loaded {
 // the first row that cannot be described: an Index, SubIndex or NByte that is
 // not a number, an Index outside 0x2000-0x5FFF, a SubIndex 0, 255 or outside
 // 0-255, an Index/SubIndex pair used twice, a Dimension outside 1-8, more than
-// kMaxPdos PDOs of a kind.
+// kMaxPdos PDOs of a kind, two transmit PDOs with one COB-ID.
 Loaded modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoServer);
 // Reads both files of `configDir` (a missing file gives empty lists; an
 // unreadable one is an error) and builds the model.
 Loaded loadModel(const QString& configDir);
 
-// The whole file: CR LF line ends, one byte per character, created and
-// modified at `now` (local time).
+// The whole file: CR LF line ends, Latin-1 (a character it cannot hold is one
+// "?"), created and modified at `now` (local time).
 QByteArray render(const Model& model, const QDateTime& now);
 
 // "hh:mmAM" / "hh:mmPM" on the 12-hour clock (00:10 -> 12:10AM).

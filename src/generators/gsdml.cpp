@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/langtext.h"
+#include "app/textcodec.h"
 #include "app/texthelpers.h"
 #include "xml/xmldoc.h"
 
@@ -513,13 +514,13 @@ QStringList lines(const Model& m)
 
 QByteArray render(const Model& model)
 {
-    // Every generated character is ASCII, so the bytes are the same in
-    // ISO-8859-1 and UTF-8. No byte-order mark: before a declaration naming
+    // ISO-8859-1, as the declaration names it (every generated character is
+    // ASCII today). No byte-order mark: before a declaration naming
     // ISO-8859-1 it would make the file ill-formed (a conforming reader such
     // as Qt's refuses it).
     QByteArray out;
     for (const QString& line : lines(model)) {
-        out += line.toUtf8();
+        out += encodeLatin1(line);
         out += "\r\n";
     }
     return out;

@@ -28,6 +28,17 @@ QString csvField(const QString& text)
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
+// A spreadsheet opening the map reads a field starting with "=", "+", "-"
+// or "@" (or a tab or carriage return) as a formula: such a description gets
+// a leading apostrophe, which makes it text.
+QString notAFormula(const QString& text)
+{
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && starts.contains(text.front()))
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
 QString unitName(const QString& cell)
 {
     const qint64 n = engunits::unitNumberOf(cell);
@@ -62,7 +73,7 @@ QByteArray bacnetMapBytes(const QList<BacnetMapLine>& lines)
 {
     QString text = QStringLiteral("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n");
     for (const BacnetMapLine& l : lines)
-        text += csvField(l.Name_Var_BACnet) + QStringLiteral("; ") + l.Instance + QStringLiteral("; ") +
+        text += csvField(notAFormula(l.Name_Var_BACnet)) + QStringLiteral("; ") + l.Instance + QStringLiteral("; ") +
                 csvField(l.Type_Var) + QStringLiteral("; ") + csvField(l.Unit_Var) + QLatin1Char(';') +
                 l.Read_Write + QStringLiteral(";\r\n");
     return encodeWindows1252(text);

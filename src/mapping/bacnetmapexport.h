@@ -31,7 +31,10 @@ QList<BacnetMapLine> bacnetMapLines(const TableData& rows);
 
 // The file: header line, one line per object, CR LF line ends, Windows-1252.
 // A field holding ";", a double quote or a line break is put in double quotes
-// (inner quotes doubled) so that it cannot shift the columns.
+// (inner quotes doubled) so that it cannot shift the columns; a description
+// starting with "=", "+", "-", "@", a tab or a carriage return gets a leading
+// apostrophe first, so that a spreadsheet never reads it as a formula. A
+// character Windows-1252 cannot hold is written as "?".
 QByteArray bacnetMapBytes(const QList<BacnetMapLine>& lines);
 
 // The map of the file stored in `configDir` (header only without the file).

@@ -123,6 +123,21 @@ RowRule addressRule(int ipText, int stationText, int column)
     };
 }
 
+// "Position" and "Start Bit" place the value in the data area: a negative
+// one places it nowhere. The page's length message (`text`, followed by what
+// `suffix` gives) refuses it; an empty cell is left as it is.
+RowRule notNegative(int position, int startBit, int text, std::function<QString(const RowView&)> suffix)
+{
+    return [=](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+        for (int column : {position, startBit}) {
+            const auto v = parseCellInteger(row.cell(column));
+            if (v && *v < 0)
+                return RowFailure{text, column, suffix ? suffix(row) : QString(), {}};
+        }
+        return std::nullopt;
+    };
+}
+
 RowRule failUnless(int text, int column, std::function<bool(const RowView&)> good)
 {
     return [=](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
@@ -220,6 +235,7 @@ TableSpec buildSpec(int bacnetType)
                                          return isValidReadProperty(r.cell(rd::ObjectType), r.cell(rd::Property));
                                      })),
         CheckStep::of(rd::NByte),
+        CheckStep::custom(notNegative(rd::Position, rd::StartBit, 921, {})),
         CheckStep::of(rd::PollTime),
         CheckStep::of(rd::MaxError),
     };
@@ -286,6 +302,8 @@ TableSpec buildSpec(int bacnetType)
                 return std::nullopt;
             return RowFailure{932, wr::NByte, QString::number(max), {}};
         }),
+        CheckStep::custom(notNegative(wr::Position, wr::StartBit, 932,
+                                      [](const RowView& r) { return QString::number(maxBytes(r.cell(wr::DataType))); })),
         CheckStep::custom([](const RowView& r, const CheckContext&) -> std::optional<RowFailure> {
             if (!r.isYes(wr::OnTimer))
                 return std::nullopt;

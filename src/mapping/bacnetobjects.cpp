@@ -97,13 +97,14 @@ QList<CheckStep> gridChecks(bool write)
         return RowFailure{t.bit, col::Bit, {}, {}};
     };
 
-    // The length each type accepts (read grid only); a negative length is
-    // refused in both grids, as no object can occupy fewer than no bytes.
+    // The length each type accepts (read grid only); a negative, missing or
+    // zero length is refused in both grids, as every object occupies bytes.
     const RowRule length = [t, binary, write](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
         const QString type = row.cell(col::DataType);
         if (sameType(type, binary))
             return std::nullopt;
-        const qint64 len = parseCellInteger(row.cell(col::Length)).value_or(0);
+        const auto given = parseCellInteger(row.cell(col::Length));
+        const qint64 len = given.value_or(0);
         if (!write) {
             for (const TypeLength& r : kReadLengths) {
                 if (!sameType(type, QLatin1String(r.type)))
@@ -115,6 +116,10 @@ QList<CheckStep> gridChecks(bool write)
         }
         if (len < 0)
             return RowFailure{t.negativeLength, col::Length, {}, {}};
+        // A type without a length range still occupies at least one byte:
+        // no length, or length 0, names no bytes to save.
+        if (len == 0)
+            return RowFailure{t.tooManyBytes, col::Length, {}, {}};
         return std::nullopt;
     };
 

@@ -1,5 +1,7 @@
 #include "mapping/canframes.h"
 
+#include <QHash>
+
 #include "app/langtext.h"
 #include "compiler/configxml.h"
 
@@ -15,6 +17,34 @@ constexpr int kByteNotNumber = 1930;
 
 // "CobID" as an integer: decimal or 0x hexadecimal, as the compiler reads it.
 std::optional<qint64> cobId(const QString& text) { return parseInteger(text); }
+
+// A send frame whose identifier another send frame already has.
+constexpr int kSentTwiceInTable = 1903;
+constexpr int kSentTwiceOnBus = 1904;
+
+// One identifier on the bus: its format (29 bits or not) and its number.
+std::optional<QPair<bool, qint64>> identifierKey(const QStringList& frame)
+{
+    const auto id = cobId(frame.value(0));
+    if (!id)
+        return std::nullopt;
+    return qMakePair(frame.value(1).trimmed().compare(canType29(), Qt::CaseInsensitive) == 0, *id);
+}
+
+// The send frame's identifier must differ from those of the frames above it.
+std::optional<RowFailure> sentOnce(const RowView& row, const CheckContext& ctx)
+{
+    if (!ctx.table || ctx.table->groups.isEmpty())
+        return std::nullopt;
+    const auto key = identifierKey(row.cells());
+    if (!key)
+        return std::nullopt;
+    const Rows& rows = ctx.table->groups.first();
+    for (int r = 0; r < row.number() - 1 && r < rows.size(); ++r)
+        if (identifierKey(rows[r]) == key)
+            return RowFailure{kSentTwiceInTable, 0, {}, {}, {row.cell(0).trimmed(), QString::number(r + 1)}};
+    return std::nullopt;
+}
 
 std::optional<RowFailure> checkType(const RowView& row, int text)
 {
@@ -80,7 +110,8 @@ TableSpec frameSpec(bool send)
         g.columns = {cob, type, dim, mode, timer, mnemonic};
         g.checks = {CheckStep::custom([](const RowView& r, const CheckContext&) { return checkType(r, 1053); }),
                     CheckStep::custom([](const RowView& r, const CheckContext&) { return checkCobId(r, 1054, 1055); }),
-                    CheckStep::of(cansend::Dimension), CheckStep::of(cansend::TimerSend)};
+                    CheckStep::custom(sentOnce), CheckStep::of(cansend::Dimension),
+                    CheckStep::of(cansend::TimerSend)};
     } else {
         Column timeout{QStringLiteral("TimeOut"), ColumnKind::Integer, {}, 1002};
         timeout.min = 0;
@@ -219,7 +250,58 @@ CheckResult checkCanFrames(const QList<Device>& devices)
             }
         }
     }
+    return checkCanSenders(devices);
+}
+
+CheckResult checkCanSenders(const QList<Device>& devices, int* slave)
+{
+    // The first sender of each identifier: its slave and frame.
+    QHash<QPair<bool, qint64>, QPair<int, int>> senders;
+    for (const Device& d : devices) {
+        // Every slave's send frames go out on the one bus: a frame another
+        // slave already sends would have two senders.
+        const Rows sent = canFrameRows(d, true);
+        for (int i = 0; i < sent.size(); ++i) {
+            const auto key = identifierKey(sent[i]);
+            if (!key)
+                continue;
+            const auto earlier = senders.constFind(*key);
+            if (earlier != senders.constEnd() && earlier->first != d.ID) {
+                if (slave)
+                    *slave = d.ID;
+                return CheckResult::failText(LangText::text(kSentTwiceOnBus)
+                                                 .arg(d.ID)
+                                                 .arg(LangText::text(1037))
+                                                 .arg(i + 1)
+                                                 .arg(sent[i].value(0).trimmed())
+                                                 .arg(earlier->first)
+                                                 .arg(earlier->second));
+            }
+            if (earlier == senders.constEnd())
+                senders.insert(*key, {d.ID, i + 1});
+        }
+    }
     return CheckResult::pass();
+}
+
+QList<CanFrameTwin> receivedTwice(const QList<Device>& devices)
+{
+    QList<CanFrameTwin> out;
+    QHash<QPair<bool, qint64>, QPair<int, int>> first;
+    for (const Device& d : devices) {
+        const Rows rows = canFrameRows(d, false);
+        for (int i = 0; i < rows.size(); ++i) {
+            const auto key = identifierKey(rows[i]);
+            if (!key)
+                continue;
+            const auto earlier = first.constFind(*key);
+            if (earlier == first.constEnd())
+                first.insert(*key, {d.ID, i + 1});
+            else
+                out.append({earlier->first, earlier->second, d.ID, i + 1, rows[i].value(0).trimmed()});
+        }
+    }
+    return out;
 }
 
 }  // namespace mapping

@@ -45,6 +45,22 @@ QStringList canByteChoices(const Device& slave, bool send);
 // The checks of the stored frames of every slave, in network order: each
 // frame table as its OK checks it, then every used data byte naming a slave
 // byte that exists. The first failure (the slave's address is put first).
+// Send frames are one sender each: two send frames with one identifier (the
+// same format and number), in one slave or in two, fail too.
 CheckResult checkCanFrames(const QList<Device>& devices);
+// Only that: a send frame whose identifier a frame of an earlier slave
+// sends; `slave` is set to the address of the later one.
+CheckResult checkCanSenders(const QList<Device>& devices, int* slave = nullptr);
+
+// Receive frames of the network with an identifier an earlier receive frame
+// already has (legal, as two receivers of one frame, but rarely meant).
+struct CanFrameTwin {
+    int firstSlave = 0;
+    int firstFrame = 0;  // 1-based
+    int slave = 0;
+    int frame = 0;
+    QString cobId;
+};
+QList<CanFrameTwin> receivedTwice(const QList<Device>& devices);
 
 }  // namespace mapping

@@ -87,7 +87,7 @@ void checkPargen(const AppState& state, const ConfigFailureSink& sink)
 
 QString deviceName(const Device& d)
 {
-    return QStringLiteral("device \"%1\" (ID %2)").arg(d.Model_N).arg(d.ID);
+    return QStringLiteral("device %1 (ID %2)").arg(quotedName(d.Model_N)).arg(d.ID);
 }
 
 void checkUnlistedRows(const AppState& state, const QList<Device>& devices, const ConfigFailureSink& sink);

@@ -101,7 +101,11 @@ std::optional<RowFailure> lengthRule(const RowView& row, const CheckContext&)
 
 std::optional<RowFailure> startBitRule(const RowView& row, const CheckContext&)
 {
-    if (typeCode(row.cell(Type)) != kDigital || !row.cell(StartBit).trimmed().isEmpty())
+    // A bit variable names one of the eight bits of its byte.
+    if (typeCode(row.cell(Type)) != kDigital)
+        return std::nullopt;
+    const auto bit = parseCellInteger(row.cell(StartBit));
+    if (bit && *bit >= 0 && *bit <= 7)
         return std::nullopt;
     return RowFailure{1438, StartBit, {}, {}};
 }

@@ -4,6 +4,7 @@
 
 #include "mapping/canopenrules.h"
 #include "mapping/slaverules.h"
+#include "mapping/tableengine.h"
 #include "mapping/tables.h"
 
 #include <algorithm>
@@ -11,6 +12,23 @@
 namespace mapping {
 
 namespace {
+
+// "!! [Transmit PDO] COB-ID %1 is already sent by Transmit PDO row %2"
+constexpr int kCobIdSentTwice = 1902;
+
+// Two transmit PDOs with one COB-ID would be two senders of one identifier
+// on the bus: the row's COB-ID must differ from those of the rows above it.
+std::optional<RowFailure> cobIdSentOnce(const RowView& row, const CheckContext& ctx)
+{
+    if (!ctx.table || ctx.table->groups.size() <= 1)
+        return std::nullopt;
+    const qint64 cob = row.integer(pdotransmit::COB_ID);
+    const Rows& rows = ctx.table->groups[1];
+    for (int r = 0; r < row.number() - 1 && r < rows.size(); ++r)
+        if (parseCellInteger(rows[r].value(pdotransmit::COB_ID)) == cob)
+            return RowFailure{kCobIdSentTwice, pdotransmit::COB_ID, {}, {}, {QString::number(cob), QString::number(r + 1)}};
+    return std::nullopt;
+}
 
 // Captions: receive 718-730, transmit 732-745; messages: receive 751-762,
 // transmit 763-774.
@@ -31,6 +49,7 @@ Group pdoGroup(bool transmit)
         integerColumn("Dimension", caption + 1, 1, 8, text + 1, 75),
         integerColumn("PROFIBUS_ID", caption + 2, 0, 0, -1, 85),
     };
+    g.columns[pdoreceive::COB_ID].hexInput = true;  // "between 0x000 and 0x7FF"
     for (int k = 1; k <= 8; ++k)
         g.columns.append(integerColumn(qPrintable(QStringLiteral("Address_B%1").arg(k)), caption + 2 + k, 0, 0, -1, 55));
     if (transmit) {
@@ -55,6 +74,8 @@ Group pdoGroup(bool transmit)
                                            transmit ? SlaveData::Input : SlaveData::Output)),
         CheckStep::of(transmit ? int(pdotransmit::Send_Time) : int(pdoreceive::TimeOut)),
     };
+    if (transmit)
+        g.checks.insert(1, CheckStep::custom(cobIdSentOnce));
     g.uses = addressUses(pdoreceive::PROFIBUS_ID, pdoreceive::Address_B1, dimension,
                          transmit ? SlaveData::Input : SlaveData::Output);
     return g;

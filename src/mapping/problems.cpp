@@ -2,17 +2,20 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 #include <map>
 
 #include "app/langtext.h"
 #include "app/texthelpers.h"
+#include "mapping/canframes.h"
 #include "mapping/configchecks.h"
 #include "mapping/defoffset.h"
 #include "mapping/processimage.h"
 #include "mapping/tableengine.h"
 #include "mapping/tables.h"
+#include "params/tlsmaterial.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
 
@@ -30,6 +33,8 @@ constexpr int kNothingMapped = 1842;   // no mapping table holds a row
 constexpr int kNoCertificate = 1843;
 constexpr int kCertificateExpired = 1844;
 constexpr int kCertificateNotYet = 1845;
+constexpr int kPdoReceivedTwice = 1905;    // two receive PDOs with one COB-ID
+constexpr int kFrameReceivedTwice = 1906;  // two receive CAN frames with one identifier
 
 Problem warning(QString file, QString table, std::optional<int> slave, QString message)
 {
@@ -139,6 +144,63 @@ void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, 
                            LT(kNothingMapped).arg(files.join(QStringLiteral(", ")))));
 }
 
+// Two receive PDOs or receive frames with one identifier: legal (two
+// receivers of one frame) but rarely meant.
+void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, QList<Problem>& out)
+{
+    const TableSpec& pdo = pdoAccessSpec();
+    if (pdo.hasType(state.type())) {
+        const ReadTable read = readTable(pdo, QDir(state.configDir()).filePath(pdo.fileName));
+        const Group& g = pdo.groups.first();
+        const Rows rows = read.data.groups.value(0);
+        QHash<qint64, int> first;
+        const int used = usedRows(g, rows);
+        for (int r = 0; r < used; ++r) {
+            const auto cob = parseCellInteger(rows[r].value(pdoreceive::COB_ID));
+            if (!cob)
+                continue;
+            if (!first.contains(*cob)) {
+                first.insert(*cob, r + 1);
+                continue;
+            }
+            Problem p = warning(pdo.fileName, pdo.id, std::nullopt,
+                                LT(kPdoReceivedTwice).arg(first.value(*cob)).arg(r + 1).arg(*cob));
+            p.group = g.element;
+            p.row = r + 1;
+            p.column = g.columns.value(pdoreceive::COB_ID).attribute;
+            out.append(p);
+        }
+    }
+    if (hasCanFrames(state.type())) {
+        for (const CanFrameTwin& t : receivedTwice(devices)) {
+            Problem p = warning(QStringLiteral("Net_Profi.xml"), canReceiveFramesSpec().id, t.slave,
+                                LT(kFrameReceivedTwice)
+                                    .arg(t.firstSlave)
+                                    .arg(t.firstFrame)
+                                    .arg(t.slave)
+                                    .arg(t.frame)
+                                    .arg(t.cobId));
+            p.group = QStringLiteral("Def_Rec_Frames_CAN");
+            p.row = t.frame;
+            out.append(p);
+        }
+    }
+}
+
+// The settings' TLS material that cannot work, as the settings editor's OK
+// warns about it.
+void settingsWarnings(const AppState& state, QList<Problem>& out)
+{
+    const pargen::ReadResult r = pargen::read(state.type(), state.files().pargen);
+    if (r.status != pargen::ReadStatus::Ok)
+        return;  // the check reports the file
+    for (const pargen::ValueWarning& w : pargen::tlsWarnings(state.type(), r.values, QDateTime::currentDateTimeUtc())) {
+        Problem p = warning(QStringLiteral("pargen.xml"), QStringLiteral("pargen"), std::nullopt, w.message);
+        p.column = w.field;
+        out.append(p);
+    }
+}
+
 void certificateProblems(const AppState& state, QList<Problem>& out)
 {
     const TableSpec& spec = tlsCertSpec();
@@ -234,8 +296,10 @@ QList<Problem> collectProblems(const AppState& state, bool* fileError)
     ProfibusNetwork net(state.type());
     if (net.Carica_XML(networkFiles(state)).ok) {
         mapWarnings(state, net.Devices, out);
+        receivedTwiceWarnings(state, net.Devices, out);
         unsavedMappingWarning(state, net.Devices, out);
     }
+    settingsWarnings(state, out);
     certificateProblems(state, out);
     return out;
 }

@@ -2,8 +2,9 @@
 // Every problem of a stored configuration at once: the errors the editors'
 // checks find (each row of each table, not only the first failure) and the
 // warnings that do not stop a compile (a slave no table uses, an output byte
-// written from two rows, a mapping step never saved, a certificate that is no
-// valid or current certificate). `pragmor-cli check --all`, the problems list
+// written from two rows, two receive PDOs or CAN frames of one identifier, a
+// mapping step never saved, TLS material of the settings that cannot work, a
+// certificate that is no valid or current certificate). `pragmor-cli check --all`, the problems list
 // the program shows before it compiles and the configuration report use it.
 
 #include <QList>

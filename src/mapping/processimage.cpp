@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "app/texthelpers.h"
 #include "mapping/canframes.h"
 #include "mapping/defoffset.h"
 #include "mapping/tableengine.h"
@@ -294,9 +295,9 @@ QString mapText(const ProcessImageMap& map)
     if (!map.tablesPlaceBytes)
         out += QStringLiteral("Converter type %1 exchanges the slaves' data without mapping tables.\n").arg(map.type);
     for (const SlaveImageMap& s : map.slaves) {
-        out += QStringLiteral("Slave %1 \"%2\": %3 input bytes, %4 output bytes\n")
+        out += QStringLiteral("Slave %1 %2: %3 input bytes, %4 output bytes\n")
                    .arg(s.id)
-                   .arg(s.model)
+                   .arg(quotedName(s.model))
                    .arg(s.numInp)
                    .arg(s.numOut);
         if (!map.tablesPlaceBytes)

@@ -31,6 +31,9 @@ Group clientGroup(bool write)
         nbyteColumn(caption + 3),
         integerColumn("Poll_Time", caption + 4, write ? 0 : 1, 100000000, text + 4, 85),
     };
+    // Their messages give hexadecimal ranges.
+    g.columns[sdoclientread::Index].hexInput = true;
+    g.columns[sdoclientread::SubIndex].hexInput = true;
     int next = caption + 5;
     if (write) {
         Column onChange{QStringLiteral("On_Change"), ColumnKind::YesNo, {}, next++};

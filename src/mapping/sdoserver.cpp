@@ -115,6 +115,9 @@ Group serverGroup(int page)
         nbyteColumn(caption + 2),
         integerColumn("PROFIBUS_ID", caption + 3, 0, 0, -1, 85),
     };
+    // Their messages give hexadecimal ranges.
+    g.columns[sdoserver::Index].hexInput = true;
+    g.columns[sdoserver::SubIndex].hexInput = true;
     for (int k = 1; k <= 4; ++k)
         g.columns.append(integerColumn(qPrintable(QStringLiteral("Address_B%1").arg(k)), caption + 3 + k, 0, 0, -1, 70));
     Column mnemonic{QStringLiteral("Mnemonic"), ColumnKind::Text, {}, caption + 8};

@@ -4,12 +4,17 @@
 #include "app/texthelpers.h"
 #include "xml/xmldoc.h"
 
+#include <cctype>
+
 namespace mapping {
 
 namespace {
 
 // LangText of the question asked before rows below a gap are dropped.
 constexpr int kGapQuestion = 2272;
+// "!! %1 bytes from Position %2 do not fit in the %3 input (output) bytes of slave %4"
+constexpr int kPastInput = 1900;
+constexpr int kPastOutput = 1901;
 
 QString rowList(const QList<int>& rows)
 {
@@ -28,7 +33,10 @@ QString TableError::message() const
     QString m;
     if (prefix >= 0)
         m = LangText::text(prefix) + QString::number(row);
-    return m + LangText::text(text) + suffix;
+    QString t = LangText::text(text);
+    for (const QString& a : args)
+        t = t.arg(a);
+    return m + t + suffix;
 }
 
 CheckResult TableError::toCheckResult() const
@@ -37,7 +45,10 @@ CheckResult TableError::toCheckResult() const
         // A literal message: carried whole in the prefix of an empty text.
         return CheckResult::fail(LangText::kSize, QString(), literal);
     }
-    return CheckResult::fail(text, suffix, prefix >= 0 ? LangText::text(prefix) + QString::number(row) : QString());
+    CheckResult r =
+        CheckResult::fail(text, suffix, prefix >= 0 ? LangText::text(prefix) + QString::number(row) : QString());
+    r.args = args;
+    return r;
 }
 
 std::optional<qint64> parseCellInteger(const QString& text)
@@ -57,6 +68,44 @@ std::optional<qint64> parseCellInteger(const QString& text)
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+QString enteredCell(const Column& column, const QString& typed)
+{
+    if (!column.hexInput)
+        return typed;
+    const QString t = typed.trimmed();
+    if (t.size() < 3 || t.size() > 17 || !t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return typed;
+    bool ok = false;
+    const qint64 v = t.mid(2).toLongLong(&ok, 16);
+    // toLongLong takes a sign and blanks after the prefix; a hexadecimal
+    // number has only digits.
+    for (const QChar c : t.mid(2))
+        ok = ok && c.unicode() < 0x80 && std::isxdigit(c.unicode());
+    return ok ? QString::number(v) : typed;
+}
+
+std::optional<RowFailure> bytesInsideSlave(const Group& group, const RowView& row, const CheckContext& context)
+{
+    if (!group.uses)
+        return std::nullopt;
+    for (const ByteUse& u : group.uses(row, context)) {
+        const SlaveBytes* slave = context.slave && context.slave->id == u.slave ? &*context.slave
+                                                                                : context.findSlave(u.slave);
+        if (!slave)
+            continue;
+        const bool input = u.data == SlaveData::Input;
+        const qint64 bytes = input ? slave->numInp : slave->numOut;
+        if (qint64(u.first) + u.count <= bytes)
+            continue;
+        RowFailure f;
+        f.text = input ? kPastInput : kPastOutput;
+        f.column = group.columnOf(QStringLiteral("Position"));
+        f.args = {QString::number(u.count), QString::number(u.first), QString::number(bytes), QString::number(u.slave)};
+        return f;
+    }
+    return std::nullopt;
 }
 
 QStringList rowFrom(const Group& group, const QDomElement& row)
@@ -292,6 +341,7 @@ void visitGroupFailures(const TableSpec& spec, int groupIndex, const Rows& rows,
             e.prefix = f.text >= 0 ? group.errorRow : -1;
             e.suffix = f.suffix;
             e.literal = f.literal;
+            e.args = f.args;
             return e;
         };
         std::optional<RowFailure> failure;
@@ -305,6 +355,8 @@ void visitGroupFailures(const TableSpec& spec, int groupIndex, const Rows& rows,
                     break;
             }
         }
+        if (!failure)
+            failure = bytesInsideSlave(group, view, context);
         if (failure && !sink(fail(*failure)))
             return;
     }

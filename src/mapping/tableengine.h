@@ -37,6 +37,7 @@ struct TableError {
     int prefix = -1;    // LangText before the row number ("Error row ")
     QString suffix;     // after the text (a limit, a name)
     QString literal;    // used when text < 0
+    QStringList args;   // put into the text's %1, %2, … in order
 
     // The message as the dialog shows it, in the current language.
     QString message() const;
@@ -98,5 +99,14 @@ std::optional<RowFailure> checkColumn(const Group& group, int column, const RowV
 
 // Texts and numbers shared by the tables.
 std::optional<qint64> parseCellInteger(const QString& text);  // trimmed decimal
+// The text a cell keeps for what the user typed into `column`: a hexadecimal
+// number (0x…) in a column that takes one becomes its decimal text; anything
+// else stays as typed.
+QString enteredCell(const Column& column, const QString& typed);
+
+// The rule every group with `uses` runs after its own steps: each byte a row
+// uses lies inside its slave's input (read) or output (write) data. Slaves
+// the context does not know are left to the table's own rules.
+std::optional<RowFailure> bytesInsideSlave(const Group& group, const RowView& row, const CheckContext& context);
 
 }  // namespace mapping

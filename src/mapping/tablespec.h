@@ -57,6 +57,10 @@ struct Column {
     // editor of the certificates shows anything but "N" as checked, the
     // compiler takes exactly "Y").
     std::optional<YesRule> compiledYes;
+    // Integer: a value typed as 0x… hexadecimal is taken as the decimal
+    // number it names (the message of the column speaks hexadecimal; the
+    // file keeps decimal).
+    bool hexInput = false;
     bool viewOnly = false;    // shown only in the read-only overview (the slave column)
     bool hidden = false;      // not shown (the settings leave the column out)
     int width = 0;            // preferred width in pixels (0: from the caption)
@@ -139,6 +143,7 @@ struct RowFailure {
     int column = -1;
     QString suffix;
     QString literal;  // a message that has no text number (used when text < 0)
+    QStringList args;  // put into the text's %1, %2, … in order
 };
 
 using RowRule = std::function<std::optional<RowFailure>(const RowView&, const CheckContext&)>;

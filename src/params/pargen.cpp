@@ -1,5 +1,10 @@
 #include "params/pargen.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include "params/tlsmaterial.h"
+
 #include "xml/xmldoc.h"
 
 namespace pargen {
@@ -13,6 +18,9 @@ constexpr quint32 kAll = 0xFFFFu;
 constexpr quint32 kEth = B(1) | B(2) | B(3) | B(4) | B(6) | B(7) | B(9);
 // Converter types with an Ethernet programming port (address and mask only).
 constexpr quint32 kProgPort = B(0) | B(5) | B(8) | B(11);
+
+// "The name of station …" with the rule it breaks.
+constexpr int kStationNameRule = 1907;
 
 using E = Encoding;
 
@@ -442,6 +450,14 @@ void visitValueFailures(ConverterType type, const Values& values,
         if (!passes(c, values) && !sink(CheckResult::fail(c.message), QString::fromLatin1(c.field)))
             return;
     }
+    // The name of station goes onto the PROFINET network as it stands.
+    for (const KeyRow* row : keysOf(type)) {
+        if (qstrcmp(row->field, "Profinet_Name_Of_Station") != 0)
+            continue;
+        const QString field = QString::fromLatin1(row->field);
+        if (!isValidStationName(values.value(field)) && !sink(CheckResult::fail(kStationNameRule), field))
+            return;
+    }
     // A text XML cannot hold would make pargen.xml unreadable.
     for (const KeyRow* row : keysOf(type)) {
         if (row->fixed)
@@ -451,6 +467,20 @@ void visitValueFailures(ConverterType type, const Values& values,
         if (!problem.isEmpty() && !sink(CheckResult::failText(problem), field))
             return;
     }
+}
+
+bool isValidStationName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 240)
+        return false;
+    static const QRegularExpression label(QStringLiteral("^[a-z0-9]([a-z0-9-]{0,61}[a-z0-9])?$"));
+    const QStringList labels = name.split(QLatin1Char('.'));
+    for (const QString& l : labels)
+        if (!label.match(l).hasMatch())
+            return false;
+    static const QRegularExpression port(QStringLiteral("^port-[0-9]{3}(-[0-9]{5})?$"));
+    static const QRegularExpression ipv4(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));
+    return !port.match(labels.first()).hasMatch() && !ipv4.match(name).hasMatch();
 }
 
 CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* failedField)
@@ -568,6 +598,8 @@ Session::Outcome Session::confirm()
         return out;
     }
     out.accepted = true;
+    for (const ValueWarning& w : tlsWarnings(type_, values, QDateTime::currentDateTimeUtc()))
+        out.warnings.append(w.message);
     return out;
 }
 

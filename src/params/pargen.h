@@ -97,6 +97,12 @@ CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* fa
 void visitValueFailures(ConverterType type, const Values& values,
                         const std::function<bool(CheckResult, const QString& field)>& sink);
 
+// A PROFINET name of station the network can carry: lower-case letters,
+// digits, "-" and "."; labels between dots of 1-63 characters that neither
+// start nor end with "-"; at most 240 characters; not of the form
+// "port-nnn" / "port-nnn-nnnnn", nor an IPv4 address "n.n.n.n".
+bool isValidStationName(const QString& name);
+
 // The list entries the editors show (texts fixed by the file format; the
 // Modbus parity list takes LangText 43–45 instead).
 QStringList profibusBaudList();
@@ -163,6 +169,9 @@ public:
         CheckResult check;   // failed check, when any
         QString failedField; // the field of the failed check
         QString writeError;  // file system error, when the write failed
+        // Accepted and written, but worth a word (TLS material that cannot
+        // work); the dialog shows them and closes.
+        QStringList warnings;
     };
     Outcome confirm();
 

@@ -26,8 +26,7 @@ namespace {
 QString hex4(qint64 v) { return QStringLiteral("%1").arg(quint16(v), 4, 16, QLatin1Char('0')).toUpper(); }
 QString hex2(qint64 v) { return QStringLiteral("%1").arg(quint8(v), 2, 16, QLatin1Char('0')).toUpper(); }
 
-// A model name in double quotes; a GSD name that already has them keeps its own.
-QString quoted(const QString& s) { return QLatin1Char('"') + unquotedName(s) + QLatin1Char('"'); }
+QString quoted(const QString& s) { return quotedName(s); }
 
 }  // namespace
 
@@ -172,7 +171,7 @@ bool NetworkEditor::canModify(int index, Prompter& prompter) const
     if (!name.isEmpty() && QFileInfo(gsdPathOf(index)).isFile())
         return true;
     prompter.error(QStringLiteral("The GSD file \"%1\" of the device %2 (ID %3) is missing from the folder %4.")
-                       .arg(d.Nome_GDS, d.Model_N)
+                       .arg(d.Nome_GDS, quotedName(d.Model_N))
                        .arg(d.ID)
                        .arg(QDir::toNativeSeparators(app_.files().gsdDir)));
     return false;
@@ -277,7 +276,7 @@ CheckResult checkStorableTexts(const QList<Device>& ds)
     const auto labelled = [&problem](const Device& d, const std::function<QString()>& name, const QString& text) {
         if (problem.isEmpty() && xmlio::firstForbiddenXmlChar(text) >= 0)
             problem = xmlio::forbiddenCharMessage(
-                QStringLiteral("Slave %1 (%2), %3").arg(d.ID).arg(xmlio::withoutForbiddenXmlChars(d.Model_N), name()),
+                QStringLiteral("Slave %1 (%2), %3").arg(d.ID).arg(quotedName(xmlio::withoutForbiddenXmlChars(d.Model_N)), name()),
                 text);
         return problem.isEmpty();
     };
@@ -427,10 +426,15 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
         if (rows > 1024 && !sink(CheckResult::fail(1132), std::nullopt, -1, nullptr))
             return;
     }
-    if (hasCanFrames(type))
+    if (hasCanFrames(type)) {
         for (const Device& d : ds)
             if (const CheckResult r = mapping::checkCanFrames({d}); !r.ok() && !sink(r, d.ID, -1, nullptr))
                 return;
+        // The slaves share one bus: one sender per identifier over all of them.
+        int slave = 0;
+        if (const CheckResult r = mapping::checkCanSenders(ds, &slave); !r.ok() && !sink(r, slave, -1, nullptr))
+            return;
+    }
     if (type == 7)
         for (const Device& d : ds) {
             mapping::CheckContext ctx;

@@ -268,6 +268,8 @@ void TFpargen::accept()
         p.error(out.writeError);
         return;
     }
+    if (!out.warnings.isEmpty())
+        p.warning(out.warnings.join(QLatin1Char('\n')));
     QDialog::accept();
 }
 

@@ -203,6 +203,8 @@ void TFParGen2::accept()
         prompter().error(out.writeError);
         return;
     }
+    if (!out.warnings.isEmpty())
+        prompter().warning(out.warnings.join(QLatin1Char('\n')));
     QDialog::accept();
 }
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/textcodec.h"
 #include "app/texthelpers.h"
 
 class TestTextHelpers : public QObject {
@@ -62,6 +63,57 @@ private slots:
     {
         const QChar s = decimalSeparator();
         QVERIFY(s == QLatin1Char(',') || s == QLatin1Char('.'));
+    }
+
+    // The 8-bit files: one byte per character the code page holds, one "?"
+    // for every other character (a surrogate pair is one character).
+    void eightBit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("windows1252");
+        QTest::addColumn<QByteArray>("latin1");
+        QTest::newRow("ASCII") << "Valve 1;x" << QByteArray("Valve 1;x") << QByteArray("Valve 1;x");
+        QTest::newRow("Latin-1 letters") << QString::fromUtf8("Caf\u00e9 \u00fc") << QByteArray("Caf\xe9 \xfc")
+                                         << QByteArray("Caf\xe9 \xfc");
+        QTest::newRow("z with dot above") << QString::fromUtf8("\u017c") << QByteArray("?") << QByteArray("?");
+        QTest::newRow("euro and S caron") << QString::fromUtf8("\u20ac\u0160") << QByteArray("\x80\x8a")
+                                          << QByteArray("??");
+        QTest::newRow("C1 control the page gives a letter") << QString(QChar(0x8A)) << QByteArray("?")
+                                                            << QByteArray("\x8a");
+        QTest::newRow("C1 control the page leaves undefined") << QString(QChar(0x81)) << QByteArray("\x81")
+                                                              << QByteArray("\x81");
+        QTest::newRow("outside the BMP") << QString::fromUtf8("a\U0001F600b") << QByteArray("a?b") << QByteArray("a?b");
+        QTest::newRow("lone surrogates") << QString(QChar(0xDC00)) + QChar(0xD800) << QByteArray("??")
+                                         << QByteArray("??");
+        QTest::newRow("CJK") << QString::fromUtf8("\u4e2d\u6587") << QByteArray("??") << QByteArray("??");
+    }
+    void eightBit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, windows1252);
+        QFETCH(QByteArray, latin1);
+        QCOMPARE(encodeWindows1252(text), windows1252);
+        QCOMPARE(encodeLatin1(text), latin1);
+        // What the page holds reads back unchanged.
+        if (!windows1252.contains('?'))
+            QCOMPARE(decodeWindows1252(windows1252), text);
+    }
+
+    // A slave named in a message: one pair of quotes, whatever the GSD gave.
+    void quotedNames_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("GSD quotes") << "\"DP/DP Coupler\"" << "\"DP/DP Coupler\"";
+        QTest::newRow("plain") << "Plain" << "\"Plain\"";
+        QTest::newRow("one quote") << "\"" << "\"\"\"";
+        QTest::newRow("empty") << "" << "\"\"";
+    }
+    void quotedNames()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, quoted);
+        QCOMPARE(quotedName(model), quoted);
     }
 
     void portNumbers()

@@ -531,7 +531,7 @@ void TestSlaveTable::missingGsdFileStopsTheCompile()
     const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, counting);
     QVERIFY(!r.ok());
     QCOMPARE(calls, 0);
-    QVERIFY2(r.error.contains("slave element 1 (ID 3): the GSD file \"" + name + "\" of the slave \"\"Model\"\" is missing"),
+    QVERIFY2(r.error.contains("slave element 1 (ID 3): the GSD file \"" + name + "\" of the slave \"Model\" is missing"),
              qPrintable(r.error));
 }
 
@@ -578,7 +578,8 @@ void TestSlaveTable::kindsAndAddressRange()
     writeNetwork(f.path(), {fromDevice, onMaster});
     const SlaveTableResult m = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!m.ok());
-    QVERIFY2(m.error.contains("slave element 2 (ID 1): the slave \"\"Model\"\" has the PROFIBUS address 1 of the master"),
+    // The model name of the GSD file carries its own quotes: named once.
+    QVERIFY2(m.error.contains("slave element 2 (ID 1): the slave \"Model\" has the PROFIBUS address 1 of the master"),
              qPrintable(m.error));
 }
 

@@ -322,6 +322,10 @@ void TestEds::stops_data()
                                       << no + "PDO_Access.xml, Transmit_PDO holds 31 PDOs, an EDS file can describe at most 30";
     QTest::newRow("Dimension 9") << QStringList{"1:1|9|5|0||||||||0|N|"} << QStringList()
                                  << no + "PDO_Access.xml, Transmit_PDO row 1: Dimension must be between 1 and 8";
+    QTest::newRow("two transmit PDOs, one COB-ID")
+        << QStringList{"0:513|1|5|0||||||||0|", "1:385|1|5|0||||||||0|N|", "1:386|1|5|0||||||||0|N|",
+                       "1:385|1|5|0||||||||0|N|"}
+        << QStringList() << no + "PDO_Access.xml, Transmit_PDO row 3: COB-ID 385 is already sent by row 1";
 }
 
 void TestEds::stops()

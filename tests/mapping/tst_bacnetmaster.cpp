@@ -175,6 +175,16 @@ private slots:
         // Unchecked cells.
         QTest::newRow("read: position and bit unchecked")
             << false << ip << readRow({{r::Position, "x"}, {r::StartBit, "9"}, {r::Mnemonic, ""}}) << -1 << "";
+        // A negative Position or Start Bit places the value nowhere: the
+        // page's length message, after the length itself is checked.
+        QTest::newRow("read: position -1") << false << ip << readRow({{r::Position, "-1"}}) << 921 << "";
+        QTest::newRow("read: start bit -3") << false << ip << readRow({{r::StartBit, "-3"}}) << 921 << "";
+        QTest::newRow("read: empty position and bit") << false << ip << readRow({{r::Position, ""}, {r::StartBit, ""}}) << -1 << "";
+        QTest::newRow("read: nbyte first") << false << ip << readRow({{r::NByte, "256"}, {r::Position, "-1"}}) << 921 << "";
+        QTest::newRow("read: poll time after") << false << ip << readRow({{r::PollTime, "-1"}, {r::Position, "-1"}}) << 921 << "";
+        QTest::newRow("write: position -1") << true << ip << writeRow({{w::Position, "-1"}}) << 932 << "4";
+        QTest::newRow("write: start bit -1") << true << ip << writeRow({{w::StartBit, "-1"}}) << 932 << "4";
+        QTest::newRow("write: max err checked after") << true << ip << writeRow({{w::MaxError, "x"}, {w::Position, "-2"}}) << 932 << "4";
     }
     void rowCheck()
     {

@@ -88,6 +88,8 @@ private slots:
     void mapLines();
     void mapBytes();
     void mapFromFile();
+    void mapDescription_data();
+    void mapDescription();
     void networkCheck();
     void cliCheck();
     void cliBacnetCsv();
@@ -121,7 +123,11 @@ void TestBacnetObjects::checks_data()
     QTest::newRow("Accumulator 5") << false << 10 << rule("Accumulator", "0", "0", "", "5") << 2286 << "";
     QTest::newRow("IV any length that fits") << false << 10 << rule("Integer Value", "0", "0", "", "10") << -1 << "";
     QTest::newRow("IV past the end") << false << 10 << rule("Integer Value", "0", "1", "", "10") << 436 << "";
-    QTest::newRow("BV empty length counts 0") << false << 10 << rule("Binary Value", "0", "9", "", "") << -1 << "";
+    // Types without a length range still need a length of at least one byte.
+    QTest::newRow("BV empty length") << false << 10 << rule("Binary Value", "0", "9", "", "") << 436 << "";
+    QTest::newRow("BV length 0") << false << 10 << rule("Binary Value", "0", "0", "", "0") << 436 << "";
+    QTest::newRow("IV length x") << false << 10 << rule("Integer Value", "0", "0", "", "x") << 436 << "";
+    QTest::newRow("BV length 1 at the end") << false << 10 << rule("Binary Value", "0", "9", "", "1") << -1 << "";
     QTest::newRow("IV negative length") << false << 10 << rule("Integer Value", "0", "5", "", "-2") << 2287 << "";
     // Binary types and the start bit.
     QTest::newRow("BI without bit") << false << 10 << rule("Binary Input", "0", "0", "", "1") << 435 << "";
@@ -142,6 +148,10 @@ void TestBacnetObjects::checks_data()
     QTest::newRow("AO one byte too far") << true << 8 << rule("Analog Out", "0", "5", "", "4") << 440 << "";
     QTest::newRow("AO any length that fits") << true << 8 << rule("Analog Out", "0", "0", "", "7") << -1 << "";
     QTest::newRow("AO negative length") << true << 8 << rule("Analog Out", "0", "0", "", "-1") << 2288 << "";
+    QTest::newRow("AO empty length") << true << 8 << rule("Analog Out", "0", "0", "", "") << 440 << "";
+    QTest::newRow("BV length 0") << true << 8 << rule("Binary Value", "0", "0", "", "0") << 440 << "";
+    QTest::newRow("MSO length x") << true << 8 << rule("Multi State Output", "0", "0", "", "x") << 440 << "";
+    QTest::newRow("BO empty length, bit set") << true << 8 << rule("Binary Out", "0", "7", "3", "") << -1 << "";
     QTest::newRow("BO without bit") << true << 8 << rule("Binary Out", "0", "0", "", "1") << 439 << "";
     QTest::newRow("BO bit 0") << true << 8 << rule("Binary Out", "0", "7", "0", "1") << -1 << "";
     QTest::newRow("write unit") << true << 8 << rule("Analog Out", "-1", "0", "", "4") << 437 << "";
@@ -330,6 +340,40 @@ void TestBacnetObjects::mapBytes()
     QCOMPARE(mapping::bacnetMapBytes(lines), expected);
     QCOMPARE(mapping::bacnetMapBytes({}),
              QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"));
+}
+
+// The description field as the CSV holds it: characters Windows-1252 cannot
+// hold become one "?" each; a text a spreadsheet would take for a formula
+// gets an apostrophe (after the 16-character cut, before quoting).
+void TestBacnetObjects::mapDescription_data()
+{
+    QTest::addColumn<QString>("mnemonic");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("z with dot above") << QString::fromUtf8("Zawór ż") << QByteArray("Zaw\xf3r ?");
+    QTest::newRow("outside the BMP, one ?") << QString::fromUtf8("a\U0001F600b") << QByteArray("a?b");
+    QTest::newRow("euro sign kept") << QString::fromUtf8("5 €") << QByteArray("5 \x80");
+    QTest::newRow("control without a code") << QString(QChar(0x0080)) + "x" << QByteArray("?x");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "x" << QByteArray("?x");
+    QTest::newRow("formula") << "=1+2" << QByteArray("'=1+2");
+    QTest::newRow("plus") << "+49 line" << QByteArray("'+49 line");
+    QTest::newRow("minus") << "-5 degrees" << QByteArray("'-5 degrees");
+    QTest::newRow("at") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << "\tx" << QByteArray("'\tx");
+    QTest::newRow("carriage return, quoted") << "\rx" << QByteArray("\"'\rx\"");
+    QTest::newRow("formula with semicolon, quoted") << "=A1;B1" << QByteArray("\"'=A1;B1\"");
+    QTest::newRow("formula after the cut") << "0123456789abcdef=x" << QByteArray("0123456789abcdef");
+    QTest::newRow("apostrophe after the cut") << "=123456789abcdefgh" << QByteArray("'=123456789abcdef");
+    QTest::newRow("minus inside") << "a-b" << QByteArray("a-b");
+}
+
+void TestBacnetObjects::mapDescription()
+{
+    QFETCH(QString, mnemonic);
+    QFETCH(QByteArray, field);
+    const TableData rows = readOnly(rule("Analog Input", "62", "0", "", "4", mnemonic));
+    const QByteArray bytes = mapping::bacnetMapBytes(mapping::bacnetMapLines(rows));
+    const QByteArray line = bytes.mid(bytes.indexOf("\r\n") + 2);
+    QCOMPARE(line, field + "; 1; Analog Input; degrees-Celsius;Read;\r\n");
 }
 
 void TestBacnetObjects::mapFromFile()

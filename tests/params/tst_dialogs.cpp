@@ -81,6 +81,7 @@ private slots:
     void writeErrorKeepsDialogOpen();
     void mqttVisibilityAndKeptValues();
     void mqttCancelAndChecks();
+    void tlsMaterialWarnedOnOk();
     void setCommunicationStep();
     void hiddenFieldNamesItsGroup_data();
     void hiddenFieldNamesItsGroup();
@@ -432,6 +433,44 @@ void TestDialogs::mqttCancelAndChecks()
     dlg.cancelButton()->click();
     QVERIFY(!dlg.isVisible());
     QVERIFY(!QFile::exists(fx.pargen()));
+}
+
+// TLS material that cannot work is saved with a warning, in both editors.
+void TestDialogs::tlsMaterialWarnedOnOk()
+{
+    Fixture fx(15);
+    pargen::Values stored = pargen::defaults(15, true);
+    stored.setFlag("TLS_Enable", true);
+    stored.setFlag("TLS_En_Server_Auth", true);
+    stored.set("TLS_Server_Auth_Certificate", "this is not a certificate");
+    fx.writePargen(pargen::toBytes(15, stored));
+    TFParGen2 dlg(fx.state);
+    ScriptedPrompter prompter;
+    dlg.setPrompter(&prompter);
+    dlg.loadValues();
+    dlg.show();
+    edit(dlg.field("MQTT_Client_ID"))->setText("plant-7");
+    dlg.okButton()->click();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.lastKind(), QString("warning"));
+    QCOMPARE(prompter.lastText(), QString("TLS: \"Server Certificate\" holds no PEM certificate."));
+    QVERIFY(!dlg.isVisible());
+    stored.set("MQTT_Client_ID", "plant-7");
+    QCOMPARE(fx.readPargen(), pargen::toBytes(15, stored));
+
+    Fixture fx14(14);
+    TFpargen dlg14(fx14.state);
+    ScriptedPrompter prompter14;
+    dlg14.setPrompter(&prompter14);
+    dlg14.loadValues();
+    dlg14.show();
+    qobject_cast<QCheckBox*>(dlg14.field("TLS_Server_Enable"))->click();
+    dlg14.okButton()->click();
+    QCOMPARE(prompter14.shown.size(), 1);
+    QCOMPARE(prompter14.lastText(), QString("TLS: \"Key\" is empty.\nTLS: \"Serv. Cert.\" is empty.\n"
+                                            "TLS: \"Root Cert.\" is empty."));
+    QVERIFY(!dlg14.isVisible());
+    QVERIFY(QFile::exists(fx14.pargen()));
 }
 
 // The main window's "Set Communication" opens the editor of the type, loaded

@@ -212,6 +212,7 @@ private slots:
             const QString it = LT(i);
             if (it == en)
                 continue;
+            // The program's own texts lie in reserved blocks and are translated too.
             QVERIFY2(!isReserved(i) || isOwnText(i), qPrintable(QStringLiteral("entry %1 is reserved").arg(i)));
             QVERIFY2(en.startsWith(QLatin1Char(' ')) == it.startsWith(QLatin1Char(' '))
                          && en.endsWith(QLatin1Char(' ')) == it.endsWith(QLatin1Char(' ')),

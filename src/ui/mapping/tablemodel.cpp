@@ -230,7 +230,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (role == Qt::CheckStateRole && c->kind == mapping::ColumnKind::YesNo) {
         table_.setCell(row, index.column(), value.toInt() == Qt::Checked ? kYes : kNo);
     } else if (role == Qt::EditRole) {
-        table_.setCell(row, index.column(), value.toString());
+        table_.setCell(row, index.column(), mapping::enteredCell(*c, value.toString()));
     } else {
         return false;
     }
