@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/configstore.h"
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "app/settingsfile.h"
@@ -18,6 +19,7 @@
 #include "ui/codeheader.h"
 #include "ui/messageboxprompter.h"
 #include "ui/reportdialog.h"
+#include "ui/screenfit.h"
 #include "ui/stepactions.h"
 #include "ui/updatecheck.h"
 
@@ -35,6 +37,7 @@ TFPragmoreFirmWare::TFPragmoreFirmWare(AppState& state, Prompter* prompter, QWid
     Set_Lang();
     LanguageChange::add(SetLangOrder::MainWindow, this, [this] { Set_Lang(); });
     installUpdateCheck(*this);
+    installScreenFit();
 }
 
 TFPragmoreFirmWare::~TFPragmoreFirmWare() = default;
@@ -184,7 +187,9 @@ void TFPragmoreFirmWare::refreshConfigurationLabel()
         configLine2_->setText(LT(9));
     } else {
         configLine1_->setText(LT(10));
-        configLine2_->setText(name);
+        // The folder's name: the backslash the remembered name may carry is
+        // no part of what the user called the configuration.
+        configLine2_->setText(folderOfRememberedName(name));
     }
 }
 

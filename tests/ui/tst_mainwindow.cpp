@@ -155,7 +155,10 @@ private slots:
         ScriptedPrompter prompter;
         TFPragmoreFirmWare w(state, &prompter);
         w.show();
-        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Plant"));
+        // The name as the user knows it: the settings keep "\\Plant", the
+        // label shows the folder's name.
+        QCOMPARE(state.settings.projectName, QStringLiteral("\\Plant"));
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("Plant"));
         bool stayedOpen = false;
         whenShown<TFOpenConf>([&](TFOpenConf* d) {
             d->list()->setCurrentItem(d->list()->findItems(bad, Qt::MatchExactly).value(0));
@@ -169,7 +172,7 @@ private slots:
         QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
         QCOMPARE(prompter.lastText(), LT(28));
         QCOMPARE(state.configDir(), QDir(dir.path()).filePath(QStringLiteral("PROJECTS/Plant")));
-        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Plant"));
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("Plant"));
     }
 
     void openWithEmptyProjects()
