@@ -207,12 +207,13 @@ private slots:
         QCOMPARE(cell(d, 0, 1, col::DataType), box->itemText(2));
         QTRY_VERIFY(!view->indexWidget(type));
 
+        const QString swap = cell(d, 0, 1, col::Swap);
         clickCell(view, 1, col::Mnemonic + 1);
         QCOMPARE(view->currentIndex().column(), col::Mnemonic + 1);
         typeKeys(view, " Flow");
         QTest::keyClick(keyTarget(view), Qt::Key_Return);
         QTRY_COMPARE(cell(d, 0, 1, col::Mnemonic), QString(" Flow"));  // committed after the key
-        QCOMPARE(cell(d, 0, 1, col::Swap), QString());
+        QCOMPARE(cell(d, 0, 1, col::Swap), swap);
     }
 
     // Typing into a certificate cell opens its window with what was typed.

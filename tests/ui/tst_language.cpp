@@ -233,7 +233,7 @@ private slots:
         TableDialog topics(mapping::mqttTopicsSpec(), SetLangOrder::Other);
         QCOMPARE(topics.windowTitle(), QString("Imposta i topic MQTT"));
         QCOMPARE(topics.cancelButton()->text(), QString("Annulla"));
-        QCOMPARE(topics.model(0)->headerData(mapping::mqttpublish::Mnemonic + 1, Qt::Horizontal).toString(),
+        QCOMPARE(topics.model(0)->headerData(mapping::mqttpublish::Mnemonic + 1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QString("Descrizione"));
         ProblemsDialog problems;
         QCOMPARE(problems.windowTitle(), QString("Problemi della configurazione"));
