@@ -57,7 +57,9 @@ QStringList captionsNotFromTexts(QWidget* w)
 {
     QStringList out;
     auto check = [&](const QString& where, const QString& text) {
-        const QString t = text.trimmed();
+        QString t = text.trimmed();
+        if (t.startsWith(QLatin1String("-> ")))
+            t = t.mid(3);  // the arrow before the chosen BACnet unit
         if (t.isEmpty() || t.startsWith('<'))
             return;
         // Numbers, the hexadecimal column labels of the byte grids and the "x"
@@ -69,8 +71,9 @@ QStringList captionsNotFromTexts(QWidget* w)
     check("title", w->windowTitle());
     for (QLabel* l : w->findChildren<QLabel*>())
         check("label", l->text());
+    // Buttons a dialog hides for good (a table without Copy Row) are no captions.
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        if (!b->text().isEmpty() && !qobject_cast<QHeaderView*>(b->parentWidget()))
+        if (!b->text().isEmpty() && !qobject_cast<QHeaderView*>(b->parentWidget()) && !b->isHidden())
             check("button", b->text());
     for (QGroupBox* g : w->findChildren<QGroupBox*>())
         check("group", g->title());
