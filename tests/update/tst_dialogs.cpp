@@ -130,7 +130,9 @@ private slots:
         dlg.setPrompter(&prompter);
         dlg.show();
         QVERIFY(!get<QPushButton>(&dlg, "Btn_Cancel_Options")->isVisible());
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
         get<QPushButton>(&dlg, "Btn_Next")->click();
+        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.lastText()));
         QPushButton* cancel = get<QPushButton>(&dlg, "Btn_Cancel_Options");
         QVERIFY(cancel->isVisible());
         QCOMPARE(cancel->text(), LT(151));
