@@ -62,9 +62,10 @@ QStringList captionsNotFromTexts(QWidget* w)
             t = t.mid(3);  // the arrow before the chosen BACnet unit
         if (t.isEmpty() || t.startsWith('<'))
             return;
-        // Numbers, the hexadecimal column labels of the byte grids and the "x"
-        // between the watchdog factors are no captions.
-        static const QRegularExpression data(QStringLiteral("^([0-9]+|[0-9A-F]|x)$"));
+        // Numbers, the hexadecimal column labels of the byte grids, the byte
+        // offsets of the process image map ("+3") and the "x" between the
+        // watchdog factors are no captions.
+        static const QRegularExpression data(QStringLiteral("^([0-9]+|\\+[0-9]+|[0-9A-F]|x)$"));
         if (!data.match(t).hasMatch())
             out << where + ": " + t;
     };
