@@ -70,8 +70,10 @@ QStringList captionsNotFromTexts(QWidget* w)
             out << where + ": " + t;
     };
     check("title", w->windowTitle());
+    // The software code of the converter ("CF31600") is a product code.
     for (QLabel* l : w->findChildren<QLabel*>())
-        check("label", l->text());
+        if (l->objectName() != QLatin1String("softwareCode"))
+            check("label", l->text());
     // Buttons a dialog hides for good (a table without Copy Row) are no captions.
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
         if (!b->text().isEmpty() && !qobject_cast<QHeaderView*>(b->parentWidget()) && !b->isHidden())
