@@ -74,6 +74,7 @@ const Section kSections[] = {
     {1603, 1605, "Reserved captions"},
     {1700, 1805, "Communication settings (MQTT)"},
     {1856, 1875, "PROFINET XML file"},
+    {2040, 2099, "Table editors, problems list"},
     {2100, 2198, "MQTT topics"},
     {2200, 2271, "Reserved captions"},
     {2272, 2272, "Table rows (delete, copy, paste)"},

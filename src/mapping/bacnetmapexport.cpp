@@ -2,12 +2,16 @@
 
 #include <QDir>
 
+#include "app/langtext.h"
 #include "app/textcodec.h"
 #include "mapping/engunits.h"
 #include "mapping/tables.h"
 #include "xml/xmldoc.h"
 
 namespace mapping {
+
+// "BACnet object map written: %1"
+constexpr int kMapWritten = 2051;
 
 namespace {
 
@@ -102,5 +106,7 @@ bool exportBacnetObjectMap(const AppState& state, const QString& fileName, Promp
         prompter.error(error);
         return false;
     }
+    // Named as the EDS and GSDML exports name the file they wrote.
+    prompter.information(LT(mapping::kMapWritten).arg(QDir::toNativeSeparators(fileName)));
     return true;
 }

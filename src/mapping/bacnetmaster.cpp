@@ -220,6 +220,7 @@ TableSpec buildSpec(int bacnetType)
     Group read;
     read.element = QStringLiteral("BACnet_Read");
     read.caption = 884;
+    read.numberCaption = 886;
     read.rowCount = 512;
     read.key = key;
     read.errorRow = kReadErrorRow;
@@ -260,6 +261,7 @@ TableSpec buildSpec(int bacnetType)
     Group write;
     write.element = QStringLiteral("BACnet_Write");
     write.caption = 885;
+    write.numberCaption = 898;
     write.rowCount = 512;
     write.key = key;
     write.errorRow = kWriteErrorRow;

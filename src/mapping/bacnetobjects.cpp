@@ -169,6 +169,7 @@ Group gridGroup(bool write)
     Group g;
     g.element = write ? QStringLiteral("BACnet_in_Write") : QStringLiteral("BACnet_in_Read");
     g.caption = write ? 413 : 412;
+    g.numberCaption = write ? 421 : 414;
     g.rowCount = kBacnetRulesPerList;
     g.key = col::DataType;
     g.columns = {type, unit, slave, position, bit, length, swap, mnemonic};

@@ -20,6 +20,7 @@ const TableSpec& bdtSpec()
         s.buttonHints = {1308, 1309, 1310, 1311, 1312, 1313};
 
         Group g;
+        g.numberCaption = 1314;
         g.rowCount = 10;
         g.errorRow = 1325;
         g.deleteQuestion = 1329;

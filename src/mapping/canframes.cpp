@@ -82,6 +82,7 @@ TableSpec frameSpec(bool send)
     g.rowCount = kMaxCanFrames;
     g.key = 0;
     g.errorRow = send ? 1052 : 1004;
+    g.numberCaption = send ? 1045 : 998;
     // A frame whose CobID is 0 (or below) ends the frames taken back.
     g.stored = [](const QStringList& cells) { return cobId(cells.value(0)).value_or(0) > 0; };
     g.deleteQuestion = send ? 1058 : 1010;

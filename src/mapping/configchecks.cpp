@@ -68,9 +68,12 @@ void checkPargen(const AppState& state, const ConfigFailureSink& sink)
     const Problem where = place(QStringLiteral("pargen.xml"), QStringLiteral("pargen"));
     const pargen::ReadResult r = pargen::read(state.type(), path);
     switch (r.status) {
-    case pargen::ReadStatus::NoFile:
-        fileError(sink, where, QStringLiteral("%1: file not found").arg(path));
+    case pargen::ReadStatus::NoFile: {
+        Problem missing = where;
+        missing.notSaved = true;
+        fileError(sink, missing, QStringLiteral("%1: file not found").arg(path));
         return;
+    }
     case pargen::ReadStatus::Unreadable:
     case pargen::ReadStatus::Malformed:
         fileError(sink, where, r.error);

@@ -98,6 +98,66 @@ void readArraySizes(ConverterType type, const QString& pargenPath, int& maxIn, i
         maxOut = int(qBound(qint64(0), *out, qint64(512)));
 }
 
+CheckResult fillPositions(DefOffsetData& data, int slave, bool output, int first, int last)
+{
+    // "The positions %1 to %2 cannot be given: position %3 is already used by
+    // slave %4, byte %5." / "… the array has %3 positions (0 to %4)."
+    constexpr int kTaken = 2055, kPastArray = 2056;
+    if (slave < 0 || slave >= data.slaves.size())
+        return CheckResult::pass();
+    const TSlave_DN& s = data.slaves[slave];
+    const int count = output ? s.ByteOUT : s.ByteIN;
+    first = qMax(0, first);
+    last = qMin(last, count - 1);
+    if (first > last)
+        return CheckResult::pass();
+    const int size = output ? data.maxOut : data.maxIn;
+    const int n = last - first + 1;
+    // Who uses each position now, the bytes being filled aside.
+    QHash<int, QPair<int, int>> used;  // position → (slave ID, byte)
+    for (int i = 0; i < data.slaves.size(); ++i) {
+        const TSlave_DN& other = data.slaves[i];
+        const QStringList& positions = output ? other.SL_ByteOUT : other.SL_ByteIN;
+        for (int b = 0; b < positions.size(); ++b) {
+            if (i == slave && b >= first && b <= last)
+                continue;
+            bool ok = false;
+            const int p = positions[b].trimmed().toInt(&ok);
+            if (ok && !used.contains(p))
+                used.insert(p, {other.ID, b});
+        }
+    }
+    bool chosen = false;
+    int start = (output ? s.SL_ByteOUT : s.SL_ByteIN).value(first).trimmed().toInt(&chosen);
+    if (!chosen) {
+        // The first position where the whole run is free (or the first free one).
+        start = -1;
+        for (int p = 0; p + n <= size && start < 0; ++p) {
+            bool free = true;
+            for (int k = p; k < p + n && free; ++k)
+                free = !used.contains(k);
+            if (free)
+                start = p;
+        }
+        if (start < 0) {
+            start = 0;
+            while (used.contains(start))
+                ++start;
+        }
+    }
+    for (int k = start; k < start + n; ++k) {
+        if (k >= size)
+            return CheckResult::failText(LangText::text(kPastArray).arg(start).arg(start + n - 1).arg(size).arg(size - 1));
+        if (used.contains(k))
+            return CheckResult::failText(
+                LangText::text(kTaken).arg(start).arg(start + n - 1).arg(k).arg(used[k].first).arg(used[k].second));
+    }
+    QStringList& positions = output ? data.slaves[slave].SL_ByteOUT : data.slaves[slave].SL_ByteIN;
+    for (int b = first; b <= last; ++b)
+        positions[b] = QString::number(start + b - first);
+    return CheckResult::pass();
+}
+
 QStringList positionChoices(int size)
 {
     QStringList c{kNone};

@@ -61,4 +61,11 @@ void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
 // The file content.
 QByteArray defOffsetBytes(const DefOffsetData& data);
 
+// Gives bytes `first` … `last` (0-based) of slave `slave`'s input (or
+// output) consecutive array positions: from the position of byte `first`
+// when it has one, else from the first position where the whole run is
+// free. Refused, with `data` unchanged, when a position is used by another
+// byte or lies past the array; the failure says which.
+CheckResult fillPositions(DefOffsetData& data, int slave, bool output, int first, int last);
+
 }  // namespace mapping

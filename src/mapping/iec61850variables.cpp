@@ -179,6 +179,7 @@ const TableSpec& iec61850VariablesSpec()
         Column mnemonic = column("Mnemonic", ColumnKind::Text, 1421, 1428, 120);
 
         Group g;
+        g.numberCaption = 1414;
         g.rowCount = 512;
         g.key = Name;
         g.columns = {enable, name,       type,   length, readOnly, slave,   position,

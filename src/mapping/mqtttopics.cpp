@@ -153,6 +153,7 @@ const TableSpec& mqttTopicsSpec()
         Group publish;
         publish.element = QStringLiteral("MQTT_Publish");
         publish.caption = 2133;
+        publish.numberCaption = 2114;
         publish.rowCount = 1024;
         publish.key = mqttpublish::Topic;
         publish.errorRow = 2151;
@@ -186,6 +187,7 @@ const TableSpec& mqttTopicsSpec()
         Group subscribe;
         subscribe.element = QStringLiteral("MQTT_Subscribe");
         subscribe.caption = 2134;
+        subscribe.numberCaption = 2124;
         subscribe.rowCount = 1024;
         subscribe.key = mqttsubscribe::Topic;
         subscribe.errorRow = 2151;

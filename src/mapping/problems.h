@@ -30,6 +30,8 @@ struct Problem {
     int row = -1;
     QString column;
     QString message;  // as the editor shows it (several lines possible)
+    // The file does not exist yet: its editor has never saved it.
+    bool notSaved = false;
 
     bool isError() const { return severity == Severity::Error; }
     // "error: Net_Profi.xml, slave 5, BACnet_in_Read row 3, Position: text"

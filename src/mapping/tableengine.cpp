@@ -15,6 +15,8 @@ constexpr int kGapQuestion = 2272;
 // "!! %1 bytes from Position %2 do not fit in the %3 input (output) bytes of slave %4"
 constexpr int kPastInput = 1900;
 constexpr int kPastOutput = 1901;
+// "%1: rows %2 are not saved (row %3 is empty). Save anyway?"
+constexpr int kGapPageQuestion = 2040;
 
 QString rowList(const QList<int>& rows)
 {
@@ -269,6 +271,25 @@ std::optional<Gap> findGap(const TableSpec& spec, const TableData& data)
 QString gapQuestion(const Gap& gap)
 {
     return LangText::text(kGapQuestion).arg(gap.emptyRow).arg(rowList(gap.lostRows));
+}
+
+QString gapQuestion(const Gap& gap, const QString& page)
+{
+    return LangText::text(kGapPageQuestion).arg(page, rowRanges(gap.lostRows)).arg(gap.emptyRow);
+}
+
+QString rowRanges(const QList<int>& rows)
+{
+    QStringList parts;
+    for (int i = 0; i < rows.size();) {
+        int j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        parts.append(j == i ? QString::number(rows[i])
+                            : QString::number(rows[i]) + QChar(0x2013) + QString::number(rows[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 std::optional<RowFailure> checkColumn(const Group& group, int column, const RowView& row)

@@ -23,6 +23,7 @@ using Rows = QList<QStringList>;
 // The rows of every group of one table (groups in declaration order).
 struct TableData {
     QList<Rows> groups;
+    bool operator==(const TableData&) const = default;
 };
 
 // The one error type of the table stack: where (file, group, row, column) and
@@ -83,6 +84,11 @@ struct Gap {
 std::optional<Gap> findGap(const TableSpec& spec, const TableData& data);
 // "Rows after the empty row N are not saved (rows …). Save anyway?"
 QString gapQuestion(const Gap& gap);
+// The question the table editors ask, naming the page and the lost rows as
+// ranges: "MQTT Publish: rows 3–504 are not saved (row 2 is empty). …"
+QString gapQuestion(const Gap& gap, const QString& page);
+// Row numbers as ranges: "3–5, 8".
+QString rowRanges(const QList<int>& rows);
 
 // The check of one group: rows 1 … up to the first empty key, checked rows
 // only, steps in order; the first failure.

@@ -27,6 +27,7 @@ const TableSpec& tlsCertSpec()
         s.checkBoxPaste = true;
 
         Group g;
+        g.numberCaption = 1514;
         g.rowCount = 10;
         g.deleteQuestion = 1521;
         g.newRowChecked = true;

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/configstore.h"
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "app/settingsfile.h"
@@ -23,6 +24,7 @@
 #include "ui/comparedialog.h"
 #include "ui/problemsdialog.h"
 #include "ui/reopen.h"
+#include "ui/screenfit.h"
 #include "ui/stepactions.h"
 #include "ui/updatecheck.h"
 
@@ -40,6 +42,7 @@ TFPragmoreFirmWare::TFPragmoreFirmWare(AppState& state, Prompter* prompter, QWid
     Set_Lang();
     LanguageChange::add(SetLangOrder::MainWindow, this, [this] { Set_Lang(); });
     installUpdateCheck(*this);
+    installScreenFit();
 }
 
 TFPragmoreFirmWare::~TFPragmoreFirmWare() = default;
@@ -197,7 +200,9 @@ void TFPragmoreFirmWare::refreshConfigurationLabel()
         configLine2_->setText(LT(9));
     } else {
         configLine1_->setText(LT(10));
-        configLine2_->setText(name);
+        // The folder's name: the backslash the remembered name may carry is
+        // no part of what the user called the configuration.
+        configLine2_->setText(folderOfRememberedName(name));
     }
 }
 

@@ -11,6 +11,9 @@
 
 #include "app/langtext.h"
 #include "app/languagechange.h"
+#include "app/texthelpers.h"
+#include "mapping/placenames.h"
+#include "profibus/network.h"
 #include "mapping/tables.h"
 #include "ui/mapping/tablesteps.h"
 #include "ui/reopen.h"
@@ -19,27 +22,50 @@
 
 namespace {
 
-// Window title, summary, column headers, severities, the Close button.
-constexpr int kTitle = 1846, kSummary = 1847, kSeverity = 1848, kWhere = 1849, kMessage = 1850, kError = 1851,
-              kWarning = 1852, kClose = 1835, kContinue = 1862, kWarningsOnly = 1863;
+// Window title, column headers, severities, the Close button.
+constexpr int kTitle = 1846, kSeverity = 1848, kWhere = 1849, kMessage = 1850, kError = 1851, kWarning = 1852,
+              kClose = 1835, kContinue = 1862;
+// The counts with their nouns, the summaries with errors and with warnings
+// only, a row, the settings never saved; the names of the settings editor
+// and the network editor.
+constexpr int kOneError = 2041, kErrors = 2042, kOneWarning = 2043, kWarnings = 2044, kSummary = 2045,
+              kWarningsOnly = 2046, kRow = 2047, kSettingsNotSaved = 2050, kSetCommunication = 13,
+              kProfibusNetwork = 15;
 
-QString whereOf(const mapping::Problem& p)
+QString counted(int n, int one, int many)
 {
-    // The line without its severity and message: "file, slave, group row, column".
-    QStringList parts;
-    if (!p.file.isEmpty())
-        parts << p.file;
-    if (p.slave)
-        parts << QStringLiteral("slave %1").arg(*p.slave);
-    QString row = p.group;
-    if (p.row > 0)
-        row += (row.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("row %1").arg(p.row);
-    if (!row.isEmpty())
-        parts << row;
-    if (!p.column.isEmpty())
-        parts << p.column;
-    return parts.join(QStringLiteral(", "));
+    return n == 1 ? LT(one) : LT(many).arg(n);
 }
+
+}  // namespace
+
+QString problemPlace(const mapping::Problem& p, const QHash<int, QString>& slaveNames)
+{
+    QStringList parts;
+    if (p.table == QLatin1String("pargen"))
+        parts << LT(kSetCommunication).simplified();
+    else if (p.table == QLatin1String("network") && p.group.isEmpty())
+        parts << LT(kProfibusNetwork).simplified();
+    else
+        parts << mapping::tablePlace(p.table, p.file, p.group);
+    if (p.row > 0)
+        parts << LT(kRow).arg(p.row);
+    if (!p.column.isEmpty())
+        parts << mapping::columnCaption(p.table, p.file, p.group, p.column);
+    QString where = parts.join(QStringLiteral(", "));
+    if (p.slave)
+        where += QStringLiteral(" \u2014 ") + mapping::slavePlace(*p.slave, slaveNames);
+    return where;
+}
+
+QString problemText(const mapping::Problem& p)
+{
+    if (p.notSaved && p.table == QLatin1String("pargen"))
+        return LT(kSettingsNotSaved);
+    return p.oneLine();
+}
+
+namespace {
 
 }  // namespace
 
@@ -88,6 +114,12 @@ void ProblemsDialog::Set_Lang()
     fill();
 }
 
+void ProblemsDialog::setSlaveNames(const QHash<int, QString>& names)
+{
+    slaveNames_ = names;
+    fill();
+}
+
 void ProblemsDialog::setProblems(const QList<mapping::Problem>& problems)
 {
     problems_ = problems;
@@ -101,16 +133,19 @@ void ProblemsDialog::fill()
     int errors = 0;
     for (const mapping::Problem& p : problems_) {
         errors += p.isError() ? 1 : 0;
-        auto* item = new QTreeWidgetItem(list_, {p.isError() ? LT(kError) : LT(kWarning), whereOf(p), p.oneLine()});
+        const QString where = problemPlace(p, slaveNames_);
+        auto* item = new QTreeWidgetItem(list_, {p.isError() ? LT(kError) : LT(kWarning), where, problemText(p)});
         item->setIcon(0, style()->standardIcon(p.isError() ? QStyle::SP_MessageBoxCritical
                                                              : QStyle::SP_MessageBoxWarning));
         item->setToolTip(2, p.message);
-        item->setToolTip(1, whereOf(p));
+        item->setToolTip(1, where);
     }
     continue_->setVisible(errors == 0);
     continue_->setDefault(errors == 0);
-    summary_->setText(errors > 0 ? LT(kSummary).arg(errors).arg(problems_.size() - errors)
-                                 : LT(kWarningsOnly).arg(problems_.size()));
+    const int warnings = int(problems_.size()) - errors;
+    summary_->setText(errors > 0 ? LT(kSummary).arg(counted(errors, kOneError, kErrors),
+                                                    counted(warnings, kOneWarning, kWarnings))
+                                 : LT(kWarningsOnly).arg(counted(warnings, kOneWarning, kWarnings)));
     if (list_->topLevelItemCount() > 0)
         list_->setCurrentItem(list_->topLevelItem(0));
 }
@@ -163,6 +198,16 @@ void openProblem(const mapping::Problem& p, StepContext& ctx)
     runStep(step, ctx);
 }
 
+QHash<int, QString> slaveNamesOf(const AppState& state)
+{
+    QHash<int, QString> names;
+    ProfibusNetwork net(state.type());
+    if (net.Carica_XML(networkFiles(state)).ok)
+        for (const Device& d : net.Devices)
+            names.insert(d.ID, unquotedName(d.Model_N));
+    return names;
+}
+
 bool problemsAllowCompile(StepContext& ctx)
 {
     QList<mapping::Problem> problems;
@@ -176,6 +221,7 @@ bool problemsAllowCompile(StepContext& ctx)
     auto* dialog = ctx.window->findChild<ProblemsDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
         dialog = new ProblemsDialog(ctx.window);
+    dialog->setSlaveNames(slaveNamesOf(ctx.state));
     dialog->setProblems(problems);
     if (execReopened(*dialog) != QDialog::Accepted)
         return false;

@@ -4,6 +4,7 @@
 // double-click closes it and opens the editor the problem belongs to.
 
 #include <QDialog>
+#include <QHash>
 
 #include <optional>
 
@@ -21,6 +22,8 @@ public:
     explicit ProblemsDialog(QWidget* parent = nullptr);
 
     void setProblems(const QList<mapping::Problem>& problems);
+    // The names of the network's slaves by station address ("Where" names them).
+    void setSlaveNames(const QHash<int, QString>& names);
     QTreeWidget* list() const { return list_; }
     // Shown only while every problem is a warning: closes with Accepted and
     // no problem chosen, and the update goes on.
@@ -33,11 +36,21 @@ private:
     void fill();
 
     QList<mapping::Problem> problems_;
+    QHash<int, QString> slaveNames_;
     std::optional<mapping::Problem> chosen_;
     QLabel* summary_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QPushButton* continue_ = nullptr;
 };
+
+// Where a problem lies, in the words of the dialogs: editor, page, row,
+// column and slave ("BACnet Set Access, BACnet in Read, row 2 — slave 1 "UMG96S"").
+QString problemPlace(const mapping::Problem& problem, const QHash<int, QString>& slaveNames);
+// The problem's message as the list shows it (a file never saved is named
+// by the editor that saves it).
+QString problemText(const mapping::Problem& problem);
+// The slaves' names of the stored network (empty when it cannot be read).
+QHash<int, QString> slaveNamesOf(const AppState& state);
 
 // The main window's step whose editor shows a problem.
 Step stepOfProblem(const mapping::Problem& problem, ConverterType type);

@@ -74,6 +74,7 @@ TFBootCAN::TFBootCAN(AppState& state, QWidget* parent)
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnNext_, &QPushButton::clicked, this, &TFBootCAN::onNext);
     connect(options_.update, &QPushButton::clicked, this, &TFBootCAN::onUpdate);
+    connect(options_.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbBitRate_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             session_.bitRatePosition = i;
@@ -103,6 +104,7 @@ void TFBootCAN::Set_Lang()
     btnCancel_->setText(LT(966));
     btnNext_->setText(LT(967));
     options_.update->setText(LT(968));
+    options_.cancel->setText(LT(966));
     // The bit-rate list keeps its position across a language change.
     const int position = session_.bitRatePosition;
     const QSignalBlocker block(cbBitRate_);

@@ -84,6 +84,7 @@ TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBacke
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnNext_, &QPushButton::clicked, this, &TFBootTCP::onNext);
     connect(options_.update, &QPushButton::clicked, this, &TFBootTCP::onUpdate);
+    connect(options_.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(options_.firmware, &QCheckBox::toggled, this, [this](bool b) { session_.flags.firmware = b; });
     connect(options_.readFirmware, &QCheckBox::toggled, this, [this](bool b) { session_.flags.readFirmware = b; });
     connect(options_.configuration, &QCheckBox::toggled, this, [this](bool b) { session_.flags.configuration = b; });
@@ -109,6 +110,7 @@ void TFBootTCP::Set_Lang()
     options_.configuration->setText(LT(156));
     options_.readConfiguration->setText(LT(157));
     options_.update->setText(LT(158));
+    options_.cancel->setText(LT(151));
 }
 
 void TFBootTCP::showEvent(QShowEvent* e)

@@ -1,12 +1,14 @@
 #include "ui/tfping.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/languagechange.h"
@@ -93,6 +95,9 @@ TFPingExecute::TFPingExecute(AppState& state, QWidget* parent, std::shared_ptr<E
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(Edit1);
     editRow->addStretch(1);
+    waiting_ = new QLabel(this);
+    waiting_->setObjectName(QStringLiteral("L_Waiting"));
+    waiting_->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnCancel_);
@@ -102,6 +107,7 @@ TFPingExecute::TFPingExecute(AppState& state, QWidget* parent, std::shared_ptr<E
     main->addSpacing(8);
     main->addWidget(prompt_);
     main->addLayout(editRow);
+    main->addWidget(waiting_);
     main->addStretch(1);
     main->addLayout(buttons);
     setMinimumWidth(420);
@@ -129,13 +135,32 @@ void TFPingExecute::showEvent(QShowEvent* e)
     Edit1->setFocus();
 }
 
+namespace {
+// "Waiting for the reply of %1: %2 s of at most %3 s"
+constexpr int kWaiting = 2053;
+}  // namespace
+
 void TFPingExecute::Esegui_Ping()
 {
     if (!btnPing_->isEnabled())
         return;  // an attempt is still waiting
     btnPing_->setEnabled(false);
+    // The user sees what the wait is for and how long it can last.
+    const QString address = Edit1->text().trimmed();
+    QElapsedTimer clock;
+    clock.start();
+    auto showWait = [this, address, &clock] {
+        waiting_->setText(LT(kWaiting).arg(address).arg(clock.elapsed() / 1000).arg(kEchoTimeoutMs / 1000));
+    };
+    showWait();
+    waiting_->show();
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, this, showWait);
+    ticks.start(250);
     EchoReply reply;
     const IcmpEcho::Outcome outcome = echo_.ping(Edit1->text(), &reply);
+    ticks.stop();
+    waiting_->hide();
     btnPing_->setEnabled(true);
     if (echo_.cancelled())
         return;  // the dialog was closed while waiting: nothing is shown later

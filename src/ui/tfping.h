@@ -57,6 +57,8 @@ private:
     IcmpEcho echo_;
     TFPing* result_ = nullptr;
     std::function<void(TFPing&)> showResult_;
+    // While a ping waits: the address and the seconds waited of the most.
+    QLabel* waiting_ = nullptr;
 
     TitleRow title_;
     QLabel* prompt_ = nullptr;

@@ -574,9 +574,17 @@ void TFPROFI_Network::openNetworkTable(const mapping::TableSpec& spec)
 
 void TFPROFI_Network::writeEdsFile()
 {
-    const QString path = chooseEdsFile ? chooseEdsFile() : QString();
+    QString path = chooseEdsFile ? chooseEdsFile() : QString();
     if (path.isEmpty())
         return;
+    // A name typed without its extension gets ".eds", as the CSV export adds
+    // ".csv"; the file dialog asked about the name as typed, so a file of the
+    // completed name is asked about here.
+    if (!path.endsWith(QStringLiteral(".eds"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".eds");
+        if (QFileInfo::exists(path) && prompter().yesNoCancel(LT(940)) != Answer::Yes)
+            return;
+    }
     const eds::Loaded loaded = eds::loadModel(app_.configDir());
     if (!loaded.ok()) {
         prompter().error(loaded.error->message());

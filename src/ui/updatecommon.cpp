@@ -106,6 +106,8 @@ UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent)
     o.readConfiguration = box("CB_Read_Conf");
     o.update = new QPushButton(o.page);
     o.update->setObjectName(QStringLiteral("Btn_Update"));
+    o.cancel = new QPushButton(o.page);
+    o.cancel->setObjectName(QStringLiteral("Btn_Cancel_Options"));
     auto* grid = new QGridLayout;
     grid->addWidget(o.firmware, 0, 0);
     grid->addWidget(o.readFirmware, 0, 1);
@@ -115,6 +117,7 @@ UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent)
     grid->setColumnStretch(2, 1);
     auto* updateRow = new QHBoxLayout;
     updateRow->addStretch(1);
+    updateRow->addWidget(o.cancel);
     updateRow->addWidget(o.update);
     auto* layout = new QVBoxLayout(o.page);
     layout->setContentsMargins(0, 0, 0, 0);

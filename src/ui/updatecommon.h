@@ -32,6 +32,8 @@ struct UpdateOptionsPage {
     QCheckBox* configuration = nullptr;
     QCheckBox* readConfiguration = nullptr;
     QPushButton* update = nullptr;
+    // Closes the dialog without updating, as on the first page.
+    QPushButton* cancel = nullptr;
 };
 UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent);
 

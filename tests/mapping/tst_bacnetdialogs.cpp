@@ -331,9 +331,14 @@ void TestBacnetDialogs::overviewShowsEveryRow()
     // A missing Swap reads as "N".
     QCOMPARE(cell(dlg.model(0), 1, col::Swap), QString("N"));
 
-    // Back in edit mode the grid has its 2000 rows again.
+    QVERIFY(!dlg.slaveLabel()->isVisibleTo(&dlg));
+
+    // Back in edit mode the grid has its 2000 rows again, and the dialog
+    // names the slave it edits with its byte counts.
     dlg.startEdit(slave(3, "First", 8, 0));
     QCOMPARE(dlg.model(0)->rowCount(), 2000);
+    QVERIFY(dlg.slaveLabel()->isVisibleTo(&dlg));
+    QCOMPARE(dlg.slaveLabel()->text(), LT(1838).arg("First").arg(3).arg(8).arg(0));
 
     QVERIFY(xmlio::writeFileAtomically(fx.app.configDir() + "/BACnet_SetAccess.xml", "<BACnet_to_Modbus"));
     QVERIFY(!dlg.startOverview());

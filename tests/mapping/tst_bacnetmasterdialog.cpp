@@ -177,7 +177,10 @@ private slots:
             QCOMPARE(d->model(1)->index(0, 1 + mapping::bacnetwrite::ObjectType).data().toString(),
                      QString("Binary Output"));
             d->model(1)->setData(d->model(1)->index(0, 1), "9", Qt::EditRole);
+            // A changed row: Cancel asks before dropping it.
+            prompter.answers = {Answer::Yes};
             d->reject();
+            QCOMPARE(prompter.lastText(), LT(971));
         });
         QVERIFY(!step.run(prompter));
         QFile f(state.files().bacnetMasterAccess);

@@ -411,6 +411,9 @@ void TestBacnetObjects::mapFromFile()
     ScriptedPrompter prompter;
     QVERIFY(exportBacnetObjectMap(state, dir.filePath("map.csv"), prompter));
     QCOMPARE(readFile(dir.filePath("map.csv")), map.bytes);
+    // The user is told which file was written.
+    QCOMPARE(prompter.lastKind(), QString("information"));
+    QVERIFY(prompter.lastText().contains(QDir::toNativeSeparators(dir.filePath("map.csv"))));
     QVERIFY(xmlio::writeFileAtomically(dir.filePath("BACnet_SetAccess.xml"), "<BACnet_to_Modbus><BACnet_in"));
     QVERIFY(!mapping::bacnetMapOf(dir.path()).ok());
     QVERIFY(!exportBacnetObjectMap(state, dir.filePath("map.csv"), prompter));

@@ -149,10 +149,13 @@ private slots:
         net.runTableDialog = [&](TableDialog& d) {
             firstCell = d.model(0)->data(d.model(0)->index(0, 1), Qt::DisplayRole).toString();
             typeRow(d, 0, 0, {"2"});
+            // The typed row is dropped only when the user says so.
+            fx.prompter.answers = {Answer::Yes};
             d.reject();
             return false;
         };
         button(net, LT(983))->click();
+        QCOMPARE(fx.prompter.lastText(), LT(971));
         QCOMPARE(firstCell, QString("1"));
         QCOMPARE(readFile(fx.file(spec.fileName)), stored);
     }
@@ -213,6 +216,20 @@ private slots:
         QVERIFY(bytes.startsWith("[FileInfo]\r\nFileName=CANopen_PROFIBUS_Master.eds\r\n"));
         QVERIFY(bytes.contains("[ManufacturerObjects]\r\nSupportedObjects=1\r\n1=0x2000\r\n"));
         QCOMPARE(fx.prompter.lastKind(), QString("information"));
+
+        // A name typed without its extension gets ".eds"; an existing file of
+        // that name is asked about, and kept on No.
+        net.chooseEdsFile = [&] { return fx.dir.filePath("gateway"); };
+        button(net, "EDS File")->click();
+        QVERIFY(readFile(fx.dir.filePath("gateway.eds")).startsWith("[FileInfo]\r\n"));
+        QVERIFY(!QFile::exists(fx.dir.filePath("gateway")));
+        QVERIFY(fx.prompter.lastText().contains("gateway.eds"));
+        QVERIFY(xmlio::writeFileAtomically(fx.dir.filePath("gateway.eds"), "old"));
+        fx.prompter.answers = {Answer::No};
+        button(net, "EDS File")->click();
+        QCOMPARE(fx.prompter.shown.at(fx.prompter.shown.size() - 1).text, LT(940));
+        QCOMPARE(readFile(fx.dir.filePath("gateway.eds")), QByteArray("old"));
+        net.chooseEdsFile = [&] { return target; };
 
         // A stored file the EDS cannot describe: an error, the old file stays.
         QVERIFY(xmlio::writeFileAtomically(

@@ -19,6 +19,7 @@
 #include "ui/mapping/canframedialogs.h"
 #include "ui/mapping/defoffsetdialog.h"
 #include "ui/mapping/tablemodel.h"
+#include "ui/mapping/tableview.h"
 #include "ui/tfprofi_network.h"
 #include "xml/xmldoc.h"
 
@@ -108,6 +109,63 @@ private slots:
         QCOMPARE(again.data().slaves[1].SL_ByteIN, QStringList{"2"});
         QCOMPARE(again.data().slaves[1].SL_ByteOUT, (QStringList{"None", "None"}));
         QCOMPARE(again.byteModel(0)->index(1, 1).data().toString(), QString("1"));
+    }
+
+    // Fill: the selected bytes get consecutive positions from the first
+    // free run, or from the position the first of them has; a position taken
+    // or past the array refuses the fill and changes nothing.
+    void fillGivesConsecutivePositions_data()
+    {
+        QTest::addColumn<QString>("firstPosition");
+        QTest::addColumn<QStringList>("positions");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("first free run") << "None" << QStringList{"2", "3", "4", "None"} << false;
+        QTest::newRow("from the chosen one") << "5" << QStringList{"5", "6", "7", "None"} << false;
+        QTest::newRow("taken") << "0" << QStringList{"0", "None", "None", "None"} << true;
+        QTest::newRow("past the array") << "8" << QStringList{"8", "None", "None", "None"} << true;
+    }
+    void fillGivesConsecutivePositions()
+    {
+        QFETCH(QString, firstPosition);
+        QFETCH(QStringList, positions);
+        QFETCH(bool, refused);
+        Config c(5, {slave(5, 2, 0), slave(7, 4, 0)});
+        QVERIFY(xmlio::writeFileAtomically(QDir(c.app.configDir()).filePath("pargen.xml"),
+                                           "<Par_Gen><DN_Num_Byte_IN>10</DN_Num_Byte_IN><DN_Num_Byte_OUT>10</DN_Num_Byte_OUT></Par_Gen>"));
+        TFDefine_Offset d(c.app);
+        QVERIFY(d.load(c.prompter));
+        setCell(d.byteModel(0), 0, 1, "0");  // slave 5 holds positions 0 and 1
+        setCell(d.byteModel(0), 1, 1, "1");
+        d.selectSlave(1);
+        setCell(d.byteModel(0), 0, 1, firstPosition);
+        TableView* view = d.byteView(0);
+        view->selectionModel()->select(QItemSelection(d.byteModel(0)->index(0, 1), d.byteModel(0)->index(2, 1)),
+                                       QItemSelectionModel::ClearAndSelect);
+        c.prompter.shown.clear();
+        QCOMPARE(d.fillSelected(), !refused);
+        QCOMPARE(c.prompter.lastKind(), refused ? QString("error") : QString());
+        QStringList shown;
+        for (int r = 0; r < 4; ++r)
+            shown << d.byteModel(0)->index(r, 1).data(Qt::EditRole).toString();
+        QCOMPARE(shown, positions);
+    }
+
+    // Cancel asks before changed offsets are dropped; unchanged ones close at once.
+    void offsetsCancelAsks()
+    {
+        Config c(5, {slave(5, 2, 1)});
+        TFDefine_Offset d(c.app);
+        QVERIFY(d.load(c.prompter));
+        d.show();
+        d.cancelButton()->click();
+        QVERIFY(c.prompter.shown.isEmpty());
+        QVERIFY(!d.isVisible());
+        d.show();
+        setCell(d.byteModel(0), 0, 1, "3");
+        c.prompter.answers = {Answer::No};
+        d.cancelButton()->click();
+        QCOMPARE(c.prompter.lastText(), LT(971));
+        QVERIFY(d.isVisible());
     }
 
     void framesThroughTheNetworkEditor()

@@ -600,7 +600,8 @@ private slots:
         button->click();
         QCOMPARE(shownSlave, 1);
         QVERIFY2(hint.contains(LT(1831)), qPrintable(hint));  // two rows write byte 0
-        QVERIFY(hint.contains("MQTT_Subscribe row 2 \"valve\""));
+        // The rows named as the editor names them.
+        QVERIFY2(hint.contains("Set MQTT Topics, MQTT Subscribe, row 2 \"valve\""), qPrintable(hint));
         QVERIFY(!QFile::exists(fx.app.files().mqttSetTopic));  // nothing saved for the map
     }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 #include "app/appstate.h"
@@ -22,7 +23,20 @@
 #include "app/prompter.h"
 #include "app/qttranslation.h"
 #include "app/softwareoptions.h"
+#include "mapping/tables.h"
+#include "ui/mapping/bacnetaccess.h"
+#include "ui/mapping/canframedialogs.h"
+#include "ui/mapping/defoffsetdialog.h"
+#include "ui/mapping/engunitpicker.h"
+#include "ui/mapping/processimagedialog.h"
+#include "ui/mapping/slavetabledialogs.h"
+#include "ui/mapping/tabledialog.h"
+#include "ui/mapping/tablemodel.h"
+#include "ui/mapping/tablesteps.h"
+#include "ui/mapping/tfbacnet_master_access.h"
 #include "ui/messageboxprompter.h"
+#include "ui/problemsdialog.h"
+#include "ui/reportdialog.h"
 #include "ui/tfping.h"
 #include "ui/tfprofi_device.h"
 #include "ui/tfprofi_network.h"
@@ -43,20 +57,26 @@ QStringList captionsNotFromTexts(QWidget* w)
 {
     QStringList out;
     auto check = [&](const QString& where, const QString& text) {
-        const QString t = text.trimmed();
+        QString t = text.trimmed();
+        if (t.startsWith(QLatin1String("-> ")))
+            t = t.mid(3);  // the arrow before the chosen BACnet unit
         if (t.isEmpty() || t.startsWith('<'))
             return;
-        // Numbers, the hexadecimal column labels of the byte grids and the "x"
-        // between the watchdog factors are no captions.
-        static const QRegularExpression data(QStringLiteral("^([0-9]+|[0-9A-F]|x)$"));
+        // Numbers, the hexadecimal column labels of the byte grids, the byte
+        // offsets of the process image map ("+3") and the "x" between the
+        // watchdog factors are no captions.
+        static const QRegularExpression data(QStringLiteral("^([0-9]+|\\+[0-9]+|[0-9A-F]|x)$"));
         if (!data.match(t).hasMatch())
             out << where + ": " + t;
     };
     check("title", w->windowTitle());
+    // The software code of the converter ("CF31600") is a product code.
     for (QLabel* l : w->findChildren<QLabel*>())
-        check("label", l->text());
+        if (l->objectName() != QLatin1String("softwareCode"))
+            check("label", l->text());
+    // Buttons a dialog hides for good (a table without Copy Row) are no captions.
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        if (!b->text().isEmpty() && !qobject_cast<QHeaderView*>(b->parentWidget()))
+        if (!b->text().isEmpty() && !qobject_cast<QHeaderView*>(b->parentWidget()) && !b->isHidden())
             check("button", b->text());
     for (QGroupBox* g : w->findChildren<QGroupBox*>())
         check("group", g->title());
@@ -67,6 +87,18 @@ QStringList captionsNotFromTexts(QWidget* w)
         for (int c = 0; c < t->columnCount(); ++c)
             if (QTableWidgetItem* h = t->horizontalHeaderItem(c))
                 check("header", h->text());
+    // The grids of the table editors and the lists: their model's captions.
+    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QTableWidget*>(v) || !v->model())
+            continue;
+        auto* table = qobject_cast<QTableView*>(v);
+        auto* tree = qobject_cast<QTreeView*>(v);
+        if (!table && !tree)
+            continue;
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            if (!(table ? table->isColumnHidden(c) : tree->isColumnHidden(c)))
+                check("header", v->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    }
     return out;
 }
 
@@ -93,6 +125,42 @@ private slots:
         LanguageChange::Change_Language();
         for (QWidget* w : std::initializer_list<QWidget*>{&device, device.manualModuleDialog(),
                                                           device.manualPrmDialog(), device.moveDialog(), &network}) {
+            const QStringList missed = captionsNotFromTexts(w);
+            QVERIFY2(missed.isEmpty(), qPrintable(w->metaObject()->className() + QString(": ") + missed.join(" | ")));
+        }
+    }
+
+    // The same for the mapping editors of every converter type that has
+    // them, the problems list, the process image map and the report.
+    void mappingEditorsTakeEveryCaptionFromTheTexts_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int t : {5, 7, 8, 9, 11, 14, 15})
+            QTest::addRow("type %d", t) << t;
+    }
+    void mappingEditorsTakeEveryCaptionFromTheTexts()
+    {
+        QFETCH(int, type);
+        QTemporaryDir dir;
+        AppState app(type, dir.path());
+        app.setConfigDir(dir.path());
+        app.set_files();
+        QWidget parent;
+        QList<QWidget*> dialogs;
+        for (const mapping::TableSpec* spec : mapping::allTableSpecs())
+            if (spec->hasType(type) && !spec->embedded && spec->repeat.isEmpty())
+                dialogs << new TableDialog(*spec, SetLangOrder::Other, &parent);
+        auto* bacnet = new TFBACnet_SetAccess(app, &parent);
+        auto* client = new TFBACnet_Master_Access(app, &parent);
+        dialogs << bacnet << bacnet->unitPicker() << &client->dialogFor(0) << new TFCAN_Frames(false, &parent)
+                << new TFCAN_Frames(true, &parent) << new TFCAN_Info(false, &parent) << new TFCAN_Info(true, &parent)
+                << new TFDefine_Offset(app, &parent) << new TFMQTT_Set_Topic(app, &parent)
+                << new TFIEC61850_Variables(app, &parent) << new ProblemsDialog(&parent)
+                << new ProcessImageDialog(&parent) << new TFConfigReport(app, &parent);
+        for (int i = 0; i < LangText::kSize; ++i)
+            LangText::set(i, QStringLiteral("<%1>").arg(i));
+        LanguageChange::Change_Language();
+        for (QWidget* w : dialogs) {
             const QStringList missed = captionsNotFromTexts(w);
             QVERIFY2(missed.isEmpty(), qPrintable(w->metaObject()->className() + QString(": ") + missed.join(" | ")));
         }
@@ -144,7 +212,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&device));
         MessageBoxPrompter boxes(&device);
         QStringList buttons;
-        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
+        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR", qEnvironmentVariable("PRAGMOR_SCREENSHOTS"));
         QTimer::singleShot(100, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
@@ -166,6 +234,31 @@ private slots:
         buttons.sort();
         QCOMPARE(buttons, (QStringList{"No", "Sì"}));
         QCOMPARE(LT(971), QString("Vuoi uscire senza salvare le modifiche?"));
+
+        // A table editor, the problems list and the process image map speak Italian too.
+        TableDialog topics(mapping::mqttTopicsSpec(), SetLangOrder::Other);
+        QCOMPARE(topics.windowTitle(), QString("Imposta i topic MQTT"));
+        QCOMPARE(topics.cancelButton()->text(), QString("Annulla"));
+        QCOMPARE(topics.model(0)->headerData(mapping::mqttpublish::Mnemonic + 1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QString("Descrizione"));
+        ProblemsDialog problems;
+        QCOMPARE(problems.windowTitle(), QString("Problemi della configurazione"));
+        ProcessImageDialog image;
+        QCOMPARE(image.windowTitle(), QString("Mappa dell'immagine di processo"));
+        if (!shots.isEmpty()) {
+            mapping::Rows publish;
+            for (int r = 0; r < 6; ++r) {
+                QStringList row(mapping::mqttTopicsSpec().groups[0].columns.size());
+                row[mapping::mqttpublish::Topic] = QStringLiteral("impianto/contatore%1/energia").arg(r + 1);
+                row[mapping::mqttpublish::Mnemonic] = QStringLiteral("Contatore %1").arg(r + 1);
+                publish.append(row);
+            }
+            topics.setData(mapping::TableData{{publish, {}}});
+            topics.resize(1200, 520);
+            topics.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&topics));
+            topics.grab().save(shots + "/italian-table-editor.png");
+        }
 
         yes.answers = {Answer::Yes};
         QVERIFY(chooseLanguage(app, "English", yes));

@@ -118,7 +118,9 @@ private slots:
         ScriptedPrompter prompter;
         TFPragmoreFirmWare w(state, &prompter);
         w.show();
-        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\plant"));
+        // The label shows the name without the backslash the settings keep.
+        QCOMPARE(state.settings.projectName, QStringLiteral("\\plant"));
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("plant"));
 
         whenShown<TFOpenConf>([](TFOpenConf* d) {
             QCOMPARE(d->list()->count(), 2);
@@ -127,7 +129,7 @@ private slots:
             d->okButton()->click();
         });
         w.stepButton(Step::OpenConfiguration)->click();
-        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Alpha"));
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("Alpha"));
         QCOMPARE(state.configDir(), QDir(dir.path()).filePath(QStringLiteral("PROJECTS/Alpha")));
 
         // Cancel changes nothing.
@@ -136,7 +138,7 @@ private slots:
             d->cancelButton()->click();
         });
         w.stepButton(Step::OpenConfiguration)->click();
-        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Alpha"));
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("Alpha"));
     }
 
     // A folder made outside the program whose name New Configuration
@@ -155,7 +157,10 @@ private slots:
         ScriptedPrompter prompter;
         TFPragmoreFirmWare w(state, &prompter);
         w.show();
-        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Plant"));
+        // The name as the user knows it: the settings keep "\\Plant", the
+        // label shows the folder's name.
+        QCOMPARE(state.settings.projectName, QStringLiteral("\\Plant"));
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("Plant"));
         bool stayedOpen = false;
         whenShown<TFOpenConf>([&](TFOpenConf* d) {
             d->list()->setCurrentItem(d->list()->findItems(bad, Qt::MatchExactly).value(0));
@@ -169,7 +174,7 @@ private slots:
         QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
         QCOMPARE(prompter.lastText(), LT(28));
         QCOMPARE(state.configDir(), QDir(dir.path()).filePath(QStringLiteral("PROJECTS/Plant")));
-        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("\\Plant"));
+        QCOMPARE(w.configurationLine2()->text(), QStringLiteral("Plant"));
     }
 
     void openWithEmptyProjects()

@@ -3,6 +3,7 @@
 // of both when PRAGMOR_SCREENSHOT_DIR is set.
 
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -111,7 +112,8 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 3);
         QCOMPARE(list->topLevelItem(0)->text(0), LT(1851));
         QCOMPARE(list->topLevelItem(0)->text(2), QString("Port out of range"));
-        QCOMPARE(list->topLevelItem(1)->text(1), QString("BACnet_BDT.xml, row 4, IP_Address"));
+        // Where: the editor, the row and the column as the grid names them.
+        QCOMPARE(list->topLevelItem(1)->text(1), QString("Broadcast Distribution Table Access, row 4, IP Address"));
         QCOMPARE(list->topLevelItem(2)->text(0), LT(1852));
         saveShot(d, "problems.png");
 
@@ -121,6 +123,89 @@ private slots:
         QVERIFY(d.chosen());
         QCOMPARE(d.chosen()->row, 4);
         QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // The "Where" column in the user's words: editor, page, row, column and
+    // slave; a settings file never saved is named by its editor.
+    void whereAndWhatInTheUsersWords_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("slave");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("slave's BACnet objects")
+            << "BACnet_SetAccess.xml" << "network" << "BACnet_in_Read" << 2 << "" << 1
+            << QString("BACnet Set Access, BACnet in Read, row 2 \u2014 slave 1 \"UMG96S\"");
+        QTest::newRow("MQTT page and column")
+            << "MQTT_Set_Topic.xml" << "mqtt" << "MQTT_Subscribe" << 7 << "QoS" << 9
+            << QString("Set MQTT Topics, MQTT Subscribe, row 7, QoS \u2014 slave 9");
+        QTest::newRow("network, a slave") << "Net_Profi.xml" << "network" << "" << -1 << "" << 1
+                                          << QString("PROFIBUS Network \u2014 slave 1 \"UMG96S\"");
+        QTest::newRow("settings") << "pargen.xml" << "pargen" << "" << -1 << "" << -1 << QString("Set Communication");
+        QTest::newRow("unknown file") << "Other.xml" << "other" << "Rows" << 3 << "" << -1
+                                      << QString("Other.xml Rows, row 3");
+    }
+    void whereAndWhatInTheUsersWords()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(QString, group);
+        QFETCH(int, row);
+        QFETCH(QString, column);
+        QFETCH(int, slave);
+        QFETCH(QString, where);
+        Problem p = problem(Problem::Severity::Error, file, table, row, "text");
+        p.group = group;
+        p.column = column;
+        if (slave > 0)
+            p.slave = slave;
+        ProblemsDialog d;
+        d.setSlaveNames({{1, "UMG96S"}});
+        d.setProblems({p});
+        QCOMPARE(d.list()->topLevelItem(0)->text(1), where);
+    }
+
+    void settingsNeverSavedAreNamedByTheirEditor()
+    {
+        Problem p = problem(Problem::Severity::Error, "pargen.xml", "pargen", -1, "/x/pargen.xml: file not found");
+        p.notSaved = true;
+        ProblemsDialog d;
+        d.setProblems({p});
+        QCOMPARE(d.list()->topLevelItem(0)->text(2),
+                 QString("The communication settings have not been saved yet (Set Communication)"));
+        // The command line keeps its line.
+        QCOMPARE(p.line(), QString("error: pargen.xml: /x/pargen.xml: file not found"));
+    }
+
+    // The counts agree with their nouns.
+    void summaryCounts_data()
+    {
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<int>("warnings");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("1 error, 1 warning") << 1 << 1 << "1 error, 1 warning. ";
+        QTest::newRow("2 errors, no warning") << 2 << 0 << "2 errors, 0 warnings. ";
+        QTest::newRow("1 warning") << 0 << 1 << "1 warning. ";
+        QTest::newRow("3 warnings") << 0 << 3 << "3 warnings. ";
+    }
+    void summaryCounts()
+    {
+        QFETCH(int, errors);
+        QFETCH(int, warnings);
+        QFETCH(QString, start);
+        QList<Problem> list;
+        for (int i = 0; i < errors; ++i)
+            list << problem(Problem::Severity::Error, "pargen.xml", "pargen", -1, "e");
+        for (int i = 0; i < warnings; ++i)
+            list << problem(Problem::Severity::Warning, "Net_Profi.xml", "network", -1, "w");
+        ProblemsDialog d;
+        d.setProblems(list);
+        auto* summary = d.findChildren<QLabel*>().value(0);
+        QVERIFY(summary);
+        QVERIFY2(summary->text().startsWith(start), qPrintable(summary->text()));
     }
 
     void warningsOnlyOfferContinue()
@@ -171,8 +256,13 @@ private slots:
         QCOMPARE(out->item(0, 3)->background().color(), overlap);
         QVERIFY(out->item(0, 1)->background().color() != overlap);
         QVERIFY(out->item(0, 4)->background().color() != overlap);
-        QVERIFY(out->item(0, 2)->toolTip().contains("MQTT_Subscribe row 1 \"valve\""));
-        QVERIFY(out->item(0, 2)->toolTip().contains("MQTT_Subscribe row 2 \"pump\""));
+        QVERIFY(out->item(0, 2)->toolTip().contains("Set MQTT Topics, MQTT Subscribe, row 1 \"valve\""));
+        QVERIFY(out->item(0, 2)->toolTip().contains("Set MQTT Topics, MQTT Subscribe, row 2 \"pump\""));
+        // The legend names the editor and its page, not file and element.
+        bool named = false;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            named = named || l->text().contains("Set MQTT Topics, MQTT Publish");
+        QVERIFY(named);
         QVERIFY(out->item(0, 6)->toolTip().contains("bit 1"));
         QCOMPARE(out->item(0, 7)->toolTip(), LT(1830));
         // The bytes past the last of a slave are not cells of it.
@@ -182,6 +272,31 @@ private slots:
         d.selectSlave(1);
         QCOMPARE(d.grid(mapping::SlaveData::Output)->rowCount(), 0);
         QCOMPARE(d.grid(mapping::SlaveData::Input)->item(0, 0)->toolTip(), LT(1830));
+    }
+
+    // A byte placed by a CAN frame: the map counts from 0, the CAN
+    // assignment from 1; the hint gives both.
+    void canByteHintGivesBothNumbers()
+    {
+        mapping::ProcessImageMap map;
+        map.type = 11;
+        map.tablesPlaceBytes = true;
+        mapping::ImageRow r;
+        r.table = "can-receive";
+        r.file = "Net_Profi.xml";
+        r.row = 1;
+        r.owner = 4;
+        r.uses = {mapping::ByteUse{4, mapping::SlaveData::Output, 0, 1, -1}};
+        map.rows = {r};
+        mapping::SlaveImageMap s;
+        s.id = 4;
+        s.numOut = 2;
+        s.output = {{0}, {}};
+        map.slaves = {s};
+        ProcessImageDialog d;
+        d.setMap(map);
+        const QString hint = d.grid(mapping::SlaveData::Output)->item(0, 0)->toolTip();
+        QVERIFY2(hint.contains("slave byte 0, chosen as 1 in the CAN assignment"), qPrintable(hint));
     }
 };
 

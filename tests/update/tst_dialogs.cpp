@@ -119,6 +119,29 @@ private slots:
             LangText::applyFile(language);
     }
 
+    // The options page has Cancel: it closes without starting the tool.
+    void optionsPageCancels()
+    {
+        Fixture fx(0);
+        writeFakeTool(fx.appDir, ethernetToolName(0));
+        fx.state->settings.ipAddress = "127.0.0.1";
+        ScriptedPrompter prompter;
+        TFBootTCP dlg(*fx.state, nullptr, std::make_shared<FakeEcho>());
+        dlg.setPrompter(&prompter);
+        dlg.show();
+        QVERIFY(!get<QPushButton>(&dlg, "Btn_Cancel_Options")->isVisible());
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.lastText()));
+        QPushButton* cancel = get<QPushButton>(&dlg, "Btn_Cancel_Options");
+        QVERIFY(cancel->isVisible());
+        QCOMPARE(cancel->text(), LT(151));
+        cancel->click();
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(dlg.lastRun().program.isEmpty());
+    }
+
     void ethernetWalkThrough_data()
     {
         QTest::addColumn<int>("type");
@@ -551,9 +574,17 @@ private slots:
         edit->setText("127.0.0.1");
         echo->delayMs = 300;
         bool disabled = false;
-        QTimer::singleShot(100, [&] { disabled = !get<QPushButton>(&dlg, "Btn_Ping")->isEnabled(); });
+        QString waiting;
+        QTimer::singleShot(100, [&] {
+            disabled = !get<QPushButton>(&dlg, "Btn_Ping")->isEnabled();
+            if (get<QLabel>(&dlg, "L_Waiting")->isVisible())
+                waiting = get<QLabel>(&dlg, "L_Waiting")->text();
+        });
         get<QPushButton>(&dlg, "Btn_Ping")->click();
         QVERIFY(disabled);
+        // While it waits the dialog says for what and for how long at most.
+        QCOMPARE(waiting, LT(2053).arg("127.0.0.1").arg(0).arg(kEchoTimeoutMs / 1000));
+        QVERIFY(!get<QLabel>(&dlg, "L_Waiting")->isVisible());
         echo->delayMs = 0;
         echo->reply = EchoReply{EchoReply::Kind::Reply, 0, {}};
         get<QPushButton>(&dlg, "Btn_Ping")->click();

@@ -1,9 +1,12 @@
 #include "ui/mapping/bacnetaccess.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/appstate.h"
+#include "app/langtext.h"
 #include "app/texthelpers.h"
 #include "mapping/tables.h"
 #include "profibus/listfiles.h"
@@ -15,6 +18,9 @@
 namespace {
 
 namespace col = mapping::bacnetobjects;
+
+// "Device "%1" (ID %2): %3 input bytes, %4 output bytes"
+constexpr int kSlaveLine = 1838;
 
 QStringList positions(int count)
 {
@@ -40,7 +46,19 @@ TFBACnet_SetAccess::TFBACnet_SetAccess(AppState& state, QWidget* parent)
         };
     }
     connect(model(1), &QAbstractItemModel::dataChanged, this, &TFBACnet_SetAccess::writeTypeChosen);
+    slaveLabel_ = new QLabel(this);
+    slaveLabel_->setObjectName(QStringLiteral("slaveLabel"));
+    slaveLabel_->hide();
+    extraArea()->addWidget(slaveLabel_);
+    LanguageChange::add(SetLangOrder::Other, this, [this] { setSlaveText(); });
     resize(qMax(width(), 940), 560);
+}
+
+void TFBACnet_SetAccess::setSlaveText()
+{
+    if (slave_)
+        slaveLabel_->setText(
+            LT(kSlaveLine).arg(unquotedName(slave_->name)).arg(slave_->id).arg(slave_->inputs).arg(slave_->outputs));
 }
 
 void TFBACnet_SetAccess::writeTypeChosen(const QModelIndex& topLeft, const QModelIndex& bottomRight)
@@ -82,6 +100,10 @@ void TFBACnet_SetAccess::startEdit(const Device& slave)
     setData(listfiles::bacnetRows(slave));
     if (auto* buttons = findChild<TableCsvButtons*>())
         buttons->slaveName = unquotedName(slave.Model_N);
+    // Which slave the objects belong to, with its byte counts.
+    slave_ = Slave{slave.Model_N, slave.ID, slave.Num_Inp, slave.Num_Out};
+    setSlaveText();
+    slaveLabel_->show();
 }
 
 bool TFBACnet_SetAccess::editSlave(Device& slave)
@@ -96,6 +118,8 @@ bool TFBACnet_SetAccess::editSlave(Device& slave)
 bool TFBACnet_SetAccess::startOverview()
 {
     setViewMode(true);
+    slave_.reset();
+    slaveLabel_->hide();
     setFilePath(QString());
     const mapping::TableSpec& s = spec();
     const mapping::ReadTable read = mapping::readTable(s, QDir(state_.configDir()).filePath(s.fileName));

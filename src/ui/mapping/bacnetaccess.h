@@ -8,6 +8,7 @@
 
 struct Device;
 class AppState;
+class QLabel;
 class TFBACnet_Eng_Unit;
 
 class TFBACnet_SetAccess : public TableDialog {
@@ -34,9 +35,21 @@ public:
     // The unit picker on the "Eng. Unit" cell of grid row `row` (1-based) of
     // `group`; true when the cell changed.
     bool pickUnit(int group, int row);
+    // The slave edited, with its byte counts (hidden in the overview).
+    QLabel* slaveLabel() const { return slaveLabel_; }
 
 private:
     void writeTypeChosen(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void setSlaveText();
+
+    struct Slave {
+        QString name;
+        int id = 0;
+        int inputs = 0;
+        int outputs = 0;
+    };
+    std::optional<Slave> slave_;
+    QLabel* slaveLabel_ = nullptr;
 
     AppState& state_;
     TFBACnet_Eng_Unit* picker_;

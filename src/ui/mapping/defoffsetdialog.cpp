@@ -21,6 +21,11 @@
 
 using namespace mapping;
 
+namespace {
+// "Fill Positions" and its hint.
+constexpr int kFill = 2054, kFillHint = 2057;
+}  // namespace
+
 TFDefine_Offset::TFDefine_Offset(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
     title_ = makeBoldLabel(this, 1.2);
@@ -50,11 +55,15 @@ TFDefine_Offset::TFDefine_Offset(AppState& state, QWidget* parent) : QDialog(par
 
     ok_ = new QPushButton(this);
     cancel_ = new QPushButton(this);
+    fill_ = new QPushButton(this);
     ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
+    fill_->setAutoDefault(false);
+    connect(fill_, &QPushButton::clicked, this, &TFDefine_Offset::fillSelected);
     connect(ok_, &QPushButton::clicked, this, &TFDefine_Offset::confirm);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(fill_);
     buttons->addStretch(1);
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
@@ -88,6 +97,8 @@ void TFDefine_Offset::Set_Lang()
     pages_->setTabText(1, LT(126));
     ok_->setText(LT(133));
     cancel_->setText(LT(134));
+    fill_->setText(LT(kFill));
+    fill_->setToolTip(LT(kFillHint));
     for (TableModel* m : models_)
         m->retranslate();
 }
@@ -123,9 +134,49 @@ bool TFDefine_Offset::load(Prompter& prompter)
     }
     if (!data_.slaves.isEmpty())
         selectSlave(0);
+    opened_ = defOffsetBytes(data_);
     if (!data_.changes.isEmpty())
         prompter.information(data_.changes.join(QLatin1Char('\n')));
     return true;
+}
+
+bool TFDefine_Offset::fillSelected()
+{
+    const int page = pages_->currentIndex();
+    TableView* view = views_[page];
+    if (shown_ < 0 || !prompter_)
+        return false;
+    view->commitOpenEditor();
+    int first = -1, last = -1;
+    QModelIndexList cells = view->selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && view->currentIndex().isValid())
+        cells.append(view->currentIndex());
+    for (const QModelIndex& i : cells) {
+        first = first < 0 ? i.row() : qMin(first, i.row());
+        last = qMax(last, i.row());
+    }
+    if (first < 0)
+        return false;
+    storeShown();
+    const CheckResult r = fillPositions(data_, shown_, page == 1, first, last);
+    if (!r.ok()) {
+        prompter_->error(r.message());
+        return false;
+    }
+    const int index = shown_;
+    shown_ = -1;  // shows the filled positions
+    showSlave(index);
+    return true;
+}
+
+void TFDefine_Offset::reject()
+{
+    for (TableView* v : views_)
+        v->commitOpenEditor();
+    storeShown();
+    if (!opened_.isEmpty() && defOffsetBytes(data_) != opened_ && prompter_ && !prompter_->yesNo(LT(971)))
+        return;
+    QDialog::reject();
 }
 
 bool TFDefine_Offset::run(Prompter& prompter)

@@ -2,7 +2,7 @@
 // "Define Offset" (converter types 4, 5, 10): the slaves of the saved
 // network, and for the selected slave the array position of each input and
 // output byte ("None" or a number) with a description. OK checks every slave
-// and writes DefOffset.xml.
+// and writes DefOffset.xml. "Fill" numbers a selected range of bytes at once.
 
 #include <QDialog>
 
@@ -39,12 +39,18 @@ public:
     QTabWidget* pages() const { return pages_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* fillButton() const { return fill_; }
     void selectSlave(int index);
 
     void Set_Lang();
 
 public slots:
     bool confirm();
+    // Gives the bytes selected on the shown page consecutive positions (the
+    // refusal, a position taken or past the array, is shown).
+    bool fillSelected();
+    // Cancel, Escape and the close box ask before changed offsets are dropped.
+    void reject() override;
 
 private:
     void storeShown();
@@ -65,4 +71,6 @@ private:
     TableView* views_[2] = {nullptr, nullptr};
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QPushButton* fill_ = nullptr;
+    QByteArray opened_;  // the offsets as opened, as the file would hold them
 };

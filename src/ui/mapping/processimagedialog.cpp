@@ -12,6 +12,8 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "app/texthelpers.h"
+#include "mapping/canframes.h"
+#include "mapping/placenames.h"
 #include "mapping/tables.h"
 
 namespace {
@@ -20,7 +22,9 @@ constexpr int kBytesPerRow = 8;
 // Texts: window title, grid captions, legend entries, the note of a type
 // without tables, the Close button.
 constexpr int kTitle = 1853, kInputBytes = 1854, kOutputBytes = 1855, kUnused = 1830, kOverlap = 1831,
-              kNoTables = 1832, kClose = 1835;
+              kNoTables = 1832, kClose = 1835, kRow = 2047;
+// "slave byte %1, chosen as %2 in the CAN assignment"
+constexpr int kCanByte = 2052;
 
 // One colour per table (in the order the rows name them), soft enough for
 // the byte numbers to stay readable.
@@ -46,6 +50,18 @@ QStringList tablesOf(const mapping::ProcessImageMap& map)
 }
 
 QString keyOf(const mapping::ImageRow& r) { return r.file + QLatin1Char(' ') + r.group; }
+
+// The table of a row as its editor names it: "Set MQTT Topics, MQTT Publish".
+QString tableName(const mapping::ImageRow& r) { return mapping::tablePlace(r.table, r.file, r.group); }
+
+// One row in the user's words: "Set MQTT Topics, MQTT Publish, row 2 "level"".
+QString rowName(const mapping::ImageRow& r)
+{
+    QString t = tableName(r) + QStringLiteral(", ") + LT(kRow).arg(r.row);
+    if (!r.label.trimmed().isEmpty())
+        t += QStringLiteral(" \"%1\"").arg(r.label.trimmed());
+    return t;
+}
 
 QString swatch(const QColor& colour, const QString& text)
 {
@@ -176,7 +192,10 @@ void ProcessImageDialog::fillGrid(QTableWidget* grid, const mapping::SlaveImageM
         QStringList hint;
         for (int r : users) {
             const mapping::ImageRow& row = map_.rows[r];
-            QString line = row.title();
+            QString line = rowName(row);
+            // The CAN byte assignment counts the slave's bytes from 1.
+            if (row.table == mapping::canReceiveFramesSpec().id || row.table == mapping::canSendFramesSpec().id)
+                line += QStringLiteral(", ") + LT(kCanByte).arg(b).arg(b + 1);
             for (const mapping::ByteUse& u : row.uses)
                 if (u.slave == s.id && u.data == data && b >= u.first && b < u.first + u.count && u.bit >= 0)
                     line += QStringLiteral(", bit %1").arg(u.bit);
@@ -211,7 +230,11 @@ void ProcessImageDialog::fillLegend()
     const QStringList tables = tablesOf(map_);
     QStringList entries;
     for (int i = 0; i < tables.size(); ++i)
-        entries << swatch(tableColour(i), tables[i]);
+        for (const mapping::ImageRow& r : map_.rows)
+            if (keyOf(r) == tables[i]) {
+                entries << swatch(tableColour(i), tableName(r));
+                break;
+            }
     entries << swatch(kOverlapColour, LT(kOverlap));
     legend_->setText(entries.join(QStringLiteral("&nbsp;&nbsp;&nbsp; ")));
 }

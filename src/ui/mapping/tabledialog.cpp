@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -44,6 +45,22 @@ TableDialog::TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWi
     connect(insert_, &QPushButton::clicked, this, &TableDialog::insertCurrentRow);
     connect(copy_, &QPushButton::clicked, this, &TableDialog::copyCurrentRow);
     connect(paste_, &QPushButton::clicked, this, &TableDialog::pasteCurrentRow);
+    for (int g = 0; g < views_.size(); ++g) {
+        TableModel* model = models_[g];
+        connect(model, &QAbstractItemModel::dataChanged, this, &TableDialog::recordChange);
+        connect(model, &QAbstractItemModel::modelReset, this, &TableDialog::recordChange);
+        TableView* view = views_[g];
+        // The keys act as the buttons do, where the editor offers them.
+        connect(view, &TableView::copyRequested, this, [this] {
+            if (!copy_->isHidden())
+                copyCurrentRow();
+        });
+        connect(view, &TableView::pasteRequested, this, [this] {
+            if (!paste_->isHidden())
+                pasteCurrentRow();
+        });
+        connect(view, &TableView::undoRequested, this, &TableDialog::undo);
+    }
 
     auto* rowButtons = new QHBoxLayout;
     for (QPushButton* b : {delete_, insert_, copy_, paste_})
@@ -76,7 +93,12 @@ TableDialog::TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWi
     LanguageChange::add(order, this, [this] { Set_Lang(); });
 }
 
-TableDialog::~TableDialog() = default;
+TableDialog::~TableDialog()
+{
+    // A cell editor committed while the window goes away changes no undo list.
+    for (TableModel* m : models_)
+        disconnect(m, nullptr, this, nullptr);
+}
 
 Prompter& TableDialog::prompter()
 {
@@ -106,6 +128,8 @@ void TableDialog::Set_Lang()
                                                               : spec_.groups[g].element);
     for (TableModel* m : models_)
         m->retranslate();
+    for (TableView* v : views_)
+        v->fitColumnsToCaptions();
 }
 
 bool TableDialog::load(const QString& path)
@@ -129,6 +153,75 @@ void TableDialog::setData(const mapping::TableData& data)
     for (TableView* v : views_)
         v->setCurrentIndex(v->model()->index(0, 1));
     setCurrentGroup(0);
+    opened_ = last_ = this->data();
+    undo_.clear();
+}
+
+bool TableDialog::isModified() const
+{
+    return !viewMode_ && data() != opened_;
+}
+
+void TableDialog::recordChange()
+{
+    if (restoring_)
+        return;
+    mapping::TableData now = data();
+    if (now == last_)
+        return;
+    undo_.append(last_);
+    last_ = std::move(now);
+}
+
+bool TableDialog::undo()
+{
+    if (undo_.isEmpty() || viewMode_)
+        return false;
+    commitEditors();
+    const mapping::TableData before = undo_.takeLast();
+    const mapping::TableData now = data();
+    // The page that changes is shown, the cell the user was on kept.
+    int g = currentGroup();
+    for (int i = 0; i < models_.size(); ++i)
+        if (before.groups.value(i) != now.groups.value(i)) {
+            g = i;
+            break;
+        }
+    const QModelIndex current = views_[g]->currentIndex();
+    restoring_ = true;
+    for (int i = 0; i < models_.size(); ++i)
+        if (before.groups.value(i) != now.groups.value(i))
+            models_[i]->setRows(before.groups.value(i));
+    restoring_ = false;
+    last_ = before;
+    setCurrentGroup(g);
+    if (current.isValid())
+        views_[g]->setCurrentIndex(models_[g]->index(current.row(), current.column()));
+    return true;
+}
+
+void TableDialog::commitEditors()
+{
+    for (TableView* v : views_)
+        v->commitOpenEditor();
+}
+
+void TableDialog::reject()
+{
+    commitEditors();
+    if (isModified() && !prompter().yesNo(LangText::text(971)))
+        return;
+    QDialog::reject();
+}
+
+QString TableDialog::groupName(int g) const
+{
+    const mapping::Group& group = spec_.groups.at(g);
+    if (spec_.groups.size() > 1 && group.caption >= 0)
+        return LangText::text(group.caption).simplified();
+    if (spec_.windowTitle >= 0)
+        return LangText::text(spec_.windowTitle).simplified();
+    return windowTitle();
 }
 
 mapping::TableData TableDialog::data() const
@@ -205,6 +298,11 @@ void TableDialog::goToCellOnShow(int group, int row, const QString& column)
 void TableDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // What the user sees on opening is what Cancel compares with.
+    if (!event->spontaneous()) {
+        opened_ = last_ = data();
+        undo_.clear();
+    }
     if (pendingCell_) {
         const Cell c = *pendingCell_;
         pendingCell_.reset();
@@ -218,8 +316,7 @@ bool TableDialog::confirm()
         accept();
         return true;
     }
-    for (TableView* v : views_)
-        v->setCurrentIndex(v->currentIndex());  // commits an open cell editor
+    commitEditors();
     const mapping::TableData all = data();
     std::optional<mapping::TableError> error = mapping::checkTable(spec_, all, context_);
     if (!error && extraCheck)
@@ -237,8 +334,11 @@ bool TableDialog::confirm()
         return false;
     }
     if (const auto gap = mapping::findGap(spec_, all)) {
-        if (!prompter().yesNo(mapping::gapQuestion(*gap))) {
+        if (!prompter().yesNo(mapping::gapQuestion(*gap, groupName(gap->group)))) {
             setCurrentGroup(gap->group);
+            const QModelIndex first = models_[gap->group]->index(gap->emptyRow - 1, 1);
+            views_[gap->group]->setCurrentIndex(first);
+            views_[gap->group]->scrollTo(first);
             return false;
         }
     }

@@ -4,8 +4,11 @@
 // captions, hints and questions of the spec. OK runs the table's check
 // (first failure shown, the dialog stays open), asks before rows typed below
 // an empty key row are dropped, shows the table's warnings, and writes the
-// file when the dialog owns one. Editors that need more (a second grid, a
-// unit picker, a view mode) compose this dialog's pieces.
+// file when the dialog owns one. Cancel, Escape and the close box ask before
+// rows that differ from those opened are dropped. The keyboard works as in a
+// spreadsheet: Ctrl+C / Ctrl+V copy and paste the current row, Delete clears
+// the selected cells, Ctrl+Z undoes the last change. Editors that need more
+// (a second grid, a unit picker, a view mode) compose this dialog's pieces.
 
 #include <QDialog>
 
@@ -51,6 +54,14 @@ public:
     // View mode: read-only cells, the slave column shown, only OK.
     void setViewMode(bool on);
 
+    // True when the grids differ from what was opened (set by setData or
+    // load, or the grids as they were when the dialog was shown).
+    bool isModified() const;
+    // Undo of the last change of the grids (cell edits, row operations);
+    // false when there is nothing to undo.
+    bool undo();
+    bool canUndo() const { return !undo_.isEmpty(); }
+
     // Extra rules run after the declaration's check (for example across pages).
     std::function<std::optional<mapping::TableError>(const mapping::TableData&)> extraCheck;
     // Warnings shown on OK without refusing (for example unusable certificates).
@@ -83,12 +94,20 @@ public slots:
     void insertCurrentRow();
     void copyCurrentRow();
     void pasteCurrentRow();
+    // Cancel, Escape and the close box: asks before typed rows are dropped.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void showNamedButtons();
+    // Commits a cell editor still open in any grid.
+    void commitEditors();
+    // The grids' rows changed: the previous state goes onto the undo list.
+    void recordChange();
+    // The name of group `g` as the user sees it (page caption or title).
+    QString groupName(int g) const;
     struct Cell {
         int group = 0;
         int row = 0;
@@ -102,6 +121,10 @@ private:
     mapping::CheckContext context_;
     QString filePath_;
     bool viewMode_ = false;
+    mapping::TableData opened_;
+    mapping::TableData last_;
+    QList<mapping::TableData> undo_;
+    bool restoring_ = false;
 
     QLabel* title_ = nullptr;
     QTabWidget* tabs_ = nullptr;

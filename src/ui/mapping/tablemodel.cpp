@@ -110,6 +110,30 @@ void TableModel::setReadOnly(bool on)
     endResetModel();
 }
 
+bool TableModel::clearCells(const QModelIndexList& cells)
+{
+    if (readOnly_)
+        return false;
+    QModelIndex topLeft, bottomRight;
+    for (const QModelIndex& cell : cells) {
+        if (!cell.isValid() || cell.model() != this || !(flags(cell) & Qt::ItemIsEditable))
+            continue;
+        const int row = cell.row() + 1;
+        if (table_.cell(row, cell.column()).isEmpty())
+            continue;
+        table_.setCell(row, cell.column(), QString());
+        topLeft = topLeft.isValid() ? index(qMin(topLeft.row(), cell.row()), qMin(topLeft.column(), cell.column()))
+                                    : cell;
+        bottomRight = bottomRight.isValid()
+                          ? index(qMax(bottomRight.row(), cell.row()), qMax(bottomRight.column(), cell.column()))
+                          : cell;
+    }
+    if (!topLeft.isValid())
+        return false;
+    emit dataChanged(topLeft, bottomRight);
+    return true;
+}
+
 void TableModel::deleteRow(int row)
 {
     beginResetModel();

@@ -40,6 +40,10 @@ public:
     void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly_; }
 
+    // Empties the editable text cells among `cells` at once (one change);
+    // check boxes are left as they are. True when a cell changed.
+    bool clearCells(const QModelIndexList& cells);
+
     // Row operations on grid row `row` (1-based).
     void deleteRow(int row);
     void insertRow(int row);

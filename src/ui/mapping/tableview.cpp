@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -57,6 +58,15 @@ QWidget* TableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         auto* box = new QComboBox(parent);
         box->addItems(model->choicesOf(index.column()));
         box->setEditable(c->editableChoice);
+        if (!c->editableChoice) {
+            // A choice goes into the cell at once: the next click is free to
+            // start the cell it lands on.
+            auto* self = const_cast<TableDelegate*>(this);
+            connect(box, &QComboBox::activated, self, [self, box] {
+                emit self->commitData(box);
+                emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
+            });
+        }
         return box;
     }
     switch (c->kind) {
@@ -123,10 +133,8 @@ bool TableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const 
         return true;
     if (c && c->kind == mapping::ColumnKind::MultiLine && event->type() == QEvent::MouseButtonDblClick &&
         (index.flags() & Qt::ItemIsEditable)) {
-        QString text = index.data(Qt::EditRole).toString();
-        const QString title = model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
-        if (editLongText(qobject_cast<QWidget*>(parent()), title, text))
-            model->setData(index, text, Qt::EditRole);
+        if (view)
+            view->editLongCell(index, index.data(Qt::EditRole).toString());
         return true;
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
@@ -139,7 +147,7 @@ TableView::TableView(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setAlternatingRowColors(true);
@@ -152,17 +160,89 @@ TableView::TableView(QWidget* parent) : QTableView(parent)
     });
 }
 
+void TableView::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool TableView::clearSelectedCells()
+{
+    if (!model_)
+        return false;
+    QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells.append(currentIndex());
+    return model_->clearCells(cells);
+}
+
+bool TableView::editLongCell(const QModelIndex& index, const QString& startText)
+{
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
+        return false;
+    QString text = startText;
+    const QString title = model()->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    const bool ok = longTextEditor ? longTextEditor(this, title, text) : editLongText(this, title, text);
+    return ok && model()->setData(index, text, Qt::EditRole);
+}
+
+void TableView::keyPressEvent(QKeyEvent* event)
+{
+    if (state() != QAbstractItemView::EditingState) {
+        if (event->matches(QKeySequence::Copy)) {
+            emit copyRequested();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            emit pasteRequested();
+            return;
+        }
+        if (event->matches(QKeySequence::Undo)) {
+            emit undoRequested();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+            clearSelectedCells();
+            return;
+        }
+        // A key typed into a certificate cell starts its window with that key.
+        const QModelIndex current = currentIndex();
+        const mapping::Column* c = specColumn(current);
+        const QString typed = event->text();
+        if (c && c->kind == mapping::ColumnKind::MultiLine && !typed.isEmpty() && typed.at(0).isPrint() &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            editLongCell(current, typed);
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
 void TableView::setTableModel(TableModel* model)
 {
     model_ = model;
     setModel(model);
     setColumnWidth(0, 44);
-    for (int c = 1; c < model->columnCount(); ++c) {
-        const mapping::Column* col = model->columnOf(c);
-        const int caption = fontMetrics().horizontalAdvance(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24;
+    fitColumnsToCaptions();
+    showViewOnlyColumns(false);
+}
+
+void TableView::fitColumnsToCaptions()
+{
+    if (!model_)
+        return;
+    for (int c = 1; c < model_->columnCount(); ++c) {
+        const mapping::Column* col = model_->columnOf(c);
+        // Wide enough for the whole caption in the header's own font and margins.
+        const int caption = qMax(horizontalHeader()->sectionSizeHint(c),
+                                 horizontalHeader()->fontMetrics().horizontalAdvance(
+                                     model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24);
         setColumnWidth(c, qMax(col->width, caption));
     }
-    showViewOnlyColumns(false);
 }
 
 int TableView::currentRow() const

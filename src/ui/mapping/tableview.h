@@ -2,7 +2,10 @@
 // The view and the cell editors of a table grid: a combo box for a choice,
 // a dotted-address entry, a multi-line editor for long texts (certificates),
 // a check box for Y/N (from the model). A click on the "N" cell selects the
-// whole row.
+// whole row. A choice made in a combo box is committed at once, so the next
+// click lands in the cell clicked; a key typed into a cell goes into that
+// cell (into the long-text window for a certificate cell); Delete clears the
+// selected cells.
 
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -28,6 +31,8 @@ class TableView : public QTableView {
 public:
     explicit TableView(QWidget* parent = nullptr);
     void setTableModel(TableModel* model);
+    // Each column at least as wide as its caption (again after a language change).
+    void fitColumnsToCaptions();
     TableModel* tableModel() const { return model_; }
     // 1-based grid row of the current cell (1 when there is none).
     int currentRow() const;
@@ -38,6 +43,25 @@ public:
     // opens; returning true keeps the editor closed (a cell with its own
     // picker window).
     std::function<bool(const QModelIndex&)> doubleClickAction;
+
+    // Writes an open cell editor into its own cell and closes it.
+    void commitOpenEditor();
+    // Empties the selected editable cells (check boxes are left as they are);
+    // true when a cell changed.
+    bool clearSelectedCells();
+    // Opens the long-text window of a multi-line cell with `text`; OK stores
+    // it. Tests replace it.
+    std::function<bool(QWidget* parent, const QString& title, QString& text)> longTextEditor;
+    bool editLongCell(const QModelIndex& index, const QString& startText);
+
+signals:
+    // Ctrl+C, Ctrl+V and Ctrl+Z on the grid (outside an open cell editor).
+    void copyRequested();
+    void pasteRequested();
+    void undoRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TableModel* model_ = nullptr;
