@@ -450,14 +450,6 @@ void visitValueFailures(ConverterType type, const Values& values,
         if (!passes(c, values) && !sink(CheckResult::fail(c.message), QString::fromLatin1(c.field)))
             return;
     }
-    // The name of station goes onto the PROFINET network as it stands.
-    for (const KeyRow* row : keysOf(type)) {
-        if (qstrcmp(row->field, "Profinet_Name_Of_Station") != 0)
-            continue;
-        const QString field = QString::fromLatin1(row->field);
-        if (!isValidStationName(values.value(field)) && !sink(CheckResult::fail(kStationNameRule), field))
-            return;
-    }
     // A text XML cannot hold would make pargen.xml unreadable.
     for (const KeyRow* row : keysOf(type)) {
         if (row->fixed)
@@ -465,6 +457,14 @@ void visitValueFailures(ConverterType type, const Values& values,
         const QString field = QString::fromLatin1(row->field);
         const QString problem = xmlio::forbiddenCharMessage(field, values.value(field));
         if (!problem.isEmpty() && !sink(CheckResult::failText(problem), field))
+            return;
+    }
+    // The name of station goes onto the PROFINET network as it stands.
+    for (const KeyRow* row : keysOf(type)) {
+        if (qstrcmp(row->field, "Profinet_Name_Of_Station") != 0)
+            continue;
+        const QString field = QString::fromLatin1(row->field);
+        if (!isValidStationName(values.value(field)) && !sink(CheckResult::fail(kStationNameRule), field))
             return;
     }
 }

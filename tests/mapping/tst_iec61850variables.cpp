@@ -73,13 +73,22 @@ private slots:
         QTest::newRow("disabled row kept as typed")
             << Rows{variable(N, "v", "", "", N, "9999", "", "", "abc")} << ok;
         QTest::newRow("empty enable is disabled") << Rows{variable("", "v", "", "", N, "9999")} << ok;
-        QTest::newRow("read-only int at the last input byte") << Rows{variable(Y, "v", "Int", "2", Y, "9")} << ok;
+        QTest::newRow("read-only int ending at the last input byte") << Rows{variable(Y, "v", "Int", "2", Y, "8")} << ok;
+        // Its second byte would lie past the slave's ten input bytes.
+        QTest::newRow("read-only int at the last input byte")
+            << Rows{variable(Y, "v", "Int", "2", Y, "9")}
+            << LT(1429) + "1!! 2 bytes from Position 9 do not fit in the 10 input bytes of slave 5";
         QTest::newRow("read-only beyond the input bytes")
             << Rows{variable(Y, "v", "Int", "2", Y, "10")} << error(1, 1430, "9");
-        QTest::newRow("read-only in any letter case") << Rows{variable(Y, "v", "Int", "2", "y", "9")} << ok;
+        QTest::newRow("read-only in any letter case") << Rows{variable(Y, "v", "Int", "2", "y", "8")} << ok;
         QTest::newRow("writable beyond the output bytes")
             << Rows{variable(Y, "v", "Int", "2", N, "4")} << error(1, 1430, "3");
-        QTest::newRow("writable at the last output byte") << Rows{variable(Y, "v", "Int", "2", N, "3")} << ok;
+        QTest::newRow("writable ending at the last output byte") << Rows{variable(Y, "v", "Int", "2", N, "2")} << ok;
+        QTest::newRow("writable int at the last output byte")
+            << Rows{variable(Y, "v", "Int", "2", N, "3")}
+            << LT(1429) + "1!! 2 bytes from Position 3 do not fit in the 4 output bytes of slave 5";
+        QTest::newRow("writable bit of the last output byte")
+            << Rows{variable(Y, "v", "Digital (Bit)", "1", N, "3", "7")} << ok;
         QTest::newRow("empty position") << Rows{variable(Y, "v", "Int", "2", N, "")} << error(1, 1430, "3");
         QTest::newRow("negative position") << Rows{variable(Y, "v", "Int", "2", N, "-1")} << error(1, 1430, "3");
         QTest::newRow("position not a number") << Rows{variable(Y, "v", "Int", "2", N, "1a")} << error(1, 1430, "3");

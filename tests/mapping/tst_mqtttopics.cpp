@@ -85,7 +85,14 @@ private slots:
         QTest::newRow("float of 2") << p("t", "Float", "2", "0") << Rows{} << true << error(1, 2154);
         QTest::newRow("float of 8") << p("t", "FLOAT", "8", "0") << Rows{} << true << ok;
         QTest::newRow("string of 0") << p("t", "String", "0", "0") << Rows{} << true << error(1, 2155);
-        QTest::newRow("string of 200") << p("t", "String", "200", "0") << Rows{} << true << ok;
+        QTest::newRow("string of all 10 input bytes") << p("t", "String", "10", "0") << Rows{} << true << ok;
+        QTest::newRow("string of 200 of 10 input bytes")
+            << p("t", "String", "200", "0") << Rows{} << true
+            << LT(2151) + "1!! 200 bytes from Position 0 do not fit in the 10 input bytes of slave 3";
+        QTest::newRow("string of 200 in the overview") << p("t", "String", "200", "0") << Rows{} << false << ok;
+        QTest::newRow("float past the output bytes")
+            << Rows{} << s("t", "Float", "4", "1") << true
+            << LT(2151) + "1!! 4 bytes from Position 1 do not fit in the 4 output bytes of slave 3";
         QTest::newRow("base64 without size") << p("t", "Base64", "", "0") << Rows{} << true << error(1, 2155);
         QTest::newRow("last input byte") << p("t", "Int", "1", "9") << Rows{} << true << ok;
         QTest::newRow("beyond the input bytes") << p("t", "Int", "1", "10") << Rows{} << true

@@ -55,10 +55,10 @@ private slots:
         QTest::addColumn<int>("position");  // of the second slave's entry
         QTest::addColumn<QString>("expected");
         // Slave A: 8 inputs, 2 outputs; slave B: 2 inputs, 6 outputs.
-        QTest::newRow("iec fits") << 14 << 1 << "OK\n";
+        QTest::newRow("iec fits") << 14 << 0 << "OK\n";
         QTest::newRow("iec beyond slave B's inputs")
             << 14 << 2 << slavePrefix("B", 7) + LT(1429) + "1" + LT(1430) + "1\n";
-        QTest::newRow("mqtt fits") << 15 << 5 << "OK\n";
+        QTest::newRow("mqtt fits") << 15 << 4 << "OK\n";
         QTest::newRow("mqtt beyond slave B's outputs")
             << 15 << 6 << slavePrefix("B", 7) + LT(2151) + "1" + LT(2161) + "5\n";
     }
@@ -71,10 +71,11 @@ private slots:
         QVERIFY(pargen::write(type, pargen::defaults(type, true), dir.filePath("pargen.xml")));
         ProfibusNetwork net(type);
         net.Devices = {testSlave(3, "A", 8, 2), testSlave(7, "B", 2, 6)};
-        // Slave A's entry lies beyond slave B's data but inside its own.
-        net.Devices[0].IEC61850_Server_List = {variable("7", "Y")};
+        // Slave A's entry lies beyond slave B's data but inside its own (each
+        // entry is two bytes long).
+        net.Devices[0].IEC61850_Server_List = {variable("6", "Y")};
         net.Devices[1].IEC61850_Server_List = {variable(QString::number(position), "Y")};
-        net.Devices[0].MQTT_Subscribe_List = {subscription("1")};
+        net.Devices[0].MQTT_Subscribe_List = {subscription("0")};
         net.Devices[1].MQTT_Subscribe_List = {subscription(QString::number(position))};
         const NetworkFiles files{dir.filePath("Net_Profi.xml"), dir.filePath("Profi_Opt.xml"),
                                  dir.filePath("BACnet_SetAccess.xml"), dir.filePath("IEC61850_Variables.xml"),

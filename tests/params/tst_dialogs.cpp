@@ -453,7 +453,7 @@ void TestDialogs::tlsMaterialWarnedOnOk()
     dlg.okButton()->click();
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.lastKind(), QString("warning"));
-    QCOMPARE(prompter.lastText(), QString("TLS: \"Server Certificate\" holds no PEM certificate."));
+    QCOMPARE(prompter.lastText(), LT(1909).arg(LT(1770).trimmed()));
     QVERIFY(!dlg.isVisible());
     stored.set("MQTT_Client_ID", "plant-7");
     QCOMPARE(fx.readPargen(), pargen::toBytes(15, stored));
@@ -467,8 +467,8 @@ void TestDialogs::tlsMaterialWarnedOnOk()
     qobject_cast<QCheckBox*>(dlg14.field("TLS_Server_Enable"))->click();
     dlg14.okButton()->click();
     QCOMPARE(prompter14.shown.size(), 1);
-    QCOMPARE(prompter14.lastText(), QString("TLS: \"Key\" is empty.\nTLS: \"Serv. Cert.\" is empty.\n"
-                                            "TLS: \"Root Cert.\" is empty."));
+    QCOMPARE(prompter14.lastText(), LT(1908).arg(LT(1111).trimmed()) + "\n" + LT(1908).arg(LT(1113).trimmed()) +
+                                        "\n" + LT(1908).arg(LT(1114).trimmed()));
     QVERIFY(!dlg14.isVisible());
     QVERIFY(QFile::exists(fx14.pargen()));
 }
