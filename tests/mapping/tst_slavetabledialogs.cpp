@@ -195,7 +195,7 @@ private slots:
                 refused = fx.prompter.lastText();
                 if (d.currentGroup() != 1)
                     return false;
-                type(d.model(1), 1, {{sub::Position, "1"}});
+                type(d.model(1), 1, {{sub::Position, "0"}});
                 return d.confirm();
             };
             dlg.editSlaveTable();
