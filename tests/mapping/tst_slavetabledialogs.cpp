@@ -108,7 +108,7 @@ private slots:
                 if (cell(m, 1, iec::Enable) != "Y" || cell(m, 512, iec::Enable) != "Y")
                     return false;
                 type(m, 1, {{iec::Name, "temp"}, {iec::Type, "Float"}, {iec::Length, "4"}, {iec::ReadOnly, "Y"},
-                            {iec::Position, "3"}, {iec::Conversion, "None"}, {iec::MultiplicationFactor, "0,5"},
+                            {iec::Position, "0"}, {iec::Conversion, "None"}, {iec::MultiplicationFactor, "0,5"},
                             {iec::Mnemonic, "boiler"}});
                 type(m, 2, {{iec::Name, "cmd"}, {iec::Type, "Digital (Bit)"}, {iec::Length, "1"},
                             {iec::ReadOnly, "N"}, {iec::Position, "4"}, {iec::StartBit, "2"},
@@ -135,7 +135,7 @@ private slots:
         }
         const QByteArray file = readFile(fx.app.files().iec61850Variables);
         QVERIFY2(file.contains("<row Enable=\"Y\" Name=\"temp\" Type=\"Float\" Length=\"4\" ReadOnly=\"Y\" "
-                               "ID_PROFIBUS=\"9\" Position=\"3\" StartBit=\"\" Conversion=\"None\" "
+                               "ID_PROFIBUS=\"9\" Position=\"0\" StartBit=\"\" Conversion=\"None\" "
                                "MultiplicationFactor=\"0,5\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"boiler\"/>"),
                  file.constData());
 
@@ -185,7 +185,7 @@ private slots:
                     !d.view(1)->isColumnHidden(sub::Retained + 1) || d.view(0)->isColumnHidden(pub::Retained + 1))
                     return false;
                 type(d.model(0), 1, {{pub::Topic, "plant/temp"}, {pub::QoS, "1"}, {pub::DataType, "Float"},
-                                     {pub::Dimension, "4"}, {pub::Position, "4"}, {pub::Template, "$VALUE$"},
+                                     {pub::Dimension, "4"}, {pub::Position, "0"}, {pub::Template, "$VALUE$"},
                                      {pub::OnTimer, "Y"}, {pub::Time, "500"}});
                 type(d.model(1), 1, {{sub::Topic, "plant/cmd"}, {sub::QoS, "0"}, {sub::DataType, "Int"},
                                      {sub::Dimension, "2"}, {sub::Position, "2"}, {sub::Template, "$VALUE$"}});
@@ -195,7 +195,7 @@ private slots:
                 refused = fx.prompter.lastText();
                 if (d.currentGroup() != 1)
                     return false;
-                type(d.model(1), 1, {{sub::Position, "1"}});
+                type(d.model(1), 1, {{sub::Position, "0"}});
                 return d.confirm();
             };
             dlg.editSlaveTable();
@@ -210,7 +210,7 @@ private slots:
         }
         const QByteArray file = readFile(fx.app.files().mqttSetTopic);
         QVERIFY2(file.startsWith("<MQTT_Set_Topic>\n  <MQTT_Publish>\n    <row Topic=\"plant/temp\" Retained=\"N\" "
-                                 "QoS=\"1\" DataType=\"Float\" Dimension=\"4\" ID_PROFIBUS=\"5\" Position=\"4\" "
+                                 "QoS=\"1\" DataType=\"Float\" Dimension=\"4\" ID_PROFIBUS=\"5\" Position=\"0\" "
                                  "IPAddress=\"\" InputTemplate=\"\" Template=\"$VALUE$\" OnChange=\"N\" "
                                  "OnCMD=\"N\" OnTimer=\"Y\" Time=\"500\" Mnemonic=\"\"/>"),
                  file.constData());
