@@ -212,7 +212,8 @@ private slots:
             const QString it = LT(i);
             if (it == en)
                 continue;
-            QVERIFY2(!isReserved(i), qPrintable(QStringLiteral("entry %1 is reserved").arg(i)));
+            // The program's own texts carry a text, so they are translated too.
+            QVERIFY2(!isReserved(i) || isOwnText(i), qPrintable(QStringLiteral("entry %1 is reserved").arg(i)));
             QVERIFY2(en.startsWith(QLatin1Char(' ')) == it.startsWith(QLatin1Char(' '))
                          && en.endsWith(QLatin1Char(' ')) == it.endsWith(QLatin1Char(' ')),
                      qPrintable(QStringLiteral("entry %1: '%2' / '%3'").arg(i).arg(en, it)));
