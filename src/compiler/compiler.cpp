@@ -1,6 +1,7 @@
 #include "compiler/compiler.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -8,7 +9,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -60,6 +69,84 @@ void removeFolder(const QString& path)
     else
         QDir(path).removeRecursively();
 }
+
+// The lock that makes compiles of one folder take turns. On Unix it is an
+// flock() on a file beside the folder: the system drops it when its holder
+// dies, so a killed compile never leaves a lock behind that blocks the next
+// one (a lock file judged by its contents can be left half taken over). The
+// holder removes the file before it lets go; a waiter that locked a file
+// removed meanwhile tries again on the new one.
+class FolderLock
+{
+public:
+    explicit FolderLock(QString path) : path_(std::move(path)) {}
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock() { unlock(); }
+
+    bool tryLock(int waitMs)
+    {
+#ifdef Q_OS_UNIX
+        const QByteArray name = QFile::encodeName(path_);
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (fd < 0) {
+                busy_ = false;
+                return false;
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                struct stat held {}, named {};
+                if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_ino == named.st_ino
+                    && held.st_dev == named.st_dev) {
+                    fd_ = fd;
+                    return true;
+                }
+                ::close(fd);  // the file was removed by the holder before: lock the new one
+                continue;
+            }
+            ::close(fd);
+            if (timer.elapsed() >= waitMs) {
+                busy_ = true;
+                return false;
+            }
+            ::usleep(20000);
+        }
+#else
+        fallback_ = std::make_unique<QLockFile>(path_);
+        fallback_->setStaleLockTime(0);
+        const bool ok = fallback_->tryLock(waitMs);
+        busy_ = !ok && fallback_->error() == QLockFile::LockFailedError;
+        return ok;
+#endif
+    }
+
+    bool busy() const { return busy_; }
+
+    void unlock()
+    {
+#ifdef Q_OS_UNIX
+        if (fd_ >= 0) {
+            ::unlink(QFile::encodeName(path_).constData());
+            ::close(fd_);
+            fd_ = -1;
+        }
+#else
+        if (fallback_)
+            fallback_->unlock();
+#endif
+    }
+
+private:
+    QString path_;
+    bool busy_ = false;
+#ifdef Q_OS_UNIX
+    int fd_ = -1;
+#else
+    std::unique_ptr<QLockFile> fallback_;
+#endif
+};
 
 // Folders a killed compile left beside `dir` (the caller holds the lock, so
 // no running compile uses them).
@@ -341,10 +428,9 @@ CompileResult CompileConfiguration(const QString& configDir, ConverterType type,
     }
     // One compile at a time writes a folder: two at once would interleave
     // their files. The lock of a compile that was killed is taken over.
-    QLockFile lock(siblingPath(absoluteDir, QStringLiteral(".compile-lock")));
-    lock.setStaleLockTime(0);
+    FolderLock lock(siblingPath(absoluteDir, QStringLiteral(".compile-lock")));
     if (!lock.tryLock(kLockWaitMs)) {
-        r.error = lock.error() == QLockFile::LockFailedError
+        r.error = lock.busy()
                       ? QStringLiteral("Another compile is writing %1; try again when it has finished.")
                             .arg(QDir::toNativeSeparators(dir))
                       : QStringLiteral("The lock file %1 cannot be created.")

@@ -607,7 +607,8 @@ void TestCompile::killedCompilesLeaveOneSet()
     // The next compile clears what the killed ones left beside the folder.
     QCOMPARE(runCli({"compile", a.path(), "--type", "7", "--out", out}), 0);
     QCOMPARE(oneOf(out, sets), QString());
-    QCOMPARE(allEntries(outRoot.path()), QStringList{"bin"});
+    const QStringList left = allEntries(outRoot.path());
+    QVERIFY2(left == QStringList{"bin"}, qPrintable(left.join(QLatin1String(", "))));
 }
 
 // Files in the folder that are not the type's bank files (an update tool's,

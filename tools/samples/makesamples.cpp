@@ -93,9 +93,9 @@ bool bacnetObjects(const QString&, ProfibusNetwork& net)
             d.BACnet_Object_Read_List << TBACnet_Rule{"Binary Input", "95", "0", "0", "", "N", slave + " running"};
         }
         if (d.Num_Out >= 2)
-            d.BACnet_Object_Write_List << TBACnet_Rule{"Analog Output", "62", "0", "", "2", "N", slave + " set point"};
+            d.BACnet_Object_Write_List << TBACnet_Rule{"Analog Out", "62", "0", "", "2", "N", slave + " set point"};
         else if (d.Num_Out >= 1)
-            d.BACnet_Object_Write_List << TBACnet_Rule{"Binary Output", "95", "0", "0", "", "N", slave + " start"};
+            d.BACnet_Object_Write_List << TBACnet_Rule{"Binary Out", "95", "0", "0", "1", "N", slave + " start"};
     }
     return true;
 }
