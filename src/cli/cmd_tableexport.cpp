@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/configargs.h"
+#include "cli/tabletarget.h"
 #include "mapping/tablecsv.h"
 #include "xml/xmldoc.h"
 
@@ -46,17 +47,9 @@ int runTableExport(const QStringList& args)
                           {QStringLiteral("--out"), QStringLiteral("a file name")}},
                          a))
         return 2;
-    if (!a.values.contains(QStringLiteral("--table")) || !a.values.contains(QStringLiteral("--out"))) {
-        configUsageError("table-export", kUsage, QStringLiteral("--table NAME and --out FILE are needed"));
+    const auto target = tableTarget(a, "table-export", kUsage, QStringLiteral("--out"));
+    if (!target)
         return 2;
-    }
-    const QString name = a.values.value(QStringLiteral("--table"));
-    const auto target = tablecsv::findTarget(a.type, name);
-    if (!target) {
-        cliErr() << name << ": no table of type " << a.type << " (pragmor-cli table-export --list --type " << a.type
-                 << ")\n";
-        return 2;
-    }
     const tablecsv::Exported out = tablecsv::exportTable(a.state(), *target);
     if (!out.error.isEmpty()) {
         cliErr() << out.error << "\n";

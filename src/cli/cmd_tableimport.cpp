@@ -10,6 +10,7 @@
 
 #include "cli/command.h"
 #include "cli/configargs.h"
+#include "cli/tabletarget.h"
 #include "mapping/tablecsv.h"
 
 namespace {
@@ -24,17 +25,9 @@ int runTableImport(const QStringList& args)
                           {QStringLiteral("--in"), QStringLiteral("a file name")}},
                          a))
         return 2;
-    if (!a.values.contains(QStringLiteral("--table")) || !a.values.contains(QStringLiteral("--in"))) {
-        configUsageError("table-import", kUsage, QStringLiteral("--table NAME and --in FILE are needed"));
+    const auto target = tableTarget(a, "table-import", kUsage, QStringLiteral("--in"));
+    if (!target)
         return 2;
-    }
-    const QString name = a.values.value(QStringLiteral("--table"));
-    const auto target = tablecsv::findTarget(a.type, name);
-    if (!target) {
-        cliErr() << name << ": no table of type " << a.type << " (pragmor-cli table-export --list --type " << a.type
-                 << ")\n";
-        return 2;
-    }
     const QString path = a.values.value(QStringLiteral("--in"));
     QFile in(path);
     if (in.size() > 32 * 1024 * 1024) {
