@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include "compiler/compiler.h"
 #include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 namespace {
 
@@ -80,8 +82,15 @@ int main(int argc, char** argv)
     p.start();
     for (int i = 0; i < runs; ++i)
         xmlio::load(QDir(dir.path()).filePath(QStringLiteral("Net_Profi.xml")));
-    out << "Net_Profi.xml parse alone: " << QString::number(double(p.nsecsElapsed()) / runs / 1e6, 'f', 2)
+    out << "Net_Profi.xml DOM alone:  " << QString::number(double(p.nsecsElapsed()) / runs / 1e6, 'f', 2)
         << " ms\n";
+    const qint64 size = QFileInfo(QDir(dir.path()).filePath(QStringLiteral("Net_Profi.xml"))).size();
+    p.restart();
+    for (int i = 0; i < runs; ++i)
+        xmlio::loadTree(QDir(dir.path()).filePath(QStringLiteral("Net_Profi.xml")));
+    const double treeMs = double(p.nsecsElapsed()) / runs / 1e6;
+    out << "Net_Profi.xml tree alone: " << QString::number(treeMs, 'f', 2) << " ms ("
+        << QString::number(double(size) / 1e3 / treeMs, 'f', 0) << " MB/s)\n";
 
     QElapsedTimer t;
     t.start();

@@ -36,14 +36,14 @@ QByteArray deviceName(const QString& name)
 }
 
 // The distribution table from BACnet_BDT.xml.
-QByteArray distributionTable(const QString& configDir)
+QByteArray distributionTable(const config::Configuration& configDir)
 {
     QByteArray table(kBacnetBdtEntries * 12, '\0');
     const mapping::TableSpec& spec = mapping::bdtSpec();
     const ConfigXml bdt = ConfigXml::open(configDir, spec.fileName);
     if (!bdt.exists())
         return table;
-    const QList<QDomElement> rows = groupRows(spec, 0, bdt.root());
+    const QList<xmlio::Element> rows = groupRows(spec, 0, bdt.root());
     for (int i = 0; i < rows.size(); ++i) {
         const RowReader row(spec, 0, i, rows.at(i));
         if (i >= kBacnetBdtEntries)
@@ -63,9 +63,9 @@ QByteArray distributionTable(const QString& configDir)
 
 const QStringList& bacnetObjectTypes() { return mapping::bacnetCompiledTypes(); }
 
-BacnetSections buildBacnetSections(const QString& configDir, const ConfigXml& pargen, const QByteArray& parameterBlock)
+BacnetSections buildBacnetSections(const config::Configuration& configDir, const ConfigXml& pargen, const QByteArray& parameterBlock)
 {
-    const QDomElement& p = pargen.root();
+    const xmlio::Element& p = pargen.root();
     const auto opt = [&](const char* key) { return ConfigXml::optionalInt(p, QString::fromLatin1(key)); };
     const bool ip = opt("BACnet_Type").value_or(0) == 0;
     const Layout layout = layoutOf(pargen);
@@ -78,12 +78,12 @@ BacnetSections buildBacnetSections(const QString& configDir, const ConfigXml& pa
     const mapping::TableSpec& spec = mapping::bacnetObjectsSpec();
     const ConfigXml objects = ConfigXml::open(configDir, spec.fileName);
     if (objects.exists()) {
-        const QList<QDomElement> readRows = groupRows(spec, 0, objects.root());
-        const QList<QDomElement> writeRows = groupRows(spec, 1, objects.root());
+        const QList<xmlio::Element> readRows = groupRows(spec, 0, objects.root());
+        const QList<xmlio::Element> writeRows = groupRows(spec, 1, objects.root());
         const int r = int(readRows.size());
         for (int t = 0; t < 18; ++t) {
             for (int w = 0; w < 2; ++w) {
-                const QList<QDomElement>& rows = w == 0 ? readRows : writeRows;
+                const QList<xmlio::Element>& rows = w == 0 ? readRows : writeRows;
                 for (int i = 0; i < rows.size(); ++i) {
                     const RowReader row(spec, w, i, rows.at(i));
                     namespace col = mapping::bacnetobjects;
@@ -153,7 +153,7 @@ BacnetSections buildBacnetSections(const QString& configDir, const ConfigXml& pa
         b.writeU8(334, quint32(opt("BACnet_Ser_Max_Info_Frames").value_or(1)));
         b.writeU16(336, quint32(opt("BACnet_Ser_Network").value_or(1)));
     }
-    const QDomElement nameEl =
+    const xmlio::Element nameEl =
         xmlio::child(p, ip ? QStringLiteral("BACnet_Device_Name") : QStringLiteral("BACnet_Ser_NAME_STA"));
     b.writeBytes(588, deviceName(nameEl.isNull() ? QStringLiteral("bacnet_name1") : nameEl.text()));
     b.writeU32(604, flags);

@@ -8,6 +8,9 @@
 #include <QString>
 
 class ConfigXml;
+namespace config {
+class Configuration;
+}
 
 namespace bank {
 
@@ -28,7 +31,7 @@ struct BacnetSections {
 // `parameterBlock` is the general-layout block built from the same pargen.xml
 // for type 7 (it supplies the IP settings, the master address and the
 // PROFIBUS baud rate). Throws CompileFailure.
-BacnetSections buildBacnetSections(const QString& configDir, const ConfigXml& pargen, const QByteArray& parameterBlock);
+BacnetSections buildBacnetSections(const config::Configuration& configDir, const ConfigXml& pargen, const QByteArray& parameterBlock);
 
 QString dumpBacnetDeviceBlock(const QByteArray& bytes, int offset);
 QString dumpBacnetImage(const QByteArray& bytes, int offset);

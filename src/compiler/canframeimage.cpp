@@ -23,10 +23,10 @@ constexpr FrameList kLists[2] = {{"Num_Rec_Frames_CAN", "Def_Rec_Frames_CAN", fa
                                  {"Num_Send_Frames_CAN", "Def_Send_Frames_CAN", true}};
 
 // The first `count` children of the list element.
-QList<QDomElement> frames(const QDomElement& device, const FrameList& l)
+QList<xmlio::Element> frames(const xmlio::Element& device, const FrameList& l)
 {
     const qint64 count = ConfigXml::intOr(device, QString::fromLatin1(l.count), 0);
-    QList<QDomElement> all = xmlio::children(xmlio::child(device, QString::fromLatin1(l.list)));
+    QList<xmlio::Element> all = xmlio::children(xmlio::child(device, QString::fromLatin1(l.list)));
     if (count <= 0)
         return {};
     if (count < all.size())
@@ -34,9 +34,9 @@ QList<QDomElement> frames(const QDomElement& device, const FrameList& l)
     return all;
 }
 
-std::optional<qint64> number(const QDomElement& frame, const char* name)
+std::optional<qint64> number(const xmlio::Element& frame, const char* name)
 {
-    const QDomElement e = xmlio::child(frame, QString::fromLatin1(name));
+    const xmlio::Element e = xmlio::child(frame, QString::fromLatin1(name));
     if (e.isNull())
         return std::nullopt;
     return parseInteger(e.text());
@@ -44,7 +44,7 @@ std::optional<qint64> number(const QDomElement& frame, const char* name)
 
 // The record of one frame; none when an element it needs is missing or not a
 // number (the frame is then left out).
-std::optional<QByteArray> frameRecord(const QDomElement& frame, quint8 slaveId, bool send)
+std::optional<QByteArray> frameRecord(const xmlio::Element& frame, quint8 slaveId, bool send)
 {
     const auto cob = number(frame, "Cob_ID");
     const auto dim = number(frame, "Dimension");
@@ -56,7 +56,7 @@ std::optional<QByteArray> frameRecord(const QDomElement& frame, quint8 slaveId, 
         id += 0x80000000u;
     r.u32(0, id);
     if (send) {
-        const QDomElement typeEl = xmlio::child(frame, QStringLiteral("SendType"));
+        const xmlio::Element typeEl = xmlio::child(frame, QStringLiteral("SendType"));
         const QString sendType = typeEl.isNull() ? QStringLiteral("On Data Change") : typeEl.text();
         if (sendType.trimmed().toUpper() == QLatin1String("ON DATA CHANGE")) {
             r.u32(4, 0);
@@ -76,7 +76,7 @@ std::optional<QByteArray> frameRecord(const QDomElement& frame, quint8 slaveId, 
     r.u8(13, send ? 1 : 0);
     r.u8(14, quint32(*dim));
     for (int n = 1; n <= 8; ++n) {
-        const QDomElement e = xmlio::child(frame, QStringLiteral("DefByte%1").arg(n));
+        const xmlio::Element e = xmlio::child(frame, QStringLiteral("DefByte%1").arg(n));
         quint32 v = 0xFF;
         if (!e.isNull()) {
             const auto k = mapping::canFrameByte(e.text());
@@ -97,7 +97,7 @@ quint32 countCanFrames(const ConfigXml& netProfi)
     if (!netProfi.exists())
         return 0;
     quint32 n = 0;
-    for (const QDomElement& dev : xmlio::children(netProfi.root()))
+    for (const xmlio::Element& dev : xmlio::children(netProfi.root()))
         for (const FrameList& l : kLists)
             n += quint32(frames(dev, l).size());
     return n;
@@ -109,12 +109,12 @@ QByteArray buildCanFrameImage(const ConfigXml& netProfi)
     image.reserve(kCanFrameImageSize);
     int used = 0;
     if (netProfi.exists()) {
-        const QList<QDomElement> devices = xmlio::children(netProfi.root());
+        const QList<xmlio::Element> devices = xmlio::children(netProfi.root());
         for (int d = 0; d < devices.size(); ++d) {
-            const QDomElement& dev = devices.at(d);
+            const xmlio::Element& dev = devices.at(d);
             const quint8 id = quint8(ConfigXml::intOr(dev, QStringLiteral("ID"), 0) & 0xFF);
             for (const FrameList& l : kLists) {
-                const QList<QDomElement> list = frames(dev, l);
+                const QList<xmlio::Element> list = frames(dev, l);
                 for (int f = 0; f < list.size(); ++f) {
                     const auto rec = frameRecord(list.at(f), id, l.send);
                     if (!rec)

@@ -148,15 +148,15 @@ const std::array<CanopenTableInfo, 6>& canopenTables()
     return t;
 }
 
-CanopenImage buildCanopenImage(const QString& configDir, const ConfigXml& netProfi)
+CanopenImage buildCanopenImage(const config::Configuration& configDir, const ConfigXml& netProfi)
 {
     // The CANopen slave list: every slave element with its sizes.
     QList<CanopenSlave> slaves;
     if (netProfi.exists()) {
-        const QList<QDomElement> devices = xmlio::children(netProfi.root());
+        const QList<xmlio::Element> devices = xmlio::children(netProfi.root());
         for (int i = 0; i < devices.size(); ++i) {
             const QString where = QStringLiteral("slave element %1").arg(i + 1);
-            const QDomElement& d = devices.at(i);
+            const xmlio::Element& d = devices.at(i);
             slaves << CanopenSlave{netProfi.requiredInt(d, QStringLiteral("ID"), where),
                                    netProfi.requiredInt(d, QStringLiteral("Num_Inp"), where),
                                    netProfi.requiredInt(d, QStringLiteral("Num_Out"), where)};
@@ -176,7 +176,7 @@ CanopenImage buildCanopenImage(const QString& configDir, const ConfigXml& netPro
         }
         if (!file.exists())
             continue;
-        const QList<QDomElement> rows = groupRows(spec, info.group, file.root());
+        const QList<xmlio::Element> rows = groupRows(spec, info.group, file.root());
         for (int i = 0; i < rows.size(); ++i) {
             const RowReader row(spec, info.group, i, rows.at(i));
             const qint64 id = row.required(columnsOf(t).slave);

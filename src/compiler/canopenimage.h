@@ -11,6 +11,9 @@
 #include <array>
 
 class ConfigXml;
+namespace config {
+class Configuration;
+}
 
 namespace mapping {
 struct TableSpec;
@@ -39,7 +42,7 @@ struct CanopenImage {
 // Reads the three access files of `configDir` and the slave list of
 // `netProfi`; throws CompileFailure on an attribute that is not a number or a
 // table that overflows.
-CanopenImage buildCanopenImage(const QString& configDir, const ConfigXml& netProfi);
+CanopenImage buildCanopenImage(const config::Configuration& configDir, const ConfigXml& netProfi);
 
 // `counts` (from the parameter block) limits the records decoded; none: every
 // record that is not in its unused pattern.

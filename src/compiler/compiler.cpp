@@ -322,6 +322,12 @@ QString missingSettingsMessage()
 
 CompiledBanks compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd)
 {
+    return compileBanks(config::Configuration(configDir, type), gsd);
+}
+
+CompiledBanks compileBanks(const config::Configuration& configDir, const GsdLoader& gsd)
+{
+    const ConverterType type = configDir.type();
     CompiledBanks out;
     const QList<BankFilePlan> plan = compilePlan(type);
     if (plan.isEmpty()) {
@@ -359,7 +365,7 @@ CompiledBanks compileBanks(const QString& configDir, ConverterType type, const G
         if (type == 14 || type == 15)
             server = buildServerSections(configDir, type, pargen, block.block);
 
-        const SlaveTableResult table = buildSlaveTable(configDir, net, type, block.masterAddress, gsd);
+        const SlaveTableResult table = buildSlaveTable(configDir, net, block.masterAddress, gsd);
         if (!table.ok())
             throw CompileFailure{table.error};
 

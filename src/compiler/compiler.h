@@ -12,6 +12,9 @@
 #include "compiler/gsdsource.h"
 
 class AppState;
+namespace config {
+class Configuration;
+}
 
 namespace bank {
 
@@ -60,6 +63,8 @@ struct CompiledBanks {
 
 // Builds every bank file of `type` in memory from `configDir`.
 CompiledBanks compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd = defaultGsdLoader());
+// The same for a configuration already (partly) read: its files are read once.
+CompiledBanks compileBanks(const config::Configuration& configuration, const GsdLoader& gsd = defaultGsdLoader());
 
 struct WrittenFile {
     QString path;

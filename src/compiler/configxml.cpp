@@ -11,27 +11,23 @@ std::optional<qint64> parseInteger(const QString& text)
     return parseConfigInteger(text);
 }
 
-QString ownText(const QDomElement& element)
+QString ownText(const xmlio::Element& element)
 {
-    QString s;
-    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling())
-        if (n.isText() || n.isCDATASection())
-            s += n.toCharacterData().data();
-    return s;
+    return element.ownText();
 }
 
-ConfigXml ConfigXml::open(const QString& configDir, const QString& fileName)
+ConfigXml ConfigXml::open(const config::Configuration& configuration, const QString& fileName)
 {
     ConfigXml x;
     x.fileName_ = fileName;
-    x.path_ = QDir(configDir).filePath(fileName);
+    x.path_ = configuration.path(fileName);
     if (!QFileInfo(x.path_).isFile())
         return x;
-    xmlio::Loaded loaded = xmlio::load(x.path_);
+    const xmlio::LoadedTree& loaded = configuration.file(fileName);
     if (!loaded.ok())
         throw CompileFailure{QStringLiteral("%1 cannot be read: %2").arg(fileName, loaded.error)};
     x.exists_ = true;
-    x.doc_ = loaded.doc;
+    x.tree_ = loaded.tree;
     x.root_ = loaded.root;
     return x;
 }
@@ -57,15 +53,15 @@ void ConfigXml::failNotInteger(const QString& name, const QString& found, const 
         QStringLiteral("%1: the element \"%2\" holds %3, which is not an integer").arg(place, name, quoted(found))};
 }
 
-qint64 ConfigXml::requiredInt(const QDomElement& parent, const QString& name, const QString& where) const
+qint64 ConfigXml::requiredInt(const xmlio::Element& parent, const QString& name, const QString& where) const
 {
-    const QDomElement e = xmlio::child(parent, name);
+    const xmlio::Element e = xmlio::child(parent, name);
     if (e.isNull())
         failMissing(name, where);
     return requiredValue(e, where);
 }
 
-qint64 ConfigXml::requiredValue(const QDomElement& element, const QString& where) const
+qint64 ConfigXml::requiredValue(const xmlio::Element& element, const QString& where) const
 {
     const QString text = element.text();
     const auto v = parseInteger(text);
@@ -74,28 +70,28 @@ qint64 ConfigXml::requiredValue(const QDomElement& element, const QString& where
     return *v;
 }
 
-std::optional<qint64> ConfigXml::optionalInt(const QDomElement& parent, const QString& name)
+std::optional<qint64> ConfigXml::optionalInt(const xmlio::Element& parent, const QString& name)
 {
-    const QDomElement e = xmlio::child(parent, name);
+    const xmlio::Element e = xmlio::child(parent, name);
     if (e.isNull())
         return std::nullopt;
     return parseInteger(e.text());
 }
 
-qint64 ConfigXml::intOr(const QDomElement& parent, const QString& name, qint64 fallback)
+qint64 ConfigXml::intOr(const xmlio::Element& parent, const QString& name, qint64 fallback)
 {
     return optionalInt(parent, name).value_or(fallback);
 }
 
-bool ConfigXml::flag(const QDomElement& parent, const QString& name)
+bool ConfigXml::flag(const xmlio::Element& parent, const QString& name)
 {
-    const QDomElement e = xmlio::child(parent, name);
+    const xmlio::Element e = xmlio::child(parent, name);
     return !e.isNull() && e.text() == QLatin1String("1");
 }
 
-QString ConfigXml::requiredText(const QDomElement& parent, const QString& name, const QString& where) const
+QString ConfigXml::requiredText(const xmlio::Element& parent, const QString& name, const QString& where) const
 {
-    const QDomElement e = xmlio::child(parent, name);
+    const xmlio::Element e = xmlio::child(parent, name);
     if (e.isNull())
         failMissing(name, where);
     return e.text();

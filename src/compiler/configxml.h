@@ -4,10 +4,13 @@
 // A required value that is missing or not an integer stops the compile with a
 // CompileFailure naming the file, the element and the text found.
 
-#include <QDomElement>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+#include "config/configuration.h"
+#include "xml/xmltree.h"
 
 // Thrown inside the compiler only; every public entry point catches it and
 // returns its text as an error value.
@@ -21,27 +24,28 @@ std::optional<qint64> parseInteger(const QString& text);
 
 class ConfigXml {
 public:
-    // Loads `fileName` from `configDir`. A missing file gives exists() false;
-    // a file that cannot be read or parsed throws CompileFailure.
-    static ConfigXml open(const QString& configDir, const QString& fileName);
+    // The file `fileName` of the configuration (read once for all its
+    // consumers). A missing file gives exists() false; a file that cannot be
+    // read or parsed throws CompileFailure.
+    static ConfigXml open(const config::Configuration& configuration, const QString& fileName);
 
     bool exists() const { return exists_; }
     const QString& fileName() const { return fileName_; }
     const QString& path() const { return path_; }
-    const QDomElement& root() const { return root_; }
+    const xmlio::Element& root() const { return root_; }
 
     // `where` names the element that holds `name` in error texts ("Device 2
     // (ID 5)"); empty for elements directly under the root.
-    qint64 requiredInt(const QDomElement& parent, const QString& name, const QString& where = {}) const;
+    qint64 requiredInt(const xmlio::Element& parent, const QString& name, const QString& where = {}) const;
     // Missing, or not an integer: none.
-    static std::optional<qint64> optionalInt(const QDomElement& parent, const QString& name);
-    static qint64 intOr(const QDomElement& parent, const QString& name, qint64 fallback);
+    static std::optional<qint64> optionalInt(const xmlio::Element& parent, const QString& name);
+    static qint64 intOr(const xmlio::Element& parent, const QString& name, qint64 fallback);
     // Set when the element's text is exactly "1".
-    static bool flag(const QDomElement& parent, const QString& name);
+    static bool flag(const xmlio::Element& parent, const QString& name);
     // The element must exist; its text is returned.
-    QString requiredText(const QDomElement& parent, const QString& name, const QString& where = {}) const;
+    QString requiredText(const xmlio::Element& parent, const QString& name, const QString& where = {}) const;
     // Required integer text of an element already found (e.g. a list child).
-    qint64 requiredValue(const QDomElement& element, const QString& where) const;
+    qint64 requiredValue(const xmlio::Element& element, const QString& where) const;
 
     [[noreturn]] void failMissing(const QString& name, const QString& where) const;
     [[noreturn]] void failNotInteger(const QString& name, const QString& found, const QString& where) const;
@@ -50,11 +54,11 @@ private:
     bool exists_ = false;
     QString fileName_;
     QString path_;
-    QDomDocument doc_;
-    QDomElement root_;
+    std::shared_ptr<const xmlio::Tree> tree_;  // keeps root_ valid
+    xmlio::Element root_;
 };
 
 // The text of an element's own text nodes, without the text of its child
 // elements (a <Module> element of an older file holds its reference number
 // directly; a newer one holds it in <Refer>).
-QString ownText(const QDomElement& element);
+QString ownText(const xmlio::Element& element);

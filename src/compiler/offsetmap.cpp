@@ -19,11 +19,11 @@ QByteArray buildOffsetMap(const ConfigXml& defOffset, ConverterType type, const 
     const int limit = offsetMapLimit(type);
     const mapping::TableSpec& spec = mapping::defOffsetSpec();
     // Every child of the root counts as a slave, by position, whatever its name.
-    const QList<QDomElement> nodes = xmlio::children(defOffset.root());
+    const QList<xmlio::Element> nodes = xmlio::children(defOffset.root());
     for (int i = 0; i < nodes.size() && i < slaves.size(); ++i) {
         const ConfiguredSlave& slave = slaves.at(i);
         const auto mapBytes = [&](int group, int count, int base) {
-            const QList<QDomElement> rows = groupRows(spec, group, nodes.at(i));
+            const QList<xmlio::Element> rows = groupRows(spec, group, nodes.at(i));
             for (int j = 0; j < rows.size() && j < count; ++j) {
                 // "None" and anything else that is not a number map nothing.
                 const RowReader row(spec, group, j, rows.at(j));

@@ -35,7 +35,7 @@ QByteArray u32(quint32 v) { return le(v, 4); }
 QByteArray octets(quint8 a, quint8 b, quint8 c, quint8 d) { return QByteArray{} + char(a) + char(b) + char(c) + char(d); }
 QByteArray zeros(int n) { return QByteArray(n, '\0'); }
 
-const QDomElement& root(const ParameterContext& c) { return c.pargen->root(); }
+const xmlio::Element& root(const ParameterContext& c) { return c.pargen->root(); }
 qint64 req(const ParameterContext& c, const QString& key) { return c.pargen->requiredInt(root(c), key); }
 std::optional<qint64> opt(const ParameterContext& c, const QString& key) { return ConfigXml::optionalInt(root(c), key); }
 qint64 optOr(const ParameterContext& c, const QString& key, qint64 fallback) { return opt(c, key).value_or(fallback); }
@@ -107,7 +107,7 @@ QByteArray stationName(const ParameterContext& c)
 {
     if (c.type != 6)
         return zeros(16);
-    const QDomElement e = xmlio::child(root(c), QStringLiteral("Profinet_Name_Of_Station"));
+    const xmlio::Element e = xmlio::child(root(c), QStringLiteral("Profinet_Name_Of_Station"));
     const QString name = e.isNull() ? QStringLiteral("DeviceName1") : e.text();
     QByteArray b(16, '\0');
     for (int i = 0; i < 16 && i < name.size(); ++i)
@@ -122,7 +122,7 @@ QByteArray modbusMap(const ParameterContext& c)
     QByteArray map(256, char(0xFF));
     if (!c.netProfi || !c.netProfi->exists())
         return map;
-    for (const QDomElement& dev : xmlio::children(c.netProfi->root())) {
+    for (const xmlio::Element& dev : xmlio::children(c.netProfi->root())) {
         const qint64 id = ConfigXml::intOr(dev, QStringLiteral("ID"), 1000);
         const qint64 modbus = ConfigXml::intOr(dev, QStringLiteral("ID_Modbus"), id);
         const quint8 id8 = quint8(id & 0xFF);
@@ -465,8 +465,9 @@ ParameterBlockResult buildParameterBlock(const QString& configDir, ConverterType
                                          const std::array<quint32, 6>& canopenDescriptors, quint32 canFrameCount)
 {
     try {
-        const ConfigXml pargen = ConfigXml::open(configDir, QStringLiteral("pargen.xml"));
-        const ConfigXml net = ConfigXml::open(configDir, QStringLiteral("Net_Profi.xml"));
+        const config::Configuration configuration(configDir, type);
+        const ConfigXml pargen = ConfigXml::open(configuration, QStringLiteral("pargen.xml"));
+        const ConfigXml net = ConfigXml::open(configuration, QStringLiteral("Net_Profi.xml"));
         ParameterContext ctx;
         ctx.type = type;
         ctx.pargen = &pargen;

@@ -6,12 +6,12 @@
 
 namespace bank {
 
-RowReader::RowReader(QString file, QString table, int index, QDomElement row)
+RowReader::RowReader(QString file, QString table, int index, xmlio::Element row)
     : file_(std::move(file)), table_(std::move(table)), index_(index), row_(std::move(row))
 {
 }
 
-RowReader::RowReader(const mapping::TableSpec& spec, int group, int index, QDomElement row)
+RowReader::RowReader(const mapping::TableSpec& spec, int group, int index, xmlio::Element row)
     : file_(spec.fileName), table_(spec.groups.at(group).element), index_(index), row_(std::move(row)),
       group_(&spec.groups.at(group))
 {
@@ -28,7 +28,7 @@ bool RowReader::yes(int column) const
            group_->columns[column].isCompiledYes(text(column));
 }
 
-QList<QDomElement> groupRows(const mapping::TableSpec& spec, int group, const QDomElement& root)
+QList<xmlio::Element> groupRows(const mapping::TableSpec& spec, int group, const xmlio::Element& root)
 {
     const QString& element = spec.groups.at(group).element;
     return xmlio::children(element.isEmpty() ? root : xmlio::child(root, element));

@@ -4,7 +4,7 @@
 // limit errors, text encodings and a little-endian record writer.
 
 #include <QByteArray>
-#include <QDomElement>
+#include "xml/xmltree.h"
 #include <QString>
 
 #include <QList>
@@ -20,10 +20,10 @@ namespace bank {
 // (e.g. "Receive_PDO"), `index` the row's 0-based position in it.
 class RowReader {
 public:
-    RowReader(QString file, QString table, int index, QDomElement row);
+    RowReader(QString file, QString table, int index, xmlio::Element row);
     // A row of group `group` of a table declaration; the column overloads below read
     // its attributes by column index.
-    RowReader(const mapping::TableSpec& spec, int group, int index, QDomElement row);
+    RowReader(const mapping::TableSpec& spec, int group, int index, xmlio::Element row);
 
     // "PDO_Access.xml, Receive_PDO row 3"
     QString place() const;
@@ -52,13 +52,13 @@ private:
 
     QString file_, table_;
     int index_;
-    QDomElement row_;
+    xmlio::Element row_;
     const mapping::Group* group_ = nullptr;
 };
 
 // The `row` elements of group `group` of `spec` below `root` (the root itself
 // for a group without element).
-QList<QDomElement> groupRows(const mapping::TableSpec& spec, int group, const QDomElement& root);
+QList<xmlio::Element> groupRows(const mapping::TableSpec& spec, int group, const xmlio::Element& root);
 
 // Stops the compile: `what` (a table or area) holds at most `limit` items and
 // the row at `place` is one beyond it.

@@ -83,7 +83,7 @@ QByteArray octets(const ConfigXml& pargen, const QString& prefix, std::array<int
 QByteArray serverBlock(ConverterType type, const ConfigXml& pargen, const QByteArray& parameterBlock)
 {
     const bool iec = type == 14;
-    const QDomElement& p = pargen.root();
+    const xmlio::Element& p = pargen.root();
     ByteBuffer b(QStringLiteral("server block"), ByteBuffer::kBlockSize);
     b.resize(ByteBuffer::kBlockSize);
     b.writeU32(0, 125000);
@@ -112,7 +112,7 @@ QByteArray serverBlock(ConverterType type, const ConfigXml& pargen, const QByteA
         } else {
             static const int notNumber[4] = {192, 168, 2, 1};
             for (int i = 0; i < 4; ++i) {
-                const QDomElement e = xmlio::child(p, QStringLiteral("IEC61850_Server_DNS%1").arg(i + 1));
+                const xmlio::Element e = xmlio::child(p, QStringLiteral("IEC61850_Server_DNS%1").arg(i + 1));
                 const auto v = e.isNull() ? std::optional<qint64>(8) : parseInteger(e.text());
                 dns += char(v.value_or(notNumber[i]) & 0xFF);
             }
@@ -142,7 +142,7 @@ struct IecVariable {
     QString place;
 };
 
-QList<IecVariable> readVariables(const QString& configDir)
+QList<IecVariable> readVariables(const config::Configuration& configDir)
 {
     QList<IecVariable> vars;
     const mapping::TableSpec& spec = mapping::iec61850VariablesSpec();
@@ -150,7 +150,7 @@ QList<IecVariable> readVariables(const QString& configDir)
     const ConfigXml file = ConfigXml::open(configDir, spec.fileName);
     if (!file.exists())
         return vars;
-    const QList<QDomElement> rows = groupRows(spec, 0, file.root());
+    const QList<xmlio::Element> rows = groupRows(spec, 0, file.root());
     for (int i = 0; i < rows.size(); ++i) {
         const RowReader row(spec, 0, i, rows.at(i));
         if (!row.yes(col::Enable))
@@ -182,14 +182,14 @@ QList<IecVariable> readVariables(const QString& configDir)
     return vars;
 }
 
-QList<QPair<QByteArray, QString>> readKnownCertificates(const QString& configDir)
+QList<QPair<QByteArray, QString>> readKnownCertificates(const config::Configuration& configDir)
 {
     QList<QPair<QByteArray, QString>> certs;
     const mapping::TableSpec& spec = mapping::tlsCertSpec();
     const ConfigXml file = ConfigXml::open(configDir, spec.fileName);
     if (!file.exists())
         return certs;
-    const QList<QDomElement> rows = groupRows(spec, 0, file.root());
+    const QList<xmlio::Element> rows = groupRows(spec, 0, file.root());
     for (int i = 0; i < rows.size(); ++i) {
         const RowReader row(spec, 0, i, rows.at(i));
         if (row.yes(mapping::tlscert::Enable))
@@ -198,7 +198,7 @@ QList<QPair<QByteArray, QString>> readKnownCertificates(const QString& configDir
     return certs;
 }
 
-QByteArray iecImage(const QString& configDir, const ConfigXml& pargen)
+QByteArray iecImage(const config::Configuration& configDir, const ConfigXml& pargen)
 {
     Image img;
     const QByteArray ntp = lowBytes(text(pargen, "NTP_Server_URL"));
@@ -273,7 +273,7 @@ QByteArray iecImage(const QString& configDir, const ConfigXml& pargen)
 
 quint32 dataType(const QString& t) { return mapping::mqtt::dataTypeCode(t); }
 
-QByteArray mqttImage(const QString& configDir, const ConfigXml& pargen)
+QByteArray mqttImage(const config::Configuration& configDir, const ConfigXml& pargen)
 {
     Image img;
     const quint32 empty = Image::address(kMqttHeaderSize);
@@ -319,8 +319,8 @@ QByteArray mqttImage(const QString& configDir, const ConfigXml& pargen)
     namespace sub = mapping::mqttsubscribe;
     constexpr int kPub = 0, kSub = 1;
     const ConfigXml file = ConfigXml::open(configDir, spec.fileName);
-    const QList<QDomElement> subRows = file.exists() ? groupRows(spec, kSub, file.root()) : QList<QDomElement>();
-    const QList<QDomElement> pubRows = file.exists() ? groupRows(spec, kPub, file.root()) : QList<QDomElement>();
+    const QList<xmlio::Element> subRows = file.exists() ? groupRows(spec, kSub, file.root()) : QList<xmlio::Element>();
+    const QList<xmlio::Element> pubRows = file.exists() ? groupRows(spec, kPub, file.root()) : QList<xmlio::Element>();
     const int s = int(subRows.size()), p = int(pubRows.size());
     // Position and slave columns are the same in both groups.
     static_assert(int(pub::Position) == int(sub::Position) && int(pub::Slave) == int(sub::Slave));
@@ -403,7 +403,7 @@ QByteArray mqttImage(const QString& configDir, const ConfigXml& pargen)
 
 std::optional<float> parseFactor(const QString& text) { return mapping::iec61850::moltFactor(text); }
 
-ServerSections buildServerSections(const QString& configDir, ConverterType type, const ConfigXml& pargen,
+ServerSections buildServerSections(const config::Configuration& configDir, ConverterType type, const ConfigXml& pargen,
                                    const QByteArray& parameterBlock)
 {
     ServerSections out;

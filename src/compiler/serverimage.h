@@ -12,6 +12,9 @@
 #include "app/catalogue.h"
 
 class ConfigXml;
+namespace config {
+class Configuration;
+}
 
 namespace bank {
 
@@ -33,7 +36,7 @@ struct ServerSections {
 // `parameterBlock` is the general-layout block built from the same pargen.xml
 // (it supplies the master address and the PROFIBUS baud rate). Throws
 // CompileFailure when a value cannot be read or the image does not fit.
-ServerSections buildServerSections(const QString& configDir, ConverterType type, const ConfigXml& pargen,
+ServerSections buildServerSections(const config::Configuration& configDir, ConverterType type, const ConfigXml& pargen,
                                    const QByteArray& parameterBlock);
 
 // The multiplication factor of a variable: "NONE" (any case) or empty: 1.0;

@@ -43,10 +43,10 @@ QString where(int index, qint64 id)
 
 // Values of the child elements of `list`, by position; a value that is not a
 // number gives 0.
-QList<quint8> lenientBytes(const QDomElement& list, int max)
+QList<quint8> lenientBytes(const xmlio::Element& list, int max)
 {
     QList<quint8> out;
-    for (const QDomElement& e : xmlio::children(list)) {
+    for (const xmlio::Element& e : xmlio::children(list)) {
         if (out.size() >= max)
             break;
         out << quint8(parseInteger(e.text()).value_or(0) & 0xFF);
@@ -64,8 +64,9 @@ QList<quint8> lenientBytes(const QDomElement& list, int max)
 
 class Builder {
 public:
-    Builder(const QString& configDir, const ConfigXml& net, ConverterType type, quint8 master, const GsdLoader& gsd)
-        : configDir_(configDir), net_(net), type_(type), master_(master), gsd_(gsd)
+    Builder(const config::Configuration& configuration, const ConfigXml& net, quint8 master, const GsdLoader& gsd)
+        : configuration_(configuration), configDir_(configuration.dir()), net_(net), type_(configuration.type()),
+          master_(master), gsd_(gsd)
     {
     }
 
@@ -83,8 +84,8 @@ public:
 private:
     void readOptions()
     {
-        const ConfigXml opt = ConfigXml::open(configDir_, QStringLiteral("Profi_Opt.xml"));
-        const QDomElement wd = xmlio::child(opt.root(), QStringLiteral("WD_Time"));
+        const ConfigXml opt = ConfigXml::open(configuration_, QStringLiteral("Profi_Opt.xml"));
+        const xmlio::Element wd = xmlio::child(opt.root(), QStringLiteral("WD_Time"));
         wdFact1_ = quint8(ConfigXml::intOr(wd, QStringLiteral("WD_Fact1"), 30) & 0xFF);
         wdFact2_ = quint8(ConfigXml::intOr(wd, QStringLiteral("WD_Fact2"), 10) & 0xFF);
     }
@@ -94,21 +95,21 @@ private:
         const ConfigXml& net = net_;
         if (!net.exists())
             return;
-        const QList<QDomElement> devices = xmlio::children(net.root());
+        const QList<xmlio::Element> devices = xmlio::children(net.root());
         for (int i = 0; i < devices.size(); ++i)
             readSlave(net, devices.at(i), i, slaves);
     }
 
     // The network loader holds these values in 32 bits and refuses a file
     // whose number does not fit; the compile refuses the same file.
-    static void check32Bits(const QDomElement& dev, int index)
+    static void check32Bits(const xmlio::Element& dev, int index)
     {
         static const char* const names[] = {"ID", "ID_Modbus", "Enable_Sync", "Enable_Freeze", "Reset_Data_PROFI",
                                             "Reset_Data_Modbus", "TO_Modbus", "Len_Usr_PRM_Manually", "Index_N",
                                             "Prm_Data_Len", "Num_Inp", "Num_Out", "Min_Slave_Intervall",
                                             "Num_Rec_Frames_CAN", "Num_Send_Frames_CAN"};
         for (const char* name : names) {
-            const QDomElement e = xmlio::child(dev, QString::fromLatin1(name));
+            const xmlio::Element e = xmlio::child(dev, QString::fromLatin1(name));
             const std::optional<qint64> v = e.isNull() ? std::nullopt : parseInteger(e.text());
             if (v && (*v < INT_MIN || *v > INT_MAX))
                 throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the element \"%2\" holds %3, which is "
@@ -120,7 +121,7 @@ private:
         }
     }
 
-    void readSlave(const ConfigXml& net, const QDomElement& dev, int index, QList<ConfiguredSlave>& slaves)
+    void readSlave(const ConfigXml& net, const xmlio::Element& dev, int index, QList<ConfiguredSlave>& slaves)
     {
         check32Bits(dev, index);
         const qint64 id = net.requiredInt(dev, QStringLiteral("ID"), where(index, -1));
@@ -173,15 +174,15 @@ private:
         s.maxPrmLen = quint8(net.requiredInt(dev, QStringLiteral("Prm_Data_Len"), place) & 0xFF);
 
         // User parameters as read: the edited bytes, else the GSD defaults.
-        QDomElement prmList = xmlio::child(dev, QStringLiteral("Prm_Data_Modify"));
+        xmlio::Element prmList = xmlio::child(dev, QStringLiteral("Prm_Data_Modify"));
         if (prmList.isNull() || xmlio::children(prmList).isEmpty()) {
             prmList = xmlio::child(dev, QStringLiteral("Prm_Data"));
             if (prmList.isNull())
                 net.failMissing(QStringLiteral("Prm_Data"), place);
         }
         QByteArray userPrm;
-        const QList<QDomElement> prmValues = xmlio::children(prmList);
-        for (const QDomElement& e : prmValues)
+        const QList<xmlio::Element> prmValues = xmlio::children(prmList);
+        for (const xmlio::Element& e : prmValues)
             userPrm += char(net.requiredValue(e, place + QStringLiteral(", ") + prmList.tagName()) & 0xFF);
         s.prmData = QByteArray(7, '\0') + userPrm;
 
@@ -209,7 +210,7 @@ private:
         slaves << ConfiguredSlave{int(id), int(numInp), int(s.numDataInp)};
     }
 
-    void applyGsd(const QDomElement& dev, const QString& place, const QString& gsdPath, SlaveRecord& s, bool sync,
+    void applyGsd(const xmlio::Element& dev, const QString& place, const QString& gsdPath, SlaveRecord& s, bool sync,
                   bool freeze, bool manual, const QList<quint8>& manualBytes, qint64 manualLen)
     {
         QString err;
@@ -240,11 +241,11 @@ private:
         s.prmData[5] = char(s.identNum & 0xFF);
         s.prmData[6] = char(0);
 
-        const QDomElement modPrm = xmlio::child(dev, QStringLiteral("Mod_Sel_Prm"));
-        const QList<QDomElement> modPrmList = xmlio::children(modPrm);
-        const QList<QDomElement> modules = xmlio::children(xmlio::child(dev, QStringLiteral("Mod_Sel")));
+        const xmlio::Element modPrm = xmlio::child(dev, QStringLiteral("Mod_Sel_Prm"));
+        const QList<xmlio::Element> modPrmList = xmlio::children(modPrm);
+        const QList<xmlio::Element> modules = xmlio::children(xmlio::child(dev, QStringLiteral("Mod_Sel")));
         for (int i = 0; i < modules.size(); ++i) {
-            const QDomElement m = modules.at(i);
+            const xmlio::Element m = modules.at(i);
             const QString modPlace = QStringLiteral("%1, module %2").arg(place).arg(i + 1);
             qint64 ref = parseInteger(ownText(m)).value_or(ConfigXml::intOr(m, QStringLiteral("Refer"), 0));
             QByteArray config, prm;
@@ -269,7 +270,7 @@ private:
             // The parameter bytes the user edited replace the first bytes of
             // the module's own ones.
             if (i < modPrmList.size()) {
-                const QDomElement p = modPrmList.at(i);
+                const xmlio::Element p = modPrmList.at(i);
                 const qint64 len = ConfigXml::intOr(p, QStringLiteral("Len_Data_Prm"), 0);
                 const QList<quint8> data = lenientBytes(xmlio::child(p, QStringLiteral("Data_Prm")), int(prm.size()));
                 for (int j = 0; j < len && j < prm.size(); ++j)
@@ -327,6 +328,7 @@ private:
         return buf.bytes();
     }
 
+    config::Configuration configuration_;
     QString configDir_;
     const ConfigXml& net_;
     ConverterType type_;
@@ -374,8 +376,9 @@ SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, q
                                  const GsdLoader& gsd)
 {
     try {
-        const ConfigXml net = ConfigXml::open(configDir, QStringLiteral("Net_Profi.xml"));
-        return buildSlaveTable(configDir, net, type, masterAddress, gsd);
+        const config::Configuration configuration(configDir, type);
+        const ConfigXml net = ConfigXml::open(configuration, QStringLiteral("Net_Profi.xml"));
+        return buildSlaveTable(configuration, net, masterAddress, gsd);
     } catch (const CompileFailure& e) {
         SlaveTableResult r;
         r.error = e.text;
@@ -383,11 +386,11 @@ SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, q
     }
 }
 
-SlaveTableResult buildSlaveTable(const QString& configDir, const ConfigXml& netProfi, ConverterType type,
+SlaveTableResult buildSlaveTable(const config::Configuration& configuration, const ConfigXml& netProfi,
                                  quint8 masterAddress, const GsdLoader& gsd)
 {
     try {
-        Builder b(configDir, netProfi, type, masterAddress, gsd);
+        Builder b(configuration, netProfi, masterAddress, gsd);
         return b.run();
     } catch (const CompileFailure& e) {
         SlaveTableResult r;

@@ -12,6 +12,9 @@
 #include "compiler/gsdsource.h"
 
 class ConfigXml;
+namespace config {
+class Configuration;
+}
 
 namespace bank {
 
@@ -47,7 +50,7 @@ quint32 slaveTableAddress(ConverterType type);
 SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
                                  const GsdLoader& gsd = defaultGsdLoader());
 // The same with Net_Profi.xml already loaded (the driver reads it once).
-SlaveTableResult buildSlaveTable(const QString& configDir, const ConfigXml& netProfi, ConverterType type,
+SlaveTableResult buildSlaveTable(const config::Configuration& configuration, const ConfigXml& netProfi,
                                  quint8 masterAddress, const GsdLoader& gsd);
 
 // The file of `name` (its file name alone) inside the GSD_File folder of

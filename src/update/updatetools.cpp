@@ -388,7 +388,7 @@ int readBacnetType(const QString& pargenPath, QString* error)
 {
     if (!QFileInfo(pargenPath).isFile())
         return 0;
-    const xmlio::Loaded l = xmlio::load(pargenPath);
+    const xmlio::LoadedTree l = xmlio::loadTree(pargenPath);
     if (!l.ok()) {
         if (error)
             *error = l.error;
