@@ -53,9 +53,13 @@ int main(int argc, char** argv)
                              dir.filePath(QStringLiteral("IEC61850_Variables.xml")),
                              dir.filePath(QStringLiteral("MQTT_Set_Topic.xml"))};
     net.Salva_XML(files);
-    AppState state(type, dir.path());
-    state.setConfigDir(dir.path());
-    state.set_files();
+    // A fresh state per round: each round reads the files as one command does.
+    const auto freshState = [&] {
+        AppState state(type, dir.path());
+        state.setConfigDir(dir.path());
+        state.set_files();
+        return state;
+    };
 
     QTextStream out(stdout);
     constexpr int kRounds = 5;
@@ -63,12 +67,12 @@ int main(int argc, char** argv)
     t.start();
     qsizetype problems = 0;
     for (int i = 0; i < kRounds; ++i)
-        problems = mapping::collectProblems(state).size();
+        problems = mapping::collectProblems(freshState()).size();
     out << "problems pass: " << double(t.elapsed()) / kRounds << " ms (" << problems << " problems)\n";
     t.restart();
     qsizetype rows = 0;
     for (int i = 0; i < kRounds; ++i)
-        rows = mapping::processImageMap(state).rows.size();
+        rows = mapping::processImageMap(freshState()).rows.size();
     out << "process image map: " << double(t.elapsed()) / kRounds << " ms (" << rows << " rows)\n";
     return 0;
 }

@@ -62,3 +62,10 @@ QString defaultAppDir()
 {
     return chooseAppDir(currentAppDirInputs()).appDir;
 }
+
+const config::Configuration& AppState::configuration() const
+{
+    if (configuration_.dir() != configDir_ || configuration_.type() != type_)
+        configuration_ = config::Configuration(configDir_, type_);
+    return configuration_;
+}

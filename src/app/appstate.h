@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/catalogue.h"
+#include "config/configuration.h"
 
 struct Settings {
     QString projectName;                                // remembered configuration name
@@ -60,6 +61,9 @@ public:
     // Recomputes the full paths of the configuration files from ConfigDir.
     void set_files();
     const ConfigFiles& files() const { return files_; }
+    // The open configuration as its consumers read it: each file once, again
+    // only after it changed.
+    const config::Configuration& configuration() const;
 
     Settings settings;
 
@@ -68,6 +72,7 @@ private:
     QString appDir_;
     QString configDir_;
     ConfigFiles files_;
+    mutable config::Configuration configuration_;
 };
 
 // AppDir: the folder of the program file; PRAGMOR_APPDIR overrides it (tests).

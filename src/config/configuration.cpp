@@ -1,8 +1,41 @@
 #include "config/configuration.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace config {
+
+namespace {
+
+// What tells one version of a file from another: a file saved again is a new
+// file renamed into place (a new inode), and one written in place has new times.
+QByteArray identity(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArrayLiteral("none");
+    QByteArray id;
+    for (const qint64 v : {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mode),
+                           qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec),
+                           qint64(st.st_ctim.tv_nsec)})
+        id.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return id;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QByteArrayLiteral("none");
+    return QByteArray::number(info.size()) + ' ' +
+           QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
+           QByteArray::number(info.metadataChangeTime().toMSecsSinceEpoch());
+#endif
+}
+
+}  // namespace
 
 Configuration::Configuration(const QString& dir, ConverterType type)
 {
@@ -17,10 +50,14 @@ QString Configuration::path(const QString& fileName) const
 
 const xmlio::LoadedTree& Configuration::file(const QString& fileName) const
 {
-    auto it = d_->files.constFind(fileName);
-    if (it == d_->files.constEnd())
-        it = d_->files.insert(fileName, std::make_shared<const xmlio::LoadedTree>(xmlio::loadTree(path(fileName))));
-    return **it;
+    const QString p = path(fileName);
+    QByteArray id = identity(p);
+    Data::Entry& e = d_->files[fileName];
+    if (!e.read || e.identity != id) {
+        e.read = std::make_shared<const xmlio::LoadedTree>(xmlio::loadTree(p));
+        e.identity = std::move(id);
+    }
+    return *e.read;
 }
 
 void Configuration::forget(const QString& fileName) const

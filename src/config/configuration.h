@@ -7,8 +7,10 @@
 // object's life, so a command reads every file once and every consumer sees
 // the same text. The object is cheap to copy (copies share what was read).
 //
-// A file changed on disk after it was read is not seen: a caller that writes
-// (an editor's save) makes a new Configuration, or calls forget().
+// Each use checks the file's identity (its inode, size and times, one stat):
+// a file replaced or changed since it was read (every save writes a new file
+// and renames it into place) is read again, so an object can live as long as
+// the open configuration. Not for use from two threads at once.
 
 #include <QHash>
 #include <QString>
@@ -31,7 +33,8 @@ public:
     QString path(const QString& fileName) const;
 
     // The file `fileName` of the folder (status Missing when there is none),
-    // valid until forget() drops it.
+    // valid until forget() drops it or a later file() of the same name finds
+    // it changed (keep the tree, not the reference, across such calls).
     const xmlio::LoadedTree& file(const QString& fileName) const;
     // Drops what was read of `fileName` (all files when empty): the next
     // file() reads it again.
@@ -41,7 +44,11 @@ private:
     struct Data {
         QString dir;
         ConverterType type = 0;
-        QHash<QString, std::shared_ptr<const xmlio::LoadedTree>> files;
+        struct Entry {
+            std::shared_ptr<const xmlio::LoadedTree> read;
+            QByteArray identity;  // of the file when it was read
+        };
+        QHash<QString, Entry> files;
     };
     std::shared_ptr<Data> d_ = std::make_shared<Data>();
 };

@@ -106,8 +106,8 @@ int bacnetTypeOf(ConverterType type, const pargen::Values& v)
 
 bool diffSettings(const AppState& a, const AppState& b, Result& r)
 {
-    const pargen::ReadResult ra = pargen::read(a.type(), a.files().pargen);
-    const pargen::ReadResult rb = pargen::read(b.type(), b.files().pargen);
+    const pargen::ReadResult ra = pargen::read(a.configuration());
+    const pargen::ReadResult rb = pargen::read(b.configuration());
     for (const pargen::ReadResult* x : {&ra, &rb})
         if (x->status == pargen::ReadStatus::Unreadable || x->status == pargen::ReadStatus::Malformed) {
             r.error = x->error;
@@ -366,8 +366,8 @@ QString hex(int v)
 
 void diffBanks(const AppState& a, const AppState& b, Result& r)
 {
-    const bank::CompiledBanks ba = bank::compileBanks(a.configDir(), a.type());
-    const bank::CompiledBanks bb = bank::compileBanks(b.configDir(), b.type());
+    const bank::CompiledBanks ba = bank::compileBanks(a.configuration());
+    const bank::CompiledBanks bb = bank::compileBanks(b.configuration());
     if (!ba.ok() || !bb.ok()) {
         const QString ea = QString(ba.error).replace(a.configDir(), QString());
         const QString eb = QString(bb.error).replace(b.configDir(), QString());

@@ -75,7 +75,7 @@ QList<Setting> settingRows(const pargen::GroupLayout& layout, const pargen::Valu
 
 void buildSettings(const AppState& state, const QDateTime& now, Model& m)
 {
-    const pargen::ReadResult r = pargen::read(state.type(), state.files().pargen);
+    const pargen::ReadResult r = pargen::read(state.configuration());
     switch (r.status) {
     case pargen::ReadStatus::Ok:
         break;
@@ -326,7 +326,7 @@ void buildTables(const AppState& state, const ProfibusNetwork* net, const QDateT
             }
             continue;
         }
-        const mapping::ReadTable read = mapping::readTable(spec, QDir(state.configDir()).filePath(spec.fileName));
+        const mapping::ReadTable read = mapping::readTable(spec, state.configuration());
         if (!read.ok()) {
             m.tableErrors << read.error->message();
             continue;
@@ -357,7 +357,7 @@ Model build(const AppState& state, const QDateTime& now)
     buildSettings(state, now, m);
 
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult loaded = net.Carica_XML(networkFiles(state));
+    const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
     if (!loaded.ok) {
         m.networkError = loaded.error;
     } else {
@@ -372,7 +372,7 @@ Model build(const AppState& state, const QDateTime& now)
     for (const mapping::Problem& p : mapping::collectProblems(state))
         m.problems << Problem{p.isError(), p.line()};
 
-    const bank::CompiledBanks banks = bank::compileBanks(state.configDir(), state.type());
+    const bank::CompiledBanks banks = bank::compileBanks(state.configuration());
     if (!banks.ok()) {
         m.compileError = banks.error;
     } else {

@@ -66,7 +66,7 @@ void checkPargen(const AppState& state, const ConfigFailureSink& sink)
 {
     const QString& path = state.files().pargen;
     const Problem where = place(QStringLiteral("pargen.xml"), QStringLiteral("pargen"));
-    const pargen::ReadResult r = pargen::read(state.type(), path);
+    const pargen::ReadResult r = pargen::read(state.configuration());
     switch (r.status) {
     case pargen::ReadStatus::NoFile: {
         Problem missing = where;
@@ -104,7 +104,7 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
     const QString netFile = QStringLiteral("Net_Profi.xml");
     const QString name = QStringLiteral("network");
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult r = net.Carica_XML(networkFiles(state));
+    const NetworkLoadResult r = net.Carica_XML(state.configuration());
     if (!r.ok) {
         fileError(sink, place(r.file.isEmpty() ? netFile : r.file, name), r.error);
         return;
@@ -191,7 +191,7 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
     for (const mapping::TableSpec* spec : mapping::tableSpecsOf(state.type())) {
         if (!spec->perSlave())
             continue;
-        const mapping::ReadTable read = mapping::readTable(*spec, QDir(state.configDir()).filePath(spec->fileName));
+        const mapping::ReadTable read = mapping::readTable(*spec, state.configuration());
         if (!read.ok())
             continue;  // the network's loading reports the file
         for (int g = 0; g < spec->groups.size() && g < read.data.groups.size(); ++g) {
@@ -236,7 +236,7 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
 // Checks the stored file of one whole-network table.
 void checkStoredTable(const mapping::TableSpec& spec, const AppState& state, const ConfigFailureSink& sink)
 {
-    const mapping::ReadTable read = mapping::readTable(spec, QDir(state.configDir()).filePath(spec.fileName));
+    const mapping::ReadTable read = mapping::readTable(spec, state.configuration());
     if (!read.ok()) {
         fileError(sink, place(spec.fileName, spec.id), read.error->message());
         return;
@@ -271,7 +271,7 @@ void checkOffsets(const mapping::TableSpec& spec, const AppState& state, const C
 // image bytes) or lack a value the compile needs; its reason is the error.
 void checkCompile(const AppState& state, const ConfigFailureSink& sink)
 {
-    const bank::CompiledBanks banks = bank::compileBanks(state.configDir(), state.type());
+    const bank::CompiledBanks banks = bank::compileBanks(state.configuration());
     if (!banks.ok())
         failed(sink, place(QString(), QStringLiteral("compile")), CheckResult::failText(LT(kCompileStops).arg(banks.error)));
 }
@@ -289,7 +289,7 @@ CheckContext networkContext(const AppState& state, QString* error)
     if (state.type() == 9)
         ctx.bacnetType = bacnetmaster::readBacnetMasterType(state.files().pargen).value;
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult r = net.Carica_XML(networkFiles(state));
+    const NetworkLoadResult r = net.Carica_XML(state.configuration());
     if (!r.ok) {
         if (error)
             *error = r.error;

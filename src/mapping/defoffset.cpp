@@ -198,7 +198,7 @@ DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QStrin
     }
 
     const TableSpec& spec = defOffsetSpec();
-    const xmlio::Loaded stored = xmlio::load(dir.filePath(spec.fileName));
+    const xmlio::LoadedTree stored = xmlio::loadTree(dir.filePath(spec.fileName));
     if (stored.status == xmlio::LoadStatus::Unreadable || stored.status == xmlio::LoadStatus::Malformed) {
         if (error)
             *error = stored.error;

@@ -133,7 +133,7 @@ void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, 
                     for (const QString& p : *list)
                         anyRow = anyRow || parseCellInteger(p).has_value();
         } else {
-            const ReadTable read = readTable(*spec, QDir(state.configDir()).filePath(spec->fileName));
+            const ReadTable read = readTable(*spec, state.configuration());
             for (int g = 0; g < read.data.groups.size() && g < spec->groups.size(); ++g)
                 anyRow = anyRow || usedRows(spec->groups[g], read.data.groups[g]) > 0;
         }
@@ -150,7 +150,7 @@ void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, 
 {
     const TableSpec& pdo = pdoAccessSpec();
     if (pdo.hasType(state.type())) {
-        const ReadTable read = readTable(pdo, QDir(state.configDir()).filePath(pdo.fileName));
+        const ReadTable read = readTable(pdo, state.configuration());
         const Group& g = pdo.groups.first();
         const Rows rows = read.data.groups.value(0);
         QHash<qint64, int> first;
@@ -191,7 +191,7 @@ void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, 
 // warns about it.
 void settingsWarnings(const AppState& state, QList<Problem>& out)
 {
-    const pargen::ReadResult r = pargen::read(state.type(), state.files().pargen);
+    const pargen::ReadResult r = pargen::read(state.configuration());
     if (r.status != pargen::ReadStatus::Ok)
         return;  // the check reports the file
     for (const pargen::ValueWarning& w : pargen::tlsWarnings(state.type(), r.values, QDateTime::currentDateTimeUtc())) {
@@ -206,7 +206,7 @@ void certificateProblems(const AppState& state, QList<Problem>& out)
     const TableSpec& spec = tlsCertSpec();
     if (!spec.hasType(state.type()))
         return;
-    const ReadTable read = readTable(spec, QDir(state.configDir()).filePath(spec.fileName));
+    const ReadTable read = readTable(spec, state.configuration());
     if (!read.ok())
         return;  // the check reports the file
     const Group& g = spec.groups.first();
@@ -294,7 +294,7 @@ QList<Problem> collectProblems(const AppState& state, bool* fileError)
     // The warnings about the slaves need the network; an unreadable one is
     // among the errors already.
     ProfibusNetwork net(state.type());
-    if (net.Carica_XML(networkFiles(state)).ok) {
+    if (net.Carica_XML(state.configuration()).ok) {
         mapWarnings(state, net.Devices, out);
         receivedTwiceWarnings(state, net.Devices, out);
         unsavedMappingWarning(state, net.Devices, out);

@@ -162,7 +162,7 @@ bool tablesPlaceSlaveBytes(ConverterType type)
 ProcessImageMap processImageMap(const AppState& state)
 {
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult loaded = net.Carica_XML(networkFiles(state));
+    const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
     if (!loaded.ok) {
         ProcessImageMap map;
         map.type = state.type();
@@ -211,7 +211,7 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
             }
             if (std::none_of(spec->groups.begin(), spec->groups.end(), [](const Group& g) { return bool(g.uses); }))
                 continue;
-            const ReadTable read = readTable(*spec, QDir(state.configDir()).filePath(spec->fileName));
+            const ReadTable read = readTable(*spec, state.configuration());
             if (!read.ok()) {
                 map.error = read.error->message();
                 continue;

@@ -394,7 +394,7 @@ Exported exportTable(const AppState& state, const Target& target)
     TableData data;
     if (spec.perSlave()) {
         ProfibusNetwork net(state.type());
-        const NetworkLoadResult r = net.Carica_XML(networkFiles(state));
+        const NetworkLoadResult r = net.Carica_XML(state.configuration());
         if (!r.ok) {
             out.error = r.error;
             return out;
@@ -432,7 +432,7 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
 {
     const TableSpec& spec = *target.spec;
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult loaded = net.Carica_XML(networkFiles(state));
+    const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
     if (!loaded.ok)
         return {ImportOutcome::Status::FileError, loaded.error, {}, 0};
     const Imported imported = fromCsv(spec, target.groups(), csv);

@@ -110,7 +110,7 @@ std::optional<RowFailure> bytesInsideSlave(const Group& group, const RowView& ro
     return std::nullopt;
 }
 
-QStringList rowFrom(const Group& group, const QDomElement& row)
+QStringList rowFrom(const Group& group, const xmlio::Element& row)
 {
     QStringList cells;
     cells.reserve(group.columns.size());
@@ -123,24 +123,24 @@ QStringList rowFrom(const Group& group, const QDomElement& row)
     return cells;
 }
 
-TableData rowsFrom(const TableSpec& spec, const QDomElement& root)
+TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root)
 {
     TableData data;
     for (const Group& g : spec.groups) {
         Rows rows;
-        const QDomElement holder = g.element.isEmpty() ? root : xmlio::child(root, g.element);
-        if (!holder.isNull())
-            for (const QDomElement& row : xmlio::children(holder, QStringLiteral("row")))
-                rows.append(rowFrom(g, row));
+        const xmlio::Element holder = g.element.isEmpty() ? root : xmlio::child(root, g.element);
+        for (xmlio::Element row = holder.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row"))
+            rows.append(rowFrom(g, row));
         data.groups.append(rows);
     }
     return data;
 }
 
-ReadTable readTable(const TableSpec& spec, const QString& path)
+namespace {
+
+ReadTable tableOf(const TableSpec& spec, const xmlio::LoadedTree& loaded)
 {
     ReadTable out;
-    const xmlio::Loaded loaded = xmlio::load(path);
     switch (loaded.status) {
     case xmlio::LoadStatus::Missing:
         out.missing = true;
@@ -162,6 +162,18 @@ ReadTable readTable(const TableSpec& spec, const QString& path)
     }
     out.data = rowsFrom(spec, loaded.root);
     return out;
+}
+
+}  // namespace
+
+ReadTable readTable(const TableSpec& spec, const QString& path)
+{
+    return tableOf(spec, xmlio::loadTree(path));
+}
+
+ReadTable readTable(const TableSpec& spec, const config::Configuration& configuration)
+{
+    return tableOf(spec, configuration.file(spec.fileName));
 }
 
 int checkedRows(const Group& group, const Rows& rows)
@@ -220,11 +232,11 @@ QByteArray writeTable(const TableSpec& spec, const TableData& data)
     return xmlio::writeRowDocument(root, spec.version);
 }
 
-QList<TableData> nestedFrom(const TableSpec& spec, const QDomElement& root)
+QList<TableData> nestedFrom(const TableSpec& spec, const xmlio::Element& root)
 {
     // Each child of the root is one slave, by position (as the compiler reads it).
     QList<TableData> out;
-    for (const QDomElement& node : xmlio::children(root))
+    for (const xmlio::Element& node : xmlio::children(root))
         out.append(rowsFrom(spec, node));
     return out;
 }

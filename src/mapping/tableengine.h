@@ -5,7 +5,8 @@
 // as read or typed.
 
 #include <QByteArray>
-#include <QDomElement>
+#include "config/configuration.h"
+#include "xml/xmltree.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,10 +55,12 @@ struct ReadTable {
     bool ok() const { return !error.has_value(); }
 };
 ReadTable readTable(const TableSpec& spec, const QString& path);
+// The table file of a configuration, read once for all its consumers.
+ReadTable readTable(const TableSpec& spec, const config::Configuration& configuration);
 // The rows of every group below a loaded root.
-TableData rowsFrom(const TableSpec& spec, const QDomElement& root);
+TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root);
 // One `row` element: each column's attribute, or its missing text.
-QStringList rowFrom(const Group& group, const QDomElement& row);
+QStringList rowFrom(const Group& group, const xmlio::Element& row);
 
 // Rows that make up a group: those before the first row whose key cell is
 // empty after trimming (or that the group does not store).
@@ -72,7 +75,7 @@ xmlio::RowElement groupElement(const Group& group, const Rows& rows);
 QByteArray writeTable(const TableSpec& spec, const TableData& data);
 
 // Tables with one `repeat` element per slave: the data of each, in order.
-QList<TableData> nestedFrom(const TableSpec& spec, const QDomElement& root);
+QList<TableData> nestedFrom(const TableSpec& spec, const xmlio::Element& root);
 QByteArray writeNested(const TableSpec& spec, const QList<TableData>& perSlave);
 
 // Rows typed below the first empty key row, which are not stored.

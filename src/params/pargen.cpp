@@ -6,6 +6,7 @@
 #include "params/tlsmaterial.h"
 
 #include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 namespace pargen {
 
@@ -321,7 +322,7 @@ bool passes(const CheckRow& c, const Values& values)
     return false;
 }
 
-Values fromRoot(ConverterType type, const QDomElement& root)
+Values fromRoot(ConverterType type, const xmlio::Element& root)
 {
     Values v;
     for (const KeyRow* row : keysOf(type)) {
@@ -330,7 +331,7 @@ Values fromRoot(ConverterType type, const QDomElement& root)
             v.set(field, QString::fromLatin1(row->noFileDefault));
             continue;
         }
-        const QDomElement e = xmlio::child(root, QString::fromLatin1(row->element));
+        const xmlio::Element e = xmlio::child(root, QString::fromLatin1(row->element));
         QString value;
         if (!e.isNull())
             value = decode(*row, e.text());
@@ -341,7 +342,7 @@ Values fromRoot(ConverterType type, const QDomElement& root)
     return v;
 }
 
-ReadResult fromLoaded(ConverterType type, const xmlio::Loaded& loaded)
+ReadResult fromLoaded(ConverterType type, const xmlio::LoadedTree& loaded)
 {
     ReadResult r;
     switch (loaded.status) {
@@ -392,12 +393,17 @@ Values defaults(ConverterType type, bool noFile)
 
 ReadResult read(ConverterType type, const QString& path)
 {
-    return fromLoaded(type, xmlio::load(path));
+    return fromLoaded(type, xmlio::loadTree(path));
+}
+
+ReadResult read(const config::Configuration& configuration)
+{
+    return fromLoaded(configuration.type(), configuration.file(QStringLiteral("pargen.xml")));
 }
 
 ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors)
 {
-    return fromLoaded(type, xmlio::parse(bytes, nameForErrors));
+    return fromLoaded(type, xmlio::parseTree(bytes, nameForErrors));
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include "app/catalogue.h"
 #include "app/checkresult.h"
+#include "config/configuration.h"
 
 namespace pargen {
 
@@ -80,6 +81,8 @@ Values defaults(ConverterType type, bool noFile);
 // Loads pargen.xml. A missing file gives the no-file defaults; an unreadable
 // or malformed file gives the missing-element defaults and says why.
 ReadResult read(ConverterType type, const QString& path);
+// pargen.xml of a configuration, as all its consumers read it.
+ReadResult read(const config::Configuration& configuration);
 // Reads the values from file content already in memory.
 ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors);
 

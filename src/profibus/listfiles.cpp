@@ -22,13 +22,13 @@ int findSlave(const QList<Device>& devices, int id)
 // Reads every `row` of group `g` of `spec` into the list `member` of the
 // slave it names; rows naming no slave of the network are dropped.
 template <typename Rec>
-void readRows(const TableSpec& spec, int g, const QDomElement& root, const mapping::FieldList<Rec>& fields,
+void readRows(const TableSpec& spec, int g, const xmlio::Element& root, const mapping::FieldList<Rec>& fields,
               QList<Device>& devices, QList<Rec> Device::*member)
 {
     const Group& group = spec.groups.at(g);
-    const QDomElement holder = group.element.isEmpty() ? root : xmlio::child(root, group.element);
+    const xmlio::Element holder = group.element.isEmpty() ? root : xmlio::child(root, group.element);
     const int slaveColumn = group.columnOf(spec.slaveAttribute);
-    for (const QDomElement& row : xmlio::children(holder, QStringLiteral("row"))) {
+    for (const xmlio::Element& row : xmlio::children(holder, QStringLiteral("row"))) {
         const QStringList cells = mapping::rowFrom(group, row);
         qint64 id = -1;
         if (!parseDecimal(cells.value(slaveColumn), &id))
@@ -91,20 +91,20 @@ void setBacnetRows(Device& device, const mapping::TableData& rows)
     device.BACnet_Object_Write_List = listOf(spec.groups.at(1), slavefields::bacnetRule(), rows.groups.value(1));
 }
 
-void readBacnet(const QDomElement& root, QList<Device>& devices)
+void readBacnet(const xmlio::Element& root, QList<Device>& devices)
 {
     const TableSpec& spec = mapping::bacnetObjectsSpec();
     readRows(spec, 0, root, slavefields::bacnetRule(), devices, &Device::BACnet_Object_Read_List);
     readRows(spec, 1, root, slavefields::bacnetRule(), devices, &Device::BACnet_Object_Write_List);
 }
 
-void readIec61850(const QDomElement& root, QList<Device>& devices)
+void readIec61850(const xmlio::Element& root, QList<Device>& devices)
 {
     readRows(mapping::iec61850VariablesSpec(), 0, root, slavefields::iecVariable(), devices,
              &Device::IEC61850_Server_List);
 }
 
-void readMqtt(const QDomElement& root, QList<Device>& devices)
+void readMqtt(const xmlio::Element& root, QList<Device>& devices)
 {
     const TableSpec& spec = mapping::mqttTopicsSpec();
     readRows(spec, 0, root, slavefields::mqttPublish(), devices, &Device::MQTT_Publish_List);

@@ -9,13 +9,14 @@
 #include "mapping/tableengine.h"
 #include "profibus/network.h"
 #include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 namespace listfiles {
 
 // Fill the slaves' lists from a loaded document (lists are appended to).
-void readBacnet(const QDomElement& root, QList<Device>& devices);
-void readIec61850(const QDomElement& root, QList<Device>& devices);
-void readMqtt(const QDomElement& root, QList<Device>& devices);
+void readBacnet(const xmlio::Element& root, QList<Device>& devices);
+void readIec61850(const xmlio::Element& root, QList<Device>& devices);
+void readMqtt(const xmlio::Element& root, QList<Device>& devices);
 
 QByteArray bacnetBytes(const QList<Device>& devices);
 QByteArray iec61850Bytes(const QList<Device>& devices);

@@ -7,6 +7,9 @@
 #include "profibus/listfiles.h"
 #include "xml/filewrite.h"
 #include "xml/xmldoc.h"
+#include "xml/xmltree.h"
+
+#include <functional>
 
 bool hasBacnetLists(ConverterType type) { return type == 7; }
 bool hasIec61850List(ConverterType type) { return type == 14; }
@@ -49,7 +52,7 @@ struct LoadError {
 // An integer of the file, read as the compiler reads it (decimal or 0x
 // hexadecimal, 64-bit). A number that does not fit the record's 32 bits is an
 // error naming the element, never a silent default.
-std::optional<qint32> fileInt(const QDomElement& e, const QString& name, const QString& where)
+std::optional<qint32> fileInt(const xmlio::Element& e, const QString& name, const QString& where)
 {
     const std::optional<qint64> v = parseConfigInteger(e.text());
     if (!v)
@@ -67,49 +70,49 @@ std::optional<qint32> fileInt(const QDomElement& e, const QString& name, const Q
 
 // Reads a required integer child; throws LoadError naming it when it is missing
 // or not an integer.
-qint32 requiredInt(const QDomElement& device, const QString& name, const QString& where)
+qint32 requiredInt(const xmlio::Element& device, const QString& name, const QString& where)
 {
-    const QDomElement e = xmlio::child(device, name);
+    const xmlio::Element e = xmlio::child(device, name);
     const std::optional<qint32> v = e.isNull() ? std::nullopt : fileInt(e, name, where);
     if (!v)
         throw LoadError{QStringLiteral("%1 of %2").arg(name, where)};
     return *v;
 }
 
-QString requiredText(const QDomElement& device, const QString& name, const QString& where)
+QString requiredText(const xmlio::Element& device, const QString& name, const QString& where)
 {
-    const QDomElement e = xmlio::child(device, name);
+    const xmlio::Element e = xmlio::child(device, name);
     if (e.isNull())
         throw LoadError{QStringLiteral("%1 of %2").arg(name, where)};
     return e.text();
 }
 
-qint32 optionalInt(const QDomElement& device, const QString& name, qint32 fallback, const QString& where)
+qint32 optionalInt(const xmlio::Element& device, const QString& name, qint32 fallback, const QString& where)
 {
-    const QDomElement e = xmlio::child(device, name);
+    const xmlio::Element e = xmlio::child(device, name);
     if (e.isNull())
         return fallback;
     return fileInt(e, name, where).value_or(fallback);
 }
 
-bool optionalFlag(const QDomElement& device, const QString& name)
+bool optionalFlag(const xmlio::Element& device, const QString& name)
 {
     return xmlio::childText(device, name) == QLatin1String("1");
 }
 
 // A byte from a child element's text: not a number gives 0.
-quint8 byteOf(const QDomElement& e)
+quint8 byteOf(const xmlio::Element& e)
 {
     return quint8(parseConfigInteger(e.text()).value_or(0) & 0xFF);
 }
 
 // The list of `Prm` children; empty when the element is missing or any child is
 // not a number.
-QList<qint32> prmList(const QDomElement& device, const QString& name)
+QList<qint32> prmList(const xmlio::Element& device, const QString& name)
 {
     QList<qint32> out;
-    const QDomElement list = xmlio::child(device, name);
-    for (const QDomElement& p : xmlio::children(list, QStringLiteral("Prm"))) {
+    const xmlio::Element list = xmlio::child(device, name);
+    for (const xmlio::Element& p : xmlio::children(list, QStringLiteral("Prm"))) {
         const std::optional<qint64> v = parseConfigInteger(p.text());
         if (!v || *v < INT_MIN || *v > INT_MAX)
             return {};
@@ -118,7 +121,7 @@ QList<qint32> prmList(const QDomElement& device, const QString& name)
     return out;
 }
 
-TModulo readModule(const QDomElement& m, const QString& where, QStringList& cuts)
+TModulo readModule(const xmlio::Element& m, const QString& where, QStringList& cuts)
 {
     TModulo mod;
     // Older files hold the reference as the element's own text.
@@ -138,7 +141,7 @@ TModulo readModule(const QDomElement& m, const QString& where, QStringList& cuts
         return mod;
     mod.Desc_Mod = xmlio::childText(m, QStringLiteral("Desc_Mod"));
     mod.Len_Conf_Mod = optionalInt(m, QStringLiteral("Len_Conf_Mod"), 0, where);
-    const QList<QDomElement> bytes = xmlio::children(xmlio::child(m, QStringLiteral("Data_Conf_Mod")));
+    const QList<xmlio::Element> bytes = xmlio::children(xmlio::child(m, QStringLiteral("Data_Conf_Mod")));
     for (int i = 0; i < bytes.size() && i < kModuleConfigBytes; ++i)
         mod.Data_Conf_Mod[i] = byteOf(bytes[i]);
     if (bytes.size() > kModuleConfigBytes || mod.Len_Conf_Mod > kModuleConfigBytes) {
@@ -153,11 +156,11 @@ TModulo readModule(const QDomElement& m, const QString& where, QStringList& cuts
     return mod;
 }
 
-Modulo_Prm_Data readModulePrm(const QDomElement& m, const QString& where, int slot, QStringList& cuts)
+Modulo_Prm_Data readModulePrm(const xmlio::Element& m, const QString& where, int slot, QStringList& cuts)
 {
     Modulo_Prm_Data p;
     p.Len_User_Prm_Data = optionalInt(m, QStringLiteral("Len_Data_Prm"), 0, where);
-    const QList<QDomElement> bytes = xmlio::children(xmlio::child(m, QStringLiteral("Data_Prm")));
+    const QList<xmlio::Element> bytes = xmlio::children(xmlio::child(m, QStringLiteral("Data_Prm")));
     for (int i = 0; i < bytes.size() && i < kPrmBytes; ++i)
         p.User_Prm_Data[i] = byteOf(bytes[i]);
     if (bytes.size() > kPrmBytes || p.Len_User_Prm_Data > kPrmBytes) {
@@ -174,7 +177,7 @@ Modulo_Prm_Data readModulePrm(const QDomElement& m, const QString& where, int sl
 }
 
 // The frame count of a CAN list; counts above the capacity are cut.
-int frameCount(const QDomElement& device, const QString& name, const QString& where, const char* what,
+int frameCount(const xmlio::Element& device, const QString& name, const QString& where, const char* what,
                QStringList& cuts)
 {
     const qint32 n = optionalInt(device, name, 0, where);
@@ -185,13 +188,13 @@ int frameCount(const QDomElement& device, const QString& name, const QString& wh
     return qMax(0, n);
 }
 
-void readCanFrames(const QDomElement& e, Device& d, const QString& where, QStringList& cuts)
+void readCanFrames(const xmlio::Element& e, Device& d, const QString& where, QStringList& cuts)
 {
     d.Num_Rec_Frames_CAN = frameCount(e, QStringLiteral("Num_Rec_Frames_CAN"), where, "CAN receive frames", cuts);
-    const QList<QDomElement> rec = xmlio::children(xmlio::child(e, QStringLiteral("Def_Rec_Frames_CAN")));
+    const QList<xmlio::Element> rec = xmlio::children(xmlio::child(e, QStringLiteral("Def_Rec_Frames_CAN")));
     for (int i = 0; i < d.Num_Rec_Frames_CAN && i < rec.size(); ++i) {
         TCAN_Rec_Frame& f = d.Def_Rec_Frame_CAN[i];
-        const QDomElement& x = rec[i];
+        const xmlio::Element& x = rec[i];
         f.Cob_ID = xmlio::childText(x, QStringLiteral("Cob_ID"));
         f.Type_Cob = xmlio::childText(x, QStringLiteral("Type_Cob"));
         f.Dimension = xmlio::childText(x, QStringLiteral("Dimension"));
@@ -201,10 +204,10 @@ void readCanFrames(const QDomElement& e, Device& d, const QString& where, QStrin
             f.Def_Byte[b] = xmlio::childText(x, QStringLiteral("DefByte%1").arg(b + 1), kNoCanByte);
     }
     d.Num_Send_Frames_CAN = frameCount(e, QStringLiteral("Num_Send_Frames_CAN"), where, "CAN send frames", cuts);
-    const QList<QDomElement> snd = xmlio::children(xmlio::child(e, QStringLiteral("Def_Send_Frames_CAN")));
+    const QList<xmlio::Element> snd = xmlio::children(xmlio::child(e, QStringLiteral("Def_Send_Frames_CAN")));
     for (int i = 0; i < d.Num_Send_Frames_CAN; ++i) {
         TCAN_Send_Frame& f = d.Def_Send_Frame_CAN[i];
-        const QDomElement x = i < snd.size() ? snd[i] : QDomElement();
+        const xmlio::Element x = i < snd.size() ? snd[i] : xmlio::Element();
         f.Cob_ID = xmlio::childText(x, QStringLiteral("Cob_ID"));
         f.Type_Cob = xmlio::childText(x, QStringLiteral("Type_Cob"));
         f.Dimension = xmlio::childText(x, QStringLiteral("Dimension"));
@@ -216,7 +219,7 @@ void readCanFrames(const QDomElement& e, Device& d, const QString& where, QStrin
     }
 }
 
-Device readDevice(const QDomElement& e, int number, ConverterType type, QStringList& cuts)
+Device readDevice(const xmlio::Element& e, int number, ConverterType type, QStringList& cuts)
 {
     const QString where = QStringLiteral("Device %1").arg(number);
     Device d;
@@ -230,7 +233,7 @@ Device readDevice(const QDomElement& e, int number, ConverterType type, QStringL
     d.TO_Modbus = optionalInt(e, QStringLiteral("TO_Modbus"), 1000, named);
     d.Use_Usr_PRM_Manually = optionalFlag(e, QStringLiteral("Use_Usr_PRM_Manually"));
     d.Len_Usr_PRM_Manually = optionalInt(e, QStringLiteral("Len_Usr_PRM_Manually"), 0, named);
-    const QList<QDomElement> manual = xmlio::children(xmlio::child(e, QStringLiteral("Data_Usr_PRM_Manually")));
+    const QList<xmlio::Element> manual = xmlio::children(xmlio::child(e, QStringLiteral("Data_Usr_PRM_Manually")));
     for (int i = 0; i < manual.size() && i < kMaxManualPrmBytes; ++i)
         d.Data_Usr_PRM_Manually[i] = byteOf(manual[i]);
     d.Nome_GDS = requiredText(e, QStringLiteral("Name_GSD"), where);
@@ -242,12 +245,12 @@ Device readDevice(const QDomElement& e, int number, ConverterType type, QStringL
     d.Prm_Data_Modify = prmList(e, QStringLiteral("Prm_Data_Modify"));
     d.Num_Inp = requiredInt(e, QStringLiteral("Num_Inp"), where);
     d.Num_Out = requiredInt(e, QStringLiteral("Num_Out"), where);
-    const QDomElement modSel = xmlio::child(e, QStringLiteral("Mod_Sel"));
+    const xmlio::Element modSel = xmlio::child(e, QStringLiteral("Mod_Sel"));
     if (modSel.isNull())
         throw LoadError{QStringLiteral("Mod_Sel of %1").arg(where)};
-    for (const QDomElement& m : xmlio::children(modSel, QStringLiteral("Module")))
+    for (const xmlio::Element& m : xmlio::children(modSel, QStringLiteral("Module")))
         d.Mod_Sel.append(readModule(m, named, cuts));
-    const QList<QDomElement> prms = xmlio::children(xmlio::child(e, QStringLiteral("Mod_Sel_Prm")), QStringLiteral("Module"));
+    const QList<xmlio::Element> prms = xmlio::children(xmlio::child(e, QStringLiteral("Mod_Sel_Prm")), QStringLiteral("Module"));
     for (int i = 0; i < d.Mod_Sel.size(); ++i)
         d.Prm_Data_Module.append(i < prms.size() ? readModulePrm(prms[i], named, i + 1, cuts) : Modulo_Prm_Data{});
     d.Min_Slave_Intervall = optionalInt(e, QStringLiteral("Min_Slave_Intervall"), 0, named);
@@ -373,18 +376,34 @@ NetworkFiles networkFiles(const AppState& app)
 
 NetworkLoadResult ProfibusNetwork::Carica_XML(const NetworkFiles& files)
 {
+    return load(files, [](const QString& path) { return xmlio::loadTree(path); });
+}
+
+NetworkLoadResult ProfibusNetwork::Carica_XML(const config::Configuration& configuration)
+{
+    const NetworkFiles files{configuration.path(QStringLiteral("Net_Profi.xml")),
+                             configuration.path(QStringLiteral("Profi_Opt.xml")),
+                             configuration.path(QStringLiteral("BACnet_SetAccess.xml")),
+                             configuration.path(QStringLiteral("IEC61850_Variables.xml")),
+                             configuration.path(QStringLiteral("MQTT_Set_Topic.xml"))};
+    return load(files, [&configuration](const QString& path) { return configuration.file(QFileInfo(path).fileName()); });
+}
+
+NetworkLoadResult ProfibusNetwork::load(const NetworkFiles& files,
+                                        const std::function<xmlio::LoadedTree(const QString&)>& read)
+{
     Devices.clear();
     WD_Fact1 = QStringLiteral("0x1E");
     WD_Fact2 = QStringLiteral("0x0A");
     NetworkLoadResult result;
 
-    const xmlio::Loaded net = xmlio::load(files.netProfi);
+    const xmlio::LoadedTree net = read(files.netProfi);
     if (net.status != xmlio::LoadStatus::Missing) {
         if (!net.ok())
             return failure(files.netProfi, QString(), net.error);
         int number = 0;
         try {
-            for (const QDomElement& e : xmlio::children(net.root)) {
+            for (xmlio::Element e = net.root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
                 ++number;
                 Devices.append(readDevice(e, number, type_, result.truncations));
             }
@@ -394,17 +413,17 @@ NetworkLoadResult ProfibusNetwork::Carica_XML(const NetworkFiles& files)
         }
     }
 
-    const xmlio::Loaded opt = xmlio::load(files.profiOpt);
+    const xmlio::LoadedTree opt = read(files.profiOpt);
     if (opt.status != xmlio::LoadStatus::Missing) {
         if (!opt.ok()) {
             Devices.clear();
             return failure(files.profiOpt, QString(), opt.error);
         }
-        const QDomElement wd = xmlio::child(opt.root, QStringLiteral("WD_Time"));
+        const xmlio::Element wd = xmlio::child(opt.root, QStringLiteral("WD_Time"));
         for (const char* name : {"WD_Time", "WD_Fact1", "WD_Fact2"}) {
             const bool missing = QLatin1String(name) == QLatin1String("WD_Time")
                                      ? wd.isNull()
-                                     : !xmlio::hasChild(wd, QLatin1String(name));
+                                     : !xmlio::hasChild(wd, QString::fromLatin1(name));
             if (missing) {
                 Devices.clear();
                 return failure(files.profiOpt, QLatin1String(name),
@@ -421,7 +440,7 @@ NetworkLoadResult ProfibusNetwork::Carica_XML(const NetworkFiles& files)
     struct ListFile {
         bool used;
         QString path;
-        void (*read)(const QDomElement&, QList<Device>&);
+        void (*read)(const xmlio::Element&, QList<Device>&);
     };
     const ListFile lists[] = {
         {hasBacnetLists(type_), files.bacnetSetAccess, &listfiles::readBacnet},
@@ -431,7 +450,7 @@ NetworkLoadResult ProfibusNetwork::Carica_XML(const NetworkFiles& files)
     for (const ListFile& l : lists) {
         if (!l.used)
             continue;
-        const xmlio::Loaded doc = xmlio::load(l.path);
+        const xmlio::LoadedTree doc = read(l.path);
         if (doc.status == xmlio::LoadStatus::Missing)
             continue;
         if (!doc.ok()) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 #include "app/catalogue.h"
 #include "profibus/slavelists.h"
@@ -121,6 +122,12 @@ struct NetworkFiles {
 };
 
 class AppState;
+namespace config {
+class Configuration;
+}
+namespace xmlio {
+struct LoadedTree;
+}
 // The files of the open configuration.
 NetworkFiles networkFiles(const AppState& app);
 
@@ -136,6 +143,8 @@ public:
 
     // Loads the model from the files; on failure the model must not be edited.
     NetworkLoadResult Carica_XML(const NetworkFiles& files);
+    // The same from a configuration's files as all its consumers read them.
+    NetworkLoadResult Carica_XML(const config::Configuration& configuration);
     // Writes Net_Profi.xml, Profi_Opt.xml and the list file of the converter
     // type. Returns false and sets `error` when a file cannot be written.
     bool Salva_XML(const NetworkFiles& files, QString* error = nullptr) const;
@@ -151,6 +160,7 @@ public:
     QByteArray profiOptBytes() const;
 
 private:
+    NetworkLoadResult load(const NetworkFiles& files, const std::function<xmlio::LoadedTree(const QString&)>& read);
     ConverterType type_;
 };
 

@@ -45,7 +45,7 @@ NetworkEditor::NetworkEditor(AppState& app) : app_(app), net_(app.type()) {}
 
 bool NetworkEditor::open(Prompter& prompter)
 {
-    const NetworkLoadResult r = net_.Carica_XML(networkFiles(app_));
+    const NetworkLoadResult r = net_.Carica_XML(app_.configuration());
     loaded_ = r.ok;
     loadedDevices_ = net_.Devices;
     loadedFact1_ = net_.WD_Fact1;

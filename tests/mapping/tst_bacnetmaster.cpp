@@ -12,6 +12,7 @@
 #include "mapping/tables.h"
 #include "params/pargen.h"
 #include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 using namespace mapping;
 namespace bm = mapping::bacnetmaster;
@@ -342,7 +343,7 @@ private slots:
         QVERIFY(!xmlio::child(e.root, "BACnet_Read").isNull());
         QVERIFY(!xmlio::child(e.root, "BACnet_Write").isNull());
         // Missing check boxes read as "N", other missing attributes as empty.
-        const xmlio::Loaded m = xmlio::parse(
+        const xmlio::LoadedTree m = xmlio::parseTree(
             "<BACnet_Master_Access><BACnet_Read/><BACnet_Write><row IP_Address_Slave_ID=\"1.2.3.4\"/></BACnet_Write>"
             "</BACnet_Master_Access>",
             "x");

@@ -15,6 +15,7 @@
 #include "ui/mapping/tabledialog.h"
 #include "ui/mapping/tablemodel.h"
 #include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 using namespace mapping;
 
@@ -189,7 +190,7 @@ private slots:
 
     void tlsMissingEnableReadsChecked()
     {
-        const xmlio::Loaded l = xmlio::parse("<TLS_Server_Known_Cert><row Certificate=\"c\"/></TLS_Server_Known_Cert>", "t");
+        const xmlio::LoadedTree l = xmlio::parseTree("<TLS_Server_Known_Cert><row Certificate=\"c\"/></TLS_Server_Known_Cert>", "t");
         const TableData d = rowsFrom(tlsCertSpec(), l.root);
         QCOMPARE(d.groups[0][0], (QStringList{"Y", "c", ""}));
     }

@@ -10,6 +10,7 @@
 #include "mapping/tableengine.h"
 #include "mapping/tables.h"
 #include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 using namespace mapping;
 
@@ -25,7 +26,7 @@ QByteArray fixture(const QString& id)
 // its first slave element.
 TableData parseFixture(const TableSpec& spec, const QByteArray& bytes)
 {
-    const xmlio::Loaded l = xmlio::parse(bytes, spec.fileName);
+    const xmlio::LoadedTree l = xmlio::parseTree(bytes, spec.fileName);
     if (!l.ok())
         return TableData{};
     if (!spec.repeat.isEmpty())
@@ -104,7 +105,7 @@ private slots:
         if (spec.repeat.isEmpty()) {
             QCOMPARE(writeTable(spec, data), bytes);
         } else {
-            const xmlio::Loaded l = xmlio::parse(bytes, spec.fileName);
+            const xmlio::LoadedTree l = xmlio::parseTree(bytes, spec.fileName);
             QCOMPARE(writeNested(spec, nestedFrom(spec, l.root)), bytes);
         }
     }
