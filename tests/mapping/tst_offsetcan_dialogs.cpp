@@ -168,6 +168,72 @@ private slots:
         QVERIFY(d.isVisible());
     }
 
+    // The byte assignment asks 971 on Cancel, Escape and the close box when an
+    // assignment differs from what was opened; "No" keeps it open, "Yes" drops
+    // the change, and one set back to its old value asks nothing.
+    void canInfoCloseAsks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("choice");   // set for byte 2 of frame 1; -1: nothing touched
+        QTest::addColumn<bool>("asks");
+        for (const char* how : {"cancel", "escape", "close"}) {
+            QTest::addRow("%s, unchanged", how) << how << -1 << false;
+            QTest::addRow("%s, changed", how) << how << 3 << true;
+            QTest::addRow("%s, set back", how) << how << 1 << false;
+        }
+    }
+    void canInfoCloseAsks()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, choice);
+        QFETCH(bool, asks);
+        for (bool send : {false, true}) {
+            Device s = slave(3, 4, 4);
+            auto setFrame = [](auto& frame) {
+                frame.Cob_ID = "0x123";
+                frame.Dimension = "2";
+                frame.Def_Byte[1] = "1";
+            };
+            if (send)
+                setFrame(s.Def_Send_Frame_CAN[0]);
+            else
+                setFrame(s.Def_Rec_Frame_CAN[0]);
+            (send ? s.Num_Send_Frames_CAN : s.Num_Rec_Frames_CAN) = 1;
+            ScriptedPrompter prompter;
+            TFCAN_Info info(send);
+            info.setPrompter(&prompter);
+            info.fill(s);
+            info.show();
+            QApplication::setActiveWindow(&info);
+            if (choice >= 0) {
+                info.selector(1)->setCurrentIndex(choice);
+                emit info.selector(1)->activated(choice);
+            }
+            auto close = [&] {
+                if (how == "cancel")
+                    info.cancelButton()->click();
+                else if (how == "escape")
+                    QTest::keyClick(&info, Qt::Key_Escape);
+                else
+                    info.close();
+            };
+            prompter.answers = {Answer::No};
+            close();
+            QCOMPARE(prompter.shown.size(), asks ? 1 : 0);
+            QCOMPARE(info.isVisible(), asks);
+            if (!asks)
+                continue;
+            QCOMPARE(prompter.lastText(), LT(971));
+            QCOMPARE(info.selector(1)->currentIndex(), choice);
+            prompter.answers = {Answer::Yes};
+            close();
+            QVERIFY(!info.isVisible());
+            // Opened again: the slave's own assignment, nothing to ask.
+            info.fill(s);
+            QVERIFY(!info.isModified());
+        }
+    }
+
     void framesThroughTheNetworkEditor()
     {
         Config c(11, {slave(3, 4, 4)});
