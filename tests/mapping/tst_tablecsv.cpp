@@ -360,6 +360,12 @@ private slots:
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.split(QLatin1Char('\n')).contains(QStringLiteral("BACnet_SetAccess/BACnet_in_Write")),
                  qPrintable(r.out));
+        // The tables kept per slave in shapes of their own are listed too.
+        for (const auto& [type, name] : {std::pair{"5", "DefOffset/ByteOUT"}, std::pair{"12", "Net_Profi"},
+                                         std::pair{"11", "Net_Profi/Def_Send_Frame_CAN"}}) {
+            const CliRun list = runPragmorCli({"table-export", "--list", "--type", type});
+            QVERIFY2(list.out.split(QLatin1Char('\n')).contains(QLatin1String(name)), qPrintable(list.out));
+        }
         r = runPragmorCli({"table-export", c.dir, "--type", "7", "--table", "BACnet_BDT", "--out", csv});
         QCOMPARE(r.code, 0);
         QVERIFY(readAll(csv).startsWith("Enable,"));
