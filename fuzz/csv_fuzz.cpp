@@ -3,7 +3,8 @@
 // page is read; the rest is the CSV as a spreadsheet program might have saved
 // it. Whatever it holds, reading never crashes; rows it accepts have a cell per
 // column and their lines in order, the check runs on them, and writing them
-// as CSV and reading that again gives the same rows.
+// as CSV and reading that again gives the same rows. The offsets and the CAN
+// frames are then put into a small network as their imports do.
 //
 //   ./csv_fuzz -max_total_time=600 corpus/
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 
 #include "app/langtext.h"
+#include "mapping/networkcsv.h"
 #include "mapping/tablecsv.h"
 #include "mapping/tables.h"
 
@@ -58,5 +60,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ctx.slave = mapping::SlaveBytes{3, 16, 16};
     ctx.slaves = {{3, 16, 16}};
     (void)tablecsv::checkImported(spec, imported, {}, ctx);
+    if (target.spec == &networkcsv::offsetsSpec()) {
+        mapping::DefOffsetData offsets;
+        offsets.maxIn = offsets.maxOut = 20;
+        mapping::TSlave_DN s;
+        s.ID = 3;
+        s.ByteIN = s.ByteOUT = 4;
+        s.SL_ByteIN = s.SL_ByteOUT = QStringList(4, QStringLiteral("None"));
+        s.SL_ByteIN_M = s.SL_ByteOUT_M = QStringList(4);
+        offsets.slaves = {s};
+        const networkcsv::OffsetsImported r =
+            networkcsv::offsetsFromCsv(5, offsets, target.groups(), csv, (data[0] & 0x80) != 0);
+        if (r.data.slaves.size() != 1 || r.data.slaves[0].SL_ByteIN.size() != 4 ||
+            r.data.slaves[0].SL_ByteOUT_M.size() != 4)
+            std::abort();
+    } else if (target.spec == &networkcsv::canFramesSpec()) {
+        Device d;
+        d.ID = 3;
+        d.Num_Inp = d.Num_Out = 8;
+        const networkcsv::FramesImported r =
+            networkcsv::canFramesFromCsv({d}, target.groups(), csv, (data[0] & 0x80) != 0);
+        if (r.devices.size() != 1 || r.devices[0].Num_Rec_Frames_CAN > kMaxCanFrames ||
+            r.devices[0].Num_Send_Frames_CAN > kMaxCanFrames)
+            std::abort();
+    }
     return 0;
 }

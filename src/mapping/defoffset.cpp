@@ -238,14 +238,22 @@ DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QStrin
 void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
                          const std::function<bool(CheckResult, int slave)>& sink)
 {
+    visitOffsetFailuresAt(type, data, [&sink](CheckResult r, const OffsetAt& at) { return sink(std::move(r), at.id); });
+}
+
+void visitOffsetFailuresAt(ConverterType type, const DefOffsetData& data,
+                           const std::function<bool(CheckResult, const OffsetAt&)>& sink)
+{
     const bool dn = isDeviceNet(type);
     for (int pass = 0; pass < 2; ++pass) {
         const bool input = pass == 0;
         const int size = input ? data.maxIn : data.maxOut;
         QHash<qint64, QPair<int, int>> used;  // position -> (slave ID, byte)
-        for (const TSlave_DN& s : data.slaves) {
+        for (int i = 0; i < data.slaves.size(); ++i) {
+            const TSlave_DN& s = data.slaves[i];
             const QStringList& list = input ? s.SL_ByteIN : s.SL_ByteOUT;
             for (int b = 0; b < list.size(); ++b) {
+                const OffsetAt at{s.ID, i, !input, b};
                 const auto pos = offsetPosition(list[b]);
                 if (!pos)
                     continue;  // "None": the byte is not passed
@@ -258,7 +266,7 @@ void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
                                                     .arg(*pos)
                                                     .arg(size)
                                                     .arg(size - 1)),
-                              s.ID))
+                              at))
                         return;
                     continue;
                 }
@@ -269,7 +277,7 @@ void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
                                           LangText::text(144) + QString::number(first.second) +
                                           LangText::text(145) + QString::number(s.ID) + LangText::text(146) +
                                           QString::number(b) + QStringLiteral(")");
-                    if (!sink(CheckResult::fail(text, where), s.ID))
+                    if (!sink(CheckResult::fail(text, where), at))
                         return;
                     continue;
                 }

@@ -58,6 +58,15 @@ CheckResult Check_Data(ConverterType type, const DefOffsetData& data);
 // sink returns false to stop.
 void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
                          const std::function<bool(CheckResult, int slave)>& sink);
+// The same with the byte each failure is about.
+struct OffsetAt {
+    int id = 0;          // station address of the slave
+    int slave = 0;       // its index in `data.slaves`
+    bool output = false;
+    int byte = 0;        // 0-based
+};
+void visitOffsetFailuresAt(ConverterType type, const DefOffsetData& data,
+                           const std::function<bool(CheckResult, const OffsetAt&)>& sink);
 // The file content.
 QByteArray defOffsetBytes(const DefOffsetData& data);
 

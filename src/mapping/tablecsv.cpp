@@ -10,6 +10,7 @@
 #include "app/langtext.h"
 #include "app/texthelpers.h"
 #include "mapping/configchecks.h"
+#include "mapping/networkcsv.h"
 #include "mapping/tables.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
@@ -71,7 +72,8 @@ QString fileBase(const TableSpec& spec)
 }
 
 // The tables whose rows live in a file of their own (or in the per-slave list
-// files); the offsets and the CAN frames are kept per slave in other shapes.
+// files); the offsets and the CAN frames are kept per slave in other shapes
+// (mapping/networkcsv.*).
 bool travels(const TableSpec& spec)
 {
     return !spec.embedded && spec.repeat.isEmpty();
@@ -114,9 +116,15 @@ QList<int> Target::groups() const
 QList<Target> targets(ConverterType type)
 {
     QList<Target> out;
+    QList<const TableSpec*> specs;
     for (const TableSpec* spec : mapping::tableSpecsOf(type)) {
+        // The offsets and the CAN frames travel in a CSV shape of their own.
         if (!travels(*spec))
-            continue;
+            spec = networkcsv::csvShapeOf(*spec);
+        if (spec && !specs.contains(spec))
+            specs.append(spec);
+    }
+    for (const TableSpec* spec : specs) {
         out.append({spec, -1, fileBase(*spec)});
         if (spec->groups.size() > 1)
             for (int g = 0; g < spec->groups.size(); ++g)
@@ -389,6 +397,8 @@ std::optional<CsvError> checkImported(const TableSpec& spec, Imported& imported,
 
 Exported exportTable(const AppState& state, const Target& target)
 {
+    if (target.spec == &networkcsv::offsetsSpec() || target.spec == &networkcsv::canFramesSpec())
+        return networkcsv::exportTable(state, target);
     Exported out;
     const TableSpec& spec = *target.spec;
     TableData data;
@@ -501,6 +511,8 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
 
 ImportOutcome importTable(const AppState& state, const Target& target, const QByteArray& csv)
 {
+    if (target.spec == &networkcsv::offsetsSpec() || target.spec == &networkcsv::canFramesSpec())
+        return networkcsv::importTable(state, target, csv);
     if (target.spec->perSlave())
         return importPerSlave(state, target, csv);
     const QString path = filePath(state, *target.spec);

@@ -233,4 +233,132 @@ FillResult fillFromSlave(const TableSpec& spec, int group, const TableData& data
     return out;
 }
 
+namespace {
+
+// The columns of a page of slave byte addresses.
+struct RunColumns {
+    int cob = -1, length = -1, slave = -1, first = -1, mnemonic = -1;
+};
+
+RunColumns runColumnsOf(const Group& g)
+{
+    return {g.columnOf(QStringLiteral("COB-ID")), g.columnOf(QStringLiteral("Dimension")),
+            g.columnOf(QStringLiteral("PROFIBUS_ID")), g.columnOf(QStringLiteral("Address_B1")),
+            g.columnOf(QStringLiteral("Mnemonic"))};
+}
+
+}  // namespace
+
+bool canFillRuns(const TableSpec& spec, int group)
+{
+    if (group < 0 || group >= spec.groups.size() || !spec.groups[group].uses || spec.perSlave())
+        return false;
+    const Group& g = spec.groups[group];
+    const RunColumns c = runColumnsOf(g);
+    return c.cob >= 0 && c.length >= 0 && c.slave >= 0 && c.first >= 0 && c.mnemonic >= 0 &&
+           g.columnOf(QStringLiteral("Address_B8")) == c.first + 7;
+}
+
+QStringList fillRunLengths()
+{
+    return {QStringLiteral("8"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1")};
+}
+
+FillResult fillRunsFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
+                             int slaveId, const QString& slaveName, int length)
+{
+    FillResult out;
+    const Group& g = spec.groups[group];
+    const Rows current = data.groups.value(group);
+    out.rows = current.mid(0, usedRows(g, current));
+    const SlaveBytes* slave = context.findSlave(slaveId);
+    if (!canFillRuns(spec, group) || !slave || length < 1)
+        return out;
+    length = std::min(length, 8);
+    const RunColumns c = runColumnsOf(g);
+
+    // The row every new row starts from: what an empty row reads as, the
+    // lowest value of a number with a range, "N" for a check box.
+    QStringList base;
+    for (const Column& col : g.columns) {
+        QString cell = col.missing;
+        if (cell.isEmpty() && col.kind == ColumnKind::YesNo)
+            cell = QStringLiteral("N");
+        if (cell.isEmpty() && col.kind == ColumnKind::Integer && col.rangeText >= 0)
+            cell = QString::number(col.min);
+        base.append(cell);
+    }
+    base[c.slave] = QString::number(slaveId);
+    for (int k = 0; k < 8; ++k)
+        base[c.first + k] = QString();
+
+    // Which image the page reads, and the bytes of the slave its rows use.
+    QStringList probe = base;
+    probe[c.length] = QStringLiteral("1");
+    probe[c.first] = QStringLiteral("0");
+    const QList<ByteUse> probeUses = g.uses(RowView(g, probe, 1), context);
+    if (probeUses.isEmpty())
+        return out;
+    const SlaveData image = probeUses.first().data;
+    const int limit = image == SlaveData::Input ? slave->numInp : slave->numOut;
+    QSet<int> taken;
+    QSet<qint64> cobs;
+    qint64 highestCob = -1;
+    for (int r = 0; r < out.rows.size(); ++r) {
+        for (const ByteUse& u : g.uses(RowView(g, out.rows[r], r + 1), context))
+            if (u.slave == slaveId && u.data == image)
+                for (int b = u.first; b < u.first + std::max(1, u.count); ++b)
+                    taken.insert(b);
+        if (const auto cob = parseCellInteger(out.rows[r].value(c.cob))) {
+            cobs.insert(*cob);
+            highestCob = std::max(highestCob, *cob);
+        }
+    }
+    // The COB-IDs of the first PDO of node 1 (0x181 sent, 0x201 received)
+    // when the page has none yet, else the ones after the highest.
+    qint64 nextCob = highestCob >= 0 ? highestCob + 1 : (image == SlaveData::Input ? 0x181 : 0x201);
+    const qint64 maxCob = g.columns[c.cob].max > 0 ? g.columns[c.cob].max : 0x7FF;
+
+    TableData trial = data;
+    while (trial.groups.size() < spec.groups.size())
+        trial.groups.append(Rows());
+    auto passes = [&](const QStringList& row) {
+        trial.groups[group] = out.rows;
+        trial.groups[group].append(row);
+        const int number = int(trial.groups[group].size());
+        for (const TableError& e : checkTableAll(spec, trial, context))
+            if (e.group == g.element && e.row == number)
+                return false;
+        return true;
+    };
+
+    for (int pos = 0; pos < limit && out.rows.size() < g.rowCount;) {
+        if (taken.contains(pos)) {
+            ++pos;
+            continue;
+        }
+        int n = 0;
+        while (n < length && pos + n < limit && !taken.contains(pos + n))
+            ++n;
+        while (cobs.contains(nextCob))
+            ++nextCob;
+        if (nextCob > maxCob)
+            break;
+        QStringList row = base;
+        row[c.cob] = QString::number(nextCob);
+        row[c.length] = QString::number(n);
+        for (int k = 0; k < n; ++k)
+            row[c.first + k] = QString::number(pos + k);
+        row[c.mnemonic] = slaveName + (image == SlaveData::Input ? QStringLiteral("_IN_") : QStringLiteral("_OUT_")) +
+                          QString::number(pos);
+        if (passes(row)) {
+            out.rows.append(row);
+            ++out.added;
+            cobs.insert(nextCob);
+        }
+        pos += n;
+    }
+    return out;
+}
+
 }  // namespace mapping

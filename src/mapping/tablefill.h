@@ -26,4 +26,14 @@ struct FillResult {
 FillResult fillFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
                          const QString& dataType, const QString& slaveName);
 
+// Pages whose rows name a slave of the network and up to eight of its bytes
+// one by one (the PDOs): for a slave chosen from the network, a row per run
+// of `length` free bytes (shorter where a used byte or the slave's end cuts
+// the run), each with the next free COB-ID, until the slave's bytes or the
+// page's rows run out; every new row passes the table's own check.
+bool canFillRuns(const TableSpec& spec, int group);
+QStringList fillRunLengths();  // "8", "4", "2", "1"
+FillResult fillRunsFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
+                             int slaveId, const QString& slaveName, int length);
+
 }  // namespace mapping

@@ -36,13 +36,26 @@ TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBacke
             octet_[i]->installEventFilter(this);
             octets->addWidget(new QLabel(QStringLiteral("."), ipPage_));
         }
-        connect(octet_[i], &QLineEdit::textEdited, this, [this] { readOctets(); });
+        connect(octet_[i], &QLineEdit::textEdited, this, [this] {
+            readOctets();
+            showConfigured();
+        });
     }
     btnPing_ = new QPushButton(ipPage_);
     btnPing_->setObjectName(QStringLiteral("Btn_Ping"));
     octets->addSpacing(12);
     octets->addWidget(btnPing_);
     octets->addStretch(1);
+    // The configuration's own address beside a remembered one that differs.
+    configured_ = new QLabel(ipPage_);
+    configured_->setObjectName(QStringLiteral("L_Configured"));
+    btnTakeConfigured_ = new QPushButton(ipPage_);
+    btnTakeConfigured_->setObjectName(QStringLiteral("Btn_TakeConfigured"));
+    btnTakeConfigured_->setAutoDefault(false);
+    auto* configuredRow = new QHBoxLayout;
+    configuredRow->addWidget(configured_);
+    configuredRow->addWidget(btnTakeConfigured_);
+    configuredRow->addStretch(1);
     checkLabel_ = new QLabel(ipPage_);
     status_ = new QLabel(ipPage_);
     status_->setObjectName(QStringLiteral("L_Status"));
@@ -62,6 +75,7 @@ TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBacke
     ipLayout->setContentsMargins(0, 0, 0, 0);
     ipLayout->addWidget(ipPrompt_);
     ipLayout->addLayout(octets);
+    ipLayout->addLayout(configuredRow);
     ipLayout->addSpacing(8);
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(checkLabel_);
@@ -81,6 +95,7 @@ TFBootTCP::TFBootTCP(AppState& state, QWidget* parent, std::shared_ptr<EchoBacke
     setMinimumWidth(460);
 
     connect(btnPing_, &QPushButton::clicked, this, &TFBootTCP::onPing);
+    connect(btnTakeConfigured_, &QPushButton::clicked, this, &TFBootTCP::onTakeConfigured);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnNext_, &QPushButton::clicked, this, &TFBootTCP::onNext);
     connect(options_.update, &QPushButton::clicked, this, &TFBootTCP::onUpdate);
@@ -102,6 +117,9 @@ void TFBootTCP::Set_Lang()
     ipPrompt_->setText(LT(148) + QString::fromLatin1(converterInfo(state_.type()).hardwareCode));
     checkLabel_->setText(LT(149));
     btnPing_->setText(LT(150));
+    btnTakeConfigured_->setText(LT(2059));
+    btnTakeConfigured_->setToolTip(LT(2060));
+    showConfigured();
     btnCancel_->setText(LT(151));
     btnNext_->setText(LT(152));
     options_.caption->setText(LT(153));
@@ -126,6 +144,7 @@ void TFBootTCP::onOpen()
     for (int i = 0; i < 4; ++i)
         octet_[i]->setText(session_.octets.value(i));
     status_->clear();
+    showConfigured();
     showPage(false);
     octet_[0]->setFocus();
     // Missing files are named now, not after the ping and the options.
@@ -145,6 +164,26 @@ void TFBootTCP::readOctets()
 {
     for (int i = 0; i < 4; ++i)
         session_.octets[i] = octet_[i]->text();
+}
+
+void TFBootTCP::showConfigured()
+{
+    const bool differs = session_.differsFromConfigured();
+    configured_->setVisible(differs);
+    btnTakeConfigured_->setVisible(differs);
+    if (differs)
+        configured_->setText(LT(2058).arg(session_.configuredAddress()));
+}
+
+void TFBootTCP::onTakeConfigured()
+{
+    if (!session_.takeConfiguredAddress())
+        return;
+    for (int i = 0; i < 4; ++i)
+        octet_[i]->setText(session_.octets.value(i));
+    status_->clear();
+    showConfigured();
+    btnPing_->setFocus();
 }
 
 bool TFBootTCP::eventFilter(QObject* watched, QEvent* e)

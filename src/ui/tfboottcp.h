@@ -43,6 +43,8 @@ private:
     void onUpdate();
     void showPage(bool options);
     void readOctets();
+    void showConfigured();
+    void onTakeConfigured();
 
     AppState& state_;
     EthernetUpdateSession session_;
@@ -56,6 +58,8 @@ private:
     UpdateOptionsPage options_;
     QLabel* ipPrompt_ = nullptr;
     QLineEdit* octet_[4] = {};
+    QLabel* configured_ = nullptr;
+    QPushButton* btnTakeConfigured_ = nullptr;
     QLabel* checkLabel_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* btnPing_ = nullptr;

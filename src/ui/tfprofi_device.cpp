@@ -54,6 +54,34 @@ void fitColumns(QTableWidget* t, int nameColumn)
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+// The room the delegate of `t` needs for `text` in one cell.
+int cellWidth(const QTableWidget* t, const QString& text)
+{
+    const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + 4;
+    return QFontMetrics(t->font()).horizontalAdvance(text) + margin;
+}
+
+// The module lists ask for the width their columns need with the name column
+// `nameWidth` wide (at most `cap` in all, so the dialog still fits a small
+// screen); the name column stretches into what the dialog gives. The width
+// comes from every module of the device, so the dialog does not grow while
+// modules are inserted.
+void widenForNames(QTableWidget* t, int nameColumn, int nameWidth, int cap)
+{
+    QHeaderView* h = t->horizontalHeader();
+    int width = 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < t->columnCount(); ++c) {
+        int column = h->sectionSizeHint(c);
+        if (c == nameColumn)
+            column = std::max(column, nameWidth);
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (const QTableWidgetItem* item = t->item(r, c); item && c != nameColumn)
+                column = std::max(column, cellWidth(t, item->text()));
+        width += column;
+    }
+    t->setMinimumWidth(std::min(width, cap));
+}
+
 void setHeaders(QTableWidget* t, const QList<int>& texts)
 {
     QStringList h;
@@ -694,6 +722,7 @@ void TFPROFI_Device::Set_Lang()
             text[blank] = QLatin1Char('\n');
         selected_->horizontalHeaderItem(c)->setText(text);
     }
+    fitModuleLists();
     setHeaders(prmModules_, {232, 228, 229, 230, 231});
     configLabel_->setText(LT(318));
     insert_->setText(LT(235));
@@ -890,6 +919,21 @@ void TFPROFI_Device::refreshSelected(int selectSlot)
     prmModules_->blockSignals(false);
     emit prmModules_->currentCellChanged(prmRow, 0, -1, -1);
     refreshIdentity();
+    fitModuleLists();
+}
+
+void TFPROFI_Device::fitModuleLists()
+{
+    // Within these the lists, the buttons between them and the margins fit a
+    // 1366-pixel screen.
+    constexpr int kAvailableCap = 470, kSelectedCap = 620;
+    const TGSD_File& g = editor_.gsd();
+    int name = 0;
+    for (const auto* list : {&g.Modules_List, &g.Selected_Modules})
+        for (const TModule& m : *list)
+            name = std::max(name, cellWidth(selected_, m.Mod_Name));
+    widenForNames(available_, 0, name, kAvailableCap);
+    widenForNames(selected_, 1, name, kSelectedCap);
 }
 
 void TFPROFI_Device::refreshCapabilities()

@@ -81,6 +81,7 @@ private:
     void refreshAll(int selectSlot = -1);
     void refreshIdentity();
     void refreshSelected(int selectSlot);
+    void fitModuleLists();
     void refreshCapabilities();
     void refreshManualLabels();
     void editSelectedManual(int slot);

@@ -255,7 +255,7 @@ void TFPROFI_Network::editCanFrames(bool send, bool info)
         if (runCanInfo)
             runCanInfo(*canInfo_[send], slave);
         else
-            canInfo_[send]->edit(slave);
+            canInfo_[send]->edit(slave, prompter());
         return;
     }
     if (!canFrames_[send])

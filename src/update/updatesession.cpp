@@ -19,6 +19,49 @@ QString EthernetUpdateSession::address() const
     return octets.join(QLatin1Char('.'));
 }
 
+QString EthernetUpdateSession::configuredAddress() const
+{
+    if (!state_.hasConfiguration() || !QFileInfo::exists(state_.files().pargen))
+        return {};
+    const xmlio::Loaded loaded = xmlio::load(state_.files().pargen);
+    if (!loaded.ok())
+        return {};
+    QStringList parts;
+    for (const char* key : {"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4"}) {
+        if (!xmlio::hasChild(loaded.root, QLatin1String(key)))
+            return {};
+        parts.append(xmlio::childText(loaded.root, QLatin1String(key)).trimmed());
+    }
+    QStringList valid;
+    if (!Valid_IP(parts.join(QLatin1Char('.')), valid))
+        return {};
+    return valid.join(QLatin1Char('.'));
+}
+
+bool EthernetUpdateSession::differsFromConfigured() const
+{
+    QStringList configured;
+    if (!Valid_IP(configuredAddress(), configured))
+        return false;
+    QStringList typed;
+    if (!Valid_IP(address(), typed))
+        return true;
+    for (int i = 0; i < 4; ++i)
+        if (typed[i].toInt() != configured[i].toInt())
+            return true;
+    return false;
+}
+
+bool EthernetUpdateSession::takeConfiguredAddress()
+{
+    QStringList parts;
+    if (!Valid_IP(configuredAddress(), parts))
+        return false;
+    octets = parts;
+    pingOk = false;
+    return true;
+}
+
 PingStatus EthernetUpdateSession::pingResult(IcmpEcho::Outcome outcome)
 {
     switch (outcome) {

@@ -37,6 +37,15 @@ public:
     // remembered address when it is valid (else left as they were).
     void open();
     QString address() const;  // the four octet texts joined by "."
+    // The device address the configuration gives (Eth_IP1–Eth_IP4 of
+    // pargen.xml); empty when no configuration is open, an octet is missing or
+    // the address is not valid.
+    QString configuredAddress() const;
+    // Whether the octets name another device than the configured address
+    // (false when there is none).
+    bool differsFromConfigured() const;
+    // Puts the configured address into the octets; a ping is needed again.
+    bool takeConfiguredAddress();
 
     // Records a ping outcome; the status line to show.
     PingStatus pingResult(IcmpEcho::Outcome outcome);

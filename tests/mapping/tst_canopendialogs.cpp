@@ -17,6 +17,7 @@
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
 #include "ui/tfprofi_network.h"
+#include "ui/mapping/tablecsvbuttons.h"
 #include "xml/xmldoc.h"
 
 namespace {
@@ -132,6 +133,49 @@ private slots:
         QVERIFY2(written.contains("Send_Time=\"0\" On_Change=\"Y\""), written.constData());
         // The network itself is still unsaved.
         QVERIFY(!QFile::exists(fx.app.files().netProfi));
+    }
+
+    // "Fill from slave" in the PDO editor: offered with the slaves of the
+    // (unsaved) network, the chosen slave's free output bytes become receive
+    // PDOs that OK accepts and writes.
+    void pdoFillFromSlave()
+    {
+        Fixture fx(8);
+        TFPROFI_Network net(fx.app);
+        net.setPrompter(&fx.prompter);
+        QVERIFY(net.load());
+        net.editor().appendSlave(slave(5, 2, 4));
+        net.editor().appendSlave(slave(7, 16, 10));
+        bool shown = false;
+        net.runTableDialog = [&](TableDialog& d) {
+            auto* buttons = d.findChild<TableCsvButtons*>();
+            d.show();
+            shown = buttons && buttons->fillButton()->isVisible();
+            if (!shown)
+                return false;
+            QStringList offered;
+            buttons->chooseSlave = [&](const QStringList& slaves) {
+                offered = slaves;
+                return -1;  // cancelled: nothing happens
+            };
+            buttons->fillButton()->click();
+            if (offered != QStringList{"5 - Test slave", "7 - Test slave"} || d.isModified())
+                return false;
+            d.setCurrentGroup(mapping::pdoaccess::Receive);
+            if (buttons->fillRuns(1, 8) != 2)
+                return false;
+            return d.confirm();
+        };
+        button(net, LT(984))->click();
+        QVERIFY(shown);
+        QCOMPARE(fx.prompter.lastText(), LT(1993).arg(2));
+        const QByteArray written = readFile(fx.file("PDO_Access.xml"));
+        QVERIFY2(written.contains("<row COB-ID=\"513\" Dimension=\"8\" PROFIBUS_ID=\"7\" Address_B1=\"0\""),
+                 written.constData());
+        QVERIFY2(written.contains("COB-ID=\"514\" Dimension=\"2\" PROFIBUS_ID=\"7\" Address_B1=\"8\" "
+                                  "Address_B2=\"9\""),
+                 written.constData());
+        QVERIFY2(written.contains("Mnemonic=\"Test slave_OUT_8\""), written.constData());
     }
 
     void cancelWritesNothing()

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -150,6 +152,67 @@ private slots:
         QCOMPARE(shown, positions);
     }
 
+    // Export writes the offsets of every slave as the grid holds them (typed
+    // values included); Import puts a CSV in place after the check of OK (a
+    // refusal names line and column and changes nothing); OK saves.
+    void offsetsThroughCsv()
+    {
+        Config c(5, {slave(5, 2, 1), slave(7, 1, 2)});
+        QTemporaryDir tmp;
+        const QString csv = tmp.filePath("offsets.csv");
+        TFDefine_Offset d(c.app);
+        QVERIFY(d.load(c.prompter));
+        d.show();
+        setCell(d.byteModel(0), 1, 1, "3");
+        setCell(d.byteModel(0), 1, 2, "level, tank 1");
+        d.chooseExportFile = [&] { return csv; };
+        d.exportButton()->click();
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QString("Page,ID,Byte,Offset,Mnemonic\r\n"
+                         "ByteIN,5,0,None,\r\nByteIN,5,1,3,\"level, tank 1\"\r\nByteIN,7,0,None,\r\n"
+                         "ByteOUT,5,0,None,\r\nByteOUT,7,0,None,\r\nByteOUT,7,1,None,\r\n"));
+        f.close();
+        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QFile::remove(shots + "/defoffset-export.csv");
+            QFile::copy(csv, shots + "/defoffset-export.csv");
+            d.grab().save(shots + "/defoffset-csv-buttons.png");
+            // The file as a text editor shows it.
+            QPlainTextEdit text;
+            QFile written(csv);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            text.setPlainText(QString::fromUtf8(written.readAll()));
+            text.resize(420, 200);
+            text.show();
+            text.grab().save(shots + "/defoffset-export-csv.png");
+        }
+
+        // A position two bytes share: refused on its line, the grid unchanged.
+        QVERIFY(xmlio::writeFileAtomically(csv, "Page;ID;Byte;Offset;Mnemonic\r\nByteIN;5;0;4;a\r\n"
+                                                "ByteIN;7;0;4;b\r\n"));
+        d.chooseImportFile = [&] { return csv; };
+        d.importButton()->click();
+        QCOMPARE(c.prompter.lastKind(), QString("error"));
+        QVERIFY2(c.prompter.lastText().contains(LT(1961).arg(3).arg(4).arg(LT(128))), qPrintable(c.prompter.lastText()));
+        QCOMPARE(d.byteModel(0)->index(1, 1).data().toString(), QString("3"));
+
+        // One page without a page column: the page shown; the other keeps its values.
+        d.pages()->setCurrentIndex(1);
+        QVERIFY(xmlio::writeFileAtomically(csv, "Mnemonic,Offset,Byte,ID\r\nvalve,0x10,1,7\r\n"));
+        QVERIFY(d.importFrom(csv));
+        QVERIFY2(c.prompter.lastText().contains(LT(1982).arg(1)), qPrintable(c.prompter.lastText()));
+        QCOMPARE(d.data().slaves[1].SL_ByteOUT, (QStringList{"None", "16"}));
+        QCOMPARE(d.data().slaves[0].SL_ByteIN, (QStringList{"None", "3"}));
+        QVERIFY(d.confirm());
+        TFDefine_Offset again(c.app);
+        QVERIFY(again.load(c.prompter));
+        QCOMPARE(again.data().slaves[1].SL_ByteOUT_M, (QStringList{"", "valve"}));
+        QCOMPARE(again.data().slaves[0].SL_ByteIN_M, (QStringList{"", "level, tank 1"}));
+    }
+
     // Cancel asks before changed offsets are dropped; unchanged ones close at once.
     void offsetsCancelAsks()
     {
@@ -166,6 +229,72 @@ private slots:
         d.cancelButton()->click();
         QCOMPARE(c.prompter.lastText(), LT(971));
         QVERIFY(d.isVisible());
+    }
+
+    // The byte assignment asks 971 on Cancel, Escape and the close box when an
+    // assignment differs from what was opened; "No" keeps it open, "Yes" drops
+    // the change, and one set back to its old value asks nothing.
+    void canInfoCloseAsks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("choice");   // set for byte 2 of frame 1; -1: nothing touched
+        QTest::addColumn<bool>("asks");
+        for (const char* how : {"cancel", "escape", "close"}) {
+            QTest::addRow("%s, unchanged", how) << how << -1 << false;
+            QTest::addRow("%s, changed", how) << how << 3 << true;
+            QTest::addRow("%s, set back", how) << how << 1 << false;
+        }
+    }
+    void canInfoCloseAsks()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, choice);
+        QFETCH(bool, asks);
+        for (bool send : {false, true}) {
+            Device s = slave(3, 4, 4);
+            auto setFrame = [](auto& frame) {
+                frame.Cob_ID = "0x123";
+                frame.Dimension = "2";
+                frame.Def_Byte[1] = "1";
+            };
+            if (send)
+                setFrame(s.Def_Send_Frame_CAN[0]);
+            else
+                setFrame(s.Def_Rec_Frame_CAN[0]);
+            (send ? s.Num_Send_Frames_CAN : s.Num_Rec_Frames_CAN) = 1;
+            ScriptedPrompter prompter;
+            TFCAN_Info info(send);
+            info.setPrompter(&prompter);
+            info.fill(s);
+            info.show();
+            QApplication::setActiveWindow(&info);
+            if (choice >= 0) {
+                info.selector(1)->setCurrentIndex(choice);
+                emit info.selector(1)->activated(choice);
+            }
+            auto close = [&] {
+                if (how == "cancel")
+                    info.cancelButton()->click();
+                else if (how == "escape")
+                    QTest::keyClick(&info, Qt::Key_Escape);
+                else
+                    info.close();
+            };
+            prompter.answers = {Answer::No};
+            close();
+            QCOMPARE(prompter.shown.size(), asks ? 1 : 0);
+            QCOMPARE(info.isVisible(), asks);
+            if (!asks)
+                continue;
+            QCOMPARE(prompter.lastText(), LT(971));
+            QCOMPARE(info.selector(1)->currentIndex(), choice);
+            prompter.answers = {Answer::Yes};
+            close();
+            QVERIFY(!info.isVisible());
+            // Opened again: the slave's own assignment, nothing to ask.
+            info.fill(s);
+            QVERIFY(!info.isModified());
+        }
     }
 
     void framesThroughTheNetworkEditor()

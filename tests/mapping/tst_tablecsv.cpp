@@ -13,6 +13,9 @@
 #include "app/langtext.h"
 #include "clirun.h"
 #include "gsdstandin.h"
+#include "mapping/canframes.h"
+#include "mapping/defoffset.h"
+#include "mapping/networkcsv.h"
 #include "mapping/tablecsv.h"
 #include "mapping/tables.h"
 #include "profibus/network.h"
@@ -72,6 +75,19 @@ struct Config {
         ProfibusNetwork net(type);
         net.Devices << testSlave(3, QStringLiteral("\"Drive A\""), 244, 244)
                     << testSlave(5, QStringLiteral("\"Valve\""), 8, 8);
+        if (type == 11 || type == 12) {
+            // Frames of both directions, a mnemonic CSV must quote.
+            Device& a = net.Devices[0];
+            a.Num_Rec_Frames_CAN = 2;
+            a.Def_Rec_Frame_CAN[0] = {"0x181", canType11(), "2", "500", "speed, set", {"1", "2", "0", "0", "0", "0", "0", "0"}};
+            a.Def_Rec_Frame_CAN[1] = {"0x1FFFF", canType29(), "1", "0", "", {"7", "0", "0", "0", "0", "0", "0", "0"}};
+            a.Num_Send_Frames_CAN = 1;
+            a.Def_Send_Frame_CAN[0] = {"0x201", canType11(), "8", "On Timer", "100", "all \"8\"",
+                                       {"1", "2", "3", "4", "5", "6", "7", "8"}};
+            Device& b = net.Devices[1];
+            b.Num_Send_Frames_CAN = 1;
+            b.Def_Send_Frame_CAN[0] = {"0x202", canType11(), "1", "On Data Change", "0", "v", {"8", "0", "0", "0", "0", "0", "0", "0"}};
+        }
         writeStandInGsd(dir, QStringLiteral("s.gsd"));
         QString error;
         if (!net.Salva_XML(networkFiles(*state), &error))
@@ -83,6 +99,14 @@ struct Config {
                 writeAll(path(*spec), writeTable(*spec, valid));
             else if (!spec->embedded && !bytes.isEmpty())
                 writeAll(path(*spec), bytes);
+        }
+        // The offsets as the dialog writes them: every byte of every slave.
+        if (type == 4 || type == 5 || type == 10) {
+            DefOffsetData offsets = openDefOffset(type, dir);
+            offsets.slaves[0].SL_ByteIN[5] = "20";
+            offsets.slaves[0].SL_ByteIN_M[5] = "level; tank \"2\"";
+            offsets.slaves[1].SL_ByteOUT[7] = "0";
+            writeAll(path(defOffsetSpec()), defOffsetBytes(offsets));
         }
     }
     QString path(const TableSpec& spec) const { return QDir(dir).filePath(spec.fileName); }
@@ -134,18 +158,34 @@ private slots:
         QVERIFY(out.rows > 0);
         // The rows must come back from the CSV; other pages stay as they are.
         TableData emptied;
-        if (target->group >= 0) {
+        if (target->spec == &networkcsv::offsetsSpec()) {
+            DefOffsetData offsets = openDefOffset(type, c.dir);
+            for (TSlave_DN& s : offsets.slaves)
+                for (int g : target->groups())
+                    (g == 0 ? s.SL_ByteIN : s.SL_ByteOUT).fill("None");
+            QVERIFY(writeAll(path, defOffsetBytes(offsets)));
+        } else if (target->spec == &networkcsv::canFramesSpec()) {
+            ProfibusNetwork net(type);
+            QVERIFY(net.Carica_XML(networkFiles(*c.state)).ok);
+            for (Device& d : net.Devices)
+                for (int g : target->groups())
+                    (g == 0 ? d.Num_Rec_Frames_CAN : d.Num_Send_Frames_CAN) = 0;
+            QVERIFY(net.Salva_XML(networkFiles(*c.state)));
+        } else if (target->group >= 0) {
             const ReadTable read = readTable(*target->spec, path);
             QVERIFY(read.ok());
             emptied = read.data;
             emptied.groups[target->group].clear();
         }
-        QVERIFY(writeAll(path, writeTable(*target->spec, emptied)));
+        if (target->spec != &networkcsv::offsetsSpec() && target->spec != &networkcsv::canFramesSpec())
+            QVERIFY(writeAll(path, writeTable(*target->spec, emptied)));
         QVERIFY(readAll(path) != before);
+        const QByteArray options = readAll(networkFiles(*c.state).profiOpt);
         const tablecsv::ImportOutcome in = tablecsv::importTable(*c.state, *target, out.csv);
         QVERIFY2(in.status == tablecsv::ImportOutcome::Status::Written, qPrintable(in.message));
         QCOMPARE(in.rows, out.rows);
         QCOMPARE(readAll(path), before);
+        QCOMPARE(readAll(networkFiles(*c.state).profiOpt), options);
     }
 
     // A CSV the table cannot take: the message names the line and column
@@ -199,6 +239,41 @@ private slots:
         otherPage[1] = QStringLiteral("t/1");
         QTest::newRow("page unknown") << 15 << "MQTT_Set_Topic" << QStringList{"", otherPage.join(QLatin1Char(','))}
                                       << 2 << 1 << "MQTT_Other";
+        // The offsets: one line per byte of a slave.
+        QTest::newRow("offsets: slave not in the network") << 5 << "DefOffset/ByteIN" << QStringList{"", "9,0,1,a"}
+                                                          << 2 << 1 << LT(1970).arg(9);
+        QTest::newRow("offsets: byte beyond the slave") << 5 << "DefOffset/ByteIN" << QStringList{"", "5,8,1,a"} << 2
+                                                        << 2 << LT(2061).arg(8).arg(5).arg(8);
+        QTest::newRow("offsets: byte given twice") << 5 << "DefOffset/ByteOUT"
+                                                   << QStringList{"", "5,1,1,a", "5,1,2,b"} << 3 << 2
+                                                   << LT(2062).arg(1).arg(5).arg(2);
+        QTest::newRow("offsets: no position") << 5 << "DefOffset/ByteIN" << QStringList{"", "5,1,abc,a"} << 2 << 3
+                                              << LT(2063).arg("abc", "None");
+        QTest::newRow("offsets check: position used twice") << 5 << "DefOffset/ByteIN"
+                                                            << QStringList{"", "3,0,4,", "5,0,4,"} << 3 << 3 << LT(139);
+        QTest::newRow("offsets check: past the array, both pages") << 4 << "DefOffset"
+            << QStringList{"Page,ID,Byte,Offset,Mnemonic", "ByteIN,3,0,1,", "Byte OUT,5,2,500,x"} << 3 << 4
+            << "(0 to 499)";
+        // The CAN frames: one line per frame of a slave.
+        const QString rec = QStringLiteral("2.0A (11 bits),2,500,m");
+        QTest::newRow("frames: slave not in the network") << 11 << "Net_Profi/Def_Rec_Frame_CAN"
+            << QStringList{"", "7,0x181," + rec + ",1,2,0,0,0,0,0,0"} << 2 << 1 << LT(1970).arg(7);
+        QTest::newRow("frames check: CobID out of range") << 11 << "Net_Profi/Def_Rec_Frame_CAN"
+            << QStringList{"", "3,0x181," + rec + ",1,2,0,0,0,0,0,0", "3,0x800," + rec + ",1,2,0,0,0,0,0,0"} << 3 << 2
+            << LT(1006);
+        QTest::newRow("frames: CobID 0 ends the frames") << 12 << "Net_Profi/Def_Rec_Frame_CAN"
+            << QStringList{"", "3,0," + rec + ",1,2,0,0,0,0,0,0", "3,0x181," + rec + ",1,2,0,0,0,0,0,0"} << 2 << 2
+            << LT(2064).arg(0);
+        QTest::newRow("frames check: byte beyond the slave") << 11 << "Net_Profi/Def_Rec_Frame_CAN"
+            << QStringList{"", "3,0x181," + rec + ",1,2,0,0,0,0,0,0", "5,0x182," + rec + ",1,9,0,0,0,0,0,0"} << 3 << 8
+            << "slave byte 9";
+        QTest::newRow("frames check: byte not a number") << 11 << "Net_Profi/Def_Rec_Frame_CAN"
+            << QStringList{"", "5,0x182," + rec + ",1,0,0,0,0,x,0,0"} << 2 << 12 << "\"x\"";
+        QTest::newRow("frames check: one identifier sent by two slaves") << 11 << "Net_Profi/Def_Send_Frame_CAN"
+            << QStringList{"", "3,0x201,2.0A (11 bits),1,On Data Change,0,a,1,0,0,0,0,0,0,0",
+                           "5,0x202,2.0A (11 bits),1,On Data Change,0,b,1,0,0,0,0,0,0,0",
+                           "5,0x201,2.0A (11 bits),1,On Data Change,0,c,1,0,0,0,0,0,0,0"}
+            << 4 << 2 << "0x201";
     }
     void refusalNamesLineAndColumn()
     {
@@ -285,6 +360,12 @@ private slots:
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.split(QLatin1Char('\n')).contains(QStringLiteral("BACnet_SetAccess/BACnet_in_Write")),
                  qPrintable(r.out));
+        // The tables kept per slave in shapes of their own are listed too.
+        for (const auto& [type, name] : {std::pair{"5", "DefOffset/ByteOUT"}, std::pair{"12", "Net_Profi"},
+                                         std::pair{"11", "Net_Profi/Def_Send_Frame_CAN"}}) {
+            const CliRun list = runPragmorCli({"table-export", "--list", "--type", type});
+            QVERIFY2(list.out.split(QLatin1Char('\n')).contains(QLatin1String(name)), qPrintable(list.out));
+        }
         r = runPragmorCli({"table-export", c.dir, "--type", "7", "--table", "BACnet_BDT", "--out", csv});
         QCOMPARE(r.code, 0);
         QVERIFY(readAll(csv).startsWith("Enable,"));

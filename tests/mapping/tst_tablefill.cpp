@@ -87,6 +87,85 @@ private slots:
         QCOMPARE(r.rows[1][bacnetobjects::Mnemonic], QStringLiteral("Pump_IN_4"));
         QCOMPARE(r.rows[1][bacnetobjects::Position], QStringLiteral("4"));
     }
+
+    // The PDOs: runs of the chosen number of bytes over the free bytes of the
+    // chosen slave (output bytes for receive PDOs, input bytes for transmit
+    // PDOs), bytes of other slaves not in the way, each row with the next
+    // free COB-ID, up to the slave's end or the page's 30 rows.
+    void pdoRunsFromSlave_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<int>("outputs");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<Rows>("existing");
+        QTest::addColumn<QStringList>("addresses");  // of each new row, blank-separated
+        QTest::addColumn<QStringList>("cobs");       // of the first new rows
+        QTest::addColumn<QString>("firstMnemonic");
+        const QStringList none(8, QString());
+        auto receive = [](const QString& cob, int slave, QStringList bytes) {
+            QStringList row{cob, QString::number(bytes.size()), QString::number(slave)};
+            while (bytes.size() < 8)
+                bytes << QString();
+            return row + bytes + QStringList{"0", "m"};
+        };
+        QTest::newRow("receive, 8 bytes, around a used pair")
+            << 0 << 20 << 18 << 8
+            << Rows{receive("513", 4, {"2", "3"}), receive("600", 6, {"0", "1", "2", "3", "4", "5", "6", "7"})}
+            << QStringList{"0 1", "4 5 6 7 8 9 10 11", "12 13 14 15 16 17"} << QStringList{"601", "602", "603"}
+            << "Pump_OUT_0";
+        QTest::newRow("transmit, 4 bytes, empty page")
+            << 1 << 10 << 0 << 4 << Rows{} << QStringList{"0 1 2 3", "4 5 6 7", "8 9"} << QStringList{"385", "386"}
+            << "Pump_IN_0";
+        QStringList single;
+        for (int b = 0; b < kPdoRows; ++b)
+            single << QString::number(b);
+        QTest::newRow("one byte each, up to the page's rows")
+            << 1 << 244 << 0 << 1 << Rows{} << single << QStringList{"385"} << "Pump_IN_0";
+        QTest::newRow("no bytes of that kind") << 0 << 20 << 0 << 8 << Rows{} << QStringList{} << QStringList{}
+                                               << QString();
+    }
+    void pdoRunsFromSlave()
+    {
+        QFETCH(int, group);
+        QFETCH(int, inputs);
+        QFETCH(int, outputs);
+        QFETCH(int, length);
+        QFETCH(Rows, existing);
+        QFETCH(QStringList, addresses);
+        QFETCH(QStringList, cobs);
+        QFETCH(QString, firstMnemonic);
+        const TableSpec& spec = pdoAccessSpec();
+        QVERIFY(canFillRuns(spec, group));
+        CheckContext ctx;
+        ctx.type = 8;
+        ctx.slaves = {{4, inputs, outputs}, {6, 8, 8}};
+        TableData data;
+        data.groups = QList<Rows>(2);
+        data.groups[group] = existing;
+        const FillResult r = fillRunsFromSlave(spec, group, data, ctx, 4, QStringLiteral("Pump"), length);
+        QCOMPARE(r.added, addresses.size());
+        QCOMPARE(r.rows.mid(0, existing.size()), existing);
+        for (int i = 0; i < r.added; ++i) {
+            const QStringList& row = r.rows[existing.size() + i];
+            const QStringList bytes = addresses[i].split(QLatin1Char(' '));
+            QCOMPARE(row[pdoreceive::Dimension], QString::number(bytes.size()));
+            QCOMPARE(row[pdoreceive::PROFIBUS_ID], QStringLiteral("4"));
+            QCOMPARE(row.mid(pdoreceive::Address_B1, bytes.size()), bytes);
+            if (i < cobs.size())
+                QCOMPARE(row[pdoreceive::COB_ID], cobs[i]);
+        }
+        if (r.added > 0)
+            QCOMPARE(r.rows[existing.size()].last(), firstMnemonic);
+        data.groups[group] = r.rows;
+        const auto error = checkTable(spec, data, ctx);
+        QVERIFY2(!error, qPrintable(error ? error->message() : QString()));
+        // Filled: nothing more fits.
+        QCOMPARE(fillRunsFromSlave(spec, group, data, ctx, 4, QStringLiteral("Pump"), length).added, 0);
+        // Only pages of slave byte addresses are filled this way.
+        QVERIFY(!canFillRuns(sdoServerSpec(), 0));
+        QVERIFY(!canFillRuns(bacnetObjectsSpec(), 0));
+    }
 };
 
 QTEST_MAIN(TestTableFill)

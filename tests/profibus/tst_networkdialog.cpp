@@ -424,6 +424,67 @@ private slots:
         QCOMPARE(d.prmBytesField()->text().count("0x"), 80);
     }
 
+    // The module names of both lists are shown whole at the dialog's own size
+    // (long GSD names like "16 Bytes Output consistent" or "Param + 2 PD
+    // (4+2 words)"), and the dialog still fits a 1366x768 screen.
+    void moduleNamesShownWhole_data()
+    {
+        QTest::addColumn<QString>("gsd");
+        QTest::addColumn<QStringList>("names");  // modules inserted
+        QTest::newRow("consistent modules") << kGsdDir + "/SIEM8070.GSD"
+                                            << QStringList{"16 Bytes Output consistent", "16 Bytes Input consistent"};
+        QTest::newRow("parameter channel") << kGsdDir + "/sew_movidrive_pb_slave.gsd"
+                                           << QStringList{"Param + 2 PD   (4+2 words)"};
+        QTest::newRow("32-character names") << kGsdDir + "/SIEM8118.GSF" << QStringList{};
+    }
+    void moduleNamesShownWhole()
+    {
+        QFETCH(QString, gsd);
+        QFETCH(QStringList, names);
+        Fixture fx(0);
+        TFPROFI_Network dlg(fx.app);
+        fx.wire(dlg);
+        TFPROFI_Device& d = *dlg.slaveDialog();
+        QVERIFY(d.openNew(gsd));
+        QTableWidget* available = d.availableModules();
+        QTableWidget* selected = d.selectedModules();
+        // Without names of its own: the three longest of the file.
+        if (names.isEmpty()) {
+            for (int r = 0; r < available->rowCount(); ++r)
+                names << available->item(r, 0)->text();
+            std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+            names = names.mid(0, 3);
+        }
+        for (const QString& name : names) {
+            const QList<QTableWidgetItem*> found = available->findItems(name, Qt::MatchExactly);
+            QVERIFY2(!found.isEmpty(), qPrintable(name));
+            available->setCurrentCell(found.first()->row(), 0);
+            d.insertModule();
+        }
+        QCOMPARE(selected->rowCount(), names.size());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY2(d.width() <= 1366 - 16, qPrintable(QString::number(d.width())));
+        // The text rectangle of a cell is the cell less the delegate's margins.
+        const int margins = 2 * (d.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, selected) + 1);
+        QStringList clipped;
+        for (auto [table, column] : {std::pair{available, 0}, std::pair{selected, 1}})
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString text = table->item(r, column)->text();
+                if (table->columnWidth(column) - margins < table->fontMetrics().horizontalAdvance(text))
+                    clipped << QStringLiteral("%1 (%2 of %3 px)")
+                                   .arg(text)
+                                   .arg(table->columnWidth(column) - margins)
+                                   .arg(table->fontMetrics().horizontalAdvance(text));
+            }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
+        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && QTest::currentDataTag() == QLatin1String("consistent modules")) {
+            QDir().mkpath(shots);
+            d.grab().save(shots + "/slave-selected-modules.png");
+        }
+    }
+
     // Apply refuses a value outside the range with a message naming it; Enter
     // in "New Value" and a double click on an allowed value apply.
     void applyValues()

@@ -277,6 +277,82 @@ private slots:
         QVERIFY(get<QCheckBox>(&dlg, "CB_Firmware")->isChecked());
     }
 
+    // A remembered address that differs from the configuration's own
+    // (Eth_IP1-4 of pargen.xml) is kept in the boxes; the configured one is
+    // shown beside it and its button puts it in (a ping is needed again).
+    void configuredAddressBesideRemembered_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QByteArray>("pargen");
+        QTest::addColumn<QString>("shown");  // empty: no configured address shown
+        const QByteArray plant = "<Parameters><Eth_IP1>192</Eth_IP1><Eth_IP2>168</Eth_IP2>"
+                                 "<Eth_IP3>1</Eth_IP3><Eth_IP4>20</Eth_IP4></Parameters>";
+        QTest::newRow("differs") << "10.0.0.7" << plant << "192.168.1.20";
+        QTest::newRow("nothing remembered") << "" << plant << "192.168.1.20";
+        QTest::newRow("same address") << "192.168.1.20" << plant << "";
+        QTest::newRow("same, leading zeros") << "192.168.001.020" << plant << "";
+        QTest::newRow("octet missing")
+            << "10.0.0.7" << QByteArray("<Parameters><Eth_IP1>192</Eth_IP1><Eth_IP2>168</Eth_IP2>"
+                                        "<Eth_IP3>1</Eth_IP3></Parameters>")
+            << "";
+        QTest::newRow("not an address")
+            << "10.0.0.7" << QByteArray("<Parameters><Eth_IP1>192</Eth_IP1><Eth_IP2>168</Eth_IP2>"
+                                        "<Eth_IP3>1</Eth_IP3><Eth_IP4>300</Eth_IP4></Parameters>")
+            << "";
+        QTest::newRow("no pargen.xml") << "10.0.0.7" << QByteArray() << "";
+    }
+    void configuredAddressBesideRemembered()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QByteArray, pargen);
+        QFETCH(QString, shown);
+        Fixture fx(3);
+        writeFakeTool(fx.appDir, "TCP_31300_Update.exe");
+        if (!pargen.isEmpty()) {
+            QFile f(fx.state->files().pargen);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(pargen);
+        }
+        fx.state->settings.ipAddress = remembered;
+        ScriptedPrompter prompter;
+        auto echo = std::make_shared<FakeEcho>();
+        TFBootTCP dlg(*fx.state, nullptr, echo);
+        dlg.setPrompter(&prompter);
+        dlg.show();
+        const QString before = dlg.session().address();
+        // The pre-fill stays the remembered address.
+        if (!remembered.isEmpty())
+            QCOMPARE(before, remembered);
+        auto* label = get<QLabel>(&dlg, "L_Configured");
+        auto* take = get<QPushButton>(&dlg, "Btn_TakeConfigured");
+        QCOMPARE(label->isVisible(), !shown.isEmpty());
+        QCOMPARE(take->isVisible(), !shown.isEmpty());
+        if (shown.isEmpty())
+            return;
+        QVERIFY2(label->text().contains(shown), qPrintable(label->text()));
+        if (QTest::currentDataTag() == QLatin1String("differs"))
+            saveShot(&dlg, "TFBootTCP-configured-address");
+
+        // A successful ping of the remembered address does not carry over.
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        take->click();
+        QCOMPARE(dlg.session().address(), shown);
+        QCOMPARE(get<QLineEdit>(&dlg, "E_IP1")->text(), QStringLiteral("192"));
+        QCOMPARE(get<QLineEdit>(&dlg, "E_IP4")->text(), QStringLiteral("20"));
+        QVERIFY(!label->isVisible());
+        QVERIFY(get<QLabel>(&dlg, "L_Status")->text().isEmpty());
+        QCOMPARE(fx.state->settings.ipAddress, remembered);  // remembered only after Next
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        QCOMPARE(prompter.lastText(), LT(162));
+
+        // Typing the remembered address again brings the button back.
+        auto* e4 = get<QLineEdit>(&dlg, "E_IP4");
+        e4->setFocus();
+        e4->selectAll();
+        QTest::keyClicks(e4, "21");
+        QVERIFY(take->isVisible());
+    }
+
     // A missing tool or firmware image is named, with its folder, as soon as
     // the dialog opens; Update then refuses to start.
     void missingFilesAreNamedAtOpening_data()

@@ -86,6 +86,24 @@ TFCAN_Info::TFCAN_Info(bool send, QWidget* parent) : QDialog(parent), send_(send
     LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
 }
 
+TFCAN_Info::~TFCAN_Info() = default;
+
+Prompter& TFCAN_Info::prompter()
+{
+    if (prompter_)
+        return *prompter_;
+    if (!ownPrompter_)
+        ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
+    return *ownPrompter_;
+}
+
+void TFCAN_Info::reject()
+{
+    if (isModified() && !prompter().yesNo(LT(971)))
+        return;
+    QDialog::reject();
+}
+
 void TFCAN_Info::Set_Lang()
 {
     setWindowTitle(LT(send_ ? 1059 : 1014));
@@ -126,6 +144,7 @@ void TFCAN_Info::fill(const Device& slave)
         bytes_.append(b);
         frames_->addTopLevelItem(new QTreeWidgetItem(QStringList{cob, QString::number(dimensions_.last())}));
     }
+    opened_ = bytes_;
     if (n > 0)
         selectFrame(0);
     else
@@ -174,8 +193,9 @@ void TFCAN_Info::takeBack(Device& slave) const
         }
 }
 
-bool TFCAN_Info::edit(Device& slave)
+bool TFCAN_Info::edit(Device& slave, Prompter& prompter)
 {
+    setPrompter(&prompter);
     fill(slave);
     if (exec() != QDialog::Accepted)
         return false;

@@ -7,9 +7,11 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 #include "profibus/network.h"
 #include "ui/mapping/tabledialog.h"
+#include "ui/messageboxprompter.h"
 
 class QComboBox;
 class QLabel;
@@ -32,11 +34,17 @@ private:
 };
 
 // Which slave byte each CAN data byte goes to (receive) or comes from (send).
+// Cancel, Escape and the close box ask 971 when an assignment was changed.
 class TFCAN_Info : public QDialog {
     Q_OBJECT
 public:
     TFCAN_Info(bool send, QWidget* parent = nullptr);
-    bool edit(Device& slave);
+    ~TFCAN_Info() override;
+    bool edit(Device& slave, Prompter& prompter);
+    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
+    // The assignments differ from those `fill` took.
+    bool isModified() const { return bytes_ != opened_; }
+    QPushButton* cancelButton() const { return cancel_; }
     void fill(const Device& slave);
     void takeBack(Device& slave) const;
 
@@ -47,14 +55,21 @@ public:
 
     void Set_Lang();
 
+public slots:
+    void reject() override;
+
 private:
     void showFrame(int index);
+    Prompter& prompter();
 
     bool send_;
     int slaveId_ = 0;
     int shown_ = -1;
     QList<int> dimensions_;
     QList<std::array<int, 8>> bytes_;
+    QList<std::array<int, 8>> opened_;
+    Prompter* prompter_ = nullptr;
+    std::unique_ptr<MessageBoxPrompter> ownPrompter_;
     QStringList choices_;
 
     QTreeWidget* frames_ = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/mapping/defoffsetdialog.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "app/prompter.h"
+#include "mapping/networkcsv.h"
 #include "mapping/tableengine.h"
 #include "ui/codeheader.h"
 #include "ui/mapping/tablemodel.h"
@@ -24,6 +27,10 @@ using namespace mapping;
 namespace {
 // "Fill Positions" and its hint.
 constexpr int kFill = 2054, kFillHint = 2057;
+// The CSV buttons of the table editors.
+constexpr int kExport = 1976, kImport = 1977, kExportHint = 1978, kImportHint = 1979, kCsvFiles = 1980,
+              kNotRead = 1981, kImported = 1982, kNotImported = 1983, kNotWritten = 1892;
+constexpr qint64 kMaxCsv = 32 * 1024 * 1024;
 }  // namespace
 
 TFDefine_Offset::TFDefine_Offset(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
@@ -59,11 +66,31 @@ TFDefine_Offset::TFDefine_Offset(AppState& state, QWidget* parent) : QDialog(par
     ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
     fill_->setAutoDefault(false);
+    export_ = new QPushButton(this);
+    import_ = new QPushButton(this);
+    export_->setObjectName(QStringLiteral("csvExport"));
+    import_->setObjectName(QStringLiteral("csvImport"));
+    export_->setAutoDefault(false);
+    import_->setAutoDefault(false);
+    chooseExportFile = [this] {
+        return QFileDialog::getSaveFileName(this, export_->text(), QStringLiteral("DefOffset.csv"), LT(kCsvFiles));
+    };
+    chooseImportFile = [this] { return QFileDialog::getOpenFileName(this, import_->text(), {}, LT(kCsvFiles)); };
+    connect(export_, &QPushButton::clicked, this, [this] {
+        if (const QString path = chooseExportFile(); !path.isEmpty())
+            exportTo(path);
+    });
+    connect(import_, &QPushButton::clicked, this, [this] {
+        if (const QString path = chooseImportFile(); !path.isEmpty())
+            importFrom(path);
+    });
     connect(fill_, &QPushButton::clicked, this, &TFDefine_Offset::fillSelected);
     connect(ok_, &QPushButton::clicked, this, &TFDefine_Offset::confirm);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(fill_);
+    buttons->addWidget(export_);
+    buttons->addWidget(import_);
     buttons->addStretch(1);
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
@@ -99,6 +126,10 @@ void TFDefine_Offset::Set_Lang()
     cancel_->setText(LT(134));
     fill_->setText(LT(kFill));
     fill_->setToolTip(LT(kFillHint));
+    export_->setText(LT(kExport));
+    export_->setToolTip(LT(kExportHint));
+    import_->setText(LT(kImport));
+    import_->setToolTip(LT(kImportHint));
     for (TableModel* m : models_)
         m->retranslate();
 }
@@ -184,6 +215,50 @@ bool TFDefine_Offset::run(Prompter& prompter)
     if (!load(prompter))
         return false;
     return exec() == QDialog::Accepted;
+}
+
+bool TFDefine_Offset::exportTo(const QString& path)
+{
+    for (TableView* v : views_)
+        v->commitOpenEditor();
+    storeShown();
+    QString why;
+    if (!xmlio::writeFileAtomically(path, networkcsv::offsetsToCsv(data_, {0, 1}), &why)) {
+        if (prompter_)
+            prompter_->error(LT(kNotWritten).arg(why));
+        return false;
+    }
+    return true;
+}
+
+bool TFDefine_Offset::importFrom(const QString& path)
+{
+    if (!prompter_)
+        return false;
+    QFile file(path);
+    if (file.size() > kMaxCsv) {
+        prompter_->error(LT(kNotRead).arg(QStringLiteral("%1: larger than 32 MiB").arg(path)));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompter_->error(LT(kNotRead).arg(path + QStringLiteral(": ") + file.errorString()));
+        return false;
+    }
+    for (TableView* v : views_)
+        v->commitOpenEditor();
+    storeShown();
+    const networkcsv::OffsetsImported im =
+        networkcsv::offsetsFromCsv(state_.type(), data_, {pages_->currentIndex()}, file.readAll(), true);
+    if (im.error) {
+        prompter_->error(LT(kNotImported) + QLatin1Char('\n') + im.error->message() + QStringLiteral("\n\n") + im.note);
+        return false;
+    }
+    data_ = im.data;
+    const int index = shown_;
+    shown_ = -1;  // shows the imported offsets
+    showSlave(index);
+    prompter_->information(im.note + QLatin1Char('\n') + LT(kImported).arg(im.rows));
+    return true;
 }
 
 void TFDefine_Offset::selectSlave(int index)

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 #include "mapping/defoffset.h"
@@ -40,7 +41,19 @@ public:
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* fillButton() const { return fill_; }
+    QPushButton* exportButton() const { return export_; }
+    QPushButton* importButton() const { return import_; }
     void selectSlave(int index);
+
+    // "Export...": the offsets of every slave (both pages) as CSV.
+    // "Import...": a CSV in place of the offsets shown (both pages when it has
+    // a page column, else the page shown), checked as OK checks before
+    // anything changes; OK then saves. The file choosers are seams for tests
+    // (an empty name cancels).
+    bool exportTo(const QString& path);
+    bool importFrom(const QString& path);
+    std::function<QString()> chooseExportFile;
+    std::function<QString()> chooseImportFile;
 
     void Set_Lang();
 
@@ -72,5 +85,7 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* fill_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QPushButton* import_ = nullptr;
     QByteArray opened_;  // the offsets as opened, as the file would hold them
 };

@@ -2,7 +2,9 @@
 
 #include <QDir>
 
+#include "app/texthelpers.h"
 #include "profibus/network.h"
+#include "ui/mapping/tablecsvbuttons.h"
 
 NetworkTableDialog::NetworkTableDialog(const mapping::TableSpec& spec, QWidget* parent)
     : TableDialog(spec, SetLangOrder::Other, parent)
@@ -13,9 +15,15 @@ bool NetworkTableDialog::prepare(const QString& configDir, const QList<Device>& 
 {
     setPrompter(&prompter);
     mapping::CheckContext ctx;
-    for (const Device& d : slaves)
+    QList<TableCsvButtons::NetworkSlave> named;
+    for (const Device& d : slaves) {
         ctx.slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        named.append({d.ID, unquotedName(d.Model_N)});
+    }
     setContext(ctx);
+    // "Fill from slave" offers the slaves of the network.
+    if (auto* buttons = findChild<TableCsvButtons*>())
+        buttons->networkSlaves = named;
     const QString path = QDir(configDir).filePath(spec().fileName);
     setFilePath(QString());
     if (!load(path))

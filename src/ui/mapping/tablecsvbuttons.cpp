@@ -19,6 +19,7 @@ namespace {
 constexpr int kExport = 1976, kImport = 1977, kExportHint = 1978, kImportHint = 1979, kCsvFiles = 1980,
               kNotRead = 1981, kImported = 1982, kNotImported = 1983;
 constexpr int kFill = 1990, kFillHint = 1991, kDataType = 1992, kFilled = 1993, kNothingFits = 1994;
+constexpr int kSlave = 2065, kRunLength = 2066, kFillRunsHint = 2067;
 constexpr int kNotWritten = 1892;  // "The file could not be written: %1"
 constexpr qint64 kMaxCsv = 32 * 1024 * 1024;
 
@@ -68,7 +69,26 @@ TableCsvButtons::TableCsvButtons(TableDialog* dialog, QBoxLayout* row)
         const QString type = QInputDialog::getItem(dialog_, fill_->text(), LT(kDataType), types, 0, false, &ok);
         return ok ? type : QString();
     };
+    chooseSlave = [this](const QStringList& slaves) {
+        bool ok = false;
+        const QString slave = QInputDialog::getItem(dialog_, fill_->text(), LT(kSlave), slaves, 0, false, &ok);
+        return ok ? int(slaves.indexOf(slave)) : -1;
+    };
     connect(fill_, &QPushButton::clicked, this, [this] {
+        if (mapping::canFillRuns(dialog_->spec(), dialog_->currentGroup()) && !networkSlaves.isEmpty()) {
+            QStringList names;
+            for (const NetworkSlave& s : networkSlaves)
+                names.append(QStringLiteral("%1 - %2").arg(s.id).arg(s.name));
+            const int slave = chooseSlave(names);
+            if (slave < 0)
+                return;
+            bool ok = false;
+            const QString length = QInputDialog::getItem(dialog_, fill_->text(), LT(kRunLength),
+                                                         mapping::fillRunLengths(), 0, false, &ok);
+            if (ok)
+                fillRuns(slave, length.toInt());
+            return;
+        }
         const QStringList types = mapping::fillDataTypes(dialog_->spec(), dialog_->currentGroup());
         const QString type = types.isEmpty() ? QString() : chooseDataType(types);
         if (!type.isEmpty())
@@ -86,7 +106,13 @@ void TableCsvButtons::Set_Lang()
     import_->setText(LT(kImport));
     import_->setToolTip(LT(kImportHint));
     fill_->setText(LT(kFill));
-    fill_->setToolTip(LT(kFillHint));
+    updateFill();
+}
+
+void TableCsvButtons::updateFill()
+{
+    const bool runs = !networkSlaves.isEmpty() && mapping::canFillRuns(dialog_->spec(), dialog_->currentGroup());
+    fill_->setToolTip(LT(runs ? kFillRunsHint : kFillHint));
 }
 
 bool TableCsvButtons::eventFilter(QObject* watched, QEvent* event)
@@ -98,7 +124,12 @@ bool TableCsvButtons::eventFilter(QObject* watched, QEvent* event)
         bool fillable = false;
         for (int g = 0; g < dialog_->spec().groups.size(); ++g)
             fillable = fillable || mapping::canFill(dialog_->spec(), g);
-        fill_->setVisible(editing && fillable && dialog_->context().slave && !slaveName.isEmpty());
+        bool runs = false;
+        for (int g = 0; g < dialog_->spec().groups.size(); ++g)
+            runs = runs || mapping::canFillRuns(dialog_->spec(), g);
+        fill_->setVisible(editing && ((fillable && dialog_->context().slave && !slaveName.isEmpty()) ||
+                                      (runs && !networkSlaves.isEmpty())));
+        updateFill();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -165,6 +196,26 @@ int TableCsvButtons::fill(const QString& dataType)
     mapping::TableData data = dialog_->data();
     const mapping::FillResult r =
         mapping::fillFromSlave(dialog_->spec(), group, data, dialog_->context(), dataType, slaveName);
+    if (r.added == 0) {
+        dialog_->prompter().information(LT(kNothingFits));
+        return 0;
+    }
+    data.groups[group] = r.rows;
+    dialog_->setData(data);
+    dialog_->goToCell(group, int(r.rows.size()), QString());
+    dialog_->prompter().information(LT(kFilled).arg(r.added));
+    return r.added;
+}
+
+int TableCsvButtons::fillRuns(int slaveIndex, int length)
+{
+    const int group = dialog_->currentGroup();
+    if (slaveIndex < 0 || slaveIndex >= networkSlaves.size() || !mapping::canFillRuns(dialog_->spec(), group))
+        return 0;
+    const NetworkSlave& slave = networkSlaves[slaveIndex];
+    mapping::TableData data = dialog_->data();
+    const mapping::FillResult r =
+        mapping::fillRunsFromSlave(dialog_->spec(), group, data, dialog_->context(), slave.id, slave.name, length);
     if (r.added == 0) {
         dialog_->prompter().information(LT(kNothingFits));
         return 0;

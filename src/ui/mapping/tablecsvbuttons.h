@@ -5,10 +5,14 @@
 // before it replaces anything; a refusal names the CSV line and column and
 // leaves the grid as it was. What was read (encoding, separator) is said.
 // "Fill from slave" (a slave's own list being edited): rows for a chosen data
-// type over the slave's free bytes. OK then saves as usual.
+// type over the slave's free bytes; in a network table whose rows name slave
+// bytes (the PDOs), rows over the free bytes of a slave chosen from the
+// network. OK then saves as usual.
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,6 +34,15 @@ public:
     QString slaveName;
     // The data type chooser of the fill (tests replace it); empty: cancelled.
     std::function<QString(const QStringList&)> chooseDataType;
+    // The slaves of the network (a network table): the fill offers them.
+    struct NetworkSlave {
+        int id = 0;
+        QString name;
+    };
+    QList<NetworkSlave> networkSlaves;
+    // The slave chooser of that fill (tests replace it): an index of
+    // `networkSlaves`, or -1: cancelled.
+    std::function<int(const QStringList&)> chooseSlave;
     // The file choosers (tests replace them); an empty name cancels.
     std::function<QString()> chooseExportFile;
     std::function<QString()> chooseImportFile;
@@ -38,12 +51,17 @@ public:
     bool importFrom(const QString& path);
     // Fills the current page; the number of rows added.
     int fill(const QString& dataType);
+    // Fills the current page for slave `slaveIndex` of `networkSlaves`, runs of
+    // `length` bytes; the number of rows added.
+    int fillRuns(int slaveIndex, int length);
     void Set_Lang();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void updateFill();
+
     TableDialog* dialog_;
     QPushButton* export_;
     QPushButton* import_;
