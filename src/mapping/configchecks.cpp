@@ -202,10 +202,9 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
             const mapping::Rows& rows = read.data.groups[g];
             for (int r = 0; r < rows.size(); ++r) {
                 const QStringList& cells = rows[r];
-                qint64 id = -1;
                 const QString idText = cells.value(slaveColumn);
-                // The network's reading of the column: decimal, 0 … INT_MAX.
-                const int index = parseDecimal(idText, &id) && id >= 0 && id <= INT_MAX ? slaveAt.value(id, -1) : -1;
+                const std::optional<int> id = listfiles::rowSlaveId(idText);
+                const int index = id ? slaveAt.value(*id, -1) : -1;
                 int rowInList = r + 1;
                 if (index >= 0) {
                     rowInList = ++listed[index];

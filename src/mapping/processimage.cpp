@@ -66,7 +66,7 @@ void addCanFrames(ProcessImageMap& map, const Device& d, int index)
         const int n = qBound(0, send ? d.Num_Send_Frames_CAN : d.Num_Rec_Frames_CAN, kMaxCanFrames);
         for (int i = 0; i < n; ++i) {
             const QString dimension = send ? d.Def_Send_Frame_CAN[i].Dimension : d.Def_Rec_Frame_CAN[i].Dimension;
-            const int bytes = int(qBound(qint64(0), parseCellInteger(dimension).value_or(0), qint64(8)));
+            const int bytes = int(qBound(qint64(0), parseConfigInteger(dimension).value_or(0), qint64(8)));
             ImageRow row;
             // A frame with an assignment that is no number is not compiled:
             // it uses no byte.

@@ -1,6 +1,7 @@
 #include "mapping/tablespec.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "mapping/tableengine.h"
 
@@ -61,7 +62,7 @@ int RowView::columnOf(const QString& attribute) const { return group_.columnOf(a
 
 QString RowView::cell(const QString& attribute) const { return cell(columnOf(attribute)); }
 
-qint64 RowView::integer(int column) const { return parseCellInteger(cell(column)).value_or(-1); }
+qint64 RowView::integer(int column) const { return parseConfigInteger(cell(column)).value_or(-1); }
 
 qint64 RowView::integer(const QString& attribute) const { return integer(columnOf(attribute)); }
 

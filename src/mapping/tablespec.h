@@ -121,7 +121,8 @@ public:
     int number() const { return row_; }  // 1-based row number in its group
     QString cell(int column) const { return column >= 0 && column < cells_.size() ? cells_[column] : QString(); }
     QString cell(const QString& attribute) const;
-    // The cell as an integer: -1 when it is empty or not a decimal number
+    // The cell as an integer, read as the compiler reads it: -1 when it is
+    // empty or not an integer
     // (the rule of the check routines).
     qint64 integer(int column) const;
     qint64 integer(const QString& attribute) const;
