@@ -197,8 +197,9 @@ void applyCanFrameRows(Device& slave, bool send, const Rows& rows)
 int canByteLimit(const Device& slave, bool send)
 {
     if (slave.Mod_Conf_readed_from_Slave)
-        return 244;
-    return qMax(0, send ? slave.Num_Inp : slave.Num_Out);
+        return SlaveBytes::kMaxBytes;
+    const SlaveBytes bytes = SlaveBytes::of(slave.ID, slave.Num_Inp, slave.Num_Out);
+    return send ? bytes.numInp : bytes.numOut;
 }
 
 QStringList canByteChoices(const Device& slave, bool send)

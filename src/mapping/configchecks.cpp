@@ -148,7 +148,7 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
     // the message names the slave before the editor's text.
     QList<mapping::SlaveBytes> slaves;
     for (const Device& d : net.Devices)
-        slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
     for (const Device& d : net.Devices) {
         for (const mapping::TableSpec* spec : mapping::tableSpecsOf(state.type())) {
             // The BACnet objects are among the network's own checks above.
@@ -156,7 +156,7 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
                 continue;
             mapping::CheckContext ctx;
             ctx.type = state.type();
-            ctx.slave = mapping::SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
+            ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
             ctx.slaves = slaves;
             for (const mapping::TableError& e : mapping::checkTableAll(*spec, listfiles::slaveRows(*spec, d), ctx))
                 if (!tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID)))
@@ -295,7 +295,7 @@ CheckContext networkContext(const AppState& state, QString* error)
         return ctx;
     }
     for (const Device& d : net.Devices)
-        ctx.slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        ctx.slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
     return ctx;
 }
 

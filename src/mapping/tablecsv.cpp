@@ -449,7 +449,7 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
             keep.groups[g].clear();
         perSlave.append(keep);
         lines.append(QList<QList<int>>(spec.groups.size()));
-        slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
     }
     int count = 0;
     for (int g : imported.groups) {

@@ -26,6 +26,12 @@ bool decodeYes(YesRule rule, const QString& text)
 
 }  // namespace
 
+SlaveBytes SlaveBytes::of(qint64 id, qint64 numInp, qint64 numOut)
+{
+    return {int(std::clamp<qint64>(id, INT_MIN, INT_MAX)), int(std::clamp<qint64>(numInp, 0, kMaxBytes)),
+            int(std::clamp<qint64>(numOut, 0, kMaxBytes))};
+}
+
 QList<ByteUse> ByteUse::span(qint64 slave, SlaveData data, std::optional<qint64> first, qint64 count, int bit)
 {
     // A PROFIBUS image holds at most 244 bytes; anything further out cannot

@@ -14,7 +14,7 @@ bool NetworkTableDialog::prepare(const QString& configDir, const QList<Device>& 
     setPrompter(&prompter);
     mapping::CheckContext ctx;
     for (const Device& d : slaves)
-        ctx.slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        ctx.slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
     setContext(ctx);
     const QString path = QDir(configDir).filePath(spec().fileName);
     setFilePath(QString());
