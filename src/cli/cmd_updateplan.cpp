@@ -8,7 +8,7 @@
 
 #include "app/langtext.h"
 #include "cli/command.h"
-#include "compiler/configxml.h"
+#include "app/texthelpers.h"
 #include "update/updatetools.h"
 #include "xml/xmldoc.h"
 
@@ -108,7 +108,7 @@ std::optional<int> parseArguments(const QStringList& args, PlanOptions& o, QList
             used.append(OptionFor::Usb);
         } else if (name == QLatin1String("--bacnet-type")) {
             const std::optional<QString> v = takeValue();
-            const std::optional<qint64> n = v ? parseInteger(*v) : std::nullopt;
+            const std::optional<qint64> n = v ? parseConfigInteger(*v) : std::nullopt;
             if (!n)
                 return usageError(QStringLiteral("--bacnet-type must be an integer"));
             // Only 1 (MS/TP) changes the plan; any other value is "not 1".

@@ -327,7 +327,9 @@ QByteArray mqttImage(const config::Configuration& configDir, const ConfigXml& pa
     const auto position = [](const RowReader& r) {
         // Position + (ID_PROFIBUS shifted left by 16), in unsigned arithmetic:
         // the low 32 bits, whatever the file holds.
-        return quint32(quint64(r.intOr(pub::Position, 0)) + (quint64(r.intOr(pub::Slave, 0)) << 16));
+        // A Position that is there but no number is refused, as the check refuses it.
+        const qint64 at = r.has(pub::Position) ? r.required(pub::Position) : 0;
+        return quint32(quint64(at) + (quint64(r.intOr(pub::Slave, 0)) << 16));
     };
     const auto templ = [](const RowReader& r, int column) {
         return r.has(column) ? r.text(column) : QStringLiteral("$VALUE$");

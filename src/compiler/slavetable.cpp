@@ -187,7 +187,7 @@ private:
         s.prmData = QByteArray(7, '\0') + userPrm;
 
         s.numDataInp = quint8(net.requiredInt(dev, QStringLiteral("Num_Out"), place) & 0xFF);
-        const qint64 numInp = ConfigXml::intOr(dev, QStringLiteral("Num_Inp"), 0);
+        const qint64 numInp = net.requiredInt(dev, QStringLiteral("Num_Inp"), place);
 
         const QString gsdName = net.requiredText(dev, QStringLiteral("Name_GSD"), place);
         const QString gsdPath = findGsdFile(configDir_, gsdName);

@@ -9,7 +9,7 @@
 
 #include "app/langtext.h"
 #include "app/textcodec.h"
-#include "compiler/configxml.h"
+#include "app/texthelpers.h"
 #include "mapping/tables.h"
 
 namespace eds {
@@ -343,8 +343,15 @@ std::optional<mapping::TableError> pdosFrom(const mapping::Rows& rows, int group
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList& cells = rows[r];
         Pdo p;
-        p.cobId = quint32(parseInteger(cells.value(col::COB_ID)).value_or(0));
-        const auto dim = parseInteger(cells.value(col::Dimension));
+        // The COB-ID the compile writes; a row the compile refuses makes no file.
+        const auto cobId = parseConfigInteger(cells.value(col::COB_ID));
+        if (!cobId) {
+            const QString& attribute = mapping::columnAt(spec, group, col::COB_ID).attribute;
+            return rowError(spec, group, r + 1, col::COB_ID,
+                            LT(kNotANumber).arg(place(spec, group, r + 1), attribute, cells.value(col::COB_ID)));
+        }
+        p.cobId = quint32(*cobId);
+        const auto dim = parseConfigInteger(cells.value(col::Dimension));
         p.dimension = int(dim.value_or(8));
         if (dim && (*dim < 1 || *dim > 8))
             return rowError(spec, group, r + 1, col::Dimension, LT(kDimensionRange).arg(place(spec, group, r + 1)));
@@ -399,7 +406,7 @@ Loaded modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoSer
             int values[3] = {};
             const int columns[3] = {col::Index, col::SubIndex, col::NByte};
             for (int i = 0; i < 3; ++i) {
-                const auto v = parseInteger(cells.value(columns[i]));
+                const auto v = parseConfigInteger(cells.value(columns[i]));
                 if (!v) {
                     const QString& attribute = mapping::columnAt(spec, g, columns[i]).attribute;
                     out.error = rowError(spec, g, r + 1, columns[i],

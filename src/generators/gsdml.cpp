@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include <QDomElement>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -324,21 +323,16 @@ const QList<QPair<QString, QString>>& valueFirstTexts()
     return t;
 }
 
-// One value of a Device element: a decimal integer in [min, max].
+// One value of a Device element, read as the compile reads it, in [min, max].
 std::optional<int> deviceValue(const QDomElement& device, const QString& name, int min, int max)
 {
     const QDomElement e = xmlio::child(device, name);
     if (e.isNull())
         return std::nullopt;
-    // Decimal digits with an optional sign, blanks around them ignored.
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]{1,9}$"));
-    const QString t = e.text().trimmed();
-    if (!integer.match(t).hasMatch())
+    const std::optional<qint64> v = parseConfigInteger(e.text());
+    if (!v || *v < min || *v > max)
         return std::nullopt;
-    const int v = t.toInt();
-    if (v < min || v > max)
-        return std::nullopt;
-    return v;
+    return int(*v);
 }
 
 bool flagSet(const QDomElement& root, const QString& name)

@@ -244,7 +244,7 @@ Table tableOf(const mapping::TableSpec& spec, int group, const mapping::Rows& ro
         for (int c : columns) {
             const QString cell = c < rows[r].size() ? rows[r][c] : QString();
             cells << (g.columns[c].kind == mapping::ColumnKind::MultiLine ? mapping::certificateSummary(cell, now)
-                                                                            : cell);
+                                                                            : mapping::compiledCell(g.columns[c], cell));
         }
         t.rows << cells;
     }
@@ -263,7 +263,7 @@ void addCanDataBytes(Table& t, const Device& d, bool send)
     t.columns << QStringLiteral("Data bytes (slave byte)");
     for (int i = 0; i < t.rows.size() && i < kMaxCanFrames; ++i) {
         const QString dimText = send ? d.Def_Send_Frame_CAN[i].Dimension : d.Def_Rec_Frame_CAN[i].Dimension;
-        const int dim = int(qBound(qint64(0), mapping::parseCellInteger(dimText).value_or(0), qint64(8)));
+        const int dim = int(qBound(qint64(0), parseConfigInteger(dimText).value_or(0), qint64(8)));
         QStringList bytes;
         for (int b = 0; b < dim; ++b)
             bytes << QStringLiteral("B%1: %2").arg(b + 1).arg(send ? d.Def_Send_Frame_CAN[i].Def_Byte[b]

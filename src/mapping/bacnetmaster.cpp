@@ -91,7 +91,7 @@ QString listEntry(const QStringList& list, const QString& text)
 
 bool inRange(const QString& text, qint64 min, qint64 max)
 {
-    const auto v = parseCellInteger(text);
+    const auto v = parseConfigInteger(text);
     return v && *v >= min && *v <= max;
 }
 
@@ -130,7 +130,7 @@ RowRule notNegative(int position, int startBit, int text, std::function<QString(
 {
     return [=](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
         for (int column : {position, startBit}) {
-            const auto v = parseCellInteger(row.cell(column));
+            const auto v = parseConfigInteger(row.cell(column));
             if (v && *v < 0)
                 return RowFailure{text, column, suffix ? suffix(row) : QString(), {}};
         }
@@ -329,7 +329,7 @@ StoredType readBacnetMasterType(const QString& pargenPath)
     const xmlio::Loaded l = xmlio::load(pargenPath);
     if (!l.ok() || !xmlio::hasChild(l.root, QStringLiteral("BACnet_Master_Type")))
         return out;
-    const auto v = parseCellInteger(xmlio::childText(l.root, QStringLiteral("BACnet_Master_Type")));
+    const auto v = parseConfigInteger(xmlio::childText(l.root, QStringLiteral("BACnet_Master_Type")));
     if (!v || *v < INT_MIN || *v > INT_MAX)
         return out;
     out.value = int(*v);

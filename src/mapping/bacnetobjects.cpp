@@ -81,7 +81,7 @@ QList<CheckStep> gridChecks(bool write)
 
     const RowRule position = [t, write](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
         const qint64 bytes = bytesOf(slaveOf(row, ctx), write);
-        const auto p = parseCellInteger(row.cell(col::Position));
+        const auto p = parseConfigInteger(row.cell(col::Position));
         if (p && *p >= 0 && *p <= bytes - 1)
             return std::nullopt;
         return RowFailure{t.position, col::Position, QString::number(bytes - 1), {}};
@@ -91,7 +91,7 @@ QList<CheckStep> gridChecks(bool write)
     const RowRule startBit = [t, binary](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
         if (!sameType(row.cell(col::DataType), binary))
             return std::nullopt;
-        const auto bit = parseCellInteger(row.cell(col::Bit));
+        const auto bit = parseConfigInteger(row.cell(col::Bit));
         if (bit && *bit >= 0 && *bit <= 7)
             return std::nullopt;
         return RowFailure{t.bit, col::Bit, {}, {}};
@@ -103,7 +103,7 @@ QList<CheckStep> gridChecks(bool write)
         const QString type = row.cell(col::DataType);
         if (sameType(type, binary))
             return std::nullopt;
-        const auto given = parseCellInteger(row.cell(col::Length));
+        const auto given = parseConfigInteger(row.cell(col::Length));
         const qint64 len = given.value_or(0);
         if (!write) {
             for (const TypeLength& r : kReadLengths) {
@@ -127,7 +127,7 @@ QList<CheckStep> gridChecks(bool write)
         const qint64 p = bounded(row.integer(col::Position));
         const qint64 last = sameType(row.cell(col::DataType), binary)
                                 ? p
-                                : p + bounded(parseCellInteger(row.cell(col::Length)).value_or(0)) - 1;
+                                : p + bounded(parseConfigInteger(row.cell(col::Length)).value_or(0)) - 1;
         if (last < bytesOf(slaveOf(row, ctx), write))
             return std::nullopt;
         return RowFailure{t.tooManyBytes, col::Length, {}, {}};
@@ -183,10 +183,10 @@ Group gridGroup(bool write)
         if (!ctx.slave)
             return {};
         const SlaveData data = write ? SlaveData::Output : SlaveData::Input;
-        const auto position = parseCellInteger(row.cell(col::Position));
+        const auto position = parseConfigInteger(row.cell(col::Position));
         if (sameType(row.cell(col::DataType), bacnetBinaryType(write)))
-            return ByteUse::span(ctx.slave->id, data, position, 1, int(parseCellInteger(row.cell(col::Bit)).value_or(-1)));
-        return ByteUse::span(ctx.slave->id, data, position, parseCellInteger(row.cell(col::Length)).value_or(0));
+            return ByteUse::span(ctx.slave->id, data, position, 1, int(parseConfigInteger(row.cell(col::Bit)).value_or(-1)));
+        return ByteUse::span(ctx.slave->id, data, position, parseConfigInteger(row.cell(col::Length)).value_or(0));
     };
     return g;
 }

@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "app/langtext.h"
-#include "compiler/configxml.h"
+#include "app/texthelpers.h"
 
 namespace mapping {
 
@@ -16,7 +16,7 @@ constexpr int kSlaveOfFrames = 1884;
 constexpr int kByteNotNumber = 1930;
 
 // "CobID" as an integer: decimal or 0x hexadecimal, as the compiler reads it.
-std::optional<qint64> cobId(const QString& text) { return parseInteger(text); }
+std::optional<qint64> cobId(const QString& text) { return parseConfigInteger(text); }
 
 // A send frame whose identifier another send frame already has.
 constexpr int kSentTwiceInTable = 1903;
@@ -145,7 +145,7 @@ const TableSpec& canSendFramesSpec()
     return spec;
 }
 
-std::optional<qint64> canFrameByte(const QString& text) { return parseInteger(text); }
+std::optional<qint64> canFrameByte(const QString& text) { return parseConfigInteger(text); }
 
 Rows canFrameRows(const Device& slave, bool send)
 {
@@ -197,8 +197,9 @@ void applyCanFrameRows(Device& slave, bool send, const Rows& rows)
 int canByteLimit(const Device& slave, bool send)
 {
     if (slave.Mod_Conf_readed_from_Slave)
-        return 244;
-    return qMax(0, send ? slave.Num_Inp : slave.Num_Out);
+        return SlaveBytes::kMaxBytes;
+    const SlaveBytes bytes = SlaveBytes::of(slave.ID, slave.Num_Inp, slave.Num_Out);
+    return send ? bytes.numInp : bytes.numOut;
 }
 
 QStringList canByteChoices(const Device& slave, bool send)
@@ -222,7 +223,7 @@ CheckResult checkCanFrames(const QList<Device>& devices)
             const int n = qBound(0, send ? d.Num_Send_Frames_CAN : d.Num_Rec_Frames_CAN, kMaxCanFrames);
             for (int i = 0; i < n; ++i) {
                 const QString dimText = send ? d.Def_Send_Frame_CAN[i].Dimension : d.Def_Rec_Frame_CAN[i].Dimension;
-                const int dim = int(qBound(qint64(0), parseCellInteger(dimText).value_or(0), qint64(8)));
+                const int dim = int(qBound(qint64(0), parseConfigInteger(dimText).value_or(0), qint64(8)));
                 for (int b = 0; b < 8; ++b) {
                     const QString byteText = send ? d.Def_Send_Frame_CAN[i].Def_Byte[b] : d.Def_Rec_Frame_CAN[i].Def_Byte[b];
                     const auto assigned = canFrameByte(byteText);

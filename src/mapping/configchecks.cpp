@@ -148,7 +148,7 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
     // the message names the slave before the editor's text.
     QList<mapping::SlaveBytes> slaves;
     for (const Device& d : net.Devices)
-        slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
     for (const Device& d : net.Devices) {
         for (const mapping::TableSpec* spec : mapping::tableSpecsOf(state.type())) {
             // The BACnet objects are among the network's own checks above.
@@ -156,7 +156,7 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
                 continue;
             mapping::CheckContext ctx;
             ctx.type = state.type();
-            ctx.slave = mapping::SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
+            ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
             ctx.slaves = slaves;
             for (const mapping::TableError& e : mapping::checkTableAll(*spec, listfiles::slaveRows(*spec, d), ctx))
                 if (!tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID)))
@@ -202,10 +202,9 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
             const mapping::Rows& rows = read.data.groups[g];
             for (int r = 0; r < rows.size(); ++r) {
                 const QStringList& cells = rows[r];
-                qint64 id = -1;
                 const QString idText = cells.value(slaveColumn);
-                // The network's reading of the column: decimal, 0 … INT_MAX.
-                const int index = parseDecimal(idText, &id) && id >= 0 && id <= INT_MAX ? slaveAt.value(id, -1) : -1;
+                const std::optional<int> id = listfiles::rowSlaveId(idText);
+                const int index = id ? slaveAt.value(*id, -1) : -1;
                 int rowInList = r + 1;
                 if (index >= 0) {
                     rowInList = ++listed[index];
@@ -296,7 +295,7 @@ CheckContext networkContext(const AppState& state, QString* error)
         return ctx;
     }
     for (const Device& d : net.Devices)
-        ctx.slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        ctx.slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
     return ctx;
 }
 

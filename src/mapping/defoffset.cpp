@@ -90,8 +90,8 @@ void readArraySizes(ConverterType type, const QString& pargenPath, int& maxIn, i
     const xmlio::Loaded l = xmlio::load(pargenPath);
     if (!l.ok())
         return;
-    const auto in = parseCellInteger(xmlio::childText(l.root, dn ? QStringLiteral("DN_Num_Byte_IN") : QStringLiteral("Num_Byte_IN")));
-    const auto out = parseCellInteger(xmlio::childText(l.root, dn ? QStringLiteral("DN_Num_Byte_OUT") : QStringLiteral("Num_Byte_OUT")));
+    const auto in = parseConfigInteger(xmlio::childText(l.root, dn ? QStringLiteral("DN_Num_Byte_IN") : QStringLiteral("Num_Byte_IN")));
+    const auto out = parseConfigInteger(xmlio::childText(l.root, dn ? QStringLiteral("DN_Num_Byte_OUT") : QStringLiteral("Num_Byte_OUT")));
     if (in)
         maxIn = int(qBound(qint64(0), *in, qint64(512)));
     if (out)
@@ -181,9 +181,9 @@ DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QStrin
     if (net.ok()) {
         for (const QDomElement& d : xmlio::children(net.root)) {
             TSlave_DN s;
-            s.ID = int(parseCellInteger(xmlio::childText(d, QStringLiteral("ID"))).value_or(0));
-            s.ByteIN = int(qBound(qint64(0), parseCellInteger(xmlio::childText(d, QStringLiteral("Num_Inp"))).value_or(0), qint64(244)));
-            s.ByteOUT = int(qBound(qint64(0), parseCellInteger(xmlio::childText(d, QStringLiteral("Num_Out"))).value_or(0), qint64(244)));
+            s.ID = int(parseConfigInteger(xmlio::childText(d, QStringLiteral("ID"))).value_or(0));
+            s.ByteIN = int(qBound(qint64(0), parseConfigInteger(xmlio::childText(d, QStringLiteral("Num_Inp"))).value_or(0), qint64(244)));
+            s.ByteOUT = int(qBound(qint64(0), parseConfigInteger(xmlio::childText(d, QStringLiteral("Num_Out"))).value_or(0), qint64(244)));
             s.model = xmlio::childText(d, QStringLiteral("Model_N"));
             for (int i = 0; i < s.ByteIN; ++i) {
                 s.SL_ByteIN.append(kNone);

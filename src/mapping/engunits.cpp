@@ -75,6 +75,6 @@ int nameText(qint64 number)
 
 QString Desc_Unit(qint64 number) { return LT(nameText(number)); }
 
-qint64 unitNumberOf(const QString& text) { return mapping::parseCellInteger(text).value_or(-1); }
+qint64 unitNumberOf(const QString& text) { return parseConfigInteger(text).value_or(-1); }
 
 }  // namespace engunits

@@ -104,7 +104,7 @@ std::optional<RowFailure> startBitRule(const RowView& row, const CheckContext&)
     // A bit variable names one of the eight bits of its byte.
     if (typeCode(row.cell(Type)) != kDigital)
         return std::nullopt;
-    const auto bit = parseCellInteger(row.cell(StartBit));
+    const auto bit = parseConfigInteger(row.cell(StartBit));
     if (bit && *bit >= 0 && *bit <= 7)
         return std::nullopt;
     return RowFailure{1438, StartBit, {}, {}};
@@ -195,11 +195,11 @@ const TableSpec& iec61850VariablesSpec()
             if (!ctx.slave || !row.isYes(Enable))
                 return {};
             const SlaveData data = row.isYes(ReadOnly) ? SlaveData::Input : SlaveData::Output;
-            const auto position = parseCellInteger(row.cell(Position));
+            const auto position = parseConfigInteger(row.cell(Position));
             if (typeCode(row.cell(Type)) == kDigital)
                 return ByteUse::span(ctx.slave->id, data, position, 1,
-                                     int(parseCellInteger(row.cell(StartBit)).value_or(-1)));
-            return ByteUse::span(ctx.slave->id, data, position, parseCellInteger(row.cell(Length)).value_or(0));
+                                     int(parseConfigInteger(row.cell(StartBit)).value_or(-1)));
+            return ByteUse::span(ctx.slave->id, data, position, parseConfigInteger(row.cell(Length)).value_or(0));
         };
         g.checks = {CheckStep::custom(positionRule), CheckStep::custom(typeRule),   CheckStep::custom(lengthRule),
                     CheckStep::custom(startBitRule), CheckStep::custom(conversionRule), CheckStep::custom(factorRule)};

@@ -218,8 +218,8 @@ const TableSpec& mqttTopicsSpec()
             return [data](const RowView& row, const CheckContext& ctx) -> QList<ByteUse> {
                 if (!ctx.slave)
                     return {};
-                return ByteUse::span(ctx.slave->id, data, parseCellInteger(row.cell(kPosition)),
-                                     parseCellInteger(row.cell(kDimension)).value_or(0));
+                return ByteUse::span(ctx.slave->id, data, parseConfigInteger(row.cell(kPosition)),
+                                     parseConfigInteger(row.cell(kDimension)).value_or(0));
             };
         };
         publish.uses = uses(SlaveData::Input);

@@ -1,3 +1,4 @@
+#include "app/texthelpers.h"
 #include "mapping/networkcsv.h"
 
 #include <QDir>
@@ -77,7 +78,7 @@ CsvError at(const tablecsv::Imported& im, int group, int row, int column, const 
 
 std::optional<int> number(const QString& text)
 {
-    const auto v = mapping::parseCellInteger(text);
+    const auto v = parseConfigInteger(text);
     if (!v || *v < 0 || *v > 1000000)
         return std::nullopt;
     return int(*v);
@@ -318,7 +319,7 @@ FramesImported canFramesFromCsv(const QList<Device>& devices, const QList<int>& 
             const int limit = mapping::canByteLimit(d, send);
             for (int f = 0; f < frames[i][g].size(); ++f) {
                 const QString dimText = send ? d.Def_Send_Frame_CAN[f].Dimension : d.Def_Rec_Frame_CAN[f].Dimension;
-                const int dim = int(qBound(qint64(0), mapping::parseCellInteger(dimText).value_or(0), qint64(8)));
+                const int dim = int(qBound(qint64(0), parseConfigInteger(dimText).value_or(0), qint64(8)));
                 for (int b = 0; b < 8; ++b) {
                     const auto k = mapping::canFrameByte(send ? d.Def_Send_Frame_CAN[f].Def_Byte[b]
                                                               : d.Def_Rec_Frame_CAN[f].Def_Byte[b]);

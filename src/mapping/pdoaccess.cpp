@@ -25,7 +25,7 @@ std::optional<RowFailure> cobIdSentOnce(const RowView& row, const CheckContext& 
     const qint64 cob = row.integer(pdotransmit::COB_ID);
     const Rows& rows = ctx.table->groups[1];
     for (int r = 0; r < row.number() - 1 && r < rows.size(); ++r)
-        if (parseCellInteger(rows[r].value(pdotransmit::COB_ID)) == cob)
+        if (parseConfigInteger(rows[r].value(pdotransmit::COB_ID)) == cob)
             return RowFailure{kCobIdSentTwice, pdotransmit::COB_ID, {}, {}, {QString::number(cob), QString::number(r + 1)}};
     return std::nullopt;
 }

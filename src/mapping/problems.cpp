@@ -131,7 +131,7 @@ void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, 
             for (const TSlave_DN& s : data.slaves)
                 for (const QStringList* list : {&s.SL_ByteIN, &s.SL_ByteOUT})
                     for (const QString& p : *list)
-                        anyRow = anyRow || parseCellInteger(p).has_value();
+                        anyRow = anyRow || parseConfigInteger(p).has_value();
         } else {
             const ReadTable read = readTable(*spec, state.configuration());
             for (int g = 0; g < read.data.groups.size() && g < spec->groups.size(); ++g)
@@ -156,7 +156,7 @@ void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, 
         QHash<qint64, int> first;
         const int used = usedRows(g, rows);
         for (int r = 0; r < used; ++r) {
-            const auto cob = parseCellInteger(rows[r].value(pdoreceive::COB_ID));
+            const auto cob = parseConfigInteger(rows[r].value(pdoreceive::COB_ID));
             if (!cob)
                 continue;
             if (!first.contains(*cob)) {

@@ -66,7 +66,7 @@ void addCanFrames(ProcessImageMap& map, const Device& d, int index)
         const int n = qBound(0, send ? d.Num_Send_Frames_CAN : d.Num_Rec_Frames_CAN, kMaxCanFrames);
         for (int i = 0; i < n; ++i) {
             const QString dimension = send ? d.Def_Send_Frame_CAN[i].Dimension : d.Def_Rec_Frame_CAN[i].Dimension;
-            const int bytes = int(qBound(qint64(0), parseCellInteger(dimension).value_or(0), qint64(8)));
+            const int bytes = int(qBound(qint64(0), parseConfigInteger(dimension).value_or(0), qint64(8)));
             ImageRow row;
             // A frame with an assignment that is no number is not compiled:
             // it uses no byte.
@@ -119,7 +119,7 @@ void addOffsets(ProcessImageMap& map, const AppState& state, const QList<Device>
         }
         CheckContext ctx;
         ctx.type = state.type();
-        ctx.slave = SlaveBytes{devices[k].ID, devices[k].Num_Inp, devices[k].Num_Out};
+        ctx.slave = SlaveBytes::of(devices[k].ID, devices[k].Num_Inp, devices[k].Num_Out);
         addGroupRows(map, defOffsetSpec(), nested, ctx, devices[k].ID, k);
     }
 }
@@ -181,12 +181,13 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
     CheckContext all;
     all.type = state.type();
     for (const Device& d : devices) {
-        all.slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        const SlaveBytes bytes = SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
+        all.slaves.append(bytes);
         SlaveImageMap s;
         s.id = d.ID;
         s.model = d.Model_N;
-        s.numInp = qBound(0, d.Num_Inp, 244);
-        s.numOut = qBound(0, d.Num_Out, 244);
+        s.numInp = bytes.numInp;
+        s.numOut = bytes.numOut;
         s.input.resize(s.numInp);
         s.output.resize(s.numOut);
         map.slaves.append(s);
@@ -204,7 +205,7 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
                 for (int k = 0; k < devices.size(); ++k) {
                     const Device& d = devices[k];
                     CheckContext ctx = all;
-                    ctx.slave = SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
+                    ctx.slave = SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
                     addGroupRows(map, *spec, listfiles::slaveRows(*spec, d), ctx, d.ID, k);
                 }
                 continue;

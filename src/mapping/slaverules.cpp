@@ -39,7 +39,7 @@ std::function<QList<ByteUse>(const RowView&, const CheckContext&)> addressUses(
         const qint64 slave = row.integer(slaveColumn);
         const int used = usedAddresses(row);
         for (int k = 0; k < used; ++k)
-            uses += ByteUse::span(slave, data, parseCellInteger(row.cell(firstColumn + k)), 1);
+            uses += ByteUse::span(slave, data, parseConfigInteger(row.cell(firstColumn + k)), 1);
         return uses;
     };
 }

@@ -188,7 +188,7 @@ QByteArray toCsv(const TableSpec& spec, const QList<int>& groups, const TableDat
                 record[layout.pageColumn] = pageName(group);
             for (int c = 0; c < group.columns.size(); ++c)
                 if (const int k = layout.csvColumn[g][c]; k >= 0)
-                    record[k] = rows[r].value(c);
+                    record[k] = mapping::compiledCell(group.columns[c], rows[r].value(c));
             records.append(record);
         }
     }
@@ -459,7 +459,7 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
             keep.groups[g].clear();
         perSlave.append(keep);
         lines.append(QList<QList<int>>(spec.groups.size()));
-        slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
     }
     int count = 0;
     for (int g : imported.groups) {
@@ -470,10 +470,8 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
                                       LT(kColumnMissing).arg(captionOf(spec.groups[g].columns.value(sc)))});
         const Rows& rows = imported.data.groups[g];
         for (int r = 0; r < rows.size(); ++r) {
-            qint64 id = -1;
-            const int index = parseDecimal(rows[r].value(sc), &id) && id >= 0 && id <= INT_MAX
-                                  ? net.Find_PROFIBUS_Slave(int(id))
-                                  : -1;
+            const std::optional<int> id = listfiles::rowSlaveId(rows[r].value(sc));
+            const int index = id ? net.Find_PROFIBUS_Slave(*id) : -1;
             if (index < 0)
                 return refused(imported, {imported.lines[g][r], k + 1, imported.layout.header.value(k).trimmed(),
                                           LT(kNoSuchSlave).arg(rows[r].value(sc).trimmed())});

@@ -53,23 +53,12 @@ CheckResult TableError::toCheckResult() const
     return r;
 }
 
-std::optional<qint64> parseCellInteger(const QString& text)
+QString compiledCell(const Column& column, const QString& stored)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        const bool digit = c.unicode() >= '0' && c.unicode() <= '9';
-        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')) && t.size() > 1;
-        if (!digit && !sign)
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return v;
+    if (column.kind != ColumnKind::Integer)
+        return stored;
+    const std::optional<qint64> v = parseConfigInteger(stored);
+    return v ? QString::number(*v) : stored;
 }
 
 QString enteredCell(const Column& column, const QString& typed)
@@ -315,7 +304,7 @@ std::optional<RowFailure> checkColumn(const Group& group, int column, const RowV
     bool good = true;
     switch (c.kind) {
     case ColumnKind::Integer: {
-        const auto v = parseCellInteger(text);
+        const auto v = parseConfigInteger(text);
         good = v && *v >= c.min && *v <= c.max;
         break;
     }
@@ -327,7 +316,7 @@ std::optional<RowFailure> checkColumn(const Group& group, int column, const RowV
         for (const QString& choice : c.choices)
             good = good || choice.compare(text.trimmed(), Qt::CaseInsensitive) == 0;
         if (c.storeIndex) {
-            const auto v = parseCellInteger(text);
+            const auto v = parseConfigInteger(text);
             good = v && *v >= 0 && *v < c.choices.size();
         }
         break;

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/checkresult.h"
+#include "app/texthelpers.h"
 #include "mapping/tablespec.h"
 #include "xml/rowfile.h"
 
@@ -106,12 +107,16 @@ QList<TableError> checkTableAll(const TableSpec& spec, const TableData& data, co
 // The generic check of a column on one cell (kind and range).
 std::optional<RowFailure> checkColumn(const Group& group, int column, const RowView& row);
 
-// Texts and numbers shared by the tables.
-std::optional<qint64> parseCellInteger(const QString& text);  // trimmed decimal
+// Texts shared by the tables (numbers: parseConfigInteger, the one reading
+// of every integer of a configuration file).
 // The text a cell keeps for what the user typed into `column`: a hexadecimal
 // number (0x…) in a column that takes one becomes its decimal text; anything
 // else stays as typed.
 QString enteredCell(const Column& column, const QString& typed);
+// A stored cell as the report and the CSV export show it: in an integer
+// column, the number the compile takes ("0x10", "016", " +16 " show 16);
+// anything else, and a text that is no number, as stored.
+QString compiledCell(const Column& column, const QString& stored);
 
 // The rule every group with `uses` runs after its own steps: each byte a row
 // uses lies inside its slave's input (read) or output (write) data. Slaves

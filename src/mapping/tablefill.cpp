@@ -1,3 +1,4 @@
+#include "app/texthelpers.h"
 #include "mapping/tablefill.h"
 
 #include <QSet>
@@ -309,7 +310,7 @@ FillResult fillRunsFromSlave(const TableSpec& spec, int group, const TableData& 
             if (u.slave == slaveId && u.data == image)
                 for (int b = u.first; b < u.first + std::max(1, u.count); ++b)
                     taken.insert(b);
-        if (const auto cob = parseCellInteger(out.rows[r].value(c.cob))) {
+        if (const auto cob = parseConfigInteger(out.rows[r].value(c.cob))) {
             cobs.insert(*cob);
             highestCob = std::max(highestCob, *cob);
         }

@@ -1,6 +1,7 @@
 #include "mapping/tablespec.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "mapping/tableengine.h"
 
@@ -24,6 +25,12 @@ bool decodeYes(YesRule rule, const QString& text)
 }
 
 }  // namespace
+
+SlaveBytes SlaveBytes::of(qint64 id, qint64 numInp, qint64 numOut)
+{
+    return {int(std::clamp<qint64>(id, INT_MIN, INT_MAX)), int(std::clamp<qint64>(numInp, 0, kMaxBytes)),
+            int(std::clamp<qint64>(numOut, 0, kMaxBytes))};
+}
 
 QList<ByteUse> ByteUse::span(qint64 slave, SlaveData data, std::optional<qint64> first, qint64 count, int bit)
 {
@@ -61,7 +68,7 @@ int RowView::columnOf(const QString& attribute) const { return group_.columnOf(a
 
 QString RowView::cell(const QString& attribute) const { return cell(columnOf(attribute)); }
 
-qint64 RowView::integer(int column) const { return parseCellInteger(cell(column)).value_or(-1); }
+qint64 RowView::integer(int column) const { return parseConfigInteger(cell(column)).value_or(-1); }
 
 qint64 RowView::integer(const QString& attribute) const { return integer(columnOf(attribute)); }
 

@@ -80,6 +80,14 @@ struct SlaveBytes {
     int id = 0;
     int numInp = 0;
     int numOut = 0;
+
+    // A PROFIBUS slave exchanges at most this many bytes each way.
+    static constexpr int kMaxBytes = 244;
+    // The bytes the tables of a slave may use, from its Num_Inp and Num_Out:
+    // within the image of a PROFIBUS slave (0 to kMaxBytes), as the process
+    // image map shows them. Every check of a row's bytes and the map take
+    // the slave from here, so that what one places outside, the other refuses.
+    static SlaveBytes of(qint64 id, qint64 numInp, qint64 numOut);
 };
 
 // The two data images of a slave: Num_Inp bytes the master reads from it,
@@ -121,7 +129,8 @@ public:
     int number() const { return row_; }  // 1-based row number in its group
     QString cell(int column) const { return column >= 0 && column < cells_.size() ? cells_[column] : QString(); }
     QString cell(const QString& attribute) const;
-    // The cell as an integer: -1 when it is empty or not a decimal number
+    // The cell as an integer, read as the compiler reads it: -1 when it is
+    // empty or not an integer
     // (the rule of the check routines).
     qint64 integer(int column) const;
     qint64 integer(const QString& attribute) const;

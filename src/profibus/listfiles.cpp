@@ -6,6 +6,14 @@
 
 namespace listfiles {
 
+std::optional<int> rowSlaveId(const QString& text)
+{
+    const std::optional<qint64> id = parseConfigInteger(text);
+    if (!id || *id < 0 || *id > INT_MAX)
+        return std::nullopt;
+    return int(*id);
+}
+
 namespace {
 
 using mapping::Group;
@@ -30,12 +38,10 @@ void readRows(const TableSpec& spec, int g, const xmlio::Element& root, const ma
     const int slaveColumn = group.columnOf(spec.slaveAttribute);
     for (const xmlio::Element& row : xmlio::children(holder, QStringLiteral("row"))) {
         const QStringList cells = mapping::rowFrom(group, row);
-        qint64 id = -1;
-        if (!parseDecimal(cells.value(slaveColumn), &id))
-            id = -1;
-        if (id < 0 || id > INT_MAX)
+        const std::optional<int> id = rowSlaveId(cells.value(slaveColumn));
+        if (!id)
             continue;
-        const int index = findSlave(devices, int(id));
+        const int index = findSlave(devices, *id);
         if (index < 0)
             continue;
         (devices[index].*member).append(mapping::recordOf(fields, cells));

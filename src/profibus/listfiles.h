@@ -14,6 +14,10 @@
 namespace listfiles {
 
 // Fill the slaves' lists from a loaded document (lists are appended to).
+// The slave a row names in its `ID_PROFIBUS` cell, read as the compiler
+// reads it: an integer from 0 to INT_MAX, else none.
+std::optional<int> rowSlaveId(const QString& text);
+
 void readBacnet(const xmlio::Element& root, QList<Device>& devices);
 void readIec61850(const xmlio::Element& root, QList<Device>& devices);
 void readMqtt(const xmlio::Element& root, QList<Device>& devices);

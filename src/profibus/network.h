@@ -164,7 +164,8 @@ private:
     ConverterType type_;
 };
 
-// Integers of the network files: decimal text, surrounding blanks ignored.
+// Integers typed in the slave dialog: decimal text, surrounding blanks
+// ignored. (The files are read with parseConfigInteger.)
 bool parseDecimal(const QString& text, qint64* value);
 // Integers typed in the PROFIBUS dialogs: decimal or 0x-prefixed hexadecimal.
 bool parseProfibusInt(const QString& text, qint64* value);

@@ -439,7 +439,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
         for (const Device& d : ds) {
             mapping::CheckContext ctx;
             ctx.type = 7;
-            ctx.slave = mapping::SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
+            ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
             for (const mapping::TableError& e :
                  mapping::checkTableAll(mapping::bacnetObjectsSpec(), listfiles::bacnetRows(d), ctx)) {
                 // The rule editor's message, under a line naming the slave (text 2289).

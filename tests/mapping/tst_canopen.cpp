@@ -86,7 +86,7 @@ void TestCanopenTables::check_data()
         << "pdo" << QStringList{"0:2048|1|5|0||||||||0|"}
         << "Error row 1!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF";
     QTest::newRow("pdo: COB-ID not a number")
-        << "pdo" << QStringList{"0:0x10|1|5|0||||||||0|"}
+        << "pdo" << QStringList{"0:1x0|1|5|0||||||||0|"}
         << "Error row 1!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF";
     QTest::newRow("pdo: dimension 9")
         << "pdo" << QStringList{"0:1|9|5|0||||||||0|"} << "Error row 1!! [Receive PDO] Dimension must be between 1 and 8";

@@ -253,7 +253,8 @@ private slots:
                            {"Analog Input", "95", "0x3", "0", "2"}})
             << "error: BACnet_SetAccess.xml, slave 3, BACnet_in_Read row 3: " + LT(1932).arg("A").arg(3).arg(3).arg("BACnet_in_Read") + "\n" +
                    "error: BACnet_SetAccess.xml, BACnet_in_Read row 4: " + LT(1931).arg(4).arg("BACnet_in_Read", "259") + "\n" +
-                   "error: BACnet_SetAccess.xml, BACnet_in_Read row 6: " + LT(1931).arg(6).arg("BACnet_in_Read", "0x3") + "\n"
+                   // "0x3" is slave 3 for the compile: its fourth row, after the gap.
+                   "error: BACnet_SetAccess.xml, slave 3, BACnet_in_Read row 4: " + LT(1932).arg("A").arg(3).arg(4).arg("BACnet_in_Read") + "\n"
             << 1;
         QTest::newRow("iec 61850 variable of no slave")
             << 14 << QList<Device>{iec} << QString() << "IEC61850_Variables.xml"

@@ -549,6 +549,75 @@ private slots:
         }
     }
 
+    // A slave declaring more bytes than a PROFIBUS slave exchanges (a
+    // hand-edited Num_Inp or Num_Out of 300): the map places its rows in the
+    // 244 bytes it can have, and what it leaves outside the slaves, the check
+    // refuses as any row past its slave (the column's range names byte 243).
+    void mapOutsideIsCheckError_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<Device>>("devices");
+        QTest::addColumn<QString>("file");  // written with `bytes` when not empty
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("line");
+
+        Device mqtt = testSlave(3, "A", 300, 2);
+        TMQTT_Publish p;
+        p.Topic = "t";
+        p.DataType = "Float";
+        p.Dimension = "4";
+        p.Position = "250";
+        p.Template = "$VALUE$";
+        p.OnChange = "Y";
+        p.OnCMD = "N";
+        p.OnTimer = "N";
+        mqtt.MQTT_Publish_List = {p};
+        QTest::newRow("MQTT") << 15 << QList<Device>{mqtt} << QString() << QByteArray()
+                              << "error: MQTT_Set_Topic.xml, slave 3, MQTT_Publish row 1, Position: Device \"A\" (ID 3): "
+                                 "Error row 1!! [MQTT Publish] Position must be beetween 0 and 243\n";
+
+        Device iec = testSlave(3, "A", 4, 300);
+        TIEC61850_Server v;
+        v.Enable = "Y";
+        v.Name = "v";
+        v.DataType = "Int";
+        v.Length = "2";
+        v.ReadOnly = "N";
+        v.Position = "250";
+        v.Conversion = "None";
+        v.MoltFactor = "None";
+        iec.IEC61850_Server_List = {v};
+        QTest::newRow("IEC 61850") << 14 << QList<Device>{iec} << QString() << QByteArray()
+                                   << "error: IEC61850_Variables.xml, slave 3, row 1, Position: Device \"A\" (ID 3): Error "
+                                      "row 1!! Position must be between 0 and 243\n";
+
+        QTest::newRow("receive PDO")
+            << 8 << QList<Device>{testSlave(3, "A", 4, 300)} << "PDO_Access.xml"
+            << QByteArray("<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"513\" Dimension=\"1\" "
+                          "PROFIBUS_ID=\"3\" Address_B1=\"250\" TimeOut=\"0\"/></Receive_PDO><Transmit_PDO/>"
+                          "</PROFIBUS_Master_to_PDO_CANopen>")
+            << "error: PDO_Access.xml, Receive_PDO row 1, Address_B1: Error row 1!! [Receive PDO] Address Byte1 must be "
+               "between 0 and 243\n";
+    }
+    void mapOutsideIsCheckError()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<Device>, devices);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, line);
+        Config c(type, devices);
+        if (!file.isEmpty())
+            c.writeFile(file, bytes);
+        const QString t = QString::number(type);
+        const CliRun map = runPragmorCli({"map", c.dir.path(), "--type", t});
+        QVERIFY2(map.out.contains("Outside the slaves: "), qPrintable(map.out + map.err));
+        const CliRun all = runPragmorCli({"check", c.dir.path(), "--type", t, "--all"});
+        QVERIFY2(all.out.contains(line), qPrintable(all.out + all.err));
+        QCOMPARE(all.code, 1);
+        QCOMPARE(runPragmorCli({"check", c.dir.path(), "--type", t}).code, 1);
+    }
+
     // A model name from a GSD file carries its own quotes: the map names
     // the slave in one pair of them.
     void slaveNamedOnce()

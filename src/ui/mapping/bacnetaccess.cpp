@@ -93,7 +93,7 @@ void TFBACnet_SetAccess::startEdit(const Device& slave)
     setFilePath(QString());
     mapping::CheckContext ctx;
     ctx.type = state_.type();
-    ctx.slave = mapping::SlaveBytes{slave.ID, slave.Num_Inp, slave.Num_Out};
+    ctx.slave = mapping::SlaveBytes::of(slave.ID, slave.Num_Inp, slave.Num_Out);
     setContext(ctx);
     model(0)->setChoices(col::Position, positions(slave.Num_Inp));
     model(1)->setChoices(col::Position, positions(slave.Num_Out));

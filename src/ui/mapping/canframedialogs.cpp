@@ -135,11 +135,11 @@ void TFCAN_Info::fill(const Device& slave)
     for (int i = 0; i < n; ++i) {
         const QString cob = send_ ? slave.Def_Send_Frame_CAN[i].Cob_ID : slave.Def_Rec_Frame_CAN[i].Cob_ID;
         const QString dim = send_ ? slave.Def_Send_Frame_CAN[i].Dimension : slave.Def_Rec_Frame_CAN[i].Dimension;
-        dimensions_.append(int(qBound(qint64(0), parseCellInteger(dim).value_or(0), qint64(8))));
+        dimensions_.append(int(qBound(qint64(0), parseConfigInteger(dim).value_or(0), qint64(8))));
         std::array<int, 8> b{};
         for (int k = 0; k < 8; ++k) {
             const QString t = send_ ? slave.Def_Send_Frame_CAN[i].Def_Byte[k] : slave.Def_Rec_Frame_CAN[i].Def_Byte[k];
-            b[k] = int(qBound(qint64(0), parseCellInteger(t).value_or(0), qint64(0xFFFF)));
+            b[k] = int(qBound(qint64(0), parseConfigInteger(t).value_or(0), qint64(0xFFFF)));
         }
         bytes_.append(b);
         frames_->addTopLevelItem(new QTreeWidgetItem(QStringList{cob, QString::number(dimensions_.last())}));

@@ -17,7 +17,7 @@ bool NetworkTableDialog::prepare(const QString& configDir, const QList<Device>& 
     mapping::CheckContext ctx;
     QList<TableCsvButtons::NetworkSlave> named;
     for (const Device& d : slaves) {
-        ctx.slaves.append({d.ID, d.Num_Inp, d.Num_Out});
+        ctx.slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
         named.append({d.ID, unquotedName(d.Model_N)});
     }
     setContext(ctx);

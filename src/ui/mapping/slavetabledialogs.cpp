@@ -47,9 +47,9 @@ void SlaveTableDialog::openSlave(const QList<Device>& devices, int index, Prompt
     slave_ = d;
     mapping::CheckContext ctx;
     ctx.type = state_.type();
-    ctx.slave = mapping::SlaveBytes{d.ID, d.Num_Inp, d.Num_Out};
+    ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
     for (const Device& other : devices)
-        ctx.slaves.append({other.ID, other.Num_Inp, other.Num_Out});
+        ctx.slaves.append(mapping::SlaveBytes::of(other.ID, other.Num_Inp, other.Num_Out));
     setContext(ctx);
     const mapping::TableData data = listfiles::slaveRows(spec(), d);
     setData(data);
