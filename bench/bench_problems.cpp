@@ -4,7 +4,9 @@
 // overlapping its neighbour).
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -14,6 +16,7 @@
 #include "mapping/processimage.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
+#include "xml/xmltree.h"
 
 int main(int argc, char** argv)
 {
@@ -63,6 +66,17 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     constexpr int kRounds = 5;
+    // Reading alone: every file of the folder into its element tree.
+    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        const QString path = dir.filePath(name);
+        QElapsedTimer r;
+        r.start();
+        for (int i = 0; i < kRounds; ++i)
+            xmlio::loadTree(path);
+        const double ms = double(r.nsecsElapsed()) / kRounds / 1e6;
+        out << "read " << name << ": " << QString::number(ms, 'f', 2) << " ms ("
+            << QString::number(double(QFileInfo(path).size()) / 1e3 / ms, 'f', 0) << " MB/s)\n";
+    }
     QElapsedTimer t;
     t.start();
     qsizetype problems = 0;

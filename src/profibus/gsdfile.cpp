@@ -214,6 +214,15 @@ QString withoutControlCharacters(const QString& text)
             return false;
         return c.category() == QChar::Other_Control || u == 0xFFFE || u == 0xFFFF;
     };
+    // The usual file holds none of them and no surrogate: one cheap pass.
+    const auto plain = [](char16_t u) {
+        if (u < 0x20)
+            return u == u'\t' || u == u'\n' || u == u'\r';
+        return u < 0x7F || (u > 0x9F && (u < 0xD800 || (u > 0xDFFF && u < 0xFFFE)));
+    };
+    const char16_t* d = reinterpret_cast<const char16_t*>(text.constData());
+    if (std::all_of(d, d + text.size(), plain))
+        return text;
     if (std::none_of(text.cbegin(), text.cend(), unwanted))
         return xmlio::withoutForbiddenXmlChars(text);
     QString out;
@@ -436,7 +445,7 @@ bool TGSD_File::Decode_File()
     }
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = f.read(kMaxGsdFileSize + 1);
+    const QByteArray bytes = xmlio::readAtMost(f, kMaxGsdFileSize);
     if (f.error() != QFileDevice::NoError)
         return false;
     if (bytes.size() > kMaxGsdFileSize) {  // grew since its size was taken

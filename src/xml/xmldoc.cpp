@@ -414,13 +414,27 @@ Loaded load(const QString& path)
         out.error = sizeError(f.size(), path);
         return out;
     }
-    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    const QByteArray bytes = readAtMost(f, kMaxFileSize);
     if (f.error() != QFileDevice::NoError) {
         out.status = LoadStatus::Unreadable;
         out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
         return out;
     }
     return parse(bytes, path);
+}
+
+QByteArray readAtMost(QFile& file, qint64 limit)
+{
+    const qint64 want = std::min(std::max<qint64>(file.size() - file.pos(), 0), limit) + 1;
+    QByteArray bytes = file.read(want);
+    // A file that grew since its size was taken: the rest, up to the bound.
+    while (bytes.size() <= limit && !file.atEnd() && file.error() == QFileDevice::NoError) {
+        const QByteArray more = file.read(std::min<qint64>(limit + 1 - bytes.size(), 1 << 20));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
+    return bytes;
 }
 
 QString notRegularFileError(const QString& path)

@@ -7,6 +7,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,10 @@ Loaded parse(const QByteArray& bytes, const QString& nameForErrors);
 // included), counted up to just past kMaxEntityExpansion. A cheap scan over
 // the bytes, made before any parser expands anything.
 qint64 entityExpansion(const QByteArray& bytes);
+// Reads an open file to its end, at most `limit` + 1 bytes (one more than
+// the limit tells a file that grew past it). The buffer is sized by the file,
+// not by the limit: reading a 2 kB file allocates 2 kB.
+QByteArray readAtMost(QFile& file, qint64 limit);
 // Why `path` is not a regular file ("…: not a regular file (a pipe)"); empty
 // when it is one or does not exist. Readers of outside files call it before
 // opening: opening a pipe would wait for a writer forever.

@@ -21,9 +21,16 @@ const QString& emptyString()
 }
 }  // namespace
 
+QString Tree::string(const Text& t) const
+{
+    if (t.decoded >= 0)
+        return decoded_[size_t(t.decoded)];
+    return QString::fromUtf8(source_.constData() + t.offset, t.length);
+}
+
 const QString& Element::tagName() const
 {
-    return tree_ ? tree_->nodes_[size_t(index_)].value : emptyString();
+    return tree_ ? tree_->names_[size_t(tree_->nodes_[size_t(index_)].name)] : emptyString();
 }
 
 QString Element::text() const
@@ -35,15 +42,15 @@ QString Element::text() const
     if (self.firstChild < 0)
         return {};
     const Tree::Node& first = nodes[size_t(self.firstChild)];
-    if (!first.element && first.next < 0)
-        return first.value;  // the usual case: one text and nothing else
+    if (!first.element() && first.next < 0)
+        return tree_->string(first.text);  // the usual case: one text and nothing else
     QString out;
     // Document order below the element, with the parent links as the stack.
     qint32 at = self.firstChild;
     while (at >= 0) {
         const Tree::Node& n = nodes[size_t(at)];
-        if (!n.element) {
-            out += n.value;
+        if (!n.element()) {
+            out += tree_->string(n.text);
         } else if (n.firstChild >= 0) {
             at = n.firstChild;
             continue;
@@ -66,8 +73,8 @@ QString Element::ownText() const
         return {};
     QString out;
     for (qint32 c = tree_->nodes_[size_t(index_)].firstChild; c >= 0; c = tree_->nodes_[size_t(c)].next)
-        if (!tree_->nodes_[size_t(c)].element)
-            out += tree_->nodes_[size_t(c)].value;
+        if (!tree_->nodes_[size_t(c)].element())
+            out += tree_->string(tree_->nodes_[size_t(c)].text);
     return out;
 }
 
@@ -76,9 +83,11 @@ QString Element::attribute(QStringView name, const QString& fallback) const
     if (!tree_)
         return fallback;
     const Tree::Node& n = tree_->nodes_[size_t(index_)];
-    for (qint32 a = n.attrBegin; a < n.attrEnd; ++a)
-        if (tree_->attributes_[size_t(a)].name == name)
-            return tree_->attributes_[size_t(a)].value;
+    for (qint32 a = n.attrBegin; a < n.attrEnd; ++a) {
+        const Tree::Attribute& at = tree_->attributes_[size_t(a)];
+        if (tree_->names_[size_t(at.name)] == name)
+            return tree_->string(at.value);
+    }
     return fallback;
 }
 
@@ -88,7 +97,7 @@ bool Element::hasAttribute(QStringView name) const
         return false;
     const Tree::Node& n = tree_->nodes_[size_t(index_)];
     for (qint32 a = n.attrBegin; a < n.attrEnd; ++a)
-        if (tree_->attributes_[size_t(a)].name == name)
+        if (tree_->names_[size_t(tree_->attributes_[size_t(a)].name)] == name)
             return true;
     return false;
 }
@@ -99,7 +108,7 @@ Element Element::firstChildElement(QStringView name) const
         return {};
     for (qint32 c = tree_->nodes_[size_t(index_)].firstChild; c >= 0; c = tree_->nodes_[size_t(c)].next) {
         const Tree::Node& n = tree_->nodes_[size_t(c)];
-        if (n.element && (name.isEmpty() || n.value == name))
+        if (n.element() && (name.isEmpty() || tree_->names_[size_t(n.name)] == name))
             return Element(tree_, c);
     }
     return {};
@@ -111,7 +120,7 @@ Element Element::nextSiblingElement(QStringView name) const
         return {};
     for (qint32 c = tree_->nodes_[size_t(index_)].next; c >= 0; c = tree_->nodes_[size_t(c)].next) {
         const Tree::Node& n = tree_->nodes_[size_t(c)];
-        if (n.element && (name.isEmpty() || n.value == name))
+        if (n.element() && (name.isEmpty() || tree_->names_[size_t(n.name)] == name))
             return Element(tree_, c);
     }
     return {};
@@ -128,46 +137,74 @@ class TreeBuilder {
 public:
     explicit TreeBuilder(Tree& tree) : t_(tree) {}
 
-    qint32 addElement(QString name, qint32 parent, int line)
+    qint32 addElement(qint32 name, qint32 parent, int line)
     {
         Tree::Node n;
-        n.value = std::move(name);
+        n.name = name;
         n.parent = parent;
         n.line = line;
         n.attrBegin = n.attrEnd = qint32(t_.attributes_.size());
-        return link(std::move(n));
+        return link(n);
     }
 
-    void addText(QString text, qint32 parent)
+    void addText(const Tree::Text& text, qint32 parent)
     {
-        if (text.isEmpty())
+        if (text.decoded < 0 && text.length == 0)
             return;
         Tree::Node n;
-        n.value = std::move(text);
+        n.text = text;
         n.parent = parent;
-        n.element = false;
-        link(std::move(n));
+        link(n);
     }
 
-    void addAttribute(qint32 element, QString name, QString value)
+    void addAttribute(qint32 element, qint32 name, const Tree::Text& value)
     {
-        t_.attributes_.push_back({std::move(name), std::move(value)});
+        t_.attributes_.push_back({name, value});
         t_.nodes_[size_t(element)].attrEnd = qint32(t_.attributes_.size());
     }
 
-    bool hasChildren(qint32 element) const { return t_.nodes_[size_t(element)].firstChild >= 0; }
+    // A decoded text or value (empty text: none).
+    Tree::Text decoded(QString text)
+    {
+        if (text.isEmpty())
+            return {};
+        Tree::Text t;
+        t.decoded = qint32(t_.decoded_.size());
+        t_.decoded_.push_back(std::move(text));
+        return t;
+    }
+
+    // Bytes of the source, converted when asked for.
+    static Tree::Text raw(const char* source, const char* b, const char* e)
+    {
+        Tree::Text t;
+        t.offset = qint32(b - source);
+        t.length = qint32(e - b);
+        return t;
+    }
+
+    qint32 name(const QString& n)
+    {
+        const auto it = domNames_.find(n);
+        if (it != domNames_.end())
+            return it->second;
+        const qint32 index = qint32(t_.names_.size());
+        t_.names_.push_back(n);
+        domNames_.emplace(n, index);
+        return index;
+    }
 
     static bool fast(const QByteArray& bytes, Tree& tree);
     static void fromDom(const QDomElement& root, Tree& tree);
 
 private:
-    qint32 link(Tree::Node&& n)
+    qint32 link(const Tree::Node& n)
     {
         const qint32 index = qint32(t_.nodes_.size());
         const qint32 parent = n.parent;
-        if (n.element)
+        if (n.element())
             ++t_.elementCount_;
-        t_.nodes_.push_back(std::move(n));
+        t_.nodes_.push_back(n);
         if (parent >= 0) {
             Tree::Node& p = t_.nodes_[size_t(parent)];
             if (p.lastChild >= 0)
@@ -180,6 +217,7 @@ private:
     }
 
     Tree& t_;
+    std::unordered_map<QString, qint32> domNames_;
 };
 
 namespace {
@@ -239,6 +277,26 @@ bool plainCharacters(const QByteArray& bytes)
         }
     }
     return !high || QUtf8StringView(bytes).isValidUtf8();
+}
+
+// True when [b, e) holds a reference or a character the reading changes
+// (line ends; in an attribute value tabs and line feeds too).
+bool needsDecoding(const char* b, const char* e, bool attribute)
+{
+    for (; b < e; ++b) {
+        const char c = *b;
+        if (c == '&' || c == '\r' || (attribute && (c == '\n' || c == '\t')))
+            return true;
+    }
+    return false;
+}
+
+bool hasHighBytes(const char* b, const char* e)
+{
+    for (; b < e; ++b)
+        if (uchar(*b) >= 0x80)
+            return true;
+    return false;
 }
 
 // The text of [b, e) with its references replaced and its line ends made
@@ -390,13 +448,19 @@ bool TreeBuilder::fast(const QByteArray& bytes, Tree& tree)
         p = close + 2;
     }
 
-    std::unordered_map<std::string_view, QString> names;
-    const auto intern = [&names](std::string_view n) -> const QString& {
+    // Names are ASCII here (anything else is the DOM loader's): each is made
+    // a QString once.
+    std::unordered_map<std::string_view, qint32> names;
+    const auto intern = [&names, &tree](std::string_view n) -> qint32 {
         auto it = names.find(n);
-        if (it == names.end())
-            it = names.emplace(n, QString::fromLatin1(n.data(), qsizetype(n.size()))).first;
+        if (it == names.end()) {
+            it = names.emplace(n, qint32(tree.names_.size())).first;
+            tree.names_.push_back(QString::fromLatin1(n.data(), qsizetype(n.size())));
+        }
         return it->second;
     };
+    tree.nodes_.reserve(size_t(std::count(begin, end, '<')) + 1);
+    tree.attributes_.reserve(size_t(std::count(begin, end, '=')) + 1);
 
     std::vector<Open> open;
     open.reserve(16);
@@ -421,18 +485,24 @@ bool TreeBuilder::fast(const QByteArray& bytes, Tree& tree)
             } else {
                 if (find(p, stop, "]]>"))
                     return false;
-                QString text;
-                if (!decode(p, stop, false, text))
-                    return false;
-                // The DOM drops a text of blanks it reads through references
-                // or as other space characters, and sometimes puts it back:
-                // such a text is the DOM loader's.
-                if (text.trimmed().isEmpty())
-                    return false;
+                Tree::Text text;
+                if (needsDecoding(p, stop, false) || hasHighBytes(p, stop)) {
+                    QString decodedText;
+                    if (!decode(p, stop, false, decodedText))
+                        return false;
+                    // The DOM drops a text of blanks it reads through references
+                    // or as other space characters, and sometimes puts it back:
+                    // such a text is the DOM loader's.
+                    if (decodedText.trimmed().isEmpty())
+                        return false;
+                    text = b.decoded(std::move(decodedText));
+                } else {
+                    text = raw(begin, p, stop);  // ASCII with something not blank
+                }
                 Open& o = open.back();
                 o.text = true;
                 o.blanks.clear();
-                b.addText(std::move(text), o.node);
+                b.addText(text, o.node);
             }
             p = stop;
             continue;
@@ -464,7 +534,7 @@ bool TreeBuilder::fast(const QByteArray& bytes, Tree& tree)
                 return false;
             Open& o = open.back();
             if (!o.childElement && !o.comment && !o.text && !o.blanks.isEmpty())
-                b.addText(std::move(o.blanks), o.node);
+                b.addText(b.decoded(std::move(o.blanks)), o.node);
             open.pop_back();
             if (open.empty())
                 rootDone = true;
@@ -532,14 +602,20 @@ bool TreeBuilder::fast(const QByteArray& bytes, Tree& tree)
             const char* ve = static_cast<const char*>(std::memchr(vb, *q, size_t(end - vb)));
             if (!ve || std::memchr(vb, '<', size_t(ve - vb)))
                 return false;
-            const QString& interned = intern(attrName);
+            const qint32 interned = intern(attrName);
             for (qsizetype a = firstAttribute; a < qsizetype(tree.attributes_.size()); ++a)
                 if (tree.attributes_[size_t(a)].name == interned)
                     return false;  // twice in one tag
-            QString value;
-            if (!decode(vb, ve, true, value))
-                return false;
-            b.addAttribute(node, interned, std::move(value));
+            Tree::Text value;
+            if (needsDecoding(vb, ve, true)) {
+                QString decodedValue;
+                if (!decode(vb, ve, true, decodedValue))
+                    return false;
+                value = b.decoded(std::move(decodedValue));
+            } else {
+                value = raw(begin, vb, ve);
+            }
+            b.addAttribute(node, interned, value);
             q = ve + 1;
         }
         if (selfClosing) {
@@ -574,16 +650,16 @@ void TreeBuilder::fromDom(const QDomElement& root, Tree& tree)
         const QDomNode n = at.node;
         if (n.isElement()) {
             const QDomElement e = n.toElement();
-            const qint32 index = b.addElement(e.tagName(), at.parent, n.lineNumber());
+            const qint32 index = b.addElement(b.name(e.tagName()), at.parent, n.lineNumber());
             const QDomNamedNodeMap attrs = e.attributes();
             for (int i = 0; i < attrs.count(); ++i) {
                 const QDomAttr a = attrs.item(i).toAttr();
-                b.addAttribute(index, a.name(), a.value());
+                b.addAttribute(index, b.name(a.name()), b.decoded(a.value()));
             }
             if (!e.firstChild().isNull())
                 stack.push_back({e.firstChild(), index});
         } else if (n.isText() || n.isCDATASection()) {
-            b.addText(n.toCharacterData().data(), at.parent);
+            b.addText(b.decoded(n.toCharacterData().data()), at.parent);
         } else if (n.isEntityReference() && !n.firstChild().isNull()) {
             stack.push_back({n.firstChild(), at.parent});
         }
@@ -603,9 +679,9 @@ LoadedTree parseTree(const QByteArray& bytes, const QString& nameForErrors)
     LoadedTree out;
     if (bytes.size() <= kMaxFileSize) {
         auto tree = std::make_shared<Tree>();
-        tree->nodes_.reserve(size_t(bytes.size() / 24) + 1);
         if (TreeBuilder::fast(bytes, *tree)) {
             tree->fastPath_ = true;
+            tree->source_ = bytes;  // shared, not copied: the raw values point into it
             out.status = LoadStatus::Ok;
             out.tree = std::move(tree);
             out.root = out.tree->root();
@@ -649,7 +725,7 @@ LoadedTree loadTree(const QString& path)
         out.error = refused.error;
         return out;
     }
-    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    const QByteArray bytes = readAtMost(f, kMaxFileSize);
     if (f.error() != QFileDevice::NoError) {
         out.status = LoadStatus::Unreadable;
         out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());

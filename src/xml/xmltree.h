@@ -66,8 +66,17 @@ private:
     friend class Element;
     friend class TreeBuilder;
     friend struct LoadedTree parseTree(const QByteArray& bytes, const QString& nameForErrors);
+    // A text or attribute value: bytes of the source that need no decoding
+    // (converted when asked for, so values nobody reads cost nothing), or an
+    // index into decoded_.
+    struct Text {
+        qint32 offset = 0;
+        qint32 length = 0;
+        qint32 decoded = -1;
+    };
     struct Node {
-        QString value;          // tag name of an element, characters of a text
+        qint32 name = -1;       // into names_ (an element); -1: a text
+        Text text;              // of a text node
         qint32 parent = -1;
         qint32 firstChild = -1;
         qint32 lastChild = -1;
@@ -75,12 +84,17 @@ private:
         qint32 attrBegin = 0;   // attributes_[attrBegin, attrEnd)
         qint32 attrEnd = 0;
         qint32 line = 0;
-        bool element = true;
+        bool element() const { return name >= 0; }
     };
     struct Attribute {
-        QString name;
-        QString value;
+        qint32 name = -1;  // into names_
+        Text value;
     };
+    QString string(const Text& t) const;
+
+    QByteArray source_;            // the bytes the fast pass read
+    std::vector<QString> names_;   // element and attribute names, each once
+    std::vector<QString> decoded_;
     std::vector<Node> nodes_;
     std::vector<Attribute> attributes_;
     qsizetype elementCount_ = 0;
