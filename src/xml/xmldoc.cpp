@@ -414,13 +414,29 @@ Loaded load(const QString& path)
         out.error = sizeError(f.size(), path);
         return out;
     }
-    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    const QByteArray bytes = readAtMost(f, kMaxFileSize + 1);
     if (f.error() != QFileDevice::NoError) {
         out.status = LoadStatus::Unreadable;
         out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
         return out;
     }
     return parse(bytes, path);
+}
+
+QByteArray readAtMost(QIODevice& device, qint64 limit)
+{
+    const qint64 expected = std::clamp<qint64>(device.size() - device.pos(), 0, limit);
+    qint64 asked = std::min(expected + 1, limit);
+    QByteArray bytes = device.read(asked);
+    while (bytes.size() == asked && asked < limit) {
+        const qint64 chunk = std::min<qint64>(limit - asked, qint64(1) << 20);
+        const QByteArray more = device.read(chunk);
+        if (more.isEmpty())
+            break;
+        bytes += more;
+        asked += chunk;
+    }
+    return bytes;
 }
 
 QString notRegularFileError(const QString& path)

@@ -7,6 +7,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,11 @@ qint64 entityExpansion(const QByteArray& bytes);
 // when it is one or does not exist. Readers of outside files call it before
 // opening: opening a pipe would wait for a writer forever.
 QString notRegularFileError(const QString& path);
+// The rest of an open file, at most `limit` bytes. QIODevice::read(limit)
+// allocates `limit` bytes before it reads anything: this takes the file's size
+// (one byte more, to see a file that grew since) and reads further only when
+// the file did grow, so a small file costs its own size and no more.
+QByteArray readAtMost(QIODevice& device, qint64 limit);
 
 // First child element named `name`, or a null element.
 QDomElement child(const QDomElement& parent, const QString& name);

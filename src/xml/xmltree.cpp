@@ -652,7 +652,7 @@ LoadedTree loadTree(const QString& path)
         out.error = refused.error;
         return out;
     }
-    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    const QByteArray bytes = readAtMost(f, kMaxFileSize + 1);
     if (f.error() != QFileDevice::NoError) {
         out.status = LoadStatus::Unreadable;
         out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
