@@ -445,7 +445,7 @@ bool TGSD_File::Decode_File()
     }
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = xmlio::readAtMost(f, kMaxGsdFileSize);
+    const QByteArray bytes = xmlio::readAtMost(f, kMaxGsdFileSize + 1);
     if (f.error() != QFileDevice::NoError)
         return false;
     if (bytes.size() > kMaxGsdFileSize) {  // grew since its size was taken

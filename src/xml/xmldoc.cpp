@@ -414,7 +414,7 @@ Loaded load(const QString& path)
         out.error = sizeError(f.size(), path);
         return out;
     }
-    const QByteArray bytes = readAtMost(f, kMaxFileSize);
+    const QByteArray bytes = readAtMost(f, kMaxFileSize + 1);
     if (f.error() != QFileDevice::NoError) {
         out.status = LoadStatus::Unreadable;
         out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
@@ -423,16 +423,18 @@ Loaded load(const QString& path)
     return parse(bytes, path);
 }
 
-QByteArray readAtMost(QFile& file, qint64 limit)
+QByteArray readAtMost(QIODevice& device, qint64 limit)
 {
-    const qint64 want = std::min(std::max<qint64>(file.size() - file.pos(), 0), limit) + 1;
-    QByteArray bytes = file.read(want);
-    // A file that grew since its size was taken: the rest, up to the bound.
-    while (bytes.size() <= limit && !file.atEnd() && file.error() == QFileDevice::NoError) {
-        const QByteArray more = file.read(std::min<qint64>(limit + 1 - bytes.size(), 1 << 20));
+    const qint64 expected = std::clamp<qint64>(device.size() - device.pos(), 0, limit);
+    qint64 asked = std::min(expected + 1, limit);
+    QByteArray bytes = device.read(asked);
+    while (bytes.size() == asked && asked < limit) {
+        const qint64 chunk = std::min<qint64>(limit - asked, qint64(1) << 20);
+        const QByteArray more = device.read(chunk);
         if (more.isEmpty())
             break;
         bytes += more;
+        asked += chunk;
     }
     return bytes;
 }

@@ -7,7 +7,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -44,14 +44,15 @@ Loaded parse(const QByteArray& bytes, const QString& nameForErrors);
 // included), counted up to just past kMaxEntityExpansion. A cheap scan over
 // the bytes, made before any parser expands anything.
 qint64 entityExpansion(const QByteArray& bytes);
-// Reads an open file to its end, at most `limit` + 1 bytes (one more than
-// the limit tells a file that grew past it). The buffer is sized by the file,
-// not by the limit: reading a 2 kB file allocates 2 kB.
-QByteArray readAtMost(QFile& file, qint64 limit);
 // Why `path` is not a regular file ("…: not a regular file (a pipe)"); empty
 // when it is one or does not exist. Readers of outside files call it before
 // opening: opening a pipe would wait for a writer forever.
 QString notRegularFileError(const QString& path);
+// The rest of an open file, at most `limit` bytes. QIODevice::read(limit)
+// allocates `limit` bytes before it reads anything: this takes the file's size
+// (one byte more, to see a file that grew since) and reads further only when
+// the file did grow, so a small file costs its own size and no more.
+QByteArray readAtMost(QIODevice& device, qint64 limit);
 
 // First child element named `name`, or a null element.
 QDomElement child(const QDomElement& parent, const QString& name);

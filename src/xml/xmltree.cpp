@@ -419,7 +419,10 @@ bool plainDeclaration(std::string_view d)
         if (close == std::string_view::npos)
             return false;
         std::string value(d.substr(i + 1, close - i - 1));
-        std::transform(value.begin(), value.end(), value.begin(), [](char c) { return char(std::tolower(uchar(c))); });
+        // Only the encoding's name is compared without case: the parser
+        // refuses "YES" or "No" for standalone.
+        if (next == 1)
+            std::transform(value.begin(), value.end(), value.begin(), [](char c) { return char(std::tolower(uchar(c))); });
         if ((next == 0 && value != "1.0") || (next == 1 && value != "utf-8") ||
             (next == 2 && value != "yes" && value != "no"))
             return false;
@@ -725,7 +728,7 @@ LoadedTree loadTree(const QString& path)
         out.error = refused.error;
         return out;
     }
-    const QByteArray bytes = readAtMost(f, kMaxFileSize);
+    const QByteArray bytes = readAtMost(f, kMaxFileSize + 1);
     if (f.error() != QFileDevice::NoError) {
         out.status = LoadStatus::Unreadable;
         out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());

@@ -1,6 +1,7 @@
 // The shared DOM conventions: the document element is the root, and a value
 // made only of blanks survives a load and a save.
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -101,6 +102,50 @@ private slots:
         const xmlio::Loaded l = xmlio::load(path);
         QCOMPARE(int(l.status), int(xmlio::LoadStatus::Malformed));
         QVERIFY2(l.error.startsWith(path + QStringLiteral(": ")), qPrintable(l.error));
+    }
+
+    // A file is read at its own size, one byte more to see one that grew,
+    // and never past the limit; a file that tells a size smaller than it has
+    // (it grew since) is still read to its end or the limit.
+    void readAtMost_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("told");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("small file, large limit") << 10 << 10 << int(xmlio::kMaxFileSize + 1) << 10;
+        QTest::newRow("empty") << 0 << 0 << 1000 << 0;
+        QTest::newRow("longer than the limit") << 100 << 100 << 40 << 40;
+        QTest::newRow("as long as the limit") << 40 << 40 << 40 << 40;
+        QTest::newRow("grew by a byte") << 11 << 10 << 1000 << 11;
+        QTest::newRow("grew past a chunk") << 3000000 << 10 << int(xmlio::kMaxFileSize + 1) << 3000000;
+        QTest::newRow("grew past the limit") << 3000000 << 10 << 2500000 << 2500000;
+        QTest::newRow("tells nothing") << 500 << 0 << 1000 << 500;
+    }
+    void readAtMost()
+    {
+        QFETCH(int, size);
+        QFETCH(int, told);
+        QFETCH(int, limit);
+        QFETCH(int, expected);
+        // A file whose size was taken before it grew.
+        class Grown : public QBuffer {
+        public:
+            qint64 told = 0;
+            qint64 size() const override { return told; }
+        };
+        QByteArray content(size, 'x');
+        for (int i = 0; i < size; ++i)
+            content[i] = char('a' + i % 26);
+        Grown device;
+        device.told = told;
+        device.setData(content);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const QByteArray bytes = xmlio::readAtMost(device, limit);
+        QCOMPARE(bytes.size(), expected);
+        QVERIFY(bytes == content.left(expected));
+        if (told == size)
+            QVERIFY2(bytes.capacity() <= qsizetype(size) + 64, qPrintable(QString::number(bytes.capacity())));
     }
 
     // The expansion of entity references is counted from the bytes, before a

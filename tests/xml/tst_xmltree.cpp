@@ -87,6 +87,8 @@ private slots:
         row("leaf texts", "<R><A>1</A><B>two words</B><C/></R>", true);
         row("declaration and comments", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c -->\n<R><A>1</A></R>\n<!--x-->\n", true);
         row("declaration single quotes, standalone", "<?xml version='1.0' encoding='utf-8' standalone='yes'?><R/>", true);
+        row("declaration, standalone not in lower case", "<?xml version='1.0' standalone='YES'?><R/>", false);
+        row("declaration, standalone capitalised", "<?xml version='1.0' encoding='UTF-8' standalone='No'?><R/>", false);
         row("declaration in another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R>x</R>", false);
         row("byte order mark", "\xEF\xBB\xBF<R><A>1</A></R>", true);
         row("blanks kept in an element of their own", "<R><P>   </P><Q>\n\t</Q></R>", true);
