@@ -14,16 +14,15 @@ constexpr char16_t kHigh[32] = {
 
 QString decodeWindows1252(const QByteArray& bytes)
 {
-    // Latin-1 but for 0x80–0x9F: the fast conversion, then those few codes.
-    QString out = QString::fromLatin1(bytes.constData(), bytes.size());
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
-    QChar* d = nullptr;
+    QString out;
+    out.resize(bytes.size());
+    QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (b[i] >= 0x80 && b[i] < 0xA0 && kHigh[b[i] - 0x80] != 0) {
-            if (!d)
-                d = out.data();
-            d[i] = QChar(kHigh[b[i] - 0x80]);
-        }
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        char16_t c = b;
+        if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] != 0)
+            c = kHigh[b - 0x80];
+        d[i] = QChar(c);
     }
     return out;
 }
