@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include "xml/filewrite.h"
+#include "xml/fileread.h"
 
 namespace xmlio {
 
@@ -390,9 +391,9 @@ Loaded parse(const QByteArray& bytes, const QString& nameForErrors)
     return out;
 }
 
-Loaded load(const QString& path)
+FileBytes readConfigFile(const QString& path)
 {
-    Loaded out;
+    FileBytes out;
     QFile f(path);
     if (!f.exists()) {
         out.status = LoadStatus::Missing;
@@ -414,13 +415,27 @@ Loaded load(const QString& path)
         out.error = sizeError(f.size(), path);
         return out;
     }
-    const QByteArray bytes = readAtMost(f, kMaxFileSize + 1);
+    out.bytes = readAtMost(f, kMaxFileSize + 1);
     if (f.error() != QFileDevice::NoError) {
+        out.bytes.clear();
         out.status = LoadStatus::Unreadable;
         out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
         return out;
     }
-    return parse(bytes, path);
+    out.status = LoadStatus::Ok;
+    return out;
+}
+
+Loaded load(const QString& path)
+{
+    FileBytes file = readConfigFile(path);
+    if (file.status != LoadStatus::Ok) {
+        Loaded out;
+        out.status = file.status;
+        out.error = file.error;
+        return out;
+    }
+    return parse(file.bytes, path);
 }
 
 QByteArray readAtMost(QIODevice& device, qint64 limit)

@@ -1,7 +1,8 @@
 #include "xml/xmltree.h"
 
+#include "xml/fileread.h"
+
 #include <QDomNode>
-#include <QFile>
 #include <QUtf8StringView>
 
 #include <algorithm>
@@ -704,37 +705,14 @@ LoadedTree parseTree(const QByteArray& bytes, const QString& nameForErrors)
 
 LoadedTree loadTree(const QString& path)
 {
-    LoadedTree out;
-    QFile f(path);
-    if (!f.exists()) {
-        out.status = LoadStatus::Missing;
-        out.error = QStringLiteral("%1: file not found").arg(path);
+    const FileBytes file = readConfigFile(path);
+    if (file.status != LoadStatus::Ok) {
+        LoadedTree out;
+        out.status = file.status;
+        out.error = file.error;
         return out;
     }
-    if (const QString notRegular = notRegularFileError(path); !notRegular.isEmpty()) {
-        out.status = LoadStatus::Unreadable;
-        out.error = notRegular;
-        return out;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        out.status = LoadStatus::Unreadable;
-        out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
-        return out;
-    }
-    if (f.size() > kMaxFileSize) {
-        // The DOM loader's size message.
-        const Loaded refused = load(path);
-        out.status = refused.status;
-        out.error = refused.error;
-        return out;
-    }
-    const QByteArray bytes = readAtMost(f, kMaxFileSize + 1);
-    if (f.error() != QFileDevice::NoError) {
-        out.status = LoadStatus::Unreadable;
-        out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
-        return out;
-    }
-    return parseTree(bytes, path);
+    return parseTree(file.bytes, path);
 }
 
 Element child(const Element& parent, QStringView name)
