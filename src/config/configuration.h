@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "app/catalogue.h"
+#include "config/convertertype.h"
 #include "xml/xmltree.h"
 
 namespace config {

@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "app/appstate.h"
-#include "mapping/problems.h"
+#include "checks/problems.h"
 
 namespace configdiff {
 

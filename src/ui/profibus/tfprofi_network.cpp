@@ -17,7 +17,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "generators/eds.h"
-#include "mapping/processimage.h"
+#include "checks/processimage.h"
 #include "mapping/tables.h"
 #include "ui/app/codeheader.h"
 #include "ui/mapping/canframedialogs.h"
