@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "app/langtext.h"
 #include "compiler/compiler.h"
 #include "compiler/slavetable.h"
@@ -341,11 +343,9 @@ void slaveTables(const mapping::TableSpec& spec, const std::shared_ptr<const Pro
     }
 }
 
-void buildTables(const AppState& state, const std::shared_ptr<const ProfibusNetwork>& net, const QDateTime& now,
-                 Model& m)
+void buildTables(const AppState& state, const mapping::CheckContext& ctx,
+                 const std::shared_ptr<const ProfibusNetwork>& net, const QDateTime& now, Model& m)
 {
-    QString netError;
-    const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
     for (const mapping::TableSpec* declared : mapping::tableSpecsOf(state.type())) {
         const mapping::TableSpec& spec = declared->shaped(ctx);
         if (spec.perSlave() || spec.embedded) {
@@ -440,6 +440,10 @@ Model build(const config::Configuration& configuration, const QDateTime& now)
 
     buildSettings(state, now, m);
 
+    // The shapes of the tables; it reads a network of its own, gone before
+    // the report's is read.
+    QString netError;
+    const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
     auto net = std::make_shared<ProfibusNetwork>(state.type());
     const NetworkLoadResult loaded = net->Carica_XML(state.configuration());
     if (!loaded.ok) {
@@ -451,7 +455,7 @@ Model build(const config::Configuration& configuration, const QDateTime& now)
             m.totalOut += d.Num_Out;
         }
     }
-    buildTables(state, loaded.ok ? std::shared_ptr<const ProfibusNetwork>(net) : nullptr, now, m);
+    buildTables(state, ctx, loaded.ok ? std::shared_ptr<const ProfibusNetwork>(net) : nullptr, now, m);
     return m;
 }
 
@@ -465,6 +469,14 @@ Model build(const AppState& state, const QDateTime& now)
 
 QString escapeText(const QString& text)
 {
+    // Most texts hold nothing to escape or replace: they are used as they are.
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u != '<' && u != '>' && u != '&' && u != '"' && !c.isSurrogate() && u != 0xFFFE &&
+               u != 0xFFFF;
+    };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return text;
     QString clean;
     clean.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
