@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configxml.h"
 #include "testslave.h"
 
 #include "app/langtext.h"

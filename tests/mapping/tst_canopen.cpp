@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configxml.h"
 
 #include "app/appstate.h"
 #include "app/langtext.h"

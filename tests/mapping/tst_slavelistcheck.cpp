@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configxml.h"
 #include "testslave.h"
 
 #include "app/langtext.h"

@@ -59,10 +59,10 @@ private slots:
 
     void opensTheReportOfTheOpenConfiguration()
     {
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
         ScriptedPrompter prompter;
-        TFPragmoreFirmWare w(*c.state, &prompter);
+        TFPragmoreFirmWare w(c.state(), &prompter);
         w.show();
         QString shown;
         QTimer::singleShot(0, [&shown] {
@@ -80,9 +80,9 @@ private slots:
 
     void savesPdfAndHtml()
     {
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
-        TFConfigReport d(*c.state);
+        TFConfigReport d(c.state());
         d.refresh();
         d.show();
         QVERIFY(d.html().contains(QLatin1String("broker.plant.local")));
@@ -107,7 +107,7 @@ private slots:
             }
         }
 
-        const QString pdf = c.root.filePath(QStringLiteral("report.pdf"));
+        const QString pdf = c.tempPath(QStringLiteral("report.pdf"));
         QString error;
         QVERIFY2(d.savePdf(pdf, &error), qPrintable(error));
         QFile f(pdf);
@@ -117,18 +117,18 @@ private slots:
         QVERIFY(bytes.size() > 10000);
         QVERIFY(!bytes.contains(kMqttPassword.toUtf8()));
 
-        const QString html = c.root.filePath(QStringLiteral("report.html"));
+        const QString html = c.tempPath(QStringLiteral("report.html"));
         QVERIFY2(d.saveHtml(html, &error), qPrintable(error));
         QFile h(html);
         QVERIFY(h.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(h.readAll()), d.html());
 
         // A folder that does not exist: an error, no file.
-        const QString bad = c.root.filePath(QStringLiteral("none/report.pdf"));
+        const QString bad = c.tempPath(QStringLiteral("none/report.pdf"));
         QVERIFY(!d.savePdf(bad, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(bad));
-        QVERIFY(!d.saveHtml(c.root.filePath(QStringLiteral("none/report.html")), &error));
+        QVERIFY(!d.saveHtml(c.tempPath(QStringLiteral("none/report.html")), &error));
     }
 };
 
