@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "configxml.h"
 #include "clirun.h"
 #include "app/langtext.h"
 #include "params/pargen.h"
@@ -63,12 +64,6 @@ bool isFifo(const QString& path)
     Q_UNUSED(path);
     return false;
 #endif
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // "{dir}" and "{cfg}" in `args` replaced by the folders of the test.

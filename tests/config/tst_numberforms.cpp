@@ -51,12 +51,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeBase(const QString& dir, int type, const QList<Device>& devices)
 {
     QVERIFY(pargen::write(type, pargen::defaults(type, true), dir + "/pargen.xml"));
@@ -70,7 +64,7 @@ void writeBase(const QString& dir, int type, const QList<Device>& devices)
 // Replaces the only occurrence of `from` in a file of the folder.
 void replaceOnce(const QString& path, const QString& from, const QString& to)
 {
-    QString text = QString::fromUtf8(readFile(path));
+    QString text = QString::fromUtf8(readAll(path));
     QCOMPARE(text.count(from), 1);
     text.replace(from, to);
     writeFile(path, text.toUtf8());
@@ -169,7 +163,7 @@ using Views = QMap<QString, Seen>;
 // The file a command wrote, with what changes from run to run left out.
 QString written(const QString& path)
 {
-    QString t = QString::fromUtf8(readFile(path));
+    QString t = QString::fromUtf8(readAll(path));
     t.remove(QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}(:\\d{2})?")));
     t.remove(QRegularExpression(QStringLiteral("\\d{1,2}:\\d{2}(:\\d{2})? ?(AM|PM)?")));
     return t;
@@ -185,7 +179,7 @@ QString bankFiles(const QString& dir)
         names << it.next();
     names.sort();
     for (const QString& n : names)
-        t += QFileInfo(n).fileName() + ":" + QString::fromLatin1(readFile(n).toHex()) + "\n";
+        t += QFileInfo(n).fileName() + ":" + QString::fromLatin1(readAll(n).toHex()) + "\n";
     return t;
 }
 

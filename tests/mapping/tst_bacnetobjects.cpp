@@ -28,12 +28,6 @@ using mapping::TableData;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A grid row: data type, unit, position, bit, length (slave 3, swap "N").
 QStringList rule(const QString& type, const QString& unit, const QString& position, const QString& bit,
                  const QString& length, const QString& mnemonic = {})
@@ -410,7 +404,7 @@ void TestBacnetObjects::mapFromFile()
     state.setConfigDir(dir.path());
     ScriptedPrompter prompter;
     QVERIFY(exportBacnetObjectMap(state, dir.filePath("map.csv"), prompter));
-    QCOMPARE(readFile(dir.filePath("map.csv")), map.bytes);
+    QCOMPARE(readAll(dir.filePath("map.csv")), map.bytes);
     // The user is told which file was written.
     QCOMPARE(prompter.lastKind(), QString("information"));
     QVERIFY(prompter.lastText().contains(QDir::toNativeSeparators(dir.filePath("map.csv"))));
@@ -419,7 +413,7 @@ void TestBacnetObjects::mapFromFile()
     QVERIFY(!exportBacnetObjectMap(state, dir.filePath("map.csv"), prompter));
     QCOMPARE(prompter.lastKind(), QString("error"));
     QVERIFY(prompter.lastText().contains("BACnet_SetAccess.xml"));
-    QCOMPARE(readFile(dir.filePath("map.csv")), map.bytes);
+    QCOMPARE(readAll(dir.filePath("map.csv")), map.bytes);
 }
 
 void TestBacnetObjects::networkCheck()
@@ -487,7 +481,7 @@ void TestBacnetObjects::cliBacnetCsv()
     const QString out = dir.filePath("out.csv");
     CliRun r = runPragmorCli({"bacnet-csv", dir.path(), "--out", out});
     QCOMPARE(r.code, 0);
-    QCOMPARE(readFile(out), QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
+    QCOMPARE(readAll(out), QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
                                        "T1; 1; Analog Input; degrees-Celsius;Read;\r\n"
                                        "B1; 2; Binary Input; no-units;Read;\r\n"
                                        "O1; 3; Analog Out; percent;Write;\r\n"));

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "configxml.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "clirun.h"
@@ -25,12 +26,6 @@ QStringList bdtRow(const QString& enable, const QString& ip, const QString& mask
                    const QString& mnemonic = {})
 {
     return {enable, ip, mask, port, mnemonic};
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A self-signed certificate made for these tests: CN=pragmor-test-client,

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "configxml.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "mapping/tables.h"
@@ -23,12 +24,6 @@ namespace pub = mapping::mqttpublish;
 namespace sub = mapping::mqttsubscribe;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A configuration with two slaves: 5 (8 input bytes, 2 output bytes) and
 // 9 (4 input bytes, 4 output bytes).
@@ -129,11 +124,11 @@ private slots:
             QCOMPARE(list[1].StartBit, QString("2"));
             QVERIFY(dlg.editor().devices()[0].IEC61850_Server_List.isEmpty());
             // The editor changes only the model: nothing is stored yet.
-            QVERIFY(!readFile(fx.app.files().iec61850Variables).contains("<row"));
+            QVERIFY(!readAll(fx.app.files().iec61850Variables).contains("<row"));
             dlg.confirm();
             QCOMPARE(dlg.QDialog::result(), int(QDialog::Accepted));
         }
-        const QByteArray file = readFile(fx.app.files().iec61850Variables);
+        const QByteArray file = readAll(fx.app.files().iec61850Variables);
         QVERIFY2(file.contains("<row Enable=\"Y\" Name=\"temp\" Type=\"Float\" Length=\"4\" ReadOnly=\"Y\" "
                                "ID_PROFIBUS=\"9\" Position=\"0\" StartBit=\"\" Conversion=\"None\" "
                                "MultiplicationFactor=\"0,5\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"boiler\"/>"),
@@ -165,7 +160,7 @@ private slots:
         QVERIFY(overview.deleteButton()->isHidden());
         QVERIFY(!(overview.model(0)->flags(overview.model(0)->index(0, iec::Name + 1)) & Qt::ItemIsEditable));
         QVERIFY(overview.confirm());
-        QCOMPARE(readFile(fx.app.files().iec61850Variables), file);
+        QCOMPARE(readAll(fx.app.files().iec61850Variables), file);
     }
 
     void mqttTopicsOfOneSlave()
@@ -208,7 +203,7 @@ private slots:
             dlg.confirm();
             QCOMPARE(dlg.QDialog::result(), int(QDialog::Accepted));
         }
-        const QByteArray file = readFile(fx.app.files().mqttSetTopic);
+        const QByteArray file = readAll(fx.app.files().mqttSetTopic);
         QVERIFY2(file.startsWith("<MQTT_Set_Topic>\n  <MQTT_Publish>\n    <row Topic=\"plant/temp\" Retained=\"N\" "
                                  "QoS=\"1\" DataType=\"Float\" Dimension=\"4\" ID_PROFIBUS=\"5\" Position=\"0\" "
                                  "IPAddress=\"\" InputTemplate=\"\" Template=\"$VALUE$\" OnChange=\"N\" "

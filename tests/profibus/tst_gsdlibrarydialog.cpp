@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "configxml.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -29,12 +30,6 @@
 namespace {
 
 const QString kGsdDir = QStringLiteral(PRAGMOR_GSD_DIR);
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -192,7 +187,7 @@ private slots:
     {
         Fixture fx;
         for (const QString n : {"Siem80de.gse", "SIEM8070.GSD", "dummy_modular.gsd", "not-a-gsd-Project.gss"})
-            QVERIFY(writeFile(QDir(fx.library()).filePath(n), readFile(kGsdDir + "/" + n)));
+            QVERIFY(writeFile(QDir(fx.library()).filePath(n), readAll(kGsdDir + "/" + n)));
         TFPROFI_Network dlg(fx.app);
         fx.wire(dlg);
         QVERIFY(dlg.load());
@@ -225,8 +220,8 @@ private slots:
         QCOMPARE(dlg.editor().devices().size(), 1);
         QCOMPARE(dlg.editor().devices()[0].Nome_GDS, QString("Siem80de.gse"));
         QCOMPARE(dlg.editor().devices()[0].Index_N, 0x80DE);
-        QCOMPARE(readFile(QDir(fx.app.files().gsdDir).filePath("Siem80de.gse")),
-                 readFile(kGsdDir + "/Siem80de.gse"));
+        QCOMPARE(readAll(QDir(fx.app.files().gsdDir).filePath("Siem80de.gse")),
+                 readAll(kGsdDir + "/Siem80de.gse"));
 
         // Cancel in the library adds nothing.
         dlg.runLibraryDialog = [](TFGSD_Library&) { return false; };
@@ -238,8 +233,8 @@ private slots:
     {
         Fixture fx;
         const QString in = fx.dir.filePath("vendor");
-        QVERIFY(writeFile(in + "/kfc750.gsd", readFile(kGsdDir + "/kfc750.gsd")));
-        QVERIFY(writeFile(in + "/sub/not-a-gsd-Project.gss", readFile(kGsdDir + "/not-a-gsd-Project.gss")));
+        QVERIFY(writeFile(in + "/kfc750.gsd", readAll(kGsdDir + "/kfc750.gsd")));
+        QVERIFY(writeFile(in + "/sub/not-a-gsd-Project.gss", readAll(kGsdDir + "/not-a-gsd-Project.gss")));
         TFGSD_Library l(fx.app);
         l.setPrompter(&fx.prompter);
         l.load();
@@ -333,7 +328,7 @@ private slots:
     {
         Fixture fx;
         const QString user = fx.dir.filePath("vendor files");
-        QVERIFY(writeFile(user + "/kfc750.gsd", readFile(kGsdDir + "/kfc750.gsd")));
+        QVERIFY(writeFile(user + "/kfc750.gsd", readAll(kGsdDir + "/kfc750.gsd")));
         TFSetting options(fx.app);
         options.prepare();
         options.showLibraryPage();

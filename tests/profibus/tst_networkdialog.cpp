@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "configxml.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -58,12 +59,6 @@ private:
     TFPROFI_Device* window_;
     QString path_;
 };
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -154,7 +149,7 @@ private slots:
         }
         QVERIFY(QFile::exists(fx.app.files().gsdDir + "/dummy_modular.gsd"));
         QVERIFY(QFile::exists(fx.app.files().gsdDir + "/SIEM8070.GSD"));
-        const QByteArray net = readFile(fx.app.files().netProfi);
+        const QByteArray net = readAll(fx.app.files().netProfi);
         QVERIFY(net.startsWith("<NETWORK_PROFIBUS>"));
         QCOMPARE(net.count("<Device>"), 2);
         QVERIFY(net.contains("<Name_GSD>dummy_modular.gsd</Name_GSD>"));
@@ -184,7 +179,7 @@ private slots:
         QCOMPARE(shownModules, 2);
         QCOMPARE(shownModbus, QString("17"));
         again.confirm();
-        QCOMPARE(readFile(fx.app.files().netProfi), net);
+        QCOMPARE(readAll(fx.app.files().netProfi), net);
     }
 
     void cancelLeavesFilesUntouched()
@@ -199,8 +194,8 @@ private slots:
             dlg.addSlave();
             dlg.confirm();
         }
-        const QByteArray before = readFile(fx.app.files().netProfi);
-        const QByteArray optBefore = readFile(fx.app.files().profiOpt);
+        const QByteArray before = readAll(fx.app.files().netProfi);
+        const QByteArray optBefore = readAll(fx.app.files().profiOpt);
         TFPROFI_Network dlg(fx.app);
         fx.wire(dlg);
         QVERIFY(dlg.load());
@@ -222,8 +217,8 @@ private slots:
         fx.prompter.answers = {Answer::Yes};  // leave without saving
         dlg.reject();
         QCOMPARE(fx.prompter.lastText(), LT(971));
-        QCOMPARE(readFile(fx.app.files().netProfi), before);
-        QCOMPARE(readFile(fx.app.files().profiOpt), optBefore);
+        QCOMPARE(readAll(fx.app.files().netProfi), before);
+        QCOMPARE(readAll(fx.app.files().profiOpt), optBefore);
     }
 
     void duplicateAddressKeepsEditorOpen()

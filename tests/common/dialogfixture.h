@@ -1,0 +1,16 @@
+#pragma once
+// A configuration folder (configfolder.h) with the prompter the dialogs
+// opened on it show their messages through and take their answers from.
+//
+//   DialogFixture fx(7);
+//   TFBDT_Access dlg(fx.state());
+//   dlg.setPrompter(&fx.prompter);
+//   fx.prompter.answers = {Answer::Yes};
+
+#include "app/prompter.h"
+#include "configfolder.h"
+
+struct DialogFixture : ConfigFolder {
+    using ConfigFolder::ConfigFolder;
+    ScriptedPrompter prompter;
+};
