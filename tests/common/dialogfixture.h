@@ -13,4 +13,12 @@
 struct DialogFixture : ConfigFolder {
     using ConfigFolder::ConfigFolder;
     ScriptedPrompter prompter;
+
+    // The network editor and its slave editor answer through `prompter`.
+    template <typename NetworkEditor>
+    void wire(NetworkEditor& network)
+    {
+        network.setPrompter(&prompter);
+        network.slaveDialog()->setPrompter(&prompter);
+    }
 };

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "dialogfixture.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "mapping/canframes.h"
@@ -38,20 +39,12 @@ Device slave(int id, int in, int out)
     return d;
 }
 
-struct Config {
-    QTemporaryDir dir;
-    AppState app;
-    ScriptedPrompter prompter;
-    Config(int type, const QList<Device>& devices) : app(type, QString())
-    {
-        app.setConfigDir(dir.path() + "/cfg");
-        QDir().mkpath(app.configDir());
-        app.set_files();
-        ProfibusNetwork net(type);
-        net.Devices = devices;
-        net.Salva_XML(networkFiles(app));
-    }
-};
+DialogFixture withSlaves(int type, const QList<Device>& devices)
+{
+    DialogFixture c(type);
+    c.saveNetwork(devices);
+    return c;
+}
 
 void setCell(TableModel* m, int row, int column, const QString& text)
 {
@@ -75,11 +68,11 @@ private slots:
 
     void offsetsForTwoSlaves()
     {
-        Config c(5, {slave(5, 2, 1), slave(7, 1, 2)});
-        QVERIFY(xmlio::writeFileAtomically(QDir(c.app.configDir()).filePath("pargen.xml"),
+        DialogFixture c = withSlaves(5, {slave(5, 2, 1), slave(7, 1, 2)});
+        QVERIFY(xmlio::writeFileAtomically(QDir(c.state().configDir()).filePath("pargen.xml"),
                                            "<Par_Gen><DN_Num_Byte_IN>20</DN_Num_Byte_IN><DN_Num_Byte_OUT>20</DN_Num_Byte_OUT></Par_Gen>"));
         {
-            TFDefine_Offset d(c.app);
+            TFDefine_Offset d(c.state());
             QVERIFY(d.load(c.prompter));
             QCOMPARE(d.slaveList()->rowCount(), 2);
             QCOMPARE(d.byteModel(0)->rowCount(), 2);
@@ -96,12 +89,12 @@ private slots:
             QVERIFY(!d.confirm());
             QCOMPARE(c.prompter.lastText(),
                      LT(139) + "\n\r(" + LT(143) + "5" + LT(144) + "1" + LT(145) + "7" + LT(146) + "0)");
-            QVERIFY(!QFile::exists(QDir(c.app.configDir()).filePath("DefOffset.xml")));
+            QVERIFY(!QFile::exists(QDir(c.state().configDir()).filePath("DefOffset.xml")));
             setCell(d.byteModel(0), 0, 1, "2");
             setCell(d.byteModel(1), 1, 1, "None");
             QVERIFY(d.confirm());
         }
-        TFDefine_Offset again(c.app);
+        TFDefine_Offset again(c.state());
         c.prompter.shown.clear();
         QVERIFY(again.load(c.prompter));
         QVERIFY(c.prompter.shown.isEmpty());  // the file matches the network
@@ -131,10 +124,10 @@ private slots:
         QFETCH(QString, firstPosition);
         QFETCH(QStringList, positions);
         QFETCH(bool, refused);
-        Config c(5, {slave(5, 2, 0), slave(7, 4, 0)});
-        QVERIFY(xmlio::writeFileAtomically(QDir(c.app.configDir()).filePath("pargen.xml"),
+        DialogFixture c = withSlaves(5, {slave(5, 2, 0), slave(7, 4, 0)});
+        QVERIFY(xmlio::writeFileAtomically(QDir(c.state().configDir()).filePath("pargen.xml"),
                                            "<Par_Gen><DN_Num_Byte_IN>10</DN_Num_Byte_IN><DN_Num_Byte_OUT>10</DN_Num_Byte_OUT></Par_Gen>"));
-        TFDefine_Offset d(c.app);
+        TFDefine_Offset d(c.state());
         QVERIFY(d.load(c.prompter));
         setCell(d.byteModel(0), 0, 1, "0");  // slave 5 holds positions 0 and 1
         setCell(d.byteModel(0), 1, 1, "1");
@@ -157,10 +150,10 @@ private slots:
     // refusal names line and column and changes nothing); OK saves.
     void offsetsThroughCsv()
     {
-        Config c(5, {slave(5, 2, 1), slave(7, 1, 2)});
+        DialogFixture c = withSlaves(5, {slave(5, 2, 1), slave(7, 1, 2)});
         QTemporaryDir tmp;
         const QString csv = tmp.filePath("offsets.csv");
-        TFDefine_Offset d(c.app);
+        TFDefine_Offset d(c.state());
         QVERIFY(d.load(c.prompter));
         d.show();
         setCell(d.byteModel(0), 1, 1, "3");
@@ -207,7 +200,7 @@ private slots:
         QCOMPARE(d.data().slaves[1].SL_ByteOUT, (QStringList{"None", "16"}));
         QCOMPARE(d.data().slaves[0].SL_ByteIN, (QStringList{"None", "3"}));
         QVERIFY(d.confirm());
-        TFDefine_Offset again(c.app);
+        TFDefine_Offset again(c.state());
         QVERIFY(again.load(c.prompter));
         QCOMPARE(again.data().slaves[1].SL_ByteOUT_M, (QStringList{"", "valve"}));
         QCOMPARE(again.data().slaves[0].SL_ByteIN_M, (QStringList{"", "level, tank 1"}));
@@ -216,8 +209,8 @@ private slots:
     // Cancel asks before changed offsets are dropped; unchanged ones close at once.
     void offsetsCancelAsks()
     {
-        Config c(5, {slave(5, 2, 1)});
-        TFDefine_Offset d(c.app);
+        DialogFixture c = withSlaves(5, {slave(5, 2, 1)});
+        TFDefine_Offset d(c.state());
         QVERIFY(d.load(c.prompter));
         d.show();
         d.cancelButton()->click();
@@ -299,9 +292,9 @@ private slots:
 
     void framesThroughTheNetworkEditor()
     {
-        Config c(11, {slave(3, 4, 4)});
+        DialogFixture c = withSlaves(11, {slave(3, 4, 4)});
         {
-            TFPROFI_Network dlg(c.app);
+            TFPROFI_Network dlg(c.state());
             dlg.setPrompter(&c.prompter);
             QVERIFY(dlg.load());
             dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
@@ -347,7 +340,7 @@ private slots:
             QVERIFY2(c.prompter.shown.isEmpty(), qPrintable(c.prompter.lastText()));
         }
         ProfibusNetwork net(11);
-        QVERIFY(net.Carica_XML(networkFiles(c.app)).ok);
+        QVERIFY(net.Carica_XML(networkFiles(c.state())).ok);
         const Device& d = net.Devices[0];
         QCOMPARE(d.Num_Rec_Frames_CAN, 2);
         QCOMPARE(d.Def_Rec_Frame_CAN[0].Cob_ID, QString("0x123"));

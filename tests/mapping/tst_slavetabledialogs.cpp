@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "dialogfixture.h"
 #include "configxml.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
@@ -27,29 +28,22 @@ namespace {
 
 // A configuration with two slaves: 5 (8 input bytes, 2 output bytes) and
 // 9 (4 input bytes, 4 output bytes).
-struct Fixture {
-    QTemporaryDir dir;
-    AppState app;
-    ScriptedPrompter prompter;
-    bool saved = false;
-    explicit Fixture(int type) : app(type, QString())
-    {
-        app.setConfigDir(dir.path() + "/cfg");
-        QDir().mkpath(app.configDir());
-        app.set_files();
-        ProfibusNetwork net(type);
-        for (auto [id, in, out] : {std::tuple{5, 8, 2}, std::tuple{9, 4, 4}}) {
-            Device d;
-            d.ID = id;
-            d.Model_N = QStringLiteral("Slave %1").arg(id);
-            d.Nome_GDS = "s.gsd";
-            d.Num_Inp = in;
-            d.Num_Out = out;
-            net.Devices.append(d);
-        }
-        saved = net.Salva_XML(networkFiles(app));
+DialogFixture twoSlaves(int type)
+{
+    DialogFixture fx(type);
+    QList<Device> devices;
+    for (auto [id, in, out] : {std::tuple{5, 8, 2}, std::tuple{9, 4, 4}}) {
+        Device d;
+        d.ID = id;
+        d.Model_N = QStringLiteral("Slave %1").arg(id);
+        d.Nome_GDS = "s.gsd";
+        d.Num_Inp = in;
+        d.Num_Out = out;
+        devices.append(d);
     }
-};
+    fx.saveNetwork(devices);
+    return fx;
+}
 
 // Writes cells of grid row `row` (1-based) in declaration column order.
 void type(TableModel* m, int row, const QMap<int, QString>& cells)
@@ -82,10 +76,10 @@ private slots:
 
     void iecVariablesOfOneSlave()
     {
-        Fixture fx(14);
-        QVERIFY(fx.saved);
+        DialogFixture fx = twoSlaves(14);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
         {
-            TFPROFI_Network dlg(fx.app);
+            TFPROFI_Network dlg(fx.state());
             dlg.setPrompter(&fx.prompter);
             QVERIFY(dlg.load());
             QVERIFY(dlg.slaveTableDialog());
@@ -124,18 +118,18 @@ private slots:
             QCOMPARE(list[1].StartBit, QString("2"));
             QVERIFY(dlg.editor().devices()[0].IEC61850_Server_List.isEmpty());
             // The editor changes only the model: nothing is stored yet.
-            QVERIFY(!readAll(fx.app.files().iec61850Variables).contains("<row"));
+            QVERIFY(!readAll(fx.state().files().iec61850Variables).contains("<row"));
             dlg.confirm();
             QCOMPARE(dlg.QDialog::result(), int(QDialog::Accepted));
         }
-        const QByteArray file = readAll(fx.app.files().iec61850Variables);
+        const QByteArray file = readAll(fx.state().files().iec61850Variables);
         QVERIFY2(file.contains("<row Enable=\"Y\" Name=\"temp\" Type=\"Float\" Length=\"4\" ReadOnly=\"Y\" "
                                "ID_PROFIBUS=\"9\" Position=\"0\" StartBit=\"\" Conversion=\"None\" "
                                "MultiplicationFactor=\"0,5\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"boiler\"/>"),
                  file.constData());
 
         // Reopened: the slave's variables are back; Cancel keeps them.
-        TFPROFI_Network again(fx.app);
+        TFPROFI_Network again(fx.state());
         again.setPrompter(&fx.prompter);
         QVERIFY(again.load());
         selectSlave(again, 1);
@@ -151,7 +145,7 @@ private slots:
         QCOMPARE(again.editor().devices()[1].IEC61850_Server_List.first().Name, QString("temp"));
 
         // The overview: the stored file with the slave column, read only.
-        TFIEC61850_Variables overview(fx.app);
+        TFIEC61850_Variables overview(fx.state());
         QVERIFY(overview.openOverview(fx.prompter));
         QCOMPARE(cell(overview.model(0), 1, iec::Slave), QString("9"));
         QCOMPARE(cell(overview.model(0), 2, iec::Name), QString("cmd"));
@@ -160,15 +154,15 @@ private slots:
         QVERIFY(overview.deleteButton()->isHidden());
         QVERIFY(!(overview.model(0)->flags(overview.model(0)->index(0, iec::Name + 1)) & Qt::ItemIsEditable));
         QVERIFY(overview.confirm());
-        QCOMPARE(readAll(fx.app.files().iec61850Variables), file);
+        QCOMPARE(readAll(fx.state().files().iec61850Variables), file);
     }
 
     void mqttTopicsOfOneSlave()
     {
-        Fixture fx(15);
-        QVERIFY(fx.saved);
+        DialogFixture fx = twoSlaves(15);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
         {
-            TFPROFI_Network dlg(fx.app);
+            TFPROFI_Network dlg(fx.state());
             dlg.setPrompter(&fx.prompter);
             QVERIFY(dlg.load());
             selectSlave(dlg, 0);
@@ -203,7 +197,7 @@ private slots:
             dlg.confirm();
             QCOMPARE(dlg.QDialog::result(), int(QDialog::Accepted));
         }
-        const QByteArray file = readAll(fx.app.files().mqttSetTopic);
+        const QByteArray file = readAll(fx.state().files().mqttSetTopic);
         QVERIFY2(file.startsWith("<MQTT_Set_Topic>\n  <MQTT_Publish>\n    <row Topic=\"plant/temp\" Retained=\"N\" "
                                  "QoS=\"1\" DataType=\"Float\" Dimension=\"4\" ID_PROFIBUS=\"5\" Position=\"0\" "
                                  "IPAddress=\"\" InputTemplate=\"\" Template=\"$VALUE$\" OnChange=\"N\" "
@@ -212,7 +206,7 @@ private slots:
         QVERIFY(file.contains("<MQTT_Subscribe>\n    <row Topic=\"plant/cmd\" Retained=\"\" QoS=\"0\""));
 
         // Reopened: both pages hold the slave's entries.
-        TFPROFI_Network again(fx.app);
+        TFPROFI_Network again(fx.state());
         again.setPrompter(&fx.prompter);
         QVERIFY(again.load());
         selectSlave(again, 0);
@@ -225,7 +219,7 @@ private slots:
         again.editSlaveTable();
         QCOMPARE(topics, (QStringList{"plant/temp", "plant/cmd", ""}));
 
-        TFMQTT_Set_Topic overview(fx.app);
+        TFMQTT_Set_Topic overview(fx.state());
         QVERIFY(overview.openOverview(fx.prompter));
         QCOMPARE(cell(overview.model(1), 1, sub::Slave), QString("5"));
         QVERIFY(!overview.view(1)->isColumnHidden(sub::Slave + 1));
@@ -235,11 +229,11 @@ private slots:
     // Copy on the publish page, paste on the subscribe page: refused.
     void pasteAcrossPages()
     {
-        Fixture fx(15);
-        QVERIFY(fx.saved);
-        TFMQTT_Set_Topic d(fx.app);
+        DialogFixture fx = twoSlaves(15);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
+        TFMQTT_Set_Topic d(fx.state());
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
+        QVERIFY(net.Carica_XML(networkFiles(fx.state())).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
         type(d.model(0), 1, {{pub::Topic, "a"}});
         d.copyCurrentRow();
@@ -251,9 +245,9 @@ private slots:
 
     void overviewWithoutFile()
     {
-        Fixture fx(14);
-        QVERIFY(fx.saved);
-        TFIEC61850_Variables d(fx.app);
+        DialogFixture fx = twoSlaves(14);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
+        TFIEC61850_Variables d(fx.state());
         QVERIFY(d.openOverview(fx.prompter));
         QCOMPARE(cell(d.model(0), 1, iec::Name), QString());
         QVERIFY(fx.prompter.shown.isEmpty());
@@ -262,14 +256,14 @@ private slots:
     // A list longer than the grid is reported when the editor opens.
     void listLongerThanTheGrid()
     {
-        Fixture fx(14);
-        QVERIFY(fx.saved);
+        DialogFixture fx = twoSlaves(14);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
         ProfibusNetwork net(14);
-        QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
+        QVERIFY(net.Carica_XML(networkFiles(fx.state())).ok);
         TIEC61850_Server v;
         v.Name = "v";
         net.Devices[0].IEC61850_Server_List.fill(v, 513);
-        TFIEC61850_Variables d(fx.app);
+        TFIEC61850_Variables d(fx.state());
         d.openSlave(net.Devices, 0, fx.prompter);
         QCOMPARE(fx.prompter.lastKind(), QString("warning"));
         QCOMPARE(fx.prompter.lastText(), LT(1837).arg(513).arg(512));
@@ -277,11 +271,11 @@ private slots:
 
     void screenshots()
     {
-        Fixture fx(15);
-        QVERIFY(fx.saved);
-        TFMQTT_Set_Topic d(fx.app);
+        DialogFixture fx = twoSlaves(15);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
+        TFMQTT_Set_Topic d(fx.state());
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
+        QVERIFY(net.Carica_XML(networkFiles(fx.state())).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
         type(d.model(0), 1, {{pub::Topic, "plant/boiler/temperature"}, {pub::QoS, "1"}, {pub::DataType, "Float"},
                              {pub::Dimension, "4"}, {pub::Position, "0"}, {pub::Template, "$VALUE$"},
@@ -293,7 +287,7 @@ private slots:
             d.grab().save(out + "/mqtt_edit.png");
             d.setCurrentGroup(1);
             d.grab().save(out + "/mqtt_edit_subscribe.png");
-            TFIEC61850_Variables iec(fx.app);
+            TFIEC61850_Variables iec(fx.state());
             iec.openSlave(net.Devices, 1, fx.prompter);
             type(iec.model(0), 1, {{iec::Name, "temp"}, {iec::Type, "Float"}, {iec::Length, "4"},
                                    {iec::ReadOnly, "Y"}, {iec::Position, "0"}, {iec::Conversion, "None"},
