@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "configxml.h"
+#include "configfolder.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "clirun.h"
@@ -298,10 +298,12 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, code);
         QFETCH(QString, out);
-        QTemporaryDir dir;
-        QVERIFY(pargen::write(type, pargen::defaults(type, true), dir.filePath("pargen.xml")));
-        QVERIFY(xmlio::writeFileAtomically(dir.filePath(file), content));
-        const CliRun r = runPragmorCli({"check", dir.path(), "--type", QString::number(type)});
+        const ConfigFolder c(type);
+        c.writeSettings();
+        c.writeFile(file, content);
+        if (QTest::currentTestFailed())
+            return;
+        const CliRun r = runPragmorCli({"check", c.dir(), "--type", QString::number(type)});
         QCOMPARE(r.code, code);
         QCOMPARE(r.out, out);
         if (code == 2)
