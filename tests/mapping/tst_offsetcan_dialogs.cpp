@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "dialogfixture.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -85,7 +86,7 @@ private slots:
             QCOMPARE(d.byteModel(1)->rowCount(), 2);
             setCell(d.byteModel(0), 0, 1, "1");  // the position of slave 5's byte 1
             d.show();
-            d.grab().save(QDir::temp().filePath("pragmor-define-offset.png"));
+            screenshot::save(d, "define-offset.png");
             QVERIFY(!d.confirm());
             QCOMPARE(c.prompter.lastText(),
                      LT(139) + "\n\r(" + LT(143) + "5" + LT(144) + "1" + LT(145) + "7" + LT(146) + "0)");
@@ -167,12 +168,11 @@ private slots:
                          "ByteIN,5,0,None,\r\nByteIN,5,1,3,\"level, tank 1\"\r\nByteIN,7,0,None,\r\n"
                          "ByteOUT,5,0,None,\r\nByteOUT,7,0,None,\r\nByteOUT,7,1,None,\r\n"));
         f.close();
-        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
+        const QString shots = screenshot::folder();
         if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
             QFile::remove(shots + "/defoffset-export.csv");
             QFile::copy(csv, shots + "/defoffset-export.csv");
-            d.grab().save(shots + "/defoffset-csv-buttons.png");
+            screenshot::save(d, "defoffset-csv-buttons.png");
             // The file as a text editor shows it.
             QPlainTextEdit text;
             QFile written(csv);
@@ -180,7 +180,7 @@ private slots:
             text.setPlainText(QString::fromUtf8(written.readAll()));
             text.resize(420, 200);
             text.show();
-            text.grab().save(shots + "/defoffset-export-csv.png");
+            screenshot::save(text, "defoffset-export-csv.png");
         }
 
         // A position two bytes share: refused on its line, the grid unchanged.
@@ -310,7 +310,7 @@ private slots:
                 m->setData(m->index(1, 3), "8", Qt::EditRole);
                 m->setData(m->index(1, 4), "0", Qt::EditRole);
                 f.show();
-                f.grab().save(QDir::temp().filePath("pragmor-can-frames.png"));
+                screenshot::save(f, "can-frames.png");
                 if (!f.confirm())
                     return false;
                 f.takeBack(s);
@@ -325,7 +325,7 @@ private slots:
                 info.selector(1)->setCurrentIndex(4);
                 emit info.selector(1)->activated(4);
                 info.show();
-                info.grab().save(QDir::temp().filePath("pragmor-can-info.png"));
+                screenshot::save(info, "can-info.png");
                 info.takeBack(s);
                 return true;
             };

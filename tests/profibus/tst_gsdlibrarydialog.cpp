@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "screenshot.h"
 #include "dialogfixture.h"
 #include "configxml.h"
 #include "app/appstate.h"
@@ -104,13 +105,11 @@ QStringList childTexts(QTreeWidgetItem* item)
 
 void shoot(QWidget& w, const QString& name)
 {
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (out.isEmpty())
+    if (!screenshot::wanted())
         return;
-    QDir().mkpath(out);
     w.show();
     QTest::qWait(50);
-    w.grab().save(QDir(out).filePath(name));
+    screenshot::save(w, name);
     w.hide();
 }
 

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "reportfixture.h"
@@ -62,8 +63,7 @@ private slots:
                 groups << d->list()->topLevelItem(i)->text(0);
             QTreeWidgetItem* first = d->list()->topLevelItem(0)->child(0);
             settingsLine = first->text(0) + QLatin1Char(' ') + first->text(1);
-            if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR"))
-                d->grab().save(qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR") + QStringLiteral("/compare.png"));
+            screenshot::save(*d, "compare.png");
             d->reject();
         });
         w.compareButton()->click();

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "screenshot.h"
+#include "shownwindow.h"
 #include "configfolder.h"
 #include "app/langtext.h"
 #include "ui/tfboot.h"
@@ -89,14 +91,13 @@ T* get(QWidget* w, const char* name)
     return c;
 }
 
+// A picture of the dialog at its own size (with PRAGMOR_SCREENSHOT_DIR).
 void saveShot(QWidget* w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    if (!screenshot::wanted())
         return;
-    QDir().mkpath(dir);
     w->adjustSize();
-    w->grab().save(QDir(dir).filePath(name + ".png"));
+    screenshot::save(*w, name + ".png");
 }
 
 }  // namespace
@@ -450,44 +451,62 @@ private slots:
         QCOMPARE(dlg.lastRun().exitCode, exitCode);
     }
 
-    // The update result as the user sees it (with PRAGMOR_SCREENSHOT_DIR set).
-    void updateResultScreenshot()
+    // The update result as the user sees it, in the program's own message
+    // box: the tool's end in words, an information or an error box, the box
+    // and the dialog shown whole (a picture of both with PRAGMOR_SCREENSHOT_DIR).
+    void updateResultInMessageBox_data()
     {
-        const QString dir = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
-        for (int failed = 0; failed < 2; ++failed) {
-            ConfigFolder fx = updateFolder(2);
-            writeFakeTool(fx.state().appDir(), "TCP_31300_Update.exe", 0, failed ? 4 : 0,
-                          failed ? QByteArray("Device 192.168.2.205: no answer from the boot loader") : QByteArray());
-            fx.state().settings.ipAddress = "127.0.0.1";
-            TFBootTCP dlg(fx.state(), nullptr, std::make_shared<FakeEcho>());
-            dlg.show();
-            QApplication::setActiveWindow(&dlg);
-            get<QPushButton>(&dlg, "Btn_Ping")->click();
-            get<QPushButton>(&dlg, "Btn_Next")->click();
-            // The real message box, grabbed under the dialog and closed.
-            std::function<void()> grabBox;
-            grabBox = [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box || box->text().isEmpty()) {
-                    QTimer::singleShot(50, grabBox);
-                    return;
-                }
-                QPixmap picture = dlg.grab();
-                const QPixmap message = box->grab();
-                QPixmap both(qMax(picture.width(), message.width()), picture.height() + message.height());
-                both.fill(Qt::white);
-                QPainter p(&both);
-                p.drawPixmap(0, 0, picture);
-                p.drawPixmap(0, picture.height(), message);
-                p.end();
-                both.save(QDir(dir).filePath(failed ? "update-result-failed.png" : "update-result-success.png"));
-                box->accept();
-            };
-            QTimer::singleShot(50, grabBox);
-            get<QPushButton>(&dlg, "Btn_Update")->click();
-        }
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("success") << 0 << QByteArray() << int(QMessageBox::Information)
+                                 << "Update completed: TCP_31300_Update.exe ended successfully."
+                                 << "update-result-success.png";
+        QTest::newRow("failed") << 4 << QByteArray("Device 192.168.2.205: no answer from the boot loader")
+                                << int(QMessageBox::Critical)
+                                << "Error!!! Update failed: TCP_31300_Update.exe ended with exit code 4.\n"
+                                   "Device 192.168.2.205: no answer from the boot loader"
+                                << "update-result-failed.png";
+    }
+    void updateResultInMessageBox()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QFETCH(QString, picture);
+        ConfigFolder fx = updateFolder(2);
+        writeFakeTool(fx.state().appDir(), "TCP_31300_Update.exe", 0, exitCode, output);
+        fx.state().settings.ipAddress = "127.0.0.1";
+        TFBootTCP dlg(fx.state(), nullptr, std::make_shared<FakeEcho>());
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        // The real message box, looked at (and pictured below the dialog) and closed.
+        QString shown;
+        int icon = -1;
+        QStringList faults;
+        int tries = 0;
+        std::function<void()> look;
+        look = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->text().isEmpty()) {
+                if (++tries < 200)
+                    QTimer::singleShot(50, look);
+                return;
+            }
+            shown = box->text();
+            icon = int(box->icon());
+            faults = shownWindowFaults(*box) + shownWindowFaults(dlg);
+            screenshot::saveWithMessage(dlg, *box, picture, screenshot::Place::Below);
+            box->accept();
+        };
+        QTimer::singleShot(50, look);
+        get<QPushButton>(&dlg, "Btn_Update")->click();
+        QTEST(shown, "text");
+        QTEST(icon, "icon");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
     void busyIndicatorWhileToolRuns()
