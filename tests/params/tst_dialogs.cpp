@@ -16,6 +16,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include "screenshot.h"
+#include "shownwindow.h"
 #include "configfolder.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -71,7 +73,7 @@ private slots:
     void hiddenFieldNamesItsGroup();
     void wheelNeedsFocus();
     void reopenKeepsLayout();
-    void screenshots();
+    void editorsShownWhole();
 };
 
 void TestDialogs::initTestCase()
@@ -595,13 +597,11 @@ void TestDialogs::reopenKeepsLayout()
     QVERIFY(!(dlg->windowState() & Qt::WindowMaximized));
 }
 
-// With PRAGMOR_SCREENSHOT_DIR set, saves the editors of types 0, 7 (both
-// BACnet types), 9, 14 and 15 with their English captions, to look at.
-void TestDialogs::screenshots()
+// The editors of types 0, 2, 6, 7 (both BACnet types), 8, 9, 14 and 15 with
+// their English captions, each shown whole on a 1366×768 screen with no
+// caption cut off (pictures of them with PRAGMOR_SCREENSHOT_DIR).
+void TestDialogs::editorsShownWhole()
 {
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
     LangText::fillDefaults();
     QVERIFY(LangText::applyFile(QStringLiteral(PRAGMOR_FIXTURES_DIR "/comm_texts.lng")));
     struct Shot {
@@ -627,19 +627,23 @@ void TestDialogs::screenshots()
         TFpargen dlg(fx.state());
         dlg.loadValues();
         dlg.show();
-        QTest::qWait(20);
-        QVERIFY(dlg.grab().save(QDir(out).filePath(QString::fromLatin1(s.name) + ".png")));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY_SHOWN_WHOLE(dlg);
+        screenshot::save(dlg, QString::fromLatin1(s.name) + ".png");
     }
     ConfigFolder fx(15, kInProjects);
     fx.writeFile("pargen.xml", "<Par_Gen><MQTT_WillFlag>1</MQTT_WillFlag><TLS_Enable>1</TLS_Enable><TLS_En_Server_Auth>1</TLS_En_Server_Auth></Par_Gen>");
     TFParGen2 dlg(fx.state());
     dlg.loadValues();
     dlg.show();
-    QTest::qWait(20);
-    QVERIFY(dlg.grab().save(QDir(out).filePath("type15.png")));
-    dlg.scrollArea()->verticalScrollBar()->setValue(dlg.scrollArea()->verticalScrollBar()->maximum());
-    QTest::qWait(20);
-    QVERIFY(dlg.grab().save(QDir(out).filePath("type15_end.png")));
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "type15.png");
+    QScrollBar* bar = dlg.scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "type15_end.png");
 }
 
 QTEST_MAIN(TestDialogs)
