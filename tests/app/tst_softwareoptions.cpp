@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "screenshot.h"
+#include "shownwindow.h"
 #include "configfolder.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -87,7 +89,7 @@ private slots:
     void checkAvailableUpdate_data();
     void checkAvailableUpdate();
 
-    void screenshots();
+    void pagesShownWhole();
 };
 
 void TestSoftwareOptions::enablingRule_data()
@@ -501,12 +503,11 @@ void TestSoftwareOptions::checkAvailableUpdate()
     QVERIFY(dialog.resultLabel()->isHidden());
 }
 
-void TestSoftwareOptions::screenshots()
+// The three pages (both pages of the language list, and after a change of
+// language) shown whole on a 1366×768 screen, no caption cut off; pictures of
+// them with PRAGMOR_SCREENSHOT_DIR.
+void TestSoftwareOptions::pagesShownWhole()
 {
-    // Saves the three pages as pictures when PRAGMOR_SCREENSHOT_DIR is set.
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
     // The shipped language files and flags, plus a few more languages
     // (without a flag of their own) so that the list has two pages.
     ConfigFolder app(0, kAppDir);
@@ -530,22 +531,29 @@ void TestSoftwareOptions::screenshots()
     TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
-    QDir().mkpath(out);
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_main.png"))));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_main.png");
     dialog.showConnectionPage();
     QSignalSpy spy(&dialog.checker(), &VersionChecker::finished);
     dialog.checkAvailableUpdate();
     QVERIFY(spy.wait(5000));
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_connection.png"))));
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_connection.png");
     dialog.showLanguagePage();
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_language.png"))));
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_language.png");
+    const int firstPage = visibleSlots(dialog);
     dialog.nextLanguagePage();
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_language_page2.png"))));
+    QVERIFY(visibleSlots(dialog) > 0 && visibleSlots(dialog) <= firstPage);
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_language_page2.png");
     dialog.prevLanguagePage();
     prompter.answers = {Answer::Yes};
     dialog.chooseLanguageSlot(4);  // Italiano
     QCOMPARE(app.state().settings.language, QStringLiteral("Italiano"));
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_language_italiano.png"))));
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_language_italiano.png");
 }
 
 QTEST_MAIN(TestSoftwareOptions)

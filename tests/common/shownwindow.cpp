@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -71,7 +72,11 @@ QStringList shownWindowFaults(const QWidget& window)
                                                                Qt::mightBeRichText(text) || !label->pixmap().isNull())))
             continue;
         const int needed = w->fontMetrics().horizontalAdvance(caption);
-        const int room = button ? w->width() - (button->icon().isNull() ? 0 : button->iconSize().width())
+        // Beside an icon the caption has the rest of the width; under one, all of it.
+        const auto* tool = qobject_cast<const QToolButton*>(w);
+        const bool beside = button && !button->icon().isNull() &&
+                            !(tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
+        const int room = button ? w->width() - (beside ? button->iconSize().width() : 0)
                                 : label->contentsRect().width() - 2 * label->margin();
         if (needed > room)
             faults << what + QStringLiteral(" cut off: %1 px of text in %2 px").arg(needed).arg(room);

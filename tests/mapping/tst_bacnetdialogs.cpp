@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "screenshot.h"
+#include "shownwindow.h"
 #include "dialogfixture.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -74,7 +76,7 @@ private slots:
     void unitPickerChoosesAUnit();
     void overviewShowsEveryRow();
     void mainWindowStepOpensTheOverview();
-    void screenshots();
+    void editorsShownWhole();
 };
 
 void TestBacnetDialogs::editThroughNetworkAndReopen()
@@ -352,11 +354,11 @@ void TestBacnetDialogs::mainWindowStepOpensTheOverview()
     QVERIFY2(fx.prompter.shown.isEmpty(), qPrintable(fx.prompter.lastText()));
 }
 
-void TestBacnetDialogs::screenshots()
+// The object editor (both pages), its overview and the unit picker, each
+// shown whole on a 1366×768 screen with no caption cut off (pictures with
+// PRAGMOR_SCREENSHOT_DIR).
+void TestBacnetDialogs::editorsShownWhole()
 {
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
-    if (out.isEmpty())
-        QSKIP("set PRAGMOR_SCREENSHOTS to a folder to save the dialogs as pictures");
     DialogFixture fx(7);
     Device d = slave(3, "First", 8, 4);
     d.BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "4", "Y", "Boiler temperature"),
@@ -367,18 +369,23 @@ void TestBacnetDialogs::screenshots()
     dlg.setPrompter(&fx.prompter);
     dlg.startEdit(d);
     dlg.show();
-    QTest::qWait(50);
-    dlg.grab().save(out + "/bacnet_edit.png");
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.model(0)->rowCount() >= 2, true);
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "bacnet_edit.png");
     dlg.setCurrentGroup(1);
-    dlg.grab().save(out + "/bacnet_edit_write.png");
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "bacnet_edit_write.png");
     QVERIFY(dlg.startOverview());
     QTest::qWait(50);
-    dlg.grab().save(out + "/bacnet_overview.png");
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "bacnet_overview.png");
     dlg.hide();
     dlg.unitPicker()->start("62");
     dlg.unitPicker()->show();
     QTest::qWait(50);
-    dlg.unitPicker()->grab().save(out + "/bacnet_unitpicker.png");
+    QVERIFY_SHOWN_WHOLE(*dlg.unitPicker());
+    screenshot::save(*dlg.unitPicker(), "bacnet_unitpicker.png");
 }
 
 QTEST_MAIN(TestBacnetDialogs)

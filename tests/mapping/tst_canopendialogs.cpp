@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "screenshot.h"
+#include "shownwindow.h"
 #include "dialogfixture.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -317,36 +319,39 @@ private slots:
         QCOMPARE(pdo.model(0)->rowCount(), 30);
     }
 
-    void screenshots()
+    // The type 8 network editor and every page of its three CANopen tables,
+    // each shown whole on a 1366×768 screen with no caption cut off
+    // (pictures with PRAGMOR_SCREENSHOT_DIR).
+    void tablesShownWhole()
     {
-        const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
-        if (out.isEmpty())
-            QSKIP("PRAGMOR_SCREENSHOTS not set");
-        QDir().mkpath(out);
         DialogFixture fx(8);
         TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
         net.editor().appendSlave(slave(5, 2, 4));
         net.show();
-        QTest::qWait(50);
-        net.grab().save(out + "/network_type8.png");
-        int shot = 0;
+        QVERIFY(QTest::qWaitForWindowExposed(&net));
+        QVERIFY_SHOWN_WHOLE(net);
+        screenshot::save(net, "network_type8.png");
+        QStringList shown;
+        QStringList faults;
         net.runTableDialog = [&](TableDialog& d) {
             typeRow(d, 0, 0, {"1", "1", "1", "5", "0", "1", "0", "1"});
             d.show();
             for (int g = 0; g < d.spec().groups.size(); ++g) {
                 d.setCurrentGroup(g);
-                QTest::qWait(50);
-                d.grab().save(out + QStringLiteral("/%1_page%2.png").arg(d.spec().id).arg(g + 1));
+                faults << shownWindowFaults(d);
+                screenshot::save(d, QStringLiteral("%1_page%2.png").arg(d.spec().id).arg(g + 1));
             }
-            ++shot;
+            shown << d.spec().id;
             d.hide();
             return false;
         };
         for (int text : {982, 983, 984})
             button(net, LT(text))->click();
-        QCOMPARE(shot, 3);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{mapping::pdoAccessSpec().id, mapping::sdoClientSpec().id, mapping::sdoServerSpec().id}));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 };
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "screenshot.h"
+#include "shownwindow.h"
 #include "dialogfixture.h"
 #include "configxml.h"
 #include "app/appstate.h"
@@ -269,7 +271,10 @@ private slots:
         QCOMPARE(fx.prompter.lastText(), LT(1837).arg(513).arg(512));
     }
 
-    void screenshots()
+    // The MQTT topics (both pages) and the IEC 61850 variables of a slave,
+    // and the variables' overview, each shown whole on a 1366×768 screen
+    // with no caption cut off (pictures with PRAGMOR_SCREENSHOT_DIR).
+    void tablesShownWhole()
     {
         DialogFixture fx = twoSlaves(15);
         QVERIFY(!QTest::currentTestFailed());  // the network was saved
@@ -282,11 +287,12 @@ private slots:
                              {pub::OnChange, "Y"}, {pub::Mnemonic, "Boiler"}});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
-        if (!out.isEmpty()) {
-            d.grab().save(out + "/mqtt_edit.png");
+        {
+            QVERIFY_SHOWN_WHOLE(d);
+            screenshot::save(d, "mqtt_edit.png");
             d.setCurrentGroup(1);
-            d.grab().save(out + "/mqtt_edit_subscribe.png");
+            QVERIFY_SHOWN_WHOLE(d);
+            screenshot::save(d, "mqtt_edit_subscribe.png");
             TFIEC61850_Variables iec(fx.state());
             iec.openSlave(net.Devices, 1, fx.prompter);
             type(iec.model(0), 1, {{iec::Name, "temp"}, {iec::Type, "Float"}, {iec::Length, "4"},
@@ -294,9 +300,12 @@ private slots:
                                    {iec::MultiplicationFactor, "None"}});
             iec.show();
             QVERIFY(QTest::qWaitForWindowExposed(&iec));
-            iec.grab().save(out + "/iec_edit.png");
+            QCOMPARE(iec.model(0)->index(0, iec::Name + 1).data(Qt::EditRole).toString(), QString("temp"));
+            QVERIFY_SHOWN_WHOLE(iec);
+            screenshot::save(iec, "iec_edit.png");
             iec.openOverview(fx.prompter);
-            iec.grab().save(out + "/iec_view.png");
+            QVERIFY_SHOWN_WHOLE(iec);
+            screenshot::save(iec, "iec_view.png");
         }
     }
 };
