@@ -3,7 +3,7 @@
 // opened on it show their messages through and take their answers from.
 //
 //   DialogFixture fx(7);
-//   TFBDT_Access dlg(fx.state());
+//   BdtAccessDialog dlg(fx.state());
 //   dlg.setPrompter(&fx.prompter);
 //   fx.prompter.answers = {Answer::Yes};
 

@@ -20,7 +20,7 @@
 #include "ui/mapping/slavetabledialogs.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/tfprofi_network.h"
+#include "ui/profibus/tfprofi_network.h"
 
 namespace iec = mapping::iec61850;
 namespace pub = mapping::mqttpublish;
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(again.editor().devices()[1].IEC61850_Server_List.first().Name, QString("temp"));
 
         // The overview: the stored file with the slave column, read only.
-        TFIEC61850_Variables overview(fx.state());
+        Iec61850VariablesDialog overview(fx.state());
         QVERIFY(overview.openOverview(fx.prompter));
         QCOMPARE(cell(overview.model(0), 1, iec::Slave), QString("9"));
         QCOMPARE(cell(overview.model(0), 2, iec::Name), QString("cmd"));
@@ -221,7 +221,7 @@ private slots:
         again.editSlaveTable();
         QCOMPARE(topics, (QStringList{"plant/temp", "plant/cmd", ""}));
 
-        TFMQTT_Set_Topic overview(fx.state());
+        MqttTopicsDialog overview(fx.state());
         QVERIFY(overview.openOverview(fx.prompter));
         QCOMPARE(cell(overview.model(1), 1, sub::Slave), QString("5"));
         QVERIFY(!overview.view(1)->isColumnHidden(sub::Slave + 1));
@@ -233,7 +233,7 @@ private slots:
     {
         DialogFixture fx = twoSlaves(15);
         QVERIFY(!QTest::currentTestFailed());  // the network was saved
-        TFMQTT_Set_Topic d(fx.state());
+        MqttTopicsDialog d(fx.state());
         ProfibusNetwork net(15);
         QVERIFY(net.Carica_XML(networkFiles(fx.state())).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
@@ -249,7 +249,7 @@ private slots:
     {
         DialogFixture fx = twoSlaves(14);
         QVERIFY(!QTest::currentTestFailed());  // the network was saved
-        TFIEC61850_Variables d(fx.state());
+        Iec61850VariablesDialog d(fx.state());
         QVERIFY(d.openOverview(fx.prompter));
         QCOMPARE(cell(d.model(0), 1, iec::Name), QString());
         QVERIFY(fx.prompter.shown.isEmpty());
@@ -265,7 +265,7 @@ private slots:
         TIEC61850_Server v;
         v.Name = "v";
         net.Devices[0].IEC61850_Server_List.fill(v, 513);
-        TFIEC61850_Variables d(fx.state());
+        Iec61850VariablesDialog d(fx.state());
         d.openSlave(net.Devices, 0, fx.prompter);
         QCOMPARE(fx.prompter.lastKind(), QString("warning"));
         QCOMPARE(fx.prompter.lastText(), LT(1837).arg(513).arg(512));
@@ -278,7 +278,7 @@ private slots:
     {
         DialogFixture fx = twoSlaves(15);
         QVERIFY(!QTest::currentTestFailed());  // the network was saved
-        TFMQTT_Set_Topic d(fx.state());
+        MqttTopicsDialog d(fx.state());
         ProfibusNetwork net(15);
         QVERIFY(net.Carica_XML(networkFiles(fx.state())).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
@@ -293,7 +293,7 @@ private slots:
             d.setCurrentGroup(1);
             QVERIFY_SHOWN_WHOLE(d);
             screenshot::save(d, "mqtt_edit_subscribe.png");
-            TFIEC61850_Variables iec(fx.state());
+            Iec61850VariablesDialog iec(fx.state());
             iec.openSlave(net.Devices, 1, fx.prompter);
             type(iec.model(0), 1, {{iec::Name, "temp"}, {iec::Type, "Float"}, {iec::Length, "4"},
                                    {iec::ReadOnly, "Y"}, {iec::Position, "0"}, {iec::Conversion, "None"},

@@ -21,10 +21,10 @@
 #include "app/prompter.h"
 #include "mapping/processimage.h"
 #include "ui/mapping/processimagedialog.h"
-#include "ui/tfprofi_device.h"
-#include "ui/tfprofi_masteroptions.h"
-#include "ui/tfprofi_network.h"
-#include "ui/tfprofi_smalldialogs.h"
+#include "ui/profibus/slaveeditordialog.h"
+#include "ui/profibus/masteroptionsdialog.h"
+#include "ui/profibus/tfprofi_network.h"
+#include "ui/profibus/smalldialogs.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ const QString kManyModules = QStringLiteral(PRAGMOR_FIXTURES_DIR "/many_modules.
 // also saves a picture of the window with the message box over it.
 class ScreenshotPrompter : public ScriptedPrompter {
 public:
-    ScreenshotPrompter(TFPROFI_Device* window, QString fileName) : window_(window), fileName_(std::move(fileName)) {}
+    ScreenshotPrompter(SlaveEditorDialog* window, QString fileName) : window_(window), fileName_(std::move(fileName)) {}
     void error(const QString& text) override
     {
         ScriptedPrompter::error(text);
@@ -54,7 +54,7 @@ public:
     int selectedRowsWhenShown = -1;
 
 private:
-    TFPROFI_Device* window_;
+    SlaveEditorDialog* window_;
     QString fileName_;
 };
 
@@ -68,9 +68,9 @@ struct Editor {
 
 // Chooses the available modules named by their rows, sets the station address
 // and confirms the slave editor.
-std::function<bool(TFPROFI_Device&)> pickModules(QList<int> rows, QString station, QString modbus = {})
+std::function<bool(SlaveEditorDialog&)> pickModules(QList<int> rows, QString station, QString modbus = {})
 {
-    return [rows, station, modbus](TFPROFI_Device& d) {
+    return [rows, station, modbus](SlaveEditorDialog& d) {
         if (!modbus.isEmpty())
             d.modbusEdit()->setText(modbus);
         for (int r : rows) {
@@ -108,7 +108,7 @@ private slots:
             QVERIFY(dlg.load());
             dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
             // Two modules and one user parameter value changed.
-            dlg.runSlaveDialog = [](TFPROFI_Device& d) {
+            dlg.runSlaveDialog = [](SlaveEditorDialog& d) {
                 d.availableModules()->setCurrentCell(1, 0);
                 d.insertModule();
                 d.availableModules()->setCurrentCell(2, 0);
@@ -159,7 +159,7 @@ private slots:
         again.tree()->setCurrentItem(again.tree()->topLevelItem(0)->child(0));
         int shownModules = -1;
         QString shownModbus;
-        again.runSlaveDialog = [&](TFPROFI_Device& d) {
+        again.runSlaveDialog = [&](SlaveEditorDialog& d) {
             shownModules = d.selectedModules()->rowCount();
             shownModbus = d.modbusEdit()->text();
             d.confirm();
@@ -195,7 +195,7 @@ private slots:
         again.tree()->setCurrentItem(again.tree()->topLevelItem(0)->child(0));
         fx.prompter.answers = {Answer::Yes};  // remove it
         again.removeSlave();
-        again.runOptionsDialog = [](TFPROFI_Master_Options& o) {
+        again.runOptionsDialog = [](MasterOptionsDialog& o) {
             o.fact1Edit()->setText("5");
             o.confirm();
             return o.QDialog::result() == QDialog::Accepted;
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(!QFile::exists(fx.files().netProfi));
 
         // The slave editor: an untouched new slave closes at once ...
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kGsdDir + "/dummy_modular.gsd"));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(dlg.load());
         dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
         QStringList started;
-        auto keep = [&](TFPROFI_Device& d) {
+        auto keep = [&](SlaveEditorDialog& d) {
             started << d.stationEdit()->text() + "/" + d.modbusEdit()->text();
             d.availableModules()->setCurrentCell(1, 0);
             d.insertModule();
@@ -344,7 +344,7 @@ private slots:
     void insertAllShowsOneMessage()
     {
         auto& [fx, dlg] = *editor_;
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kManyModules));
         d.resize(1060, 720);
         d.show();
@@ -365,7 +365,7 @@ private slots:
     void listsKeepTheirPlace()
     {
         auto& [fx, dlg] = *editor_;
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kManyModules));
         d.resize(1060, 720);
         d.show();
@@ -412,7 +412,7 @@ private slots:
         QFETCH(QString, gsd);
         QFETCH(QStringList, names);
         auto& [fx, dlg] = *editor_;
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(gsd));
         QTableWidget* available = d.availableModules();
         QTableWidget* selected = d.selectedModules();
@@ -455,7 +455,7 @@ private slots:
     void applyValues()
     {
         auto& [fx, dlg] = *editor_;
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kLimits));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -502,7 +502,7 @@ private slots:
 
     void masterOptionsResultLine()
     {
-        TFPROFI_Master_Options o;
+        MasterOptionsDialog o;
         o.setFactors("0x1E", "0x0A");
         QCOMPARE(o.resultText(), QString("3000 msec"));
         o.fact2Edit()->setText("256");
@@ -527,11 +527,11 @@ private slots:
     {
         auto& [fx, dlg] = *editor_;
         QVERIFY(dlg.load());
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kGsdDir + "/dummy_modular.gsd"));
         // A bad byte keeps the manual module dialog open with #365.
         d.runDialog = [&](QDialog& q) {
-            auto* m = qobject_cast<TFAdd_Module*>(&q);
+            auto* m = qobject_cast<AddModuleDialog*>(&q);
             m->grid()->item(0, 0)->setText("41");
             m->grid()->item(0, 1)->setText("07");
             m->grid()->item(0, 2)->setText("zz");
@@ -549,7 +549,7 @@ private slots:
         QCOMPARE(d.selectedModules()->item(0, 1)->text(), QString("Vendor block"));
         // Hand-typed user parameter bytes.
         d.runDialog = [&](QDialog& q) {
-            auto* m = qobject_cast<TFAdd_User_Prm*>(&q);
+            auto* m = qobject_cast<UserPrmBytesDialog*>(&q);
             m->countEdit()->setText("2");
             m->grid()->item(0, 0)->setText("12");
             m->grid()->item(0, 1)->setText("ab");
@@ -633,7 +633,7 @@ private slots:
         dlg.runSlaveDialog = pickModules({1, 2}, "5");
         dlg.addSlave();
         dlg.chooseGsdFile = [] { return kGsdDir + "/SIEM8118.GSF"; };
-        dlg.runSlaveDialog = [](TFPROFI_Device& d) {
+        dlg.runSlaveDialog = [](SlaveEditorDialog& d) {
             for (int row : {0, 1, 2, 5}) {
                 d.availableModules()->setCurrentCell(row, 0);
                 d.insertModule();
@@ -650,7 +650,7 @@ private slots:
         QVERIFY_SHOWN_WHOLE(dlg);
         screenshot::save(dlg, "network.png");
 
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QCOMPARE(d.selectedModules()->rowCount(), 4);  // the last slave edited
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -662,7 +662,7 @@ private slots:
         }
         d.hide();
 
-        TFPROFI_Master_Options& options = *dlg.optionsDialog();
+        MasterOptionsDialog& options = *dlg.optionsDialog();
         options.setFactors("0x1E", "0x0A");
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options));
@@ -672,11 +672,11 @@ private slots:
         options.hide();
 
         for (QDialog* q : std::initializer_list<QDialog*>{d.manualModuleDialog(), d.manualPrmDialog(), d.moveDialog()}) {
-            if (auto* m = qobject_cast<TFAdd_Module*>(q))
+            if (auto* m = qobject_cast<AddModuleDialog*>(q))
                 m->prepare(true, "Module", QByteArray("\x41\x07\xAA", 3));
-            if (auto* m = qobject_cast<TFAdd_User_Prm*>(q))
+            if (auto* m = qobject_cast<UserPrmBytesDialog*>(q))
                 m->prepare(QByteArray(20, '\x01'));
-            if (auto* m = qobject_cast<TFMove_Module*>(q))
+            if (auto* m = qobject_cast<MoveModuleDialog*>(q))
                 m->prepare(4, 1);
             q->show();
             QVERIFY(QTest::qWaitForWindowExposed(q));

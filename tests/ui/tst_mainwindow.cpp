@@ -14,11 +14,11 @@
 #include "app/langtext.h"
 #include "app/settingsfile.h"
 #include "app/startup.h"
-#include "ui/aboutdialog.h"
-#include "ui/mainwindow.h"
-#include "ui/openconfdialog.h"
-#include "ui/saveprojdialog.h"
-#include "ui/tfprofi_network.h"
+#include "ui/app/aboutdialog.h"
+#include "ui/app/mainwindow.h"
+#include "ui/app/openconfdialog.h"
+#include "ui/app/saveprojdialog.h"
+#include "ui/profibus/tfprofi_network.h"
 
 namespace {
 
@@ -293,7 +293,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&openDialog));
             QVERIFY_SHOWN_WHOLE(openDialog);
             screenshot::save(openDialog, "openconf.png");
-            TFAbout about(type, &w);
+            AboutDialog about(type, &w);
             about.show();
             QVERIFY(QTest::qWaitForWindowExposed(&about));
             QVERIFY_SHOWN_WHOLE(about);
