@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "reportfixture.h"
@@ -89,10 +90,9 @@ private slots:
         QCOMPARE(d.windowTitle(), LT(1885));
         for (QPushButton* b : {d.printButton(), d.pdfButton(), d.htmlButton(), d.closeButton()})
             QVERIFY(d.rect().contains(b->geometry().translated(b->parentWidget()->mapTo(&d, QPoint()))));
-        if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR")) {
+        if (screenshot::wanted()) {
             // The dialog, and the first pages as an A4 page shows them (96 dpi).
-            const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-            d.grab().save(shots + QStringLiteral("/report.png"));
+            screenshot::save(d, "report.png");
             std::unique_ptr<QTextDocument> doc(d.browser()->document()->clone());
             const QSizeF page(794, 1123);
             doc->setPageSize(page);
@@ -103,7 +103,7 @@ private slots:
                 painter.translate(0, -i * page.height());
                 doc->drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
                 painter.end();
-                image.save(shots + QStringLiteral("/report-page%1.png").arg(i + 1));
+                screenshot::save(QPixmap::fromImage(image), QStringLiteral("report-page%1.png").arg(i + 1));
             }
         }
 
