@@ -33,7 +33,7 @@ class QTemporaryDir;
 
 // Where the folders lie.
 struct ConfigFolderPlace {
-    QString appDir;             // below the temporary folder; empty: the temporary folder itself
+    QString appDir = {};        // below the temporary folder; empty: the temporary folder itself
     QString folder = QStringLiteral("cfg");  // the open configuration, below the AppDir; empty: none open
     bool fixedFolders = false;  // MASTER, PROJECTS, SETTING and LANGUAGE created in the AppDir
 };

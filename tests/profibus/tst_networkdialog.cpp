@@ -83,14 +83,6 @@ std::function<bool(SlaveEditorDialog&)> pickModules(QList<int> rows, QString sta
     };
 }
 
-QStringList childTexts(QTreeWidgetItem* item)
-{
-    QStringList out;
-    for (int i = 0; i < item->childCount(); ++i)
-        out << item->child(i)->text(0);
-    return out;
-}
-
 }  // namespace
 
 class TestNetworkDialog : public QObject {
