@@ -29,7 +29,7 @@ void prepare(const QString& dir, int type)
 {
     QVERIFY(QDir(dir).mkpath(QStringLiteral("GSD_File")));
     QVERIFY(QDir(dir).mkpath(QStringLiteral("bin")));
-    QVERIFY(pargen::write(type, pargen::defaults(type, true), QDir(dir).filePath("pargen.xml")));
+    QVERIFY(pargen::write(config::Configuration(dir, type), pargen::defaults(type, true)));
     QVERIFY(xmlio::writeFileAtomically(QDir(dir).filePath("GSD_File/s.gsd"), kGsd));
     ProfibusNetwork net(type);
     Device d;
@@ -39,9 +39,7 @@ void prepare(const QString& dir, int type)
     d.Nome_GDS = QStringLiteral("s.gsd");
     d.Num_Out = 4;
     net.Devices.append(d);
-    const QDir c(dir);
-    QVERIFY(net.Salva_XML({c.filePath("Net_Profi.xml"), c.filePath("Profi_Opt.xml"), c.filePath("BACnet_SetAccess.xml"),
-                           c.filePath("IEC61850_Variables.xml"), c.filePath("MQTT_Set_Topic.xml")}));
+    QVERIFY(net.Salva_XML(config::Configuration(dir, type)));
 }
 
 bool makeFifo(const QString& path)

@@ -78,7 +78,7 @@ inline void writeMqttConfig(Config& c, const QString& serverPort = QStringLitera
           QStringLiteral("-----BEGIN PRIVATE KEY-----\n%1\n-----END PRIVATE KEY-----").arg(kKeySecret));
     v.set(QStringLiteral("TLS_Client_Auth_Key_Password"), kKeyPassword);
     QString error;
-    QVERIFY2(pargen::write(15, v, c.state->files().pargen, &error), qPrintable(error));
+    QVERIFY2(pargen::write(c.state->configuration(), v, &error), qPrintable(error));
 
     QVERIFY(copyGsd(c.dir, kLego));
     QVERIFY(copyGsd(c.dir, kSiemens));
@@ -99,7 +99,7 @@ inline void writeMqttConfig(Config& c, const QString& serverPort = QStringLitera
     pub.Time = QStringLiteral("0");
     pub.Mnemonic = QStringLiteral("Temp <tank> & co");
     net.Devices[0].MQTT_Publish_List << pub;
-    QVERIFY2(net.Salva_XML(networkFiles(*c.state), &error), qPrintable(error));
+    QVERIFY2(net.Salva_XML(c.state->configuration(), &error), qPrintable(error));
 }
 
 }  // namespace reportfixture

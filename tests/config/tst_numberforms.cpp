@@ -59,11 +59,10 @@ QByteArray readFile(const QString& path)
 
 void writeBase(const QString& dir, int type, const QList<Device>& devices)
 {
-    QVERIFY(pargen::write(type, pargen::defaults(type, true), dir + "/pargen.xml"));
+    QVERIFY(pargen::write(config::Configuration(dir, type), pargen::defaults(type, true)));
     ProfibusNetwork net(type);
     net.Devices = devices;
-    QVERIFY(net.Salva_XML({dir + "/Net_Profi.xml", dir + "/Profi_Opt.xml", dir + "/BACnet_SetAccess.xml",
-                           dir + "/IEC61850_Variables.xml", dir + "/MQTT_Set_Topic.xml"}));
+    QVERIFY(net.Salva_XML(config::Configuration(dir, type)));
     QVERIFY(writeStandInGsd(dir, "s.gsd"));
 }
 

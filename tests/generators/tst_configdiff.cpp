@@ -47,19 +47,19 @@ using Plant = std::function<void(const AppState&)>;
 void editNetwork(const AppState& s, const std::function<void(ProfibusNetwork&)>& edit)
 {
     ProfibusNetwork net(s.type());
-    QVERIFY(net.Carica_XML(networkFiles(s)).ok);
+    QVERIFY(net.Carica_XML(s.configuration()).ok);
     edit(net);
     QString error;
-    QVERIFY2(net.Salva_XML(networkFiles(s), &error), qPrintable(error));
+    QVERIFY2(net.Salva_XML(s.configuration(), &error), qPrintable(error));
 }
 
 void editSettings(const AppState& s, const QString& field, const QString& value)
 {
-    pargen::ReadResult r = pargen::read(s.type(), s.files().pargen);
+    pargen::ReadResult r = pargen::read(s.configuration());
     QCOMPARE(int(r.status), int(pargen::ReadStatus::Ok));
     r.values.set(field, value);
     QString error;
-    QVERIFY2(pargen::write(s.type(), r.values, s.files().pargen, &error), qPrintable(error));
+    QVERIFY2(pargen::write(s.configuration(), r.values, &error), qPrintable(error));
 }
 
 }  // namespace

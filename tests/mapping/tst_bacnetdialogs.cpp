@@ -53,7 +53,7 @@ struct Fixture {
     {
         ProfibusNetwork net(7);
         net.Devices = devices;
-        QVERIFY(net.Salva_XML(networkFiles(app)));
+        QVERIFY(net.Salva_XML(app.configuration()));
     }
 };
 

@@ -49,7 +49,7 @@ struct Config {
         app.set_files();
         ProfibusNetwork net(type);
         net.Devices = devices;
-        net.Salva_XML(networkFiles(app));
+        net.Salva_XML(app.configuration());
     }
 };
 
@@ -347,7 +347,7 @@ private slots:
             QVERIFY2(c.prompter.shown.isEmpty(), qPrintable(c.prompter.lastText()));
         }
         ProfibusNetwork net(11);
-        QVERIFY(net.Carica_XML(networkFiles(c.app)).ok);
+        QVERIFY(net.Carica_XML(c.app.configuration()).ok);
         const Device& d = net.Devices[0];
         QCOMPARE(d.Num_Rec_Frames_CAN, 2);
         QCOMPARE(d.Def_Rec_Frame_CAN[0].Cob_ID, QString("0x123"));

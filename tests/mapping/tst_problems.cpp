@@ -91,13 +91,10 @@ struct Config {
         pargen::Values v = pargen::defaults(type, true);
         if (edit)
             edit(v);
-        QVERIFY(pargen::write(type, v, dir.filePath("pargen.xml")));
+        QVERIFY(pargen::write(config::Configuration(dir.path(), type), v));
         ProfibusNetwork net(type);
         net.Devices = devices;
-        const NetworkFiles files{dir.filePath("Net_Profi.xml"), dir.filePath("Profi_Opt.xml"),
-                                 dir.filePath("BACnet_SetAccess.xml"), dir.filePath("IEC61850_Variables.xml"),
-                                 dir.filePath("MQTT_Set_Topic.xml")};
-        QVERIFY(net.Salva_XML(files));
+        QVERIFY(net.Salva_XML(config::Configuration(dir.path(), type)));
         QVERIFY(writeStandInGsd(dir.path(), "s.gsd"));
     }
     void writeFile(const QString& name, const QByteArray& bytes)

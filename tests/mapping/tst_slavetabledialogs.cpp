@@ -52,7 +52,7 @@ struct Fixture {
             d.Num_Out = out;
             net.Devices.append(d);
         }
-        saved = net.Salva_XML(networkFiles(app));
+        saved = net.Salva_XML(app.configuration());
     }
 };
 
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(fx.saved);
         TFMQTT_Set_Topic d(fx.app);
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
+        QVERIFY(net.Carica_XML(fx.app.configuration()).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
         type(d.model(0), 1, {{pub::Topic, "a"}});
         d.copyCurrentRow();
@@ -270,7 +270,7 @@ private slots:
         Fixture fx(14);
         QVERIFY(fx.saved);
         ProfibusNetwork net(14);
-        QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
+        QVERIFY(net.Carica_XML(fx.app.configuration()).ok);
         TIEC61850_Server v;
         v.Name = "v";
         net.Devices[0].IEC61850_Server_List.fill(v, 513);
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(fx.saved);
         TFMQTT_Set_Topic d(fx.app);
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
+        QVERIFY(net.Carica_XML(fx.app.configuration()).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
         type(d.model(0), 1, {{pub::Topic, "plant/boiler/temperature"}, {pub::QoS, "1"}, {pub::DataType, "Float"},
                              {pub::Dimension, "4"}, {pub::Position, "0"}, {pub::Template, "$VALUE$"},

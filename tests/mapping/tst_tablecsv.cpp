@@ -90,7 +90,7 @@ struct Config {
         }
         writeStandInGsd(dir, QStringLiteral("s.gsd"));
         QString error;
-        if (!net.Salva_XML(networkFiles(*state), &error))
+        if (!net.Salva_XML(state->configuration(), &error))
             qWarning() << error;
         for (const TableSpec* spec : tableSpecsOf(type)) {
             const QByteArray bytes = readAll(QStringLiteral(PRAGMOR_FIXTURES_DIR "/%1.xml").arg(spec->id));
@@ -102,7 +102,7 @@ struct Config {
         }
         // The offsets as the dialog writes them: every byte of every slave.
         if (type == 4 || type == 5 || type == 10) {
-            DefOffsetData offsets = openDefOffset(type, dir);
+            DefOffsetData offsets = openDefOffset(config::Configuration(dir, type));
             offsets.slaves[0].SL_ByteIN[5] = "20";
             offsets.slaves[0].SL_ByteIN_M[5] = "level; tank \"2\"";
             offsets.slaves[1].SL_ByteOUT[7] = "0";
@@ -159,20 +159,20 @@ private slots:
         // The rows must come back from the CSV; other pages stay as they are.
         TableData emptied;
         if (target->spec == &networkcsv::offsetsSpec()) {
-            DefOffsetData offsets = openDefOffset(type, c.dir);
+            DefOffsetData offsets = openDefOffset(config::Configuration(c.dir, type));
             for (TSlave_DN& s : offsets.slaves)
                 for (int g : target->groups())
                     (g == 0 ? s.SL_ByteIN : s.SL_ByteOUT).fill("None");
             QVERIFY(writeAll(path, defOffsetBytes(offsets)));
         } else if (target->spec == &networkcsv::canFramesSpec()) {
             ProfibusNetwork net(type);
-            QVERIFY(net.Carica_XML(networkFiles(*c.state)).ok);
+            QVERIFY(net.Carica_XML(c.state->configuration()).ok);
             for (Device& d : net.Devices)
                 for (int g : target->groups())
                     (g == 0 ? d.Num_Rec_Frames_CAN : d.Num_Send_Frames_CAN) = 0;
-            QVERIFY(net.Salva_XML(networkFiles(*c.state)));
+            QVERIFY(net.Salva_XML(c.state->configuration()));
         } else if (target->group >= 0) {
-            const ReadTable read = readTable(*target->spec, path);
+            const ReadTable read = readTable(*target->spec, c.state->configuration());
             QVERIFY(read.ok());
             emptied = read.data;
             emptied.groups[target->group].clear();
@@ -180,12 +180,12 @@ private slots:
         if (target->spec != &networkcsv::offsetsSpec() && target->spec != &networkcsv::canFramesSpec())
             QVERIFY(writeAll(path, writeTable(*target->spec, emptied)));
         QVERIFY(readAll(path) != before);
-        const QByteArray options = readAll(networkFiles(*c.state).profiOpt);
+        const QByteArray options = readAll(c.state->configuration().path("Profi_Opt.xml"));
         const tablecsv::ImportOutcome in = tablecsv::importTable(*c.state, *target, out.csv);
         QVERIFY2(in.status == tablecsv::ImportOutcome::Status::Written, qPrintable(in.message));
         QCOMPARE(in.rows, out.rows);
         QCOMPARE(readAll(path), before);
-        QCOMPARE(readAll(networkFiles(*c.state).profiOpt), options);
+        QCOMPARE(readAll(c.state->configuration().path("Profi_Opt.xml")), options);
     }
 
     // A CSV the table cannot take: the message names the line and column
@@ -325,7 +325,7 @@ private slots:
         const tablecsv::ImportOutcome r = tablecsv::importTable(*c.state, *tablecsv::findTarget(7, "BACnet_BDT"), csv);
         QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
         QCOMPARE(r.note, note);
-        const ReadTable read = readTable(bdtSpec(), c.path(bdtSpec()));
+        const ReadTable read = readTable(bdtSpec(), c.state->configuration());
         QCOMPARE(read.data.groups[0].size(), 1);
         QCOMPARE(read.data.groups[0][0],
                  (QStringList{"Y", "10.0.0.1", "255.0.0.0", "47808", mnemonic}));
@@ -344,7 +344,7 @@ private slots:
         const tablecsv::ImportOutcome r = tablecsv::importTable(*c.state, *target, csv);
         QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(*c.state)).ok);
+        QVERIFY(net.Carica_XML(c.state->configuration()).ok);
         QCOMPARE(net.Devices[0].MQTT_Publish_List.size(), 1);
         QCOMPARE(net.Devices[0].MQTT_Publish_List[0].Topic, QStringLiteral("t/three"));
         QCOMPARE(net.Devices[1].MQTT_Publish_List.size(), 1);

@@ -106,7 +106,7 @@ struct Fixture {
         Device d = storedSlave(origin);
         ProfibusNetwork net(0);
         net.Devices << d;
-        net.Salva_XML(networkFiles(app));
+        net.Salva_XML(app.configuration());
         return d;
     }
 };

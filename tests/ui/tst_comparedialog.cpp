@@ -62,13 +62,13 @@ private slots:
         const QString older = c.root.filePath(QStringLiteral("Plant 2025"));
         QVERIFY(copyFolder(c.dir, older));
         // The open configuration moved the broker's port and a topic's position.
-        pargen::ReadResult r = pargen::read(15, c.state->files().pargen);
+        pargen::ReadResult r = pargen::read(c.state->configuration());
         r.values.set(QStringLiteral("MQTT_Server_Port"), QStringLiteral("8883"));
-        QVERIFY(pargen::write(15, r.values, c.state->files().pargen));
+        QVERIFY(pargen::write(c.state->configuration(), r.values));
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(*c.state)).ok);
+        QVERIFY(net.Carica_XML(c.state->configuration()).ok);
         net.Devices[0].MQTT_Publish_List[0].Position = QStringLiteral("1");
-        QVERIFY(net.Salva_XML(networkFiles(*c.state)));
+        QVERIFY(net.Salva_XML(c.state->configuration()));
         c.state->settings.projectName = QStringLiteral("Plant <A&B>");
 
         ScriptedPrompter prompter;

@@ -57,7 +57,7 @@ TableFileDialog& TFBACnet_Master_Access::dialogFor(int bacnetType)
 
 bool TFBACnet_Master_Access::run(Prompter& prompter)
 {
-    const bm::StoredType type = bm::readBacnetMasterType(state_.files().pargen);
+    const bm::StoredType type = bm::readBacnetMasterType(state_.configuration());
     if (!type.known)
         prompter.error(LT(kNoBacnetType));
     return dialogFor(type.value).run(prompter);
