@@ -250,6 +250,9 @@ private slots:
         QTest::newRow("Net_Profi.xml, check --all")
             << "Net_Profi.xml" << QStringList{"check", "{cfg}", "--type", "7", "--all"} << notRegular;
         QTest::newRow("BACnet_BDT.xml, check") << "BACnet_BDT.xml" << check << notRegular;
+        // The update plan of type 7 takes its BACnet type from the file, as the compile before it.
+        QTest::newRow("pargen.xml, update-plan")
+            << "pargen.xml" << QStringList{"update-plan", "7", "{dir}", "{cfg}", "10.0.0.1"} << notRegular;
         QTest::newRow("GSD copy, compile") << "GSD_File/s.gsd" << QStringList{"compile", "{cfg}", "--type", "7"} << missing;
         QTest::newRow("GSD copy, check") << "GSD_File/s.gsd" << check << missing;
         QTest::newRow("GSD file, gsd") << "GSD_File/s.gsd" << QStringList{"gsd", "{cfg}/GSD_File/s.gsd"} << "cannot read";
