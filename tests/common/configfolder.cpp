@@ -32,7 +32,6 @@ ConfigFolder& ConfigFolder::operator=(ConfigFolder&&) noexcept = default;
 
 QString ConfigFolder::path(const QString& name) const { return QDir(dir()).filePath(name); }
 QString ConfigFolder::tempPath(const QString& name) const { return root_->filePath(name); }
-NetworkFiles ConfigFolder::networkFiles() const { return ::networkFiles(*state_); }
 
 void ConfigFolder::writeFile(const QString& name, const QByteArray& bytes) const
 {
@@ -54,7 +53,7 @@ void ConfigFolder::writeSettings(const std::function<void(pargen::Values&)>& edi
 void ConfigFolder::writeSettings(const pargen::Values& values) const
 {
     QString error;
-    QVERIFY2(pargen::write(type(), values, files().pargen, &error), qPrintable(error));
+    QVERIFY2(pargen::write(configuration(), values, &error), qPrintable(error));
 }
 
 void ConfigFolder::editSettings(const QString& field, const QString& value) const
@@ -115,17 +114,17 @@ AppState stateOf(ConverterType type, const QString& dir)
 
 void editSettings(const AppState& state, const QString& field, const QString& value)
 {
-    pargen::ReadResult r = pargen::read(state.type(), state.files().pargen);
+    pargen::ReadResult r = pargen::read(state.configuration());
     QCOMPARE(int(r.status), int(pargen::ReadStatus::Ok));
     r.values.set(field, value);
     QString error;
-    QVERIFY2(pargen::write(state.type(), r.values, state.files().pargen, &error), qPrintable(error));
+    QVERIFY2(pargen::write(state.configuration(), r.values, &error), qPrintable(error));
 }
 
 ProfibusNetwork loadNetwork(const AppState& state)
 {
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult r = net.Carica_XML(networkFiles(state));
+    const NetworkLoadResult r = net.Carica_XML(state.configuration());
     if (!r.ok)
         QTest::qFail(qPrintable(QStringLiteral("the network does not load: ") + r.error), __FILE__, __LINE__);
     return net;
@@ -134,7 +133,7 @@ ProfibusNetwork loadNetwork(const AppState& state)
 void saveNetwork(const AppState& state, const ProfibusNetwork& network)
 {
     QString error;
-    QVERIFY2(network.Salva_XML(networkFiles(state), &error), qPrintable(error));
+    QVERIFY2(network.Salva_XML(state.configuration(), &error), qPrintable(error));
 }
 
 void editNetwork(const AppState& state, const std::function<void(ProfibusNetwork&)>& edit)

@@ -56,7 +56,6 @@ public:
     AppState& state() { return *state_; }
     const AppState& state() const { return *state_; }
     const ConfigFiles& files() const { return state_->files(); }
-    NetworkFiles networkFiles() const;
     const config::Configuration& configuration() const { return state_->configuration(); }
 
     // Any file of the folder (its folders created) and back.

@@ -226,7 +226,7 @@ private slots:
         for (const char* flag : {"TLS_Enable", "TLS_En_Client_Auth", "TLS_Server_Enable"})
             v.setFlag(QString::fromLatin1(flag), true);
         v.set(field, kIecPassword);
-        QVERIFY(pargen::write(type, v, c.state().files().pargen));
+        QVERIFY(pargen::write(c.configuration(), v));
         const QString html = report::toHtml(report::build(c.state()));
         QVERIFY(parse(html).wellFormed);
         QVERIFY(!html.contains(kIecPassword));
@@ -291,7 +291,7 @@ private slots:
             d.Num_Inp = d.Num_Out = INT_MAX;
             net.Devices << d;
         }
-        QVERIFY(net.Salva_XML(networkFiles(c.state())));
+        QVERIFY(net.Salva_XML(c.configuration()));
         const report::Model model = report::build(c.state());
         QVERIFY2(model.networkError.isEmpty(), qPrintable(model.networkError));
         QCOMPARE(model.totalIn, 2 * qint64(INT_MAX));
@@ -323,7 +323,7 @@ private slots:
         QFETCH(QStringList, row);
         QFETCH(QStringList, columns);
         ConfigFolder c = plantFolder(type);
-        QVERIFY(pargen::write(type, pargen::defaults(type, true), c.state().files().pargen));
+        QVERIFY(pargen::write(c.configuration(), pargen::defaults(type, true)));
         QVERIFY(copyGsd(c.dir(), kSiemens));
         ProfibusNetwork net(type);
         net.Devices << slaveFrom(type, c.dir(), kSiemens, 7, {0});
@@ -339,7 +339,7 @@ private slots:
             d.Def_Rec_Frame_CAN[0].Def_Byte[1] = QStringLiteral("2");
         }
         QString error;
-        QVERIFY2(net.Salva_XML(networkFiles(c.state()), &error), qPrintable(error));
+        QVERIFY2(net.Salva_XML(c.configuration(), &error), qPrintable(error));
         if (kind == QLatin1String("bdt") || kind == QLatin1String("tls")) {
             const mapping::TableSpec& spec = *mapping::findTableSpec(kind);
             mapping::TableData data;
@@ -351,7 +351,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(mapping::writeTable(spec, data));
         } else if (kind == QLatin1String("defoffset")) {
-            mapping::DefOffsetData offsets = mapping::openDefOffset(type, c.dir());
+            mapping::DefOffsetData offsets = mapping::openDefOffset(c.configuration());
             QCOMPARE(offsets.slaves.size(), 1);
             offsets.slaves[0].SL_ByteIN[1] = QStringLiteral("17");
             offsets.slaves[0].SL_ByteIN_M[1] = QStringLiteral("valve");

@@ -161,7 +161,7 @@ private slots:
             QVERIFY(d->confirm());
         });
         QVERIFY(step.run(prompter));
-        const mapping::ReadTable back = mapping::readTable(mapping::bacnetMasterAccessSpec(), state.files().bacnetMasterAccess);
+        const mapping::ReadTable back = mapping::readTable(mapping::bacnetMasterAccessSpec(), state.configuration());
         QVERIFY(back.ok());
         QCOMPARE(back.data.groups[0].size(), 1);
         QCOMPARE(back.data.groups[0][0][0], QString("254"));

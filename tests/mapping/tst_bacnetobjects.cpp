@@ -444,21 +444,21 @@ void TestBacnetObjects::networkCheck()
 void TestBacnetObjects::cliCheck()
 {
     QTemporaryDir dir;
-    QVERIFY(pargen::write(7, pargen::defaults(7, true), dir.filePath("pargen.xml")));
+    QVERIFY(pargen::write(config::Configuration(dir.path(), 7), pargen::defaults(7, true)));
     AppState state(7, QString());
     state.setConfigDir(dir.path());
     state.set_files();
     ProfibusNetwork net(7);
     net.Devices = {slave(3, "First", 4, 4), slave(9, "Second", 2, 2)};
     net.Devices[1].BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2")};
-    QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(net.Salva_XML(state.configuration()));
     QVERIFY(writeStandInGsd(dir.path(), net.Devices[0].Nome_GDS));
     CliRun r = runPragmorCli({"check", dir.path(), "--type", "7"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QString("OK\n"));
 
     net.Devices[1].BACnet_Object_Read_List[0].Position = "1";
-    QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(net.Salva_XML(state.configuration()));
     r = runPragmorCli({"check", dir.path(), "--type", "7"});
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out, QString("BACnet objects of the device \"Second\" (PROFIBUS ID 9):\nError row 1") +
@@ -476,7 +476,7 @@ void TestBacnetObjects::cliBacnetCsv()
     net.Devices[0].BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2", "T1")};
     net.Devices[1].BACnet_Object_Read_List = {bacnetRule("Binary Input", "95", "0", "1", "", "B1")};
     net.Devices[0].BACnet_Object_Write_List = {bacnetRule("Analog Out", "98", "0", "", "4", "O1")};
-    QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(net.Salva_XML(state.configuration()));
 
     const QString out = dir.filePath("out.csv");
     CliRun r = runPragmorCli({"bacnet-csv", dir.path(), "--out", out});

@@ -121,14 +121,15 @@ private slots:
         prompter.answers = answers;
         TableDialog dialog(bdtSpec(), SetLangOrder::Other);
         dialog.setPrompter(&prompter);
-        dialog.setFilePath(path);
+        const config::Configuration configuration(dir.path(), 7);
+        dialog.setStore(configuration);
         dialog.setData(TableData{{rows}});
         QCOMPARE(dialog.confirm(), closed);
         if (written < 0) {
             QVERIFY(!QFile::exists(path));
             return;
         }
-        const ReadTable back = readTable(bdtSpec(), path);
+        const ReadTable back = readTable(bdtSpec(), configuration);
         QVERIFY(back.ok());
         QCOMPARE(back.data.groups[0].size(), written);
         QCOMPARE(back.data.groups[0], rows.mid(0, written));
@@ -197,7 +198,8 @@ private slots:
         ScriptedPrompter prompter;
         TableDialog dialog(tlsCertSpec(), SetLangOrder::TlsKnownCertificates);
         dialog.setPrompter(&prompter);
-        dialog.setFilePath(path);
+        const config::Configuration configuration(dir.path(), 14);
+        dialog.setStore(configuration);
         dialog.warnings = [](const TableData& d) {
             return certificateWarnings(d.groups.value(0), QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC));
         };
@@ -207,7 +209,7 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].kind, QString("warning"));
         QVERIFY(prompter.shown[0].text.startsWith("Row 1:"));
-        const ReadTable back = readTable(tlsCertSpec(), path);
+        const ReadTable back = readTable(tlsCertSpec(), configuration);
         QCOMPARE(back.data.groups[0], (Rows{{"Y", "hello", "text"}, {"N", "off too", ""}}));
     }
 

@@ -79,7 +79,7 @@ ConfigFolder tablesOf(ConverterType type)
     }
     // The offsets as the dialog writes them: every byte of every slave.
     if (type == 4 || type == 5 || type == 10) {
-        DefOffsetData offsets = openDefOffset(type, c.dir());
+        DefOffsetData offsets = openDefOffset(c.configuration());
         offsets.slaves[0].SL_ByteIN[5] = "20";
         offsets.slaves[0].SL_ByteIN_M[5] = "level; tank \"2\"";
         offsets.slaves[1].SL_ByteOUT[7] = "0";
@@ -135,20 +135,20 @@ private slots:
         // The rows must come back from the CSV; other pages stay as they are.
         TableData emptied;
         if (target->spec == &networkcsv::offsetsSpec()) {
-            DefOffsetData offsets = openDefOffset(type, c.dir());
+            DefOffsetData offsets = openDefOffset(c.configuration());
             for (TSlave_DN& s : offsets.slaves)
                 for (int g : target->groups())
                     (g == 0 ? s.SL_ByteIN : s.SL_ByteOUT).fill("None");
             QVERIFY(writeBytes(path, defOffsetBytes(offsets)));
         } else if (target->spec == &networkcsv::canFramesSpec()) {
             ProfibusNetwork net(type);
-            QVERIFY(net.Carica_XML(networkFiles(c.state())).ok);
+            QVERIFY(net.Carica_XML(c.configuration()).ok);
             for (Device& d : net.Devices)
                 for (int g : target->groups())
                     (g == 0 ? d.Num_Rec_Frames_CAN : d.Num_Send_Frames_CAN) = 0;
-            QVERIFY(net.Salva_XML(networkFiles(c.state())));
+            QVERIFY(net.Salva_XML(c.configuration()));
         } else if (target->group >= 0) {
-            const ReadTable read = readTable(*target->spec, path);
+            const ReadTable read = readTable(*target->spec, c.configuration());
             QVERIFY(read.ok());
             emptied = read.data;
             emptied.groups[target->group].clear();
@@ -156,12 +156,12 @@ private slots:
         if (target->spec != &networkcsv::offsetsSpec() && target->spec != &networkcsv::canFramesSpec())
             QVERIFY(writeBytes(path, writeTable(*target->spec, emptied)));
         QVERIFY(readAll(path) != before);
-        const QByteArray options = readAll(networkFiles(c.state()).profiOpt);
+        const QByteArray options = readAll(c.path("Profi_Opt.xml"));
         const tablecsv::ImportOutcome in = tablecsv::importTable(c.state(), *target, out.csv);
         QVERIFY2(in.status == tablecsv::ImportOutcome::Status::Written, qPrintable(in.message));
         QCOMPARE(in.rows, out.rows);
         QCOMPARE(readAll(path), before);
-        QCOMPARE(readAll(networkFiles(c.state()).profiOpt), options);
+        QCOMPARE(readAll(c.path("Profi_Opt.xml")), options);
     }
 
     // A CSV the table cannot take: the message names the line and column
@@ -320,7 +320,7 @@ private slots:
         const tablecsv::ImportOutcome r = tablecsv::importTable(c.state(), *target, csv);
         QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(c.state())).ok);
+        QVERIFY(net.Carica_XML(c.configuration()).ok);
         QCOMPARE(net.Devices[0].MQTT_Publish_List.size(), 1);
         QCOMPARE(net.Devices[0].MQTT_Publish_List[0].Topic, QStringLiteral("t/three"));
         QCOMPARE(net.Devices[1].MQTT_Publish_List.size(), 1);

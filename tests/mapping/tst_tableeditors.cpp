@@ -140,7 +140,7 @@ private slots:
         // The enabled text that is no certificate is stored with a warning.
         QCOMPARE(prompter.lastKind(), QString("warning"));
         const mapping::ReadTable back =
-            mapping::readTable(mapping::tlsCertSpec(), dir.filePath("PROJECTS/Plant/TLS_Known_Cert.xml"));
+            mapping::readTable(mapping::tlsCertSpec(), config::Configuration(dir.filePath("PROJECTS/Plant"), 14));
         QCOMPARE(back.data.groups[0], (mapping::Rows{{"Y", "-----BEGIN CERTIFICATE-----\nnot really\n", "client"}}));
     }
 

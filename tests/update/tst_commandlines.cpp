@@ -256,7 +256,7 @@ private slots:
             f.write(pargen);
         }
         QString error;
-        QTEST(readBacnetType(p, &error), "expected");
+        QTEST(readBacnetType(config::Configuration(dir.path(), 7), &error), "expected");
         QTEST(!error.isEmpty(), "readError");
     }
 
