@@ -356,7 +356,7 @@ void buildTables(const AppState& state, const mapping::CheckContext& ctx,
         if (!spec.repeat.isEmpty()) {
             // DefOffset.xml: every slave byte with a position in the data array.
             QString error;
-            const mapping::DefOffsetData offsets = mapping::openDefOffset(state.type(), state.configDir(), &error);
+            const mapping::DefOffsetData offsets = mapping::openDefOffset(state.configuration(), &error);
             if (!error.isEmpty()) {
                 m.tableErrors << error;
                 continue;

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "clirun.h"
+#include "configfolder.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "generators/generatedfile.h"
@@ -21,33 +22,22 @@ namespace {
 const QString kFixtures = QStringLiteral(PRAGMOR_FIXTURES_DIR "/generated");
 const QDateTime kNow(QDate(2026, 7, 4), QTime(0, 10));
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList entriesOf(const QString& dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// The fixture folder `name` copied to `root`/Plant, with the GSD files its
-// slaves name. Returns the folder.
-QString copyFixture(const QTemporaryDir& root, const QString& name)
+// The fixture folder `name` as the open configuration "Plant" of `type`, with
+// the GSD files its slaves name.
+ConfigFolder fixtureFolder(const QString& name, ConverterType type)
 {
-    const QString dir = root.filePath(QStringLiteral("Plant"));
-    if (!QDir().mkpath(dir + QStringLiteral("/GSD_File")))
-        return {};
+    ConfigFolder c(type, {.folder = QStringLiteral("Plant")});
     const QDir from(kFixtures + QLatin1Char('/') + name);
     for (const QString& f : from.entryList(QDir::Files))
-        if (!QFile::copy(from.filePath(f), QDir(dir).filePath(f)))
-            return {};
-    for (const char* gsd : {"lego0005.gsd", "SI028158.gsd"})
-        if (!QFile::copy(QStringLiteral(PRAGMOR_GSD_DIR "/") + QLatin1String(gsd),
-                         dir + QStringLiteral("/GSD_File/") + QLatin1String(gsd)))
-            return {};
-    return dir;
+        c.writeFile(f, readAll(from.filePath(f)));
+    c.copyGsd(QStringLiteral("lego0005.gsd"));
+    c.copyGsd(QStringLiteral("SI028158.gsd"));
+    return c;
 }
 
 const generated::File& entry(const QString& id)
@@ -61,7 +51,7 @@ const generated::File& entry(const QString& id)
 // A report names its folder and the time it was made.
 QByteArray expectedBytes(const QString& file, const QString& folder, const QString& generated)
 {
-    QByteArray bytes = readFile(kFixtures + QStringLiteral("/expected/") + file);
+    QByteArray bytes = readAll(kFixtures + QStringLiteral("/expected/") + file);
     bytes.replace("{folder}", QDir::toNativeSeparators(folder).toUtf8());
     bytes.replace("{generated}", generated.toUtf8());
     return bytes;
@@ -157,9 +147,8 @@ private slots:
         QFETCH(QStringList, options);
         const generated::File& f = entry(id);
         QVERIFY(f.describes(type));
-        QTemporaryDir root;
-        const QString dir = copyFixture(root, fixture);
-        QVERIFY(!dir.isEmpty());
+        const ConfigFolder c = fixtureFolder(fixture, type);
+        const QString dir = c.dir();
         const QStringList before = entriesOf(dir);
 
         generated::Inputs inputs;
@@ -171,7 +160,7 @@ private slots:
         QCOMPARE(made.bytes, want);
         QCOMPARE(entriesOf(dir), before);  // making a file writes nothing
 
-        const QString out = root.filePath(QStringLiteral("out"));
+        const QString out = c.tempPath(QStringLiteral("out"));
         const CliRun r = runPragmorCli(QStringList{id, dir, QStringLiteral("--out"), out} + options);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QString written = out;
@@ -180,9 +169,9 @@ private slots:
             QCOMPARE(entriesOf(out), QStringList{QFileInfo(written).fileName()});
         }
         if (id == QLatin1String("report"))
-            QCOMPARE(withoutTime(readFile(written)), withoutTime(want));
+            QCOMPARE(withoutTime(readAll(written)), withoutTime(want));
         else
-            QCOMPARE(readFile(written), want);
+            QCOMPARE(readAll(written), want);
         const QString line = f.command.written(written, want);
         QCOMPARE(r.out, line.isEmpty() ? QString() : line + QLatin1Char('\n'));
         QCOMPARE(entriesOf(dir), before);
@@ -214,25 +203,24 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(QString, broken);
         const generated::File& f = entry(id);
-        QTemporaryDir root;
-        const QString dir = copyFixture(root, fixture);
-        QVERIFY(!dir.isEmpty());
+        const ConfigFolder c = fixtureFolder(fixture, f.types.first());
+        const QString dir = c.dir();
         if (broken.isEmpty()) {
             // Every table file unreadable: the report still describes the rest.
             for (const QString& name : QDir(dir).entryList({QStringLiteral("*.xml")}, QDir::Files))
-                QVERIFY(xmlio::writeFileAtomically(QDir(dir).filePath(name), "<unfinished"));
+                c.writeFile(name, "<unfinished");
             const generated::Made made = generated::make(f, config::Configuration(dir, f.types.first()));
             QVERIFY(made.ok());
             QVERIFY(made.bytes.contains("Net_Profi.xml"));
             return;
         }
-        QVERIFY(xmlio::writeFileAtomically(QDir(dir).filePath(broken), "<unfinished"));
+        c.writeFile(broken, "<unfinished");
         const config::Configuration configuration(dir, f.types.first());
         const generated::Loaded loaded = f.load(configuration, {});
         QVERIFY(!loaded.ok());
         QVERIFY2(loaded.error.contains(broken), qPrintable(loaded.error));
 
-        const QString out = root.filePath(QStringLiteral("out"));
+        const QString out = c.tempPath(QStringLiteral("out"));
         QStringList args{id, dir, QStringLiteral("--out"), out};
         if (f.command.type)
             args << QStringLiteral("--type") << QString::number(f.types.first());
@@ -242,7 +230,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(out));
 
         ScriptedPrompter prompter;
-        const QString target = root.filePath(QStringLiteral("chosen"));
+        const QString target = c.tempPath(QStringLiteral("chosen"));
         QVERIFY(!generated::save(f, configuration, {}, target, prompter));
         QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
         QCOMPARE(prompter.lastText(), loaded.error);
