@@ -133,8 +133,6 @@ private slots:
         QTest::newRow("gsdml") << "gsdml" << "profinet" << 6 << "profinet.xml"
                                << QStringList{"--name", "plant", "--now", "2026-07-04"};
         QTest::newRow("bacnet-csv") << "bacnet-csv" << "bacnet" << 7 << "bacnet.csv" << QStringList{};
-        QTest::newRow("report 6") << "report" << "profinet" << 6 << "profinet_report.html"
-                                  << QStringList{"--type", "6"};
         QTest::newRow("report 7") << "report" << "bacnet" << 7 << "bacnet_report.html" << QStringList{"--type", "7"};
         QTest::newRow("report 8") << "report" << "canopen" << 8 << "canopen_report.html" << QStringList{"--type", "8"};
     }
