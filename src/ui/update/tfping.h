@@ -6,7 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "ui/update/updatecommon.h"
+#include "ui/app/dialogbase.h"
+#include "update/updatesession.h"
 
 class QLabel;
 class QLineEdit;
@@ -31,7 +32,7 @@ private:
     int kind_ = -1;
 };
 
-class TFPingExecute : public QDialog {
+class TFPingExecute : public DialogBase {
     Q_OBJECT
 public:
     explicit TFPingExecute(AppState& state, QWidget* parent = nullptr,
