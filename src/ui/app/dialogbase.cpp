@@ -22,8 +22,14 @@ Prompter& DialogBase::prompter()
 
 void DialogBase::followLanguage(SetLangOrder order, const std::function<void()>& setLang)
 {
+    followLanguage({order}, setLang);
+}
+
+void DialogBase::followLanguage(std::initializer_list<SetLangOrder> orders, const std::function<void()>& setLang)
+{
     setLang();
-    LanguageChange::add(order, this, setLang);
+    for (SetLangOrder order : orders)
+        LanguageChange::add(order, this, setLang);
 }
 
 TitleRow DialogBase::makeTitleRow(ConverterType type)

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "app/catalogue.h"
@@ -49,8 +50,10 @@ protected:
     explicit DialogBase(QWidget* parent = nullptr);
     ~DialogBase() override;
 
-    // Calls `setLang` now and again after every language change, in `order`.
+    // Calls `setLang` now and again after every language change, in `order`
+    // (at each of `orders`).
     void followLanguage(SetLangOrder order, const std::function<void()>& setLang);
+    void followLanguage(std::initializer_list<SetLangOrder> orders, const std::function<void()>& setLang);
 
     // The title row of the update dialogs and the ping test (subtitle 1.25
     // times the font, bold).

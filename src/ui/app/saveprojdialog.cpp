@@ -7,7 +7,6 @@
 
 #include "app/configstore.h"
 #include "app/langtext.h"
-#include "app/languagechange.h"
 
 TFsaveproj::TFsaveproj(AppState& state, QWidget* parent) : DialogBase(parent), state_(state)
 {

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "generators/gsdml.h"
 
 ProfinetNameDialog::ProfinetNameDialog(AppState& state, QWidget* parent) : DialogBase(parent)

@@ -15,10 +15,8 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "generators/report.h"
 #include "ui/app/codeheader.h"
-#include "ui/app/messageboxprompter.h"
 #include "ui/app/reopen.h"
 #include "xml/xmldoc.h"
 
@@ -42,7 +40,7 @@ void pageSetup(QPrinter& printer)
 
 }  // namespace
 
-ReportDialog::ReportDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+ReportDialog::ReportDialog(AppState& state, QWidget* parent) : DialogBase(parent), state_(state)
 {
     setModal(true);
     auto* outer = new QVBoxLayout(this);
@@ -78,12 +76,11 @@ ReportDialog::ReportDialog(AppState& state, QWidget* parent) : QDialog(parent), 
     setTabOrder(pdf_, htmlSave_);
     setTabOrder(htmlSave_, close_);
 
-    LanguageChange::add(SetLangOrder::Other, this, [this] {
+    followLanguage(SetLangOrder::Other, [this] {
         Set_Lang();
         if (isVisible())
             refresh();  // the captions the report quotes
     });
-    Set_Lang();
     QSize size(900, 760);
     if (const QScreen* s = screen())
         size = size.boundedTo(s->availableGeometry().size() - QSize(40, 80));
@@ -174,8 +171,6 @@ void ReportDialog::askSave(bool pdf)
         path += QLatin1Char('.') + suffix;
     QString error;
     if (!(pdf ? savePdf(path, &error) : saveHtml(path, &error))) {
-        MessageBoxPrompter fallback(this);
-        (prompter_ ? *prompter_ : static_cast<Prompter&>(fallback))
-            .error(LT(kNotWritten).arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n") + error);
+        prompter().error(LT(kNotWritten).arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n") + error);
     }
 }

@@ -40,7 +40,7 @@ bool CanFrameTableDialog::edit(Device& slave, Prompter& prompter)
     return true;
 }
 
-CanByteAssignmentDialog::CanByteAssignmentDialog(bool send, QWidget* parent) : QDialog(parent), send_(send)
+CanByteAssignmentDialog::CanByteAssignmentDialog(bool send, QWidget* parent) : DialogBase(parent), send_(send)
 {
     frames_ = new QTreeWidget(this);
     frames_->setColumnCount(2);
@@ -67,35 +67,21 @@ CanByteAssignmentDialog::CanByteAssignmentDialog(bool send, QWidget* parent) : Q
     }
     grid->setColumnStretch(3, 1);
 
-    ok_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
+    const OkCancelRow buttons = makeOkCancelRow(false);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
 
     auto* body = new QHBoxLayout;
     body->addWidget(frames_);
     body->addLayout(grid, 1);
     auto* top = new QVBoxLayout(this);
     top->addLayout(body, 1);
-    top->addLayout(buttons);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
+    top->addLayout(buttons.layout);
+    followLanguage(SetLangOrder::Other, [this] { Set_Lang(); });
 }
 
 CanByteAssignmentDialog::~CanByteAssignmentDialog() = default;
-
-Prompter& CanByteAssignmentDialog::prompter()
-{
-    if (prompter_)
-        return *prompter_;
-    if (!ownPrompter_)
-        ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
-    return *ownPrompter_;
-}
 
 void CanByteAssignmentDialog::reject()
 {

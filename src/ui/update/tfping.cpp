@@ -20,7 +20,7 @@ QString roundTripText(IcmpEcho::Outcome outcome, const EchoReply& reply)
     return reply.roundTripMs < 1 ? QStringLiteral(" (< 1 ms)") : QStringLiteral(" (%1 ms)").arg(reply.roundTripMs);
 }
 
-TFPing::TFPing(QWidget* parent) : QDialog(parent)
+TFPing::TFPing(QWidget* parent) : DialogBase(parent)
 {
     setObjectName(QStringLiteral("TFPing"));
     setModal(true);

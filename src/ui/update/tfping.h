@@ -2,7 +2,6 @@
 // The ping test: TFPingExecute asks for an address and sends one echo
 // request; TFPing shows the outcome.
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 
@@ -16,7 +15,7 @@ class QPushButton;
 // " (12 ms)" after a found device's message; empty otherwise.
 QString roundTripText(IcmpEcho::Outcome outcome, const EchoReply& reply);
 
-class TFPing : public QDialog {
+class TFPing : public DialogBase {
     Q_OBJECT
 public:
     explicit TFPing(QWidget* parent = nullptr);
