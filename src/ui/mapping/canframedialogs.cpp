@@ -14,6 +14,23 @@
 
 using namespace mapping;
 
+namespace {
+
+// Both dialogs: filled from the slave, opened modally, and on OK the edited
+// frames or assignments go back into the slave.
+template <class Dialog>
+bool editSlave(Dialog& dialog, Device& slave, Prompter& prompter)
+{
+    dialog.setPrompter(&prompter);
+    dialog.fill(slave);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.takeBack(slave);
+    return true;
+}
+
+}  // namespace
+
 CanFrameTableDialog::CanFrameTableDialog(bool send, QWidget* parent)
     : TableDialog(send ? canSendFramesSpec() : canReceiveFramesSpec(), SetLangOrder::Other, parent), send_(send)
 {
@@ -32,12 +49,7 @@ void CanFrameTableDialog::takeBack(Device& slave) const
 
 bool CanFrameTableDialog::edit(Device& slave, Prompter& prompter)
 {
-    setPrompter(&prompter);
-    fill(slave);
-    if (exec() != QDialog::Accepted)
-        return false;
-    takeBack(slave);
-    return true;
+    return editSlave(*this, slave, prompter);
 }
 
 CanByteAssignmentDialog::CanByteAssignmentDialog(bool send, QWidget* parent) : DialogBase(parent), send_(send)
@@ -181,10 +193,5 @@ void CanByteAssignmentDialog::takeBack(Device& slave) const
 
 bool CanByteAssignmentDialog::edit(Device& slave, Prompter& prompter)
 {
-    setPrompter(&prompter);
-    fill(slave);
-    if (exec() != QDialog::Accepted)
-        return false;
-    takeBack(slave);
-    return true;
+    return editSlave(*this, slave, prompter);
 }
