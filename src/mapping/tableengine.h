@@ -55,9 +55,11 @@ struct ReadTable {
     std::optional<TableError> error;  // unreadable or malformed file
     bool ok() const { return !error.has_value(); }
 };
-ReadTable readTable(const TableSpec& spec, const QString& path);
 // The table file of a configuration, read once for all its consumers.
 ReadTable readTable(const TableSpec& spec, const config::Configuration& configuration);
+// The same from a path (kept for the generators until they take the
+// configuration).
+ReadTable readTable(const TableSpec& spec, const QString& path);
 // The rows of every group below a loaded root.
 TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root);
 // One `row` element: each column's attribute, or its missing text.

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configxml.h"
 
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -27,12 +27,6 @@ using mapping::Rows;
 using mapping::TableData;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A grid row: data type, unit, position, bit, length (slave 3, swap "N").
 QStringList rule(const QString& type, const QString& unit, const QString& position, const QString& bit,
@@ -410,7 +404,7 @@ void TestBacnetObjects::mapFromFile()
     state.setConfigDir(dir.path());
     ScriptedPrompter prompter;
     QVERIFY(exportBacnetObjectMap(state, dir.filePath("map.csv"), prompter));
-    QCOMPARE(readFile(dir.filePath("map.csv")), map.bytes);
+    QCOMPARE(readAll(dir.filePath("map.csv")), map.bytes);
     // The user is told which file was written.
     QCOMPARE(prompter.lastKind(), QString("information"));
     QVERIFY(prompter.lastText().contains(QDir::toNativeSeparators(dir.filePath("map.csv"))));
@@ -419,7 +413,7 @@ void TestBacnetObjects::mapFromFile()
     QVERIFY(!exportBacnetObjectMap(state, dir.filePath("map.csv"), prompter));
     QCOMPARE(prompter.lastKind(), QString("error"));
     QVERIFY(prompter.lastText().contains("BACnet_SetAccess.xml"));
-    QCOMPARE(readFile(dir.filePath("map.csv")), map.bytes);
+    QCOMPARE(readAll(dir.filePath("map.csv")), map.bytes);
 }
 
 void TestBacnetObjects::networkCheck()
@@ -450,21 +444,21 @@ void TestBacnetObjects::networkCheck()
 void TestBacnetObjects::cliCheck()
 {
     QTemporaryDir dir;
-    QVERIFY(pargen::write(7, pargen::defaults(7, true), dir.filePath("pargen.xml")));
+    QVERIFY(pargen::write(config::Configuration(dir.path(), 7), pargen::defaults(7, true)));
     AppState state(7, QString());
     state.setConfigDir(dir.path());
     state.set_files();
     ProfibusNetwork net(7);
     net.Devices = {slave(3, "First", 4, 4), slave(9, "Second", 2, 2)};
     net.Devices[1].BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2")};
-    QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(net.Salva_XML(state.configuration()));
     QVERIFY(writeStandInGsd(dir.path(), net.Devices[0].Nome_GDS));
     CliRun r = runPragmorCli({"check", dir.path(), "--type", "7"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QString("OK\n"));
 
     net.Devices[1].BACnet_Object_Read_List[0].Position = "1";
-    QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(net.Salva_XML(state.configuration()));
     r = runPragmorCli({"check", dir.path(), "--type", "7"});
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out, QString("BACnet objects of the device \"Second\" (PROFIBUS ID 9):\nError row 1") +
@@ -482,12 +476,12 @@ void TestBacnetObjects::cliBacnetCsv()
     net.Devices[0].BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2", "T1")};
     net.Devices[1].BACnet_Object_Read_List = {bacnetRule("Binary Input", "95", "0", "1", "", "B1")};
     net.Devices[0].BACnet_Object_Write_List = {bacnetRule("Analog Out", "98", "0", "", "4", "O1")};
-    QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(net.Salva_XML(state.configuration()));
 
     const QString out = dir.filePath("out.csv");
     CliRun r = runPragmorCli({"bacnet-csv", dir.path(), "--out", out});
     QCOMPARE(r.code, 0);
-    QCOMPARE(readFile(out), QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
+    QCOMPARE(readAll(out), QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
                                        "T1; 1; Analog Input; degrees-Celsius;Read;\r\n"
                                        "B1; 2; Binary Input; no-units;Read;\r\n"
                                        "O1; 3; Analog Out; percent;Write;\r\n"));

@@ -37,11 +37,13 @@ public:
     void setContext(const mapping::CheckContext& context) { context_ = context; }
     const mapping::CheckContext& context() const { return context_; }
 
-    // The file OK writes (empty: OK only checks; the caller takes the rows).
-    void setFilePath(const QString& path) { filePath_ = path; }
-    // Fills the grids from the file (a missing file gives empty grids). On an
-    // unreadable file the error is shown and false returned.
-    bool load(const QString& path);
+    // The configuration OK writes the table's file into (none: OK only
+    // checks; the caller takes the rows).
+    void setStore(std::optional<config::Configuration> configuration) { store_ = std::move(configuration); }
+    // Fills the grids from the table's file of `configuration` (a missing
+    // file gives empty grids). On an unreadable file the error is shown and
+    // false returned.
+    bool load(const config::Configuration& configuration);
     void setData(const mapping::TableData& data);
     // Every grid row of every group.
     mapping::TableData data() const;
@@ -114,7 +116,7 @@ private:
 
     const mapping::TableSpec& spec_;
     mapping::CheckContext context_;
-    QString filePath_;
+    std::optional<config::Configuration> store_;
     bool viewMode_ = false;
     mapping::TableData opened_;
     mapping::TableData last_;

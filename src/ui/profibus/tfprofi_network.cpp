@@ -558,7 +558,7 @@ void TFPROFI_Network::openNetworkTable(const mapping::TableSpec& spec)
     if (!editor_.canOpenCanopenAccess(prompter()))
         return;
     NetworkTableDialog* dialog = networkTable(spec);
-    if (!dialog->prepare(app_.configDir(), editor_.devices(), prompter()))
+    if (!dialog->prepare(app_.configuration(), editor_.devices(), prompter()))
         return;
     runTableDialog(*dialog);
 }
