@@ -6,7 +6,7 @@
 
 #include "ui/app/dialogbase.h"
 
-#include "mapping/processimage.h"
+#include "checks/processimage.h"
 
 class QLabel;
 class QListWidget;
