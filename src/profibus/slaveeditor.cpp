@@ -3,9 +3,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/langtext.h"
 #include "app/prompter.h"
+#include "profibus/gsdcopy.h"
 #include "profibus/networkeditor.h"
 #include "xml/xmldoc.h"
 
@@ -49,25 +51,73 @@ SlaveLayout slaveLayout(ConverterType type)
     return l;
 }
 
-bool SlaveEditor::loadGsd(const QString& gsdPath)
+namespace {
+
+// The GSD file at `path` read on its own; none when it is no file at all
+// (then the editor says only that it cannot be read).
+std::optional<GsdCopy> decodedIfFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return decodeGsdFile(path);
+}
+
+// The GSD copy through the configuration, with the same rule.
+std::shared_ptr<const GsdCopy> cachedIfFile(const config::Configuration& configuration, const QString& fileName)
+{
+    if (!QFileInfo(configuration.path(fileName)).isFile())
+        return nullptr;
+    return readGsdCopy(configuration, fileName);
+}
+
+}  // namespace
+
+bool SlaveEditor::loadGsd(const QString& gsdPath, const GsdCopy* copy)
 {
     openError_.clear();
-    gsd_.NameFile_GSD = gsdPath;
-    if (!QFileInfo(gsdPath).isFile() || !gsd_.Decode_File()) {
+    if (!copy || !copy->decoded) {
+        if (copy)
+            gsd_ = copy->gsd;  // its name, its reason
+        gsd_.NameFile_GSD = gsdPath;
         openError_ = gsd_.readError.isEmpty() ? QStringLiteral("The GSD file %1 cannot be read.").arg(gsdPath)
                                               : gsd_.readError;
         return false;
     }
-    if (!gsd_.identNumberFound) {
+    if (!copy->gsd.identNumberFound) {
         openError_ = gsdNotAGsdFileMessage(gsdPath);
-        gsd_ = TGSD_File();
         gsd_.NameFile_GSD = gsdPath;
         return false;
     }
+    gsd_ = copy->gsd;
     return true;
 }
 
 bool SlaveEditor::openNew(const QString& gsdPath)
+{
+    const std::optional<GsdCopy> copy = decodedIfFile(gsdPath);
+    return openNew(gsdPath, copy ? &*copy : nullptr);
+}
+
+bool SlaveEditor::openNew(const config::Configuration& configuration, const QString& fileName)
+{
+    const std::shared_ptr<const GsdCopy> copy = cachedIfFile(configuration, fileName);
+    return openNew(configuration.path(fileName), copy.get());
+}
+
+bool SlaveEditor::openExisting(const QString& gsdPath, const Device& stored)
+{
+    const std::optional<GsdCopy> copy = decodedIfFile(gsdPath);
+    return openExisting(gsdPath, copy ? &*copy : nullptr, stored);
+}
+
+bool SlaveEditor::openExisting(const config::Configuration& configuration, const QString& fileName,
+                               const Device& stored)
+{
+    const std::shared_ptr<const GsdCopy> copy = cachedIfFile(configuration, fileName);
+    return openExisting(configuration.path(fileName), copy.get(), stored);
+}
+
+bool SlaveEditor::openNew(const QString& gsdPath, const GsdCopy* copy)
 {
     gsd_ = TGSD_File();
     gsdPath_ = gsdPath;
@@ -78,7 +128,7 @@ bool SlaveEditor::openNew(const QString& gsdPath)
     options = SlaveOptions();
     options.modbusId = modbusId;
     options.modulesFromDevice = fromDevice;
-    gsdLoaded_ = loadGsd(gsdPath);
+    gsdLoaded_ = loadGsd(gsdPath, copy);
     if (!gsd_.Sync_Mode_supp) {
         options.sync = false;
         options.syncEnabled = false;
@@ -90,7 +140,7 @@ bool SlaveEditor::openNew(const QString& gsdPath)
     return gsdLoaded_;
 }
 
-bool SlaveEditor::openExisting(const QString& gsdPath, const Device& d)
+bool SlaveEditor::openExisting(const QString& gsdPath, const GsdCopy* copy, const Device& d)
 {
     gsd_ = TGSD_File();
     gsdPath_ = gsdPath;
@@ -106,7 +156,7 @@ bool SlaveEditor::openExisting(const QString& gsdPath, const Device& d)
     options.modulesFromDevice = d.Mod_Conf_readed_from_Slave;
     options.sendBroadcast = d.Send_in_Broadcast;
 
-    gsdLoaded_ = loadGsd(gsdPath);
+    gsdLoaded_ = loadGsd(gsdPath, copy);
     if (!gsd_.Sync_Mode_supp) {
         options.sync = false;
         options.syncEnabled = false;
@@ -129,10 +179,10 @@ bool SlaveEditor::openExisting(const QString& gsdPath, const Device& d)
             gsd_.Selected_Modules.append(m);
             continue;
         }
-        const std::optional<TModule> copy = gsd_.Copy_Module(gsd_.Get_Index_from_RefNum(s.Riferimanto));
-        if (!copy)
+        const std::optional<TModule> found = gsd_.Copy_Module(gsd_.Get_Index_from_RefNum(s.Riferimanto));
+        if (!found)
             continue;  // the GSD file no longer has this module
-        TModule m = *copy;
+        TModule m = *found;
         if (i < d.Prm_Data_Module.size() && d.Prm_Data_Module[i].Len_User_Prm_Data == m.Ext_Module_Prm_Data_Len)
             std::copy(d.Prm_Data_Module[i].User_Prm_Data.begin(), d.Prm_Data_Module[i].User_Prm_Data.end(),
                       m.Ext_User_Prm_Data_Modify.begin());
