@@ -34,3 +34,27 @@ std::shared_ptr<const GsdCopy> readGsdCopy(const config::Configuration& configur
 {
     return configuration.cached<GsdCopy>(fileName, decodeGsdFile);
 }
+
+std::optional<GsdCopy> decodeIfFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return decodeGsdFile(path);
+}
+
+std::shared_ptr<const GsdCopy> readIfFile(const config::Configuration& configuration, const QString& fileName)
+{
+    if (!QFileInfo(configuration.path(fileName)).isFile())
+        return nullptr;
+    return readGsdCopy(configuration, fileName);
+}
+
+QString gsdOpenError(const QString& path, const GsdCopy* copy)
+{
+    if (!copy || !copy->decoded)
+        return !copy || copy->gsd.readError.isEmpty() ? QStringLiteral("The GSD file %1 cannot be read.").arg(path)
+                                                      : copy->gsd.readError;
+    if (!copy->gsd.identNumberFound)
+        return gsdNotAGsdFileMessage(path);
+    return {};
+}

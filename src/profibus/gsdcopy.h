@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "config/configuration.h"
 #include "profibus/gsdfile.h"
@@ -35,3 +36,14 @@ std::shared_ptr<const GsdCopy> readGsdCopy(const config::Configuration& configur
 // A GSD file read on its own (one outside any configuration, chosen to be
 // copied in).
 GsdCopy decodeGsdFile(const QString& path);
+// The file at `path` when it is a file (else none: a missing file, a
+// folder or a pipe is not read at all), on its own or through
+// `configuration` (`fileName` its name in the folder).
+std::optional<GsdCopy> decodeIfFile(const QString& path);
+std::shared_ptr<const GsdCopy> readIfFile(const config::Configuration& configuration, const QString& fileName);
+
+// Why the editors refuse the GSD file at `path` as `copy` holds it (null:
+// no file read): "The GSD file … cannot be read.", the reader's own reason
+// (not a regular file, too large), or that it is not a GSD file. Empty for
+// a GSD file.
+QString gsdOpenError(const QString& path, const GsdCopy* copy);

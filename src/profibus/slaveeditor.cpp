@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <optional>
 
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -51,69 +50,41 @@ SlaveLayout slaveLayout(ConverterType type)
     return l;
 }
 
-namespace {
-
-// The GSD file at `path` read on its own; none when it is no file at all
-// (then the editor says only that it cannot be read).
-std::optional<GsdCopy> decodedIfFile(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    return decodeGsdFile(path);
-}
-
-// The GSD copy through the configuration, with the same rule.
-std::shared_ptr<const GsdCopy> cachedIfFile(const config::Configuration& configuration, const QString& fileName)
-{
-    if (!QFileInfo(configuration.path(fileName)).isFile())
-        return nullptr;
-    return readGsdCopy(configuration, fileName);
-}
-
-}  // namespace
-
 bool SlaveEditor::loadGsd(const QString& gsdPath, const GsdCopy* copy)
 {
-    openError_.clear();
-    if (!copy || !copy->decoded) {
-        if (copy)
-            gsd_ = copy->gsd;  // its name, its reason
-        gsd_.NameFile_GSD = gsdPath;
-        openError_ = gsd_.readError.isEmpty() ? QStringLiteral("The GSD file %1 cannot be read.").arg(gsdPath)
-                                              : gsd_.readError;
-        return false;
+    openError_ = gsdOpenError(gsdPath, copy);
+    if (openError_.isEmpty()) {
+        gsd_ = copy->gsd;
+        return true;
     }
-    if (!copy->gsd.identNumberFound) {
-        openError_ = gsdNotAGsdFileMessage(gsdPath);
-        gsd_.NameFile_GSD = gsdPath;
-        return false;
-    }
-    gsd_ = copy->gsd;
-    return true;
+    if (copy && !copy->decoded)
+        gsd_ = copy->gsd;  // what the reader left of it
+    gsd_.NameFile_GSD = gsdPath;
+    return false;
 }
 
 bool SlaveEditor::openNew(const QString& gsdPath)
 {
-    const std::optional<GsdCopy> copy = decodedIfFile(gsdPath);
+    const std::optional<GsdCopy> copy = decodeIfFile(gsdPath);
     return openNew(gsdPath, copy ? &*copy : nullptr);
 }
 
 bool SlaveEditor::openNew(const config::Configuration& configuration, const QString& fileName)
 {
-    const std::shared_ptr<const GsdCopy> copy = cachedIfFile(configuration, fileName);
+    const std::shared_ptr<const GsdCopy> copy = readIfFile(configuration, fileName);
     return openNew(configuration.path(fileName), copy.get());
 }
 
 bool SlaveEditor::openExisting(const QString& gsdPath, const Device& stored)
 {
-    const std::optional<GsdCopy> copy = decodedIfFile(gsdPath);
+    const std::optional<GsdCopy> copy = decodeIfFile(gsdPath);
     return openExisting(gsdPath, copy ? &*copy : nullptr, stored);
 }
 
 bool SlaveEditor::openExisting(const config::Configuration& configuration, const QString& fileName,
                                const Device& stored)
 {
-    const std::shared_ptr<const GsdCopy> copy = cachedIfFile(configuration, fileName);
+    const std::shared_ptr<const GsdCopy> copy = readIfFile(configuration, fileName);
     return openExisting(configuration.path(fileName), copy.get(), stored);
 }
 
