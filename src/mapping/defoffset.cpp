@@ -164,11 +164,6 @@ QStringList positionChoices(int size)
     return c;
 }
 
-DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QString* error)
-{
-    return openDefOffset(config::Configuration(configDir, type), error);
-}
-
 bool writeDefOffset(const config::Configuration& configuration, const DefOffsetData& data, QString* error)
 {
     return configuration.write(defOffsetSpec().fileName, defOffsetBytes(data), error);

@@ -51,9 +51,6 @@ void readArraySizes(const config::Configuration& configuration, int& maxIn, int&
 // Opens the offsets: array sizes, the slaves of Net_Profi.xml, DefOffset.xml
 // applied by position. `error` names an unreadable file.
 DefOffsetData openDefOffset(const config::Configuration& configuration, QString* error = nullptr);
-// The same for the folder `configDir` (kept for the generators until they
-// take the configuration).
-DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QString* error = nullptr);
 // Writes DefOffset.xml through the configuration.
 bool writeDefOffset(const config::Configuration& configuration, const DefOffsetData& data, QString* error = nullptr);
 // The choices of a position cell: "None", 0 … size−1.

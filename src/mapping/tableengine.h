@@ -57,9 +57,6 @@ struct ReadTable {
 };
 // The table file of a configuration, read once for all its consumers.
 ReadTable readTable(const TableSpec& spec, const config::Configuration& configuration);
-// The same from a path (kept for the generators until they take the
-// configuration).
-ReadTable readTable(const TableSpec& spec, const QString& path);
 // The rows of every group below a loaded root.
 TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root);
 // One `row` element: each column's attribute, or its missing text.

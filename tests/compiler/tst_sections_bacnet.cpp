@@ -10,7 +10,8 @@
 #include "compiler/bankdump.h"
 #include "compiler/compiler.h"
 #include "helper_config.h"
-#include "mapping/bacnetmapexport.h"
+#include "generators/bacnetmap.h"
+#include "generators/generatedfile.h"
 
 using namespace bank;
 
@@ -300,7 +301,7 @@ void TestSectionsBacnet::objectMapShowsTheDeviceInstances()
     }
     QCOMPARE(compiled.size(), 6);
 
-    const mapping::BacnetMapResult map = mapping::bacnetMapOf(c.dir());
+    const generated::Made map = generated::make(bacnetmap::generatedFile(), config::Configuration(c.dir(), 7));
     QVERIFY(map.ok());
     const QList<QByteArray> lines = map.bytes.split('\n');
     QMap<int, QString> listed;

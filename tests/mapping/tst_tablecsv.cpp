@@ -301,7 +301,7 @@ private slots:
         const tablecsv::ImportOutcome r = tablecsv::importTable(c.state(), *tablecsv::findTarget(7, "BACnet_BDT"), csv);
         QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
         QCOMPARE(r.note, note);
-        const ReadTable read = readTable(bdtSpec(), c.path(bdtSpec().fileName));
+        const ReadTable read = readTable(bdtSpec(), config::Configuration(c.dir(), 7));
         QCOMPARE(read.data.groups[0].size(), 1);
         QCOMPARE(read.data.groups[0][0],
                  (QStringList{"Y", "10.0.0.1", "255.0.0.0", "47808", mnemonic}));
