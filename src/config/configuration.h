@@ -35,7 +35,7 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "app/catalogue.h"
+#include "config/convertertype.h"
 #include "xml/xmltree.h"
 
 namespace config {
