@@ -15,10 +15,10 @@
 #include "testslave.h"
 
 #include "app/langtext.h"
+#include "checks/configchecks.h"
+#include "checks/problems.h"
 #include "compiler/compiler.h"
 #include "config/configuration.h"
-#include "mapping/configchecks.h"
-#include "mapping/problems.h"
 #include "profibus/gsdcopy.h"
 #include "profibus/slaveeditor.h"
 
