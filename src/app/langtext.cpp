@@ -9,8 +9,13 @@
 
 #include "app/langtext_defaults.h"
 #include "app/textcodec.h"
+#include "error/error.h"
 
 namespace {
+
+// An Error's text number is a text of this table (error/error.h): whoever
+// links the table renders errors in the current language.
+[[maybe_unused]] const bool errorTextsRegistered = (Error::setTextSource(&LangText::text), true);
 
 std::array<QString, LangText::kSize>& table()
 {
