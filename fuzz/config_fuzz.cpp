@@ -87,11 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const pargen::Values defaults = pargen::defaults(type, false);
     if (kind == 0) {
-        const pargen::ReadResult r = pargen::parse(type, bytes, QStringLiteral("pargen.xml"));
-        (void)pargen::Controllo_Dati(type, r.values);
+        const Result<pargen::Values> r = pargen::parse(type, bytes, QStringLiteral("pargen.xml"));
+        (void)pargen::Controllo_Dati(type, pargen::valuesOr(r, type));
         // What is written must read back to the same values.
-        if (r.status == pargen::ReadStatus::Ok) {
-            const QByteArray again = pargen::toBytes(type, r.values);
+        if (r) {
+            const QByteArray again = pargen::toBytes(type, *r);
             (void)pargen::parse(type, again, QStringLiteral("pargen.xml"));
         }
         put(dir, QStringLiteral("pargen.xml"), bytes);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const config::Configuration configuration(dir.path(), type);
     ProfibusNetwork net(type);
-    if (net.Carica_XML(configuration).ok) {
+    if (net.Carica_XML(configuration)) {
         (void)checkNetwork(type, net.Devices, profibusMasterAddress(configuration));
         (void)net.netProfiBytes();
         (void)net.profiOptBytes();

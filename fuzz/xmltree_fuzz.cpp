@@ -46,13 +46,13 @@ void compare(const QDomElement& dom, const xmlio::Element& tree)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const xmlio::Loaded dom = xmlio::parse(bytes, QStringLiteral("f.xml"));
-    const xmlio::LoadedTree tree = xmlio::parseTree(bytes, QStringLiteral("f.xml"));
-    if (dom.status != tree.status)
+    const Result<xmlio::Document> dom = xmlio::parse(bytes, QStringLiteral("f.xml"));
+    const Result<xmlio::TreeDocument> tree = xmlio::parseTree(bytes, QStringLiteral("f.xml"));
+    if (dom.ok() != tree.ok() || (!dom.ok() && dom.error().kind != tree.error().kind))
         fail("status");
-    if (dom.error != tree.error)
+    if (!dom.ok() && dom.error().message() != tree.error().message())
         fail("error");
     if (dom.ok())
-        compare(dom.root, tree.root);
+        compare(dom->root, tree->root);
     return 0;
 }

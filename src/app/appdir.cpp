@@ -48,34 +48,31 @@ AppDirInputs currentAppDirInputs()
     return in;
 }
 
-bool seedAppDir(const QString& appDir, const QString& installedDataDir, QString* error)
+Result<void> seedAppDir(const QString& appDir, const QString& installedDataDir)
 {
-    auto fail = [&](const QString& text) {
-        if (error)
-            *error = text;
-        return false;
-    };
     const QDir app(appDir);
     for (const char* name : {"MASTER", "LANGUAGE"}) {
+        const QString folder = app.filePath(QLatin1String(name));
         if (!app.mkpath(QLatin1String(name)))
-            return fail(QStringLiteral("Cannot create the folder %1")
-                            .arg(QDir::toNativeSeparators(app.filePath(QLatin1String(name)))));
+            return Error::fileError(ErrorKind::Unwritable, folder,
+                                    QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     }
     if (installedDataDir.isEmpty())
-        return true;
+        return {};
     const QDir source(QDir(installedDataDir).filePath(QStringLiteral("LANGUAGE")));
     const QDir target(app.filePath(QStringLiteral("LANGUAGE")));
-    bool ok = true;
+    Result<void> out;  // the last file that could not be copied
     for (const QFileInfo& f : source.entryInfoList(QDir::Files, QDir::Name)) {
         const QString to = target.filePath(f.fileName());
         if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
             continue;
         if (!QFile::copy(f.filePath(), to)) {
-            ok = fail(QStringLiteral("Cannot copy %1 to %2")
-                          .arg(QDir::toNativeSeparators(f.filePath()), QDir::toNativeSeparators(to)));
+            out = Error::fileError(ErrorKind::Unwritable, to,
+                                   QStringLiteral("Cannot copy %1 to %2")
+                                       .arg(QDir::toNativeSeparators(f.filePath()), QDir::toNativeSeparators(to)));
             continue;
         }
         QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     }
-    return ok;
+    return out;
 }

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "error/result.h"
+
 // What the decision looks at, gathered by currentAppDirInputs().
 struct AppDirInputs {
     QString envAppDir;           // PRAGMOR_APPDIR, empty when unset
@@ -41,6 +43,5 @@ QString installedDataDirFor(const QString& exeDir);
 // LANGUAGE, and copies every file of `installedDataDir`/LANGUAGE that
 // AppDir/LANGUAGE lacks (a file the user changed or added stays as it is).
 // Copies are made writable by the user, since the language page lists no
-// read-only file. Returns false when a folder or a copy failed; `error`
-// then names the path.
-bool seedAppDir(const QString& appDir, const QString& installedDataDir, QString* error = nullptr);
+// read-only file. An error when a folder or a copy failed, naming the path.
+Result<void> seedAppDir(const QString& appDir, const QString& installedDataDir);

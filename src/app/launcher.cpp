@@ -59,10 +59,10 @@ ConverterType lastType(const QString& path)
     return parseType(QString::fromLatin1(f.readAll())).value_or(0);
 }
 
-bool rememberType(const QString& path, ConverterType type, QString* error)
+Result<void> rememberType(const QString& path, ConverterType type)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return xmlio::writeFilesTogether({{path, QByteArray::number(type) + '\n'}}, error);
+    return xmlio::writeFilesTogether({{path, QByteArray::number(type) + '\n'}});
 }
 
 QString startType(const QString& launcherDir, ConverterType type)

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/catalogue.h"
+#include "error/result.h"
 
 namespace launcher {
 
@@ -26,8 +27,8 @@ std::optional<ConverterType> parseType(const QString& text);
 QString defaultChoiceFile();
 // The type remembered in `path`; 0 when the file is missing or holds no type.
 ConverterType lastType(const QString& path);
-// Remembers `type`; false (with the reason in `error`) when it cannot be written.
-bool rememberType(const QString& path, ConverterType type, QString* error = nullptr);
+// Remembers `type`; the error gives the reason when it cannot be written.
+Result<void> rememberType(const QString& path, ConverterType type);
 
 // Starts the configurator of `type` from `launcherDir` as a process of its own
 // (argument list, no shell). Empty on success, else the message to show.

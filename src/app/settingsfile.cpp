@@ -53,10 +53,10 @@ SettingsSource readSettingsFrom(Settings& out, const QString& xmlPath, const QSt
 {
     out = Settings{};
     if (QFileInfo::exists(xmlPath)) {
-        const xmlio::Loaded doc = xmlio::load(xmlPath);
-        if (!doc.ok())
+        const Result<xmlio::Document> doc = xmlio::load(xmlPath);
+        if (!doc)
             return SettingsSource::Malformed;
-        const QDomElement root = doc.root;
+        const QDomElement root = doc->root;
         out.projectName = xmlio::childText(xmlio::child(root, QStringLiteral("lastproj")), QStringLiteral("projectname"));
         const QDomElement settings = xmlio::child(root, QStringLiteral("Settings"));
         out.ipAddress = xmlio::childText(settings, QStringLiteral("IP_ADDRESS"), out.ipAddress);
@@ -98,29 +98,26 @@ QByteArray settingsDocument(const Settings& s)
     return xmlio::toBytes(doc);
 }
 
-bool saveSettingsTo(const Settings& s, const QString& xmlPath, QString* error)
+Result<void> saveSettingsTo(const Settings& s, const QString& xmlPath)
 {
     // A file that cannot be read as XML may still hold something the user
     // wants: keep it beside the new one before replacing it.
     QFile existing(xmlPath);
     if (existing.exists()) {
-        const xmlio::Loaded doc = xmlio::load(xmlPath);
-        if (doc.status == xmlio::LoadStatus::Malformed) {
-            if (!existing.open(QIODevice::ReadOnly)) {
-                if (error)
-                    *error = existing.errorString();
-                return false;
-            }
+        const Result<xmlio::Document> doc = xmlio::load(xmlPath);
+        if (!doc && doc.error().kind == ErrorKind::Malformed) {
+            if (!existing.open(QIODevice::ReadOnly))
+                return Error::fileError(ErrorKind::Unreadable, xmlPath, existing.errorString());
             const QByteArray old = existing.readAll();
             existing.close();
-            if (!xmlio::writeFileAtomically(xmlPath + QStringLiteral(".bak"), old, error))
-                return false;
+            if (Result<void> kept = xmlio::writeFileAtomically(xmlPath + QStringLiteral(".bak"), old); !kept)
+                return kept;
         }
     }
-    return xmlio::writeFileAtomically(xmlPath, settingsDocument(s), error);
+    return xmlio::writeFileAtomically(xmlPath, settingsDocument(s));
 }
 
-bool Save_Setting(const AppState& state, QString* error)
+Result<void> Save_Setting(const AppState& state)
 {
-    return saveSettingsTo(state.settings, state.settingsFilePath(), error);
+    return saveSettingsTo(state.settings, state.settingsFilePath());
 }

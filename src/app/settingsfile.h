@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "app/appstate.h"
+#include "error/result.h"
 
 enum class SettingsSource {
     Xml,        // read from the XML settings file
@@ -25,9 +26,9 @@ QByteArray settingsDocument(const Settings& s);
 
 // Writes the settings file, replacing it. A file that is there but is not
 // well-formed XML is first kept as "<name>.bak" beside it; when that copy
-// cannot be made the file is left alone and false is returned.
-bool Save_Setting(const AppState& state, QString* error = nullptr);
-bool saveSettingsTo(const Settings& s, const QString& xmlPath, QString* error = nullptr);
+// cannot be made the file is left alone and that is the error.
+Result<void> Save_Setting(const AppState& state);
+Result<void> saveSettingsTo(const Settings& s, const QString& xmlPath);
 
 // The path of the older INI file that belongs to an XML settings path.
 QString iniPathFor(const QString& xmlPath);

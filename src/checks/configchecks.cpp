@@ -66,22 +66,18 @@ bool tableFailed(const ConfigFailureSink& sink, const QString& table, const mapp
 void checkPargen(const AppState& state, const ConfigFailureSink& sink)
 {
     const Problem where = place(QStringLiteral("pargen.xml"), QStringLiteral("pargen"));
-    const pargen::ReadResult r = pargen::read(state.configuration());
-    switch (r.status) {
-    case pargen::ReadStatus::NoFile: {
+    const Result<pargen::Values> r = pargen::read(state.configuration());
+    if (!r && r.error().kind == ErrorKind::Missing) {
         Problem missing = where;
         missing.notSaved = true;
         fileError(sink, missing, QStringLiteral("%1: file not found").arg(state.configuration().path(QStringLiteral("pargen.xml"))));
         return;
     }
-    case pargen::ReadStatus::Unreadable:
-    case pargen::ReadStatus::Malformed:
-        fileError(sink, where, r.error);
+    if (!r) {
+        fileError(sink, where, r.error().message());
         return;
-    case pargen::ReadStatus::Ok:
-        break;
     }
-    pargen::visitValueFailures(state.type(), r.values, [&](CheckResult c, const QString& field) {
+    pargen::visitValueFailures(state.type(), *r, [&](CheckResult c, const QString& field) {
         Problem p = where;
         p.column = field;
         return failed(sink, p, std::move(c));
@@ -104,9 +100,9 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
     const QString netFile = QStringLiteral("Net_Profi.xml");
     const QString name = QStringLiteral("network");
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult r = net.Carica_XML(state.configuration());
-    if (!r.ok) {
-        fileError(sink, place(r.file.isEmpty() ? netFile : r.file, name), r.error);
+    const Result<QStringList> r = net.Carica_XML(state.configuration());
+    if (!r) {
+        fileError(sink, place(r.error().where.file.isEmpty() ? netFile : r.error().where.file, name), r.error().message());
         return;
     }
     bool more = true;
@@ -192,15 +188,15 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
     for (const mapping::TableSpec* spec : mapping::tableSpecsOf(state.type())) {
         if (!spec->perSlave())
             continue;
-        const mapping::ReadTable read = mapping::readTable(*spec, state.configuration());
-        if (!read.ok())
+        const Result<mapping::TableData> read = mapping::readTable(*spec, state.configuration());
+        if (!read)
             continue;  // the network's loading reports the file
-        for (int g = 0; g < spec->groups.size() && g < read.data.groups.size(); ++g) {
+        for (int g = 0; g < spec->groups.size() && g < read->groups.size(); ++g) {
             const mapping::Group& group = spec->groups[g];
             const int slaveColumn = group.columnOf(spec->slaveAttribute);
             QHash<int, int> listed;  // slave index -> rows of its list so far
             QSet<int> ended;         // slaves whose list met an empty key
-            const mapping::Rows& rows = read.data.groups[g];
+            const mapping::Rows& rows = read->groups[g];
             for (int r = 0; r < rows.size(); ++r) {
                 const QStringList& cells = rows[r];
                 const QString idText = cells.value(slaveColumn);
@@ -236,9 +232,9 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
 // Checks the stored file of one whole-network table.
 void checkStoredTable(const mapping::TableSpec& spec, const AppState& state, const ConfigFailureSink& sink)
 {
-    const mapping::ReadTable read = mapping::readTable(spec, state.configuration());
-    if (!read.ok()) {
-        fileError(sink, place(spec.fileName, spec.id), read.error->message());
+    const Result<mapping::TableData> read = mapping::readTable(spec, state.configuration());
+    if (!read) {
+        fileError(sink, place(spec.fileName, spec.id), read.error().message());
         return;
     }
     QString netError;
@@ -247,7 +243,7 @@ void checkStoredTable(const mapping::TableSpec& spec, const AppState& state, con
         fileError(sink, place(spec.fileName, spec.id), netError);
         return;
     }
-    for (const mapping::TableError& e : mapping::checkTableAll(spec.shaped(ctx), read.data, ctx))
+    for (const mapping::TableError& e : mapping::checkTableAll(spec.shaped(ctx), *read, ctx))
         if (!tableFailed(sink, spec.id, e, std::nullopt))
             return;
 }
@@ -255,13 +251,12 @@ void checkStoredTable(const mapping::TableSpec& spec, const AppState& state, con
 // The offsets are checked across the slaves, as their editor's OK does.
 void checkOffsets(const mapping::TableSpec& spec, const AppState& state, const ConfigFailureSink& sink)
 {
-    QString error;
-    const mapping::DefOffsetData data = mapping::openDefOffset(state.configuration(), &error);
-    if (!error.isEmpty()) {
-        fileError(sink, place(spec.fileName, spec.id), error);
+    const Result<mapping::DefOffsetData> data = mapping::openDefOffset(state.configuration());
+    if (!data) {
+        fileError(sink, place(spec.fileName, spec.id), data.error().message());
         return;
     }
-    mapping::visitOffsetFailures(state.type(), data, [&](CheckResult c, int slave) {
+    mapping::visitOffsetFailures(state.type(), *data, [&](CheckResult c, int slave) {
         return failed(sink, place(spec.fileName, spec.id, slave), std::move(c));
     });
 }
@@ -289,10 +284,10 @@ CheckContext networkContext(const AppState& state, QString* error)
     if (state.type() == 9)
         ctx.bacnetType = bacnetmaster::readBacnetMasterType(state.configuration()).value;
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult r = net.Carica_XML(state.configuration());
-    if (!r.ok) {
+    const Result<QStringList> r = net.Carica_XML(state.configuration());
+    if (!r) {
         if (error)
-            *error = r.error;
+            *error = r.error().message();
         return ctx;
     }
     for (const Device& d : net.Devices)

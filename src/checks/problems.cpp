@@ -127,15 +127,15 @@ void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, 
             }
         } else if (!spec->repeat.isEmpty()) {
             // Offsets: saved at all, and some byte placed.
-            const DefOffsetData data = openDefOffset(state.configuration());
+            const DefOffsetData data = openDefOffset(state.configuration()).valueOr({});
             for (const TSlave_DN& s : data.slaves)
                 for (const QStringList* list : {&s.SL_ByteIN, &s.SL_ByteOUT})
                     for (const QString& p : *list)
                         anyRow = anyRow || parseConfigInteger(p).has_value();
         } else {
-            const ReadTable read = readTable(*spec, state.configuration());
-            for (int g = 0; g < read.data.groups.size() && g < spec->groups.size(); ++g)
-                anyRow = anyRow || usedRows(spec->groups[g], read.data.groups[g]) > 0;
+            const TableData read = readTable(*spec, state.configuration()).valueOr({});
+            for (int g = 0; g < read.groups.size() && g < spec->groups.size(); ++g)
+                anyRow = anyRow || usedRows(spec->groups[g], read.groups[g]) > 0;
         }
     }
     files.removeDuplicates();
@@ -150,9 +150,9 @@ void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, 
 {
     const TableSpec& pdo = pdoAccessSpec();
     if (pdo.hasType(state.type())) {
-        const ReadTable read = readTable(pdo, state.configuration());
+        const TableData read = readTable(pdo, state.configuration()).valueOr({});
         const Group& g = pdo.groups.first();
-        const Rows rows = read.data.groups.value(0);
+        const Rows rows = read.groups.value(0);
         QHash<qint64, int> first;
         const int used = usedRows(g, rows);
         for (int r = 0; r < used; ++r) {
@@ -191,10 +191,10 @@ void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, 
 // warns about it.
 void settingsWarnings(const AppState& state, QList<Problem>& out)
 {
-    const pargen::ReadResult r = pargen::read(state.configuration());
-    if (r.status != pargen::ReadStatus::Ok)
+    const Result<pargen::Values> r = pargen::read(state.configuration());
+    if (!r)
         return;  // the check reports the file
-    for (const pargen::ValueWarning& w : pargen::tlsWarnings(state.type(), r.values, QDateTime::currentDateTimeUtc())) {
+    for (const pargen::ValueWarning& w : pargen::tlsWarnings(state.type(), *r, QDateTime::currentDateTimeUtc())) {
         Problem p = warning(QStringLiteral("pargen.xml"), QStringLiteral("pargen"), std::nullopt, w.message);
         p.column = w.field;
         out.append(p);
@@ -206,11 +206,11 @@ void certificateProblems(const AppState& state, QList<Problem>& out)
     const TableSpec& spec = tlsCertSpec();
     if (!spec.hasType(state.type()))
         return;
-    const ReadTable read = readTable(spec, state.configuration());
-    if (!read.ok())
+    const Result<TableData> read = readTable(spec, state.configuration());
+    if (!read)
         return;  // the check reports the file
     const Group& g = spec.groups.first();
-    const Rows rows = read.data.groups.value(0);
+    const Rows rows = read->groups.value(0);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const int used = usedRows(g, rows);
     for (int r = 0; r < used; ++r) {
@@ -294,7 +294,7 @@ QList<Problem> collectProblems(const AppState& state, bool* fileError)
     // The warnings about the slaves need the network; an unreadable one is
     // among the errors already.
     ProfibusNetwork net(state.type());
-    if (net.Carica_XML(state.configuration()).ok) {
+    if (net.Carica_XML(state.configuration())) {
         mapWarnings(state, net.Devices, out);
         receivedTwiceWarnings(state, net.Devices, out);
         unsavedMappingWarning(state, net.Devices, out);

@@ -100,12 +100,12 @@ void addCanFrames(ProcessImageMap& map, const Device& d, int index)
 // Offsets: row k of a slave's group is its byte k−1, the slaves by position.
 void addOffsets(ProcessImageMap& map, const AppState& state, const QList<Device>& devices)
 {
-    QString error;
-    const DefOffsetData data = openDefOffset(state.configuration(), &error);
-    if (!error.isEmpty()) {
-        map.error = error;
+    const Result<DefOffsetData> opened = openDefOffset(state.configuration());
+    if (!opened) {
+        map.error = opened.error().message();
         return;
     }
+    const DefOffsetData& data = *opened;
     for (int k = 0; k < data.slaves.size() && k < devices.size(); ++k) {
         const TSlave_DN& s = data.slaves[k];
         TableData nested;
@@ -162,12 +162,12 @@ bool tablesPlaceSlaveBytes(ConverterType type)
 ProcessImageMap processImageMap(const AppState& state)
 {
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
-    if (!loaded.ok) {
+    const Result<QStringList> loaded = net.Carica_XML(state.configuration());
+    if (!loaded) {
         ProcessImageMap map;
         map.type = state.type();
         map.tablesPlaceBytes = tablesPlaceSlaveBytes(state.type());
-        map.error = loaded.error;
+        map.error = loaded.error().message();
         return map;
     }
     return processImageMap(state, net.Devices);
@@ -212,12 +212,12 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
             }
             if (std::none_of(spec->groups.begin(), spec->groups.end(), [](const Group& g) { return bool(g.uses); }))
                 continue;
-            const ReadTable read = readTable(*spec, state.configuration());
-            if (!read.ok()) {
-                map.error = read.error->message();
+            const Result<TableData> read = readTable(*spec, state.configuration());
+            if (!read) {
+                map.error = read.error().message();
                 continue;
             }
-            addGroupRows(map, spec->shaped(all), read.data, all);
+            addGroupRows(map, spec->shaped(all), *read, all);
         }
         if (hasCanFrames(state.type()))
             for (int k = 0; k < devices.size(); ++k)

@@ -56,9 +56,8 @@ int runGenerated(const generated::File& file, const QStringList& args)
     const QByteArray bytes = file.render(loaded.model, inputs);
     const QString warning = file.warning ? file.warning(loaded.model) : QString();
     loaded.model.reset();
-    QString error;
-    if (!xmlio::writeFileAtomically(path, bytes, &error))
-        return cliRefuse(command.notWritten(error), 2);
+    if (const Result<void> written = xmlio::writeFileAtomically(path, bytes); !written)
+        return cliRefuse(command.notWritten(written.error().message()), 2);
     if (!warning.isEmpty())
         cliErr() << warning << "\n";
     if (const QString written = command.written(path, bytes); !written.isEmpty())

@@ -145,9 +145,8 @@ int runTemplate(const QStringList& allArgs)
         cliWriteBytes(bytes);
         return 0;
     }
-    QString error;
-    if (!xmlio::writeFileAtomically(args.first(), bytes, &error)) {
-        cliErr() << "pragmor-cli lng-template: " << error << "\n";
+    if (const Result<void> written = xmlio::writeFileAtomically(args.first(), bytes); !written) {
+        cliErr() << "pragmor-cli lng-template: " << written.error().message() << "\n";
         return 2;
     }
     return 0;

@@ -55,10 +55,9 @@ int runTableExport(const QStringList& args)
         cliErr() << out.error << "\n";
         return 2;
     }
-    QString error;
     const QString file = a.values.value(QStringLiteral("--out"));
-    if (!xmlio::writeFileAtomically(file, out.csv, &error)) {
-        cliErr() << error << "\n";
+    if (const Result<void> written = xmlio::writeFileAtomically(file, out.csv); !written) {
+        cliErr() << written.error().message() << "\n";
         return 2;
     }
     cliOut() << out.rows << " rows written to " << file << "\n";

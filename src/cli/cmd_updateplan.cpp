@@ -182,13 +182,13 @@ int runUpdatePlan(const QStringList& args)
         int bacnetType = 0;
         if (type == 7) {
             // As "Update Device" hands it over after the compile.
-            QString error;
-            bacnetType = o.bacnetType ? *o.bacnetType
-                                      : readBacnetType(config::Configuration(configDir, type), &error);
-            if (!error.isEmpty()) {
-                cliErr() << "error: " << error << "\n";
+            const Result<int> stored =
+                o.bacnetType ? Result<int>(*o.bacnetType) : readBacnetType(config::Configuration(configDir, type));
+            if (!stored) {
+                cliErr() << "error: " << stored.error().message() << "\n";
                 return 1;
             }
+            bacnetType = *stored;
         }
         cliOut() << tool << "\n" << QString::fromUtf8(
             xmlio::toBytes(ethernetUpdateJob(type, target, o.flags, bacnetType, appDir, configDir)));

@@ -250,11 +250,10 @@ std::optional<bool> switchFolder(const QString& dir, const QList<BankFile>& set,
     QList<xmlio::FileContent> files;
     for (const BankFile& f : set)
         files.append({QDir(fresh).filePath(f.fileName), f.bytes});
-    QString reason;
-    if (!xmlio::writeFilesTogether(files, &reason)) {
+    if (const Result<void> written = xmlio::writeFilesTogether(files); !written) {
         removeFolder(fresh);
         // The error names the file as it will be known.
-        *error = reason.replace(QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(dir));
+        *error = written.error().message().replace(QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(dir));
         return false;
     }
     if (!existed) {
@@ -457,8 +456,10 @@ CompileResult CompileConfiguration(const QString& configDir, ConverterType type,
             r.error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir));
             return r;
         }
-        if (!xmlio::writeFilesTogether(files, &r.error, root))
+        if (const Result<void> written = xmlio::writeFilesTogether(files, root); !written) {
+            r.error = written.error().message();
             return r;
+        }
     }
     for (const xmlio::FileContent& f : files)
         r.written << WrittenFile{f.path, f.bytes.size()};

@@ -23,12 +23,12 @@ ConfigXml ConfigXml::open(const config::Configuration& configuration, const QStr
     x.path_ = configuration.path(fileName);
     if (!QFileInfo(x.path_).isFile())
         return x;
-    const xmlio::LoadedTree& loaded = configuration.file(fileName);
+    const Result<xmlio::TreeDocument>& loaded = configuration.file(fileName);
     if (!loaded.ok())
-        throw CompileFailure{QStringLiteral("%1 cannot be read: %2").arg(fileName, loaded.error)};
+        throw CompileFailure{QStringLiteral("%1 cannot be read: %2").arg(fileName, loaded.error().message())};
     x.exists_ = true;
-    x.tree_ = loaded.tree;
-    x.root_ = loaded.root;
+    x.tree_ = loaded->tree;
+    x.root_ = loaded->root;
     return x;
 }
 

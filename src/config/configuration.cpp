@@ -50,13 +50,13 @@ QString Configuration::path(const QString& fileName) const
     return QDir(d_->dir).filePath(fileName);
 }
 
-const xmlio::LoadedTree& Configuration::file(const QString& fileName) const
+const Result<xmlio::TreeDocument>& Configuration::file(const QString& fileName) const
 {
     const QString p = path(fileName);
     QByteArray id = identity(p);
     Data::Entry& e = d_->files[fileName];
     if (!e.read || e.identity != id) {
-        e.read = std::make_shared<const xmlio::LoadedTree>(xmlio::loadTree(p));
+        e.read = std::make_shared<const Result<xmlio::TreeDocument>>(xmlio::loadTree(p));
         e.identity = std::move(id);
     }
     return *e.read;
@@ -88,13 +88,13 @@ void Configuration::forget(const QString& fileName) const
     }
 }
 
-bool Configuration::write(const QList<FileBytes>& files, QString* error) const
+Result<void> Configuration::write(const QList<FileBytes>& files) const
 {
     QList<xmlio::FileContent> set;
     set.reserve(files.size());
     for (const FileBytes& f : files)
         set.append({path(f.name), f.bytes});
-    const bool written = xmlio::writeFilesTogether(set, error, d_->dir);
+    Result<void> written = xmlio::writeFilesTogether(set, d_->dir);
     for (const FileBytes& f : files) {
         d_->files.remove(f.name);
         d_->made.remove(path(f.name));
@@ -102,9 +102,9 @@ bool Configuration::write(const QList<FileBytes>& files, QString* error) const
     return written;
 }
 
-bool Configuration::write(const QString& fileName, const QByteArray& bytes, QString* error) const
+Result<void> Configuration::write(const QString& fileName, const QByteArray& bytes) const
 {
-    return write(QList<FileBytes>{{fileName, bytes}}, error);
+    return write(QList<FileBytes>{{fileName, bytes}});
 }
 
 }  // namespace config

@@ -56,10 +56,10 @@ public:
     // dir()/fileName (fileName itself when it is an absolute path).
     QString path(const QString& fileName) const;
 
-    // The file `fileName` of the folder (status Missing when there is none),
+    // The file `fileName` of the folder (an error of kind Missing when there is none),
     // valid until forget() drops it or a later file() of the same name finds
     // it changed (keep the tree, not the reference, across such calls).
-    const xmlio::LoadedTree& file(const QString& fileName) const;
+    const Result<xmlio::TreeDocument>& file(const QString& fileName) const;
     // Drops what was read or made of `fileName` (all files when empty): the
     // next file() or cached() reads it again.
     void forget(const QString& fileName = {}) const;
@@ -81,10 +81,10 @@ public:
     }
 
     // Writes `files` into the folder together (none replaced unless all were
-    // written); false with `error` naming the file and the reason when not.
-    // Written or not, the next file() of each name reads it from the folder.
-    bool write(const QList<FileBytes>& files, QString* error = nullptr) const;
-    bool write(const QString& fileName, const QByteArray& bytes, QString* error = nullptr) const;
+    // written); the error names the file and the reason when not. Written or
+    // not, the next file() of each name reads it from the folder.
+    Result<void> write(const QList<FileBytes>& files) const;
+    Result<void> write(const QString& fileName, const QByteArray& bytes) const;
 
 private:
     using Maker = std::function<std::shared_ptr<const void>(const QString& path)>;
@@ -94,7 +94,7 @@ private:
         QString dir;
         ConverterType type = 0;
         struct Entry {
-            std::shared_ptr<const xmlio::LoadedTree> read;
+            std::shared_ptr<const Result<xmlio::TreeDocument>> read;
             QByteArray identity;  // of the file when it was read
         };
         QHash<QString, Entry> files;

@@ -358,19 +358,21 @@ tablecsv::Exported exportTable(const AppState& state, const tablecsv::Target& ta
 {
     tablecsv::Exported out;
     if (target.spec == &offsetsSpec()) {
-        const mapping::DefOffsetData data = mapping::openDefOffset(state.configuration(), &out.error);
-        if (!out.error.isEmpty())
+        const Result<mapping::DefOffsetData> data = mapping::openDefOffset(state.configuration());
+        if (!data) {
+            out.error = data.error().message();
             return out;
-        out.csv = offsetsToCsv(data, target.groups());
-        for (const mapping::TSlave_DN& s : data.slaves)
+        }
+        out.csv = offsetsToCsv(*data, target.groups());
+        for (const mapping::TSlave_DN& s : data->slaves)
             for (int g : target.groups())
                 out.rows += g == 0 ? s.ByteIN : s.ByteOUT;
         return out;
     }
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult r = net.Carica_XML(state.configuration());
-    if (!r.ok) {
-        out.error = r.error;
+    const Result<QStringList> r = net.Carica_XML(state.configuration());
+    if (!r) {
+        out.error = r.error().message();
         return out;
     }
     out.csv = canFramesToCsv(net.Devices, target.groups());
@@ -384,28 +386,26 @@ tablecsv::ImportOutcome importTable(const AppState& state, const tablecsv::Targe
 {
     using Status = tablecsv::ImportOutcome::Status;
     if (target.spec == &offsetsSpec()) {
-        QString error;
-        const mapping::DefOffsetData current = mapping::openDefOffset(state.configuration(), &error);
-        if (!error.isEmpty())
-            return {Status::FileError, error, {}, 0};
-        const OffsetsImported im = offsetsFromCsv(state.type(), current, target.groups(), csv);
+        const Result<mapping::DefOffsetData> current = mapping::openDefOffset(state.configuration());
+        if (!current)
+            return {Status::FileError, current.error().message(), {}, 0};
+        const OffsetsImported im = offsetsFromCsv(state.type(), *current, target.groups(), csv);
         if (im.error)
             return {Status::Refused, im.error->message(), im.note, 0};
-        if (!mapping::writeDefOffset(state.configuration(), im.data, &error))
-            return {Status::FileError, error, im.note, 0};
+        if (const Result<void> written = mapping::writeDefOffset(state.configuration(), im.data); !written)
+            return {Status::FileError, written.error().message(), im.note, 0};
         return {Status::Written, {}, im.note, im.rows};
     }
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
-    if (!loaded.ok)
-        return {Status::FileError, loaded.error, {}, 0};
+    const Result<QStringList> loaded = net.Carica_XML(state.configuration());
+    if (!loaded)
+        return {Status::FileError, loaded.error().message(), {}, 0};
     const FramesImported im = canFramesFromCsv(net.Devices, target.groups(), csv);
     if (im.error)
         return {Status::Refused, im.error->message(), im.note, 0};
     net.Devices = im.devices;
-    QString error;
-    if (!net.Salva_XML(state.configuration(), &error))
-        return {Status::FileError, error, im.note, 0};
+    if (const Result<void> saved = net.Salva_XML(state.configuration()); !saved)
+        return {Status::FileError, saved.error().message(), im.note, 0};
     return {Status::Written, {}, im.note, im.rows};
 }
 

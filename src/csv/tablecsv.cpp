@@ -397,9 +397,9 @@ Exported exportTable(const AppState& state, const Target& target)
     TableData data;
     if (spec.perSlave()) {
         ProfibusNetwork net(state.type());
-        const NetworkLoadResult r = net.Carica_XML(state.configuration());
-        if (!r.ok) {
-            out.error = r.error;
+        const Result<QStringList> r = net.Carica_XML(state.configuration());
+        if (!r) {
+            out.error = r.error().message();
             return out;
         }
         data.groups = QList<Rows>(spec.groups.size());
@@ -410,13 +410,13 @@ Exported exportTable(const AppState& state, const Target& target)
         }
         out.csv = toCsv(spec, target.groups(), data);
     } else {
-        const mapping::ReadTable read = mapping::readTable(spec, state.configuration());
-        if (!read.ok()) {
-            out.error = read.error->message();
+        const Result<TableData> read = mapping::readTable(spec, state.configuration());
+        if (!read) {
+            out.error = read.error().message();
             return out;
         }
         const mapping::CheckContext ctx = mapping::networkContext(state);
-        data = read.data;
+        data = *read;
         out.csv = toCsv(spec.shaped(ctx), target.groups(), data);
     }
     for (int g : target.groups())
@@ -435,9 +435,9 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
 {
     const TableSpec& spec = *target.spec;
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
-    if (!loaded.ok)
-        return {ImportOutcome::Status::FileError, loaded.error, {}, 0};
+    const Result<QStringList> loaded = net.Carica_XML(state.configuration());
+    if (!loaded)
+        return {ImportOutcome::Status::FileError, loaded.error().message(), {}, 0};
     const Imported imported = fromCsv(spec, target.groups(), csv);
     if (!imported.ok())
         return refused(imported, *imported.error);
@@ -492,9 +492,8 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
     }
     for (int i = 0; i < net.Devices.size(); ++i)
         listfiles::setSlaveRows(spec, net.Devices[i], perSlave[i]);
-    QString error;
-    if (!state.configuration().write(spec.fileName, listBytes(spec, net.Devices), &error))
-        return {ImportOutcome::Status::FileError, error, imported.note, 0};
+    if (const Result<void> written = state.configuration().write(spec.fileName, listBytes(spec, net.Devices)); !written)
+        return {ImportOutcome::Status::FileError, written.error().message(), imported.note, 0};
     return {ImportOutcome::Status::Written, {}, imported.note, count};
 }
 
@@ -506,9 +505,9 @@ ImportOutcome importTable(const AppState& state, const Target& target, const QBy
         return networkcsv::importTable(state, target, csv);
     if (target.spec->perSlave())
         return importPerSlave(state, target, csv);
-    const mapping::ReadTable read = mapping::readTable(*target.spec, state.configuration());
-    if (!read.ok())
-        return {ImportOutcome::Status::FileError, read.error->message(), {}, 0};
+    const Result<TableData> read = mapping::readTable(*target.spec, state.configuration());
+    if (!read)
+        return {ImportOutcome::Status::FileError, read.error().message(), {}, 0};
     QString netError;
     const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
     if (!netError.isEmpty())
@@ -517,7 +516,7 @@ ImportOutcome importTable(const AppState& state, const Target& target, const QBy
     const Imported imported = fromCsv(spec, target.groups(), csv);
     if (!imported.ok())
         return refused(imported, *imported.error);
-    TableData data = read.data;
+    TableData data = *read;
     int count = 0;
     for (int g : imported.groups) {
         data.groups[g] = imported.data.groups[g];
@@ -525,9 +524,9 @@ ImportOutcome importTable(const AppState& state, const Target& target, const QBy
     }
     if (const auto e = mapping::checkTable(spec, data, ctx))
         return refused(imported, placeOnCsv(imported, imported.lines, *e, spec));
-    QString error;
-    if (!state.configuration().write(target.spec->fileName, mapping::writeTable(spec, data), &error))
-        return {ImportOutcome::Status::FileError, error, imported.note, 0};
+    if (const Result<void> written = state.configuration().write(target.spec->fileName, mapping::writeTable(spec, data));
+        !written)
+        return {ImportOutcome::Status::FileError, written.error().message(), imported.note, 0};
     return {ImportOutcome::Status::Written, {}, imported.note, count};
 }
 

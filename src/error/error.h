@@ -22,8 +22,8 @@
 enum class Severity { Error, Warning };
 
 // What kind of failure: a value a rule refuses, or a file that cannot be
-// taken (missing, unreadable, or not what its format says).
-enum class ErrorKind { Refused, Missing, Unreadable, Malformed };
+// taken (missing, unreadable, or not what its format says) or written.
+enum class ErrorKind { Refused, Missing, Unreadable, Malformed, Unwritable };
 
 // Where a failure (or a difference) lies. Empty, none or 0 where it is not
 // about one of them.
@@ -74,7 +74,7 @@ struct Error {
 
     bool isError() const { return severity == Severity::Error; }
     bool isWarning() const { return severity == Severity::Warning; }
-    // Missing, unreadable or malformed: the file, not a value, is at fault.
+    // The file, not a value, is at fault (missing, unreadable, malformed, not written).
     bool isFileError() const { return kind != ErrorKind::Refused; }
 
     // The text of a LangText number in the current language. The table

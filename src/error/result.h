@@ -43,6 +43,9 @@ public:
         Q_ASSERT(ok());
         return std::get<0>(std::move(v_));
     }
+    // The value, or `fallback` when there is none.
+    T valueOr(T fallback) const& { return ok() ? std::get<0>(v_) : std::move(fallback); }
+    T valueOr(T fallback) && { return ok() ? std::get<0>(std::move(v_)) : std::move(fallback); }
     const T& operator*() const& { return value(); }
     T& operator*() & { return value(); }
     const T* operator->() const { return &value(); }

@@ -106,10 +106,10 @@ QByteArray render(const mapping::TableData& rows)
 
 Loaded load(const config::Configuration& configuration)
 {
-    mapping::ReadTable read = mapping::readTable(mapping::bacnetObjectsSpec(), configuration);
-    if (!read.ok())
-        return {{}, read.error->message()};
-    return {std::move(read.data), {}};
+    Result<mapping::TableData> read = mapping::readTable(mapping::bacnetObjectsSpec(), configuration);
+    if (!read)
+        return {{}, read.error().message()};
+    return {std::move(*read), {}};
 }
 
 const generated::File& generatedFile()

@@ -107,15 +107,15 @@ int bacnetTypeOf(ConverterType type, const pargen::Values& v)
 
 bool diffSettings(const config::Configuration& a, const config::Configuration& b, Result& r)
 {
-    const pargen::ReadResult ra = pargen::read(a);
-    const pargen::ReadResult rb = pargen::read(b);
-    for (const pargen::ReadResult* x : {&ra, &rb})
-        if (x->status == pargen::ReadStatus::Unreadable || x->status == pargen::ReadStatus::Malformed) {
-            r.error = x->error;
+    const ::Result<pargen::Values> ra = pargen::read(a);
+    const ::Result<pargen::Values> rb = pargen::read(b);
+    for (const ::Result<pargen::Values>* x : {&ra, &rb})
+        if (!*x && x->error().kind != ErrorKind::Missing) {
+            r.error = x->error().message();
             return false;
         }
-    const pargen::Values& va = ra.values;
-    const pargen::Values& vb = rb.values;
+    const pargen::Values va = pargen::valuesOr(ra, a.type());
+    const pargen::Values vb = pargen::valuesOr(rb, b.type());
     const QDateTime now = QDateTime::currentDateTime();
     QSet<QString> covered;
     for (const TitledRow& t : layoutRows(a.type(), {bacnetTypeOf(a.type(), va), bacnetTypeOf(b.type(), vb)})) {

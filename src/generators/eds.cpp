@@ -454,15 +454,16 @@ Loaded loadModel(const config::Configuration& configuration)
     mapping::TableData tables[2];
     const mapping::TableSpec* specs[2] = {&mapping::pdoAccessSpec(), &mapping::sdoServerSpec()};
     for (int i = 0; i < 2; ++i) {
-        const mapping::ReadTable read = mapping::readTable(*specs[i], configuration);
-        if (!read.ok()) {
+        const Result<mapping::TableData> read = mapping::readTable(*specs[i], configuration);
+        if (!read) {
             Loaded out;
-            mapping::TableError e = *read.error;
-            e.literal = LT(kUnreadable).arg(e.literal);
+            mapping::TableError e;
+            e.file = specs[i]->fileName;
+            e.literal = LT(kUnreadable).arg(read.error().message());
             out.error = e;
             return out;
         }
-        tables[i] = read.data;
+        tables[i] = *read;
     }
     return modelFrom(tables[0], tables[1]);
 }

@@ -86,9 +86,8 @@ QString targetOf(const File& file, const QString& chosen, bool dialogAsked, Prom
 bool writeAndTell(const File& file, const std::any& model, const QByteArray& bytes, const QString& path,
                   Prompter& prompter)
 {
-    QString error;
-    if (!xmlio::writeFileAtomically(path, bytes, &error)) {
-        prompter.error(file.notWrittenMessage(path, error));
+    if (const Result<void> written = xmlio::writeFileAtomically(path, bytes); !written) {
+        prompter.error(file.notWrittenMessage(path, written.error().message()));
         return false;
     }
     const QString message = file.writtenMessage ? file.writtenMessage(path, model) : QString();

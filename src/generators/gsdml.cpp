@@ -351,7 +351,7 @@ void sortSlaves(QList<Slave>& slaves)
 Collected collect(const config::Configuration& configuration)
 {
     // A copy of the first tree: what file() gives may not outlive the next file().
-    const xmlio::LoadedTree pargen = configuration.file(QStringLiteral("pargen.xml"));
+    const Result<xmlio::TreeDocument> pargen = configuration.file(QStringLiteral("pargen.xml"));
     return collectFrom(pargen, configuration.file(QStringLiteral("Net_Profi.xml")));
 }
 
@@ -360,28 +360,28 @@ Collected collect(const QString& pargenPath, const QString& netProfiPath)
     const QFileInfo p(pargenPath), n(netProfiPath);
     const config::Configuration pargenFolder(p.path(), generatedFile().types.first());
     const config::Configuration netFolder(n.path(), generatedFile().types.first());
-    const xmlio::LoadedTree pargen = pargenFolder.file(p.fileName());
+    const Result<xmlio::TreeDocument> pargen = pargenFolder.file(p.fileName());
     return collectFrom(pargen, netFolder.file(n.fileName()));
 }
 
-Collected collectFrom(const xmlio::LoadedTree& pargen, const xmlio::LoadedTree& net)
+Collected collectFrom(const Result<xmlio::TreeDocument>& pargen, const Result<xmlio::TreeDocument>& net)
 {
     Collected out;
     if (pargen.ok()) {
-        out.model.diagnostic = flagSet(pargen.root, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"));
-        out.model.extended = flagSet(pargen.root, QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC"));
+        out.model.diagnostic = flagSet(pargen->root, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"));
+        out.model.extended = flagSet(pargen->root, QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC"));
     }
-    if (net.status == xmlio::LoadStatus::Unreadable || net.status == xmlio::LoadStatus::Malformed) {
+    if (!net && net.error().kind != ErrorKind::Missing) {
         // A network that cannot be read is not an empty network.
-        out.error = LT(kNotCreated).arg(net.error);
+        out.error = LT(kNotCreated).arg(net.error().message());
         return out;
     }
-    if (!net.ok())
+    if (!net)
         return out;  // no network yet: the access point alone
 
     int number = 0;
     QHash<int, QString> modelAt;  // address -> model of the first slave there
-    for (const xmlio::Element& device : xmlio::children(net.root, QStringLiteral("Device"))) {
+    for (const xmlio::Element& device : xmlio::children(net->root, QStringLiteral("Device"))) {
         ++number;
         // The slave as the network editor shows it: its place, address and model.
         QString named = QString::number(number);

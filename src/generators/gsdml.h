@@ -58,7 +58,7 @@ Collected collect(const config::Configuration& configuration);
 Collected collect(const QString& pargenPath, const QString& netProfiPath);
 // The same over documents already read (an unreadable or malformed network
 // stops it; a missing one is an empty network).
-Collected collectFrom(const xmlio::LoadedTree& pargen, const xmlio::LoadedTree& netProfi);
+Collected collectFrom(const Result<xmlio::TreeDocument>& pargen, const Result<xmlio::TreeDocument>& netProfi);
 // Sorts by address; equal addresses keep their order.
 void sortSlaves(QList<Slave>& slaves);
 

@@ -81,19 +81,12 @@ QList<Setting> settingRows(const pargen::GroupLayout& layout, const pargen::Valu
 
 void buildSettings(const AppState& state, const QDateTime& now, Model& m)
 {
-    const pargen::ReadResult r = pargen::read(state.configuration());
-    switch (r.status) {
-    case pargen::ReadStatus::Ok:
-        break;
-    case pargen::ReadStatus::NoFile:
+    const Result<pargen::Values> r = pargen::read(state.configuration());
+    if (!r && r.error().kind == ErrorKind::Missing)
         m.settingsNote = QStringLiteral("pargen.xml does not exist: the settings shown are the defaults.");
-        break;
-    case pargen::ReadStatus::Unreadable:
-    case pargen::ReadStatus::Malformed:
-        m.settingsNote = r.error + QStringLiteral(" The settings shown are the defaults.");
-        break;
-    }
-    const pargen::Values& v = r.values;
+    else if (!r)
+        m.settingsNote = r.error().message() + QStringLiteral(" The settings shown are the defaults.");
+    const pargen::Values v = pargen::valuesOr(r, state.type());
     if (state.type() == 15) {
         const QList<pargen::GroupLayout>& panels = pargen::mqttPanels();
         for (int i = 0; i < panels.size(); ++i)
@@ -355,13 +348,12 @@ void buildTables(const AppState& state, const mapping::CheckContext& ctx,
         }
         if (!spec.repeat.isEmpty()) {
             // DefOffset.xml: every slave byte with a position in the data array.
-            QString error;
-            const mapping::DefOffsetData offsets = mapping::openDefOffset(state.configuration(), &error);
-            if (!error.isEmpty()) {
-                m.tableErrors << error;
+            const Result<mapping::DefOffsetData> offsets = mapping::openDefOffset(state.configuration());
+            if (!offsets) {
+                m.tableErrors << offsets.error().message();
                 continue;
             }
-            for (const mapping::TSlave_DN& s : offsets.slaves) {
+            for (const mapping::TSlave_DN& s : offsets->slaves) {
                 for (int gi = 0; gi < 2 && gi < spec.groups.size(); ++gi) {
                     const QStringList& pos = gi == 0 ? s.SL_ByteIN : s.SL_ByteOUT;
                     const QStringList& names = gi == 0 ? s.SL_ByteIN_M : s.SL_ByteOUT_M;
@@ -384,13 +376,13 @@ void buildTables(const AppState& state, const mapping::CheckContext& ctx,
             }
             continue;
         }
-        const mapping::ReadTable read = mapping::readTable(spec, state.configuration());
-        if (!read.ok()) {
-            m.tableErrors << read.error->message();
+        const Result<mapping::TableData> read = mapping::readTable(spec, state.configuration());
+        if (!read) {
+            m.tableErrors << read.error().message();
             continue;
         }
-        for (int gi = 0; gi < spec.groups.size() && gi < read.data.groups.size(); ++gi) {
-            const mapping::Rows rows = read.data.groups[gi];
+        for (int gi = 0; gi < spec.groups.size() && gi < read->groups.size(); ++gi) {
+            const mapping::Rows rows = read->groups[gi];
             const int used = mapping::usedRows(spec.groups[gi], rows);
             if (used > 0)
                 m.tables << tableOf(spec, gi, [rows] { return rows; }, used, {}, now);
@@ -445,9 +437,9 @@ Model build(const config::Configuration& configuration, const QDateTime& now)
     QString netError;
     const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
     auto net = std::make_shared<ProfibusNetwork>(state.type());
-    const NetworkLoadResult loaded = net->Carica_XML(state.configuration());
-    if (!loaded.ok) {
-        m.networkError = loaded.error;
+    const Result<QStringList> loaded = net->Carica_XML(state.configuration());
+    if (!loaded) {
+        m.networkError = loaded.error().message();
     } else {
         for (const Device& d : net->Devices) {
             m.slaves << slaveOf(state, d);
@@ -455,7 +447,7 @@ Model build(const config::Configuration& configuration, const QDateTime& now)
             m.totalOut += d.Num_Out;
         }
     }
-    buildTables(state, ctx, loaded.ok ? std::shared_ptr<const ProfibusNetwork>(net) : nullptr, now, m);
+    buildTables(state, ctx, loaded.ok() ? std::shared_ptr<const ProfibusNetwork>(net) : nullptr, now, m);
     return m;
 }
 

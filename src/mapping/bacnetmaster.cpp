@@ -326,10 +326,10 @@ TableSpec buildSpec(int bacnetType)
 StoredType readBacnetMasterType(const config::Configuration& configuration)
 {
     StoredType out;
-    const xmlio::LoadedTree l = configuration.file(QStringLiteral("pargen.xml"));
-    if (!l.ok() || !xmlio::hasChild(l.root, QStringLiteral("BACnet_Master_Type")))
+    const Result<xmlio::TreeDocument> l = configuration.file(QStringLiteral("pargen.xml"));
+    if (!l.ok() || !xmlio::hasChild(l->root, QStringLiteral("BACnet_Master_Type")))
         return out;
-    const auto v = parseConfigInteger(xmlio::childText(l.root, QStringLiteral("BACnet_Master_Type")));
+    const auto v = parseConfigInteger(xmlio::childText(l->root, QStringLiteral("BACnet_Master_Type")));
     if (!v || *v < INT_MIN || *v > INT_MAX)
         return out;
     out.value = int(*v);

@@ -86,11 +86,11 @@ void readArraySizes(const config::Configuration& configuration, int& maxIn, int&
     const bool dn = isDeviceNet(configuration.type());
     const int fallback = dn ? 455 : 500;
     maxIn = maxOut = fallback;
-    const xmlio::LoadedTree l = configuration.file(QStringLiteral("pargen.xml"));
-    if (!l.ok())
+    const Result<xmlio::TreeDocument> l = configuration.file(QStringLiteral("pargen.xml"));
+    if (!l)
         return;
-    const auto in = parseConfigInteger(xmlio::childText(l.root, dn ? QStringLiteral("DN_Num_Byte_IN") : QStringLiteral("Num_Byte_IN")));
-    const auto out = parseConfigInteger(xmlio::childText(l.root, dn ? QStringLiteral("DN_Num_Byte_OUT") : QStringLiteral("Num_Byte_OUT")));
+    const auto in = parseConfigInteger(xmlio::childText(l->root, dn ? QStringLiteral("DN_Num_Byte_IN") : QStringLiteral("Num_Byte_IN")));
+    const auto out = parseConfigInteger(xmlio::childText(l->root, dn ? QStringLiteral("DN_Num_Byte_OUT") : QStringLiteral("Num_Byte_OUT")));
     if (in)
         maxIn = int(qBound(qint64(0), *in, qint64(512)));
     if (out)
@@ -164,24 +164,21 @@ QStringList positionChoices(int size)
     return c;
 }
 
-bool writeDefOffset(const config::Configuration& configuration, const DefOffsetData& data, QString* error)
+Result<void> writeDefOffset(const config::Configuration& configuration, const DefOffsetData& data)
 {
-    return configuration.write(defOffsetSpec().fileName, defOffsetBytes(data), error);
+    return configuration.write(defOffsetSpec().fileName, defOffsetBytes(data));
 }
 
-DefOffsetData openDefOffset(const config::Configuration& configuration, QString* error)
+Result<DefOffsetData> openDefOffset(const config::Configuration& configuration)
 {
     DefOffsetData data;
     readArraySizes(configuration, data.maxIn, data.maxOut);
 
-    const xmlio::LoadedTree net = configuration.file(QStringLiteral("Net_Profi.xml"));
-    if (net.status == xmlio::LoadStatus::Unreadable || net.status == xmlio::LoadStatus::Malformed) {
-        if (error)
-            *error = net.error;
-        return data;
-    }
-    if (net.ok()) {
-        for (const xmlio::Element& d : xmlio::children(net.root)) {
+    const Result<xmlio::TreeDocument> net = configuration.file(QStringLiteral("Net_Profi.xml"));
+    if (!net && net.error().kind != ErrorKind::Missing)
+        return net.error();
+    if (net) {
+        for (const xmlio::Element& d : xmlio::children(net->root)) {
             TSlave_DN s;
             s.ID = int(parseConfigInteger(xmlio::childText(d, QStringLiteral("ID"))).value_or(0));
             s.ByteIN = int(qBound(qint64(0), parseConfigInteger(xmlio::childText(d, QStringLiteral("Num_Inp"))).value_or(0), qint64(244)));
@@ -200,15 +197,12 @@ DefOffsetData openDefOffset(const config::Configuration& configuration, QString*
     }
 
     const TableSpec& spec = defOffsetSpec();
-    const xmlio::LoadedTree stored = configuration.file(spec.fileName);
-    if (stored.status == xmlio::LoadStatus::Unreadable || stored.status == xmlio::LoadStatus::Malformed) {
-        if (error)
-            *error = stored.error;
+    const Result<xmlio::TreeDocument> stored = configuration.file(spec.fileName);
+    if (!stored && stored.error().kind != ErrorKind::Missing)
+        return stored.error();
+    if (!stored)
         return data;
-    }
-    if (!stored.ok())
-        return data;
-    const QList<TableData> nodes = nestedFrom(spec, stored.root);
+    const QList<TableData> nodes = nestedFrom(spec, stored->root);
     for (int k = 0; k < nodes.size(); ++k) {
         if (k >= data.slaves.size()) {
             data.changes.append(LangText::text(kDroppedSlave).arg(k + 1));

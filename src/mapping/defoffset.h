@@ -49,10 +49,10 @@ struct DefOffsetData {
 // when missing).
 void readArraySizes(const config::Configuration& configuration, int& maxIn, int& maxOut);
 // Opens the offsets: array sizes, the slaves of Net_Profi.xml, DefOffset.xml
-// applied by position. `error` names an unreadable file.
-DefOffsetData openDefOffset(const config::Configuration& configuration, QString* error = nullptr);
+// applied by position. The error names an unreadable file.
+Result<DefOffsetData> openDefOffset(const config::Configuration& configuration);
 // Writes DefOffset.xml through the configuration.
-bool writeDefOffset(const config::Configuration& configuration, const DefOffsetData& data, QString* error = nullptr);
+Result<void> writeDefOffset(const config::Configuration& configuration, const DefOffsetData& data);
 // The choices of a position cell: "None", 0 … size−1.
 QStringList positionChoices(int size);
 // The check of OK: positions inside the arrays, no array position used by

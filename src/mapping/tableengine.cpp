@@ -127,35 +127,26 @@ TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root)
 
 namespace {
 
-ReadTable tableOf(const TableSpec& spec, const xmlio::LoadedTree& loaded)
+Result<TableData> tableOf(const TableSpec& spec, const Result<xmlio::TreeDocument>& loaded)
 {
-    ReadTable out;
-    switch (loaded.status) {
-    case xmlio::LoadStatus::Missing:
-        out.missing = true;
-        for (int i = 0; i < spec.groups.size(); ++i)
-            out.data.groups.append(Rows());
-        return out;
-    case xmlio::LoadStatus::Unreadable:
-    case xmlio::LoadStatus::Malformed: {
-        TableError e;
-        e.file = spec.fileName;
-        e.literal = loaded.error;
-        out.error = e;
-        for (int i = 0; i < spec.groups.size(); ++i)
-            out.data.groups.append(Rows());
-        return out;
-    }
-    case xmlio::LoadStatus::Ok:
-        break;
-    }
-    out.data = rowsFrom(spec, loaded.root);
-    return out;
+    if (loaded)
+        return rowsFrom(spec, loaded->root);
+    if (loaded.error().kind == ErrorKind::Missing)
+        return emptyTable(spec);
+    return Error::fileError(loaded.error().kind, spec.fileName, loaded.error().message());
 }
 
 }  // namespace
 
-ReadTable readTable(const TableSpec& spec, const config::Configuration& configuration)
+TableData emptyTable(const TableSpec& spec)
+{
+    TableData data;
+    for (int i = 0; i < spec.groups.size(); ++i)
+        data.groups.append(Rows());
+    return data;
+}
+
+Result<TableData> readTable(const TableSpec& spec, const config::Configuration& configuration)
 {
     return tableOf(spec, configuration.file(spec.fileName));
 }

@@ -15,6 +15,7 @@
 
 #include "app/checkresult.h"
 #include "app/texthelpers.h"
+#include "error/result.h"
 #include "mapping/tablespec.h"
 #include "xml/rowfile.h"
 
@@ -48,15 +49,12 @@ struct TableError {
     CheckResult toCheckResult() const;
 };
 
-// Reading. A missing file is no error: every group is empty.
-struct ReadTable {
-    TableData data;
-    bool missing = false;
-    std::optional<TableError> error;  // unreadable or malformed file
-    bool ok() const { return !error.has_value(); }
-};
-// The table file of a configuration, read once for all its consumers.
-ReadTable readTable(const TableSpec& spec, const config::Configuration& configuration);
+// The table file of a configuration, read once for all its consumers. A
+// missing file is no error: every group is empty. An unreadable
+// or malformed file is an error naming the table's file.
+Result<TableData> readTable(const TableSpec& spec, const config::Configuration& configuration);
+// The rows of a table without a file: every group empty.
+TableData emptyTable(const TableSpec& spec);
 // The rows of every group below a loaded root.
 TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root);
 // One `row` element: each column's attribute, or its missing text.

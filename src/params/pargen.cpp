@@ -344,28 +344,11 @@ Values fromRoot(ConverterType type, const xmlio::Element& root)
     return v;
 }
 
-ReadResult fromLoaded(ConverterType type, const xmlio::LoadedTree& loaded)
+Result<Values> fromLoaded(ConverterType type, const Result<xmlio::TreeDocument>& loaded)
 {
-    ReadResult r;
-    switch (loaded.status) {
-    case xmlio::LoadStatus::Ok:
-        r.status = ReadStatus::Ok;
-        r.values = fromRoot(type, loaded.root);
-        return r;
-    case xmlio::LoadStatus::Missing:
-        r.status = ReadStatus::NoFile;
-        r.values = defaults(type, true);
-        return r;
-    case xmlio::LoadStatus::Unreadable:
-        r.status = ReadStatus::Unreadable;
-        break;
-    case xmlio::LoadStatus::Malformed:
-        r.status = ReadStatus::Malformed;
-        break;
-    }
-    r.values = defaults(type, false);
-    r.error = loaded.error;
-    return r;
+    if (!loaded)
+        return loaded.error();
+    return fromRoot(type, loaded->root);
 }
 
 }  // namespace
@@ -393,14 +376,21 @@ Values defaults(ConverterType type, bool noFile)
     return v;
 }
 
-ReadResult read(const config::Configuration& configuration)
+Result<Values> read(const config::Configuration& configuration)
 {
     return fromLoaded(configuration.type(), configuration.file(QStringLiteral("pargen.xml")));
 }
 
-ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors)
+Result<Values> parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors)
 {
     return fromLoaded(type, xmlio::parseTree(bytes, nameForErrors));
+}
+
+Values valuesOr(const Result<Values>& read, ConverterType type)
+{
+    if (read)
+        return *read;
+    return defaults(type, read.error().kind == ErrorKind::Missing);
 }
 
 namespace {
@@ -435,9 +425,9 @@ QByteArray toBytes(ConverterType type, const Values& values)
     return xmlio::toBytes(buildDocument(type, values));
 }
 
-bool write(const config::Configuration& configuration, const Values& values, QString* error)
+Result<void> write(const config::Configuration& configuration, const Values& values)
 {
-    return configuration.write(QStringLiteral("pargen.xml"), toBytes(configuration.type(), values), error);
+    return configuration.write(QStringLiteral("pargen.xml"), toBytes(configuration.type(), values));
 }
 
 void visitValueFailures(ConverterType type, const Values& values,
@@ -581,10 +571,10 @@ QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType)
 
 Session::Session(config::Configuration configuration) : configuration_(std::move(configuration)) {}
 
-ReadResult Session::load()
+Result<Values> Session::load()
 {
-    ReadResult r = read(configuration_);
-    values = r.values;
+    Result<Values> r = read(configuration_);
+    values = valuesOr(r, type());
     Is_Change = false;
     return r;
 }
@@ -595,11 +585,8 @@ Session::Outcome Session::confirm()
     out.check = Controllo_Dati(type(), values, &out.failedField);
     if (!out.check.ok())
         return out;
-    QString error;
-    if (!write(configuration_, values, &error)) {
-        out.writeError = error.isEmpty()
-                             ? QStringLiteral("%1: cannot be written").arg(configuration_.path(QStringLiteral("pargen.xml")))
-                             : error;
+    if (const Result<void> written = write(configuration_, values); !written) {
+        out.writeError = written.error().message();
         return out;
     }
     out.accepted = true;

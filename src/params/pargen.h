@@ -68,29 +68,24 @@ private:
     QHash<QString, QString> map_;
 };
 
-enum class ReadStatus { Ok, NoFile, Unreadable, Malformed };
-
-struct ReadResult {
-    ReadStatus status = ReadStatus::NoFile;
-    Values values;
-    QString error;  // one line naming the file (Unreadable, Malformed)
-};
-
 // Defaults of `type`: no-file defaults, or the missing-element defaults.
 Values defaults(ConverterType type, bool noFile);
-// pargen.xml of a configuration, as all its consumers read it. A missing
-// file gives the no-file defaults; an unreadable or malformed file gives the
-// missing-element defaults and says why.
-ReadResult read(const config::Configuration& configuration);
+// pargen.xml of a configuration, as all its consumers read it; the error
+// (one line naming the file) of a missing, unreadable or malformed file.
+Result<Values> read(const config::Configuration& configuration);
 // Reads the values from file content already in memory.
-ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors);
+Result<Values> parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors);
+// The values a reader shows: those read, else the no-file defaults for a
+// missing file and the missing-element defaults for an unreadable or
+// malformed one.
+Values valuesOr(const Result<Values>& read, ConverterType type);
 
 // The file content for `values`: root Par_Gen, the keys of `type` in order,
 // the version comment last.
 QByteArray toBytes(ConverterType type, const Values& values);
 // Writes pargen.xml of the configuration (its converter type's keys)
-// through the configuration; false with `error` set when it cannot.
-bool write(const config::Configuration& configuration, const Values& values, QString* error = nullptr);
+// through the configuration.
+Result<void> write(const config::Configuration& configuration, const Values& values);
 
 // The checks run on OK, in order; the first failure names its message (and
 // `failedField` the field it checked).
@@ -156,7 +151,7 @@ public:
     explicit Session(config::Configuration configuration);
 
     // Reloads the values from the file (or defaults) and clears Is_Change.
-    ReadResult load();
+    Result<Values> load();
     ConverterType type() const { return configuration_.type(); }
 
     Values values;

@@ -357,10 +357,10 @@ QStringList readGsdLibraryUserFolders(const AppState& app)
     QStringList folders;
     if (!QFileInfo::exists(gsdLibraryFoldersPath(app)))
         return folders;
-    const xmlio::Loaded doc = xmlio::load(gsdLibraryFoldersPath(app));
+    const Result<xmlio::Document> doc = xmlio::load(gsdLibraryFoldersPath(app));
     if (!doc.ok())
         return folders;
-    for (QDomElement f = doc.root.firstChildElement(QStringLiteral("FOLDER")); !f.isNull();
+    for (QDomElement f = doc->root.firstChildElement(QStringLiteral("FOLDER")); !f.isNull();
          f = f.nextSiblingElement(QStringLiteral("FOLDER")))
         if (const QString folder = QDir::cleanPath(f.text().trimmed()); !f.text().trimmed().isEmpty() &&
                                                                          !folders.contains(folder))
@@ -368,14 +368,14 @@ QStringList readGsdLibraryUserFolders(const AppState& app)
     return folders;
 }
 
-bool saveGsdLibraryUserFolders(const AppState& app, const QStringList& folders, QString* error)
+Result<void> saveGsdLibraryUserFolders(const AppState& app, const QStringList& folders)
 {
     QDomDocument doc = xmlio::create(QStringLiteral("GSD_LIBRARY"));
     QDomElement root = doc.documentElement();
     for (const QString& f : folders)
         xmlio::appendText(root, QStringLiteral("FOLDER"), f);
     QDir().mkpath(app.settingDir());
-    return xmlio::save(doc, gsdLibraryFoldersPath(app), error);
+    return xmlio::save(doc, gsdLibraryFoldersPath(app));
 }
 
 QStringList gsdLibraryFolders(const AppState& app)
@@ -435,7 +435,10 @@ GsdLibraryRefresh GsdLibrary::refresh(const QStringList& folders, const QString&
     entries_ = found;
     if (!cachePath.isEmpty() && (result.reread > 0 || cachedCount != int(found.size()))) {
         QDir().mkpath(QFileInfo(cachePath).absolutePath());
-        result.cacheWritten = xmlio::writeFileAtomically(cachePath, gsdLibraryCacheBytes(found), &result.cacheError);
+        const Result<void> written = xmlio::writeFileAtomically(cachePath, gsdLibraryCacheBytes(found));
+        result.cacheWritten = written.ok();
+        if (!written)
+            result.cacheError = written.error().message();
     }
     return result;
 }
@@ -580,9 +583,8 @@ QList<GsdImportItem> importIntoLibrary(const QStringList& sources, const QString
             continue;
         }
         const QString target = QDir(libraryAbs).filePath(freeName(libraryAbs, name, taken));
-        QString error;
-        if (!xmlio::writeFileAtomically(target, c.bytes, &error)) {
-            item.note = error;
+        if (const Result<void> written = xmlio::writeFileAtomically(target, c.bytes); !written) {
+            item.note = written.error().message();
             items.append(item);
             continue;
         }

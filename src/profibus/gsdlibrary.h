@@ -14,6 +14,8 @@
 
 #include <optional>
 
+#include "error/result.h"
+
 class AppState;
 
 struct GsdLibraryEntry {
@@ -73,7 +75,7 @@ QStringList gsdLibraryFolders(const AppState& app);
 // FOLDER element each). A missing or unreadable file gives none.
 QString gsdLibraryFoldersPath(const AppState& app);
 QStringList readGsdLibraryUserFolders(const AppState& app);
-bool saveGsdLibraryUserFolders(const AppState& app, const QStringList& folders, QString* error = nullptr);
+Result<void> saveGsdLibraryUserFolders(const AppState& app, const QStringList& folders);
 
 struct GsdLibraryRefresh {
     int reread = 0;  // files read with the reader in this refresh

@@ -38,11 +38,18 @@ namespace {
 
 const QString kDevice = QStringLiteral("Device");
 
-// A load failure: names the file and the element (and, when set, the whole message).
-struct LoadError {
-    QString element;
-    QString detail;
-};
+const QString kNetProfi = QStringLiteral("Net_Profi.xml");
+const QString kProfiOpt = QStringLiteral("Profi_Opt.xml");
+
+// A file that cannot be loaded: the element `element` is missing or holds no
+// integer, or (`detail`) the whole message.
+Error failure(const QString& file, const QString& element, const QString& detail = {})
+{
+    return Error::fileError(ErrorKind::Malformed, file,
+                            detail.isEmpty() ? QStringLiteral("%1 cannot be loaded: the element %2 is missing or not an integer.")
+                                                   .arg(file, element)
+                                             : detail);
+}
 
 // An integer of the file, read as the compiler reads it (decimal or 0x
 // hexadecimal, 64-bit). A number that does not fit the record's 32 bits is an
@@ -53,24 +60,24 @@ std::optional<qint32> fileInt(const xmlio::Element& e, const QString& name, cons
     if (!v)
         return std::nullopt;
     if (*v < INT_MIN || *v > INT_MAX)
-        throw LoadError{QStringLiteral("%1 of %2").arg(name, where),
-                        QStringLiteral("Net_Profi.xml cannot be loaded: the element %1 of %2 holds %3, "
-                                       "which is outside %4 to %5.")
-                            .arg(name, where)
-                            .arg(*v)
-                            .arg(INT_MIN)
-                            .arg(INT_MAX)};
+        throw failure(kNetProfi, QStringLiteral("%1 of %2").arg(name, where),
+                      QStringLiteral("Net_Profi.xml cannot be loaded: the element %1 of %2 holds %3, "
+                                     "which is outside %4 to %5.")
+                          .arg(name, where)
+                          .arg(*v)
+                          .arg(INT_MIN)
+                          .arg(INT_MAX));
     return qint32(*v);
 }
 
-// Reads a required integer child; throws LoadError naming it when it is missing
+// Reads a required integer child; throws the Error naming it when it is missing
 // or not an integer.
 qint32 requiredInt(const xmlio::Element& device, const QString& name, const QString& where)
 {
     const xmlio::Element e = xmlio::child(device, name);
     const std::optional<qint32> v = e.isNull() ? std::nullopt : fileInt(e, name, where);
     if (!v)
-        throw LoadError{QStringLiteral("%1 of %2").arg(name, where)};
+        throw failure(kNetProfi, QStringLiteral("%1 of %2").arg(name, where));
     return *v;
 }
 
@@ -78,7 +85,7 @@ QString requiredText(const xmlio::Element& device, const QString& name, const QS
 {
     const xmlio::Element e = xmlio::child(device, name);
     if (e.isNull())
-        throw LoadError{QStringLiteral("%1 of %2").arg(name, where)};
+        throw failure(kNetProfi, QStringLiteral("%1 of %2").arg(name, where));
     return e.text();
 }
 
@@ -242,7 +249,7 @@ Device readDevice(const xmlio::Element& e, int number, ConverterType type, QStri
     d.Num_Out = requiredInt(e, QStringLiteral("Num_Out"), where);
     const xmlio::Element modSel = xmlio::child(e, QStringLiteral("Mod_Sel"));
     if (modSel.isNull())
-        throw LoadError{QStringLiteral("Mod_Sel of %1").arg(where)};
+        throw failure(kNetProfi, QStringLiteral("Mod_Sel of %1").arg(where));
     for (const xmlio::Element& m : xmlio::children(modSel, QStringLiteral("Module")))
         d.Mod_Sel.append(readModule(m, named, cuts));
     const QList<xmlio::Element> prms = xmlio::children(xmlio::child(e, QStringLiteral("Mod_Sel_Prm")), QStringLiteral("Module"));
@@ -348,59 +355,51 @@ void writeDevice(QDomElement root, const Device& d, ConverterType type)
     }
 }
 
-NetworkLoadResult failure(const QString& file, const QString& element, const QString& detail = {})
+// The loader's error of `file`, named as the configuration's file.
+Error unreadable(const QString& file, Error e)
 {
-    NetworkLoadResult r;
-    r.ok = false;
-    r.file = file;
-    r.element = element;
-    r.error = detail.isEmpty()
-                  ? QStringLiteral("%1 cannot be loaded: the element %2 is missing or not an integer.")
-                        .arg(r.file, element)
-                  : detail;
-    return r;
+    e.where.file = file;
+    return e;
 }
 
-const QString kNetProfi = QStringLiteral("Net_Profi.xml");
-const QString kProfiOpt = QStringLiteral("Profi_Opt.xml");
 const QString kBacnetSetAccess = QStringLiteral("BACnet_SetAccess.xml");
 const QString kIec61850Variables = QStringLiteral("IEC61850_Variables.xml");
 const QString kMqttSetTopic = QStringLiteral("MQTT_Set_Topic.xml");
 
 }  // namespace
 
-NetworkLoadResult ProfibusNetwork::Carica_XML(const config::Configuration& configuration)
+Result<QStringList> ProfibusNetwork::Carica_XML(const config::Configuration& configuration)
 {
     Devices.clear();
     WD_Fact1 = QStringLiteral("0x1E");
     WD_Fact2 = QStringLiteral("0x0A");
-    NetworkLoadResult result;
+    QStringList truncations;
 
     // Each tree is kept while its elements are read (a later file() may drop
     // what the configuration holds).
-    const xmlio::LoadedTree net = configuration.file(kNetProfi);
-    if (net.status != xmlio::LoadStatus::Missing) {
-        if (!net.ok())
-            return failure(kNetProfi, QString(), net.error);
+    const Result<xmlio::TreeDocument> net = configuration.file(kNetProfi);
+    if (net || net.error().kind != ErrorKind::Missing) {
+        if (!net)
+            return unreadable(kNetProfi, net.error());
         int number = 0;
         try {
-            for (xmlio::Element e = net.root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            for (xmlio::Element e = net->root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
                 ++number;
-                Devices.append(readDevice(e, number, type_, result.truncations));
+                Devices.append(readDevice(e, number, type_, truncations));
             }
-        } catch (const LoadError& err) {
+        } catch (const Error& err) {
             Devices.clear();
-            return failure(kNetProfi, err.element, err.detail);
+            return err;
         }
     }
 
-    const xmlio::LoadedTree opt = configuration.file(kProfiOpt);
-    if (opt.status != xmlio::LoadStatus::Missing) {
-        if (!opt.ok()) {
+    const Result<xmlio::TreeDocument> opt = configuration.file(kProfiOpt);
+    if (opt || opt.error().kind != ErrorKind::Missing) {
+        if (!opt) {
             Devices.clear();
-            return failure(kProfiOpt, QString(), opt.error);
+            return unreadable(kProfiOpt, opt.error());
         }
-        const xmlio::Element wd = xmlio::child(opt.root, QStringLiteral("WD_Time"));
+        const xmlio::Element wd = xmlio::child(opt->root, QStringLiteral("WD_Time"));
         for (const char* name : {"WD_Time", "WD_Fact1", "WD_Fact2"}) {
             const bool missing = QLatin1String(name) == QLatin1String("WD_Time")
                                      ? wd.isNull()
@@ -431,16 +430,16 @@ NetworkLoadResult ProfibusNetwork::Carica_XML(const config::Configuration& confi
     for (const ListFile& l : lists) {
         if (!l.used)
             continue;
-        const xmlio::LoadedTree doc = configuration.file(l.name);
-        if (doc.status == xmlio::LoadStatus::Missing)
+        const Result<xmlio::TreeDocument> doc = configuration.file(l.name);
+        if (!doc && doc.error().kind == ErrorKind::Missing)
             continue;
-        if (!doc.ok()) {
+        if (!doc) {
             Devices.clear();
-            return failure(l.name, QString(), doc.error);
+            return unreadable(l.name, doc.error());
         }
-        l.read(doc.root, Devices);
+        l.read(doc->root, Devices);
     }
-    return result;
+    return truncations;
 }
 
 QByteArray ProfibusNetwork::netProfiBytes() const
@@ -461,7 +460,7 @@ QByteArray ProfibusNetwork::profiOptBytes() const
     return xmlio::toBytes(doc);
 }
 
-bool ProfibusNetwork::Salva_XML(const config::Configuration& configuration, QString* error) const
+Result<void> ProfibusNetwork::Salva_XML(const config::Configuration& configuration) const
 {
     // The files describe one network: they replace the old ones together or not at all.
     QList<config::FileBytes> set{{kNetProfi, netProfiBytes()}, {kProfiOpt, profiOptBytes()}};
@@ -471,7 +470,7 @@ bool ProfibusNetwork::Salva_XML(const config::Configuration& configuration, QStr
         set.append({kIec61850Variables, listfiles::iec61850Bytes(Devices)});
     else if (hasMqttLists(type_))
         set.append({kMqttSetTopic, listfiles::mqttBytes(Devices)});
-    return configuration.write(set, error);
+    return configuration.write(set);
 }
 
 int ProfibusNetwork::Find_PROFIBUS_Slave(int id) const

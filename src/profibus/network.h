@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/catalogue.h"
+#include "error/result.h"
 #include "mapping/canframes.h"  // kMaxCanFrames: the rows of the frame tables
 #include "profibus/slavelists.h"
 
@@ -105,17 +106,6 @@ bool hasIec61850List(ConverterType type);  // 14
 bool hasMqttLists(ConverterType type);     // 15
 bool hasCanFrames(ConverterType type);     // 11, 12
 
-// Outcome of Carica_XML.
-struct NetworkLoadResult {
-    bool ok = true;
-    QString file;      // file name of the failure ("Net_Profi.xml")
-    QString element;   // element that failed ("ID of Device 2")
-    QString error;     // the full message for the user
-    // Values the records could not hold and were cut, one line per slave and kind
-    // ("Device 3 (ID 5): 60 CAN receive frames, kept 50").
-    QStringList truncations;
-};
-
 namespace config {
 class Configuration;
 }
@@ -131,12 +121,14 @@ public:
     QString WD_Fact2 = QStringLiteral("0x0A");
 
     // Loads the model from the configuration's files, as all its consumers
-    // read them; on failure the model must not be edited.
-    NetworkLoadResult Carica_XML(const config::Configuration& configuration);
+    // read them; on failure (the error's place names the file) the model
+    // must not be edited. The value: what the records could not hold and
+    // were cut, one line per slave and kind ("Device 3 (ID 5): 60 CAN
+    // receive frames, kept 50").
+    Result<QStringList> Carica_XML(const config::Configuration& configuration);
     // Writes Net_Profi.xml, Profi_Opt.xml and the list file of the converter
-    // type through the configuration, as one set. Returns false and sets
-    // `error` when a file cannot be written (then none was replaced).
-    bool Salva_XML(const config::Configuration& configuration, QString* error = nullptr) const;
+    // type through the configuration, as one set; on an error none was replaced.
+    Result<void> Salva_XML(const config::Configuration& configuration) const;
 
     // Index of the first slave with station address `id`, −1 if none.
     int Find_PROFIBUS_Slave(int id) const;

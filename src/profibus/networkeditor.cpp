@@ -46,19 +46,19 @@ NetworkEditor::NetworkEditor(AppState& app) : app_(app), net_(app.type()) {}
 
 bool NetworkEditor::open(Prompter& prompter)
 {
-    const NetworkLoadResult r = net_.Carica_XML(app_.configuration());
-    loaded_ = r.ok;
+    const Result<QStringList> r = net_.Carica_XML(app_.configuration());
+    loaded_ = r.ok();
     loadedDevices_ = net_.Devices;
     loadedFact1_ = net_.WD_Fact1;
     loadedFact2_ = net_.WD_Fact2;
-    if (!r.ok) {
-        prompter.error(r.error);
+    if (!r) {
+        prompter.error(r.error().message());
         return false;
     }
-    if (!r.truncations.isEmpty())
+    if (!r->isEmpty())
         prompter.warning(QStringLiteral("Some values of the stored network exceed what a slave can hold; "
                                         "only the first ones were kept:\n") +
-                         r.truncations.join(QLatin1Char('\n')));
+                         r->join(QLatin1Char('\n')));
     return true;
 }
 
@@ -129,8 +129,9 @@ QString NetworkEditor::copyGsdFile(const QString& chosenPath, Prompter& prompter
         error = QStringLiteral("%1: cannot be read (%2)").arg(QDir::toNativeSeparators(source), in.errorString());
     else if (const QByteArray bytes = in.readAll(); in.error() != QFileDevice::NoError)
         error = QStringLiteral("%1: cannot be read (%2)").arg(QDir::toNativeSeparators(source), in.errorString());
-    else
-        app_.configuration().write(QDir(QStringLiteral("GSD_File")).filePath(name), bytes, &error);
+    else if (const Result<void> written = app_.configuration().write(QDir(QStringLiteral("GSD_File")).filePath(name), bytes);
+             !written)
+        error = written.error().message();
     if (!error.isEmpty()) {
         prompter.error(QStringLiteral("%1 cannot be copied to %2.\n%3").arg(source, folder, error));
         return {};
@@ -336,10 +337,10 @@ CheckResult checkStorableTexts(const QList<Device>& ds)
 
 std::optional<int> profibusMasterAddress(const config::Configuration& configuration)
 {
-    const pargen::ReadResult r = pargen::read(configuration);
-    if (r.status != pargen::ReadStatus::Ok)
+    const Result<pargen::Values> r = pargen::read(configuration);
+    if (!r)
         return std::nullopt;
-    const std::optional<qint64> v = parseConfigInteger(r.values.value(QStringLiteral("Profi_ID")));
+    const std::optional<qint64> v = parseConfigInteger(r->value(QStringLiteral("Profi_ID")));
     if (!v)
         return std::nullopt;
     return int(quint64(*v) & 0xFF);
@@ -470,9 +471,8 @@ bool NetworkEditor::accept(Prompter& prompter)
         prompter.error(r.message());
         return false;
     }
-    QString error;
-    if (!net_.Salva_XML(app_.configuration(), &error)) {
-        prompter.error(error);
+    if (const Result<void> saved = net_.Salva_XML(app_.configuration()); !saved) {
+        prompter.error(saved.error().message());
         return false;
     }
     loadedDevices_ = net_.Devices;

@@ -22,14 +22,14 @@ QString EthernetUpdateSession::configuredAddress() const
 {
     if (!state_.hasConfiguration())
         return {};
-    const xmlio::LoadedTree loaded = state_.configuration().file(QStringLiteral("pargen.xml"));
+    const Result<xmlio::TreeDocument> loaded = state_.configuration().file(QStringLiteral("pargen.xml"));
     if (!loaded.ok())
         return {};
     QStringList parts;
     for (const char* key : {"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4"}) {
-        if (!xmlio::hasChild(loaded.root, QString::fromLatin1(key)))
+        if (!xmlio::hasChild(loaded->root, QString::fromLatin1(key)))
             return {};
-        parts.append(xmlio::childText(loaded.root, QString::fromLatin1(key)).trimmed());
+        parts.append(xmlio::childText(loaded->root, QString::fromLatin1(key)).trimmed());
     }
     QStringList valid;
     if (!Valid_IP(parts.join(QLatin1Char('.')), valid))
@@ -99,9 +99,9 @@ ToolLaunch EthernetUpdateSession::prepare() const
         const QDomDocument job =
             ethernetUpdateJob(type, address(), flags, bacnetType, appDir, state_.configDir());
         const QString path = QDir(appDir).filePath(ethernetJobFileName());
-        QString error;
-        if (!xmlio::save(job, path, &error))
-            launch.error = QStringLiteral("Error!!! The update job file could not be written:\n%1").arg(error);
+        if (const Result<void> saved = xmlio::save(job, path); !saved)
+            launch.error =
+                QStringLiteral("Error!!! The update job file could not be written:\n%1").arg(saved.error().message());
         return launch;
     }
     const ToolArguments a = ethernetArguments(type, address(), flags, appDir, state_.configDir());
@@ -158,13 +158,13 @@ QString proposePingAddress(const AppState& state)
     const QString none = QStringLiteral("255.255.255.255");
     if (!state.hasConfiguration())
         return none;
-    const xmlio::LoadedTree loaded = state.configuration().file(QStringLiteral("pargen.xml"));
-    if (loaded.status == xmlio::LoadStatus::Missing)
+    const Result<xmlio::TreeDocument> loaded = state.configuration().file(QStringLiteral("pargen.xml"));
+    if (!loaded && loaded.error().kind == ErrorKind::Missing)
         return none;
     QStringList parts;
     for (const char* key : {"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4"}) {
-        if (loaded.ok() && xmlio::hasChild(loaded.root, QString::fromLatin1(key)))
-            parts.append(xmlio::childText(loaded.root, QString::fromLatin1(key)));
+        if (loaded.ok() && xmlio::hasChild(loaded->root, QString::fromLatin1(key)))
+            parts.append(xmlio::childText(loaded->root, QString::fromLatin1(key)));
         else
             parts.append(QStringLiteral("255"));
     }

@@ -382,17 +382,14 @@ bool Valid_IP(const QString& text, QStringList& octets)
     return true;
 }
 
-int readBacnetType(const config::Configuration& configuration, QString* error)
+Result<int> readBacnetType(const config::Configuration& configuration)
 {
-    const xmlio::LoadedTree l = configuration.file(QStringLiteral("pargen.xml"));
-    if (l.status == xmlio::LoadStatus::Missing)
+    const Result<xmlio::TreeDocument> l = configuration.file(QStringLiteral("pargen.xml"));
+    if (!l && l.error().kind == ErrorKind::Missing)
         return 0;
-    if (!l.ok()) {
-        if (error)
-            *error = l.error;
-        return 0;
-    }
-    const std::optional<qint64> v = ConfigXml::optionalInt(l.root, QStringLiteral("BACnet_Type"));
+    if (!l)
+        return l.error();
+    const std::optional<qint64> v = ConfigXml::optionalInt(l->root, QStringLiteral("BACnet_Type"));
     if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
         return 0;
     return int(*v);

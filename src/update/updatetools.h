@@ -130,7 +130,7 @@ bool Valid_IP(const QString& text, QStringList& octets);
 // BACnet_Type of pargen.xml, parsed as the compiler parses it (decimal or 0x
 // hexadecimal, blanks around it allowed): 0 when the file or the element is
 // missing or the text is not a number. A value outside the int range reads as
-// 0 too: only 1 (MS/TP) changes what the update tool receives. `error`
-// receives the reason when the file is there but cannot be read (a folder
-// or a pipe in its place, a malformed file; 0 returned).
-int readBacnetType(const config::Configuration& configuration, QString* error = nullptr);
+// 0 too: only 1 (MS/TP) changes what the update tool receives. An error
+// when the file is there but cannot be read (a folder or a pipe in its
+// place, a malformed file).
+Result<int> readBacnetType(const config::Configuration& configuration);

@@ -10,12 +10,7 @@
 
 namespace xmlio {
 
-struct FileBytes {
-    LoadStatus status = LoadStatus::Missing;  // Ok: `bytes` holds the file
-    QByteArray bytes;
-    QString error;
-};
-
-FileBytes readConfigFile(const QString& path);
+// The file's bytes, or why they cannot be read (kinds as xmlio::load gives them).
+Result<QByteArray> readConfigFile(const QString& path);
 
 }  // namespace xmlio

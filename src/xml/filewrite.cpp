@@ -131,10 +131,11 @@ QString notRegularKind(const QString& path)
 #endif
 }
 
-bool writeFilesTogether(const QList<FileContent>& files, QString* error, const QString& folder)
+Result<void> writeFilesTogether(const QList<FileContent>& files, const QString& folder)
 {
-    QString ignored;
-    QString& err = error ? *error : ignored;
+    QString err;
+    QString errPath;
+    const auto failed = [&err, &errPath] { return Error::fileError(ErrorKind::Unwritable, errPath, err); };
 
     for (const FileContent& fc : files) {
         const QString kind = notRegularKind(fc.path);
@@ -142,7 +143,8 @@ bool writeFilesTogether(const QList<FileContent>& files, QString* error, const Q
             err = QStringLiteral("%1 is %2, not a regular file: only a regular file or a new name is written; "
                                  "it was left as it is.")
                       .arg(native(fc.path), kind);
-            return false;
+            errPath = fc.path;
+            return failed();
         }
     }
 
@@ -151,7 +153,8 @@ bool writeFilesTogether(const QList<FileContent>& files, QString* error, const Q
         if (!link.isEmpty()) {
             err = QStringLiteral("%1 is a symbolic link: configuration files are never written through a link.")
                       .arg(native(link));
-            return false;
+            errPath = fc.path;
+            return failed();
         }
     }
 
@@ -165,14 +168,16 @@ bool writeFilesTogether(const QList<FileContent>& files, QString* error, const Q
         auto f = std::make_unique<QSaveFile>(fc.path);
         if (!f->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             err = cannotWrite(fc.path, reasonOf(*f));
+            errPath = fc.path;
             discardAll();
-            return false;
+            return failed();
         }
         if (!writeAll(*f, fc.bytes)) {
             err = cannotWrite(fc.path, reasonOf(*f));
+            errPath = fc.path;
             discard(*f);
             discardAll();
-            return false;
+            return failed();
         }
         temps.push_back(std::move(f));
     }
@@ -193,6 +198,7 @@ bool writeFilesTogether(const QList<FileContent>& files, QString* error, const Q
         if (temps[k]->commit())
             continue;
         err = cannotWrite(files[qsizetype(k)].path, reasonOf(*temps[k]));
+        errPath = files[qsizetype(k)].path;
         for (size_t j = k + 1; j < temps.size(); ++j)
             discard(*temps[j]);
         for (size_t j = 0; j < k; ++j) {
@@ -203,9 +209,9 @@ bool writeFilesTogether(const QList<FileContent>& files, QString* error, const Q
                 err += QStringLiteral("\n%1: the previous file could not be put back%2")
                            .arg(native(path), reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
         }
-        return false;
+        return failed();
     }
-    return true;
+    return {};
 }
 
 }  // namespace xmlio

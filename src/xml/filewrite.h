@@ -19,6 +19,8 @@
 #include <QList>
 #include <QString>
 
+#include "error/result.h"
+
 namespace xmlio {
 
 struct FileContent {
@@ -37,8 +39,8 @@ QString linkOnPath(const QString& folder, const QString& path);
 // file or a name that does not exist.
 QString notRegularKind(const QString& path);
 
-// Writes `files` together as described above. On failure returns false and
-// sets `error`; no file of the set has been replaced then.
-bool writeFilesTogether(const QList<FileContent>& files, QString* error = nullptr, const QString& folder = {});
+// Writes `files` together as described above. On failure no file of the set
+// has been replaced (the error's place names the file that failed).
+Result<void> writeFilesTogether(const QList<FileContent>& files, const QString& folder = {});
 
 }  // namespace xmlio

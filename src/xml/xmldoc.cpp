@@ -349,93 +349,59 @@ qint64 entityExpansion(const QByteArray& bytes)
     return total;
 }
 
-Loaded parse(const QByteArray& bytes, const QString& nameForErrors)
+Result<Document> parse(const QByteArray& bytes, const QString& nameForErrors)
 {
-    Loaded out;
-    if (bytes.size() > kMaxFileSize) {
-        out.status = LoadStatus::Malformed;
-        out.error = sizeError(bytes.size(), nameForErrors);
-        return out;
-    }
-    if (entityExpansion(bytes) > kMaxEntityExpansion) {
-        out.status = LoadStatus::Malformed;
-        out.error = entityError(nameForErrors);
-        return out;
-    }
-    if (const QString deep = depthError(bytes, nameForErrors); !deep.isEmpty()) {
-        out.status = LoadStatus::Malformed;
-        out.error = deep;
-        return out;
-    }
+    const auto malformed = [&nameForErrors](QString message) {
+        return Error::fileError(ErrorKind::Malformed, nameForErrors, std::move(message));
+    };
+    if (bytes.size() > kMaxFileSize)
+        return malformed(sizeError(bytes.size(), nameForErrors));
+    if (entityExpansion(bytes) > kMaxEntityExpansion)
+        return malformed(entityError(nameForErrors));
+    if (const QString deep = depthError(bytes, nameForErrors); !deep.isEmpty())
+        return malformed(deep);
+    Document out;
     QString message;
     int line = 0;
     int column = 0;
-    if (!out.doc.setContent(bytes, &message, &line, &column)) {
-        out.status = LoadStatus::Malformed;
-        out.error = QStringLiteral("%1: not a well-formed XML file (line %2, column %3: %4)")
-                        .arg(nameForErrors)
-                        .arg(line)
-                        .arg(column)
-                        .arg(withoutEntityName(message));
-        out.doc = QDomDocument();
-        return out;
-    }
+    if (!out.doc.setContent(bytes, &message, &line, &column))
+        return malformed(QStringLiteral("%1: not a well-formed XML file (line %2, column %3: %4)")
+                             .arg(nameForErrors)
+                             .arg(line)
+                             .arg(column)
+                             .arg(withoutEntityName(message)));
     restoreSpacingOnlyTexts(bytes, out.doc);
     out.root = out.doc.documentElement();
-    if (out.root.isNull()) {
-        out.status = LoadStatus::Malformed;
-        out.error = QStringLiteral("%1: the XML file has no root element").arg(nameForErrors);
-        return out;
-    }
-    out.status = LoadStatus::Ok;
+    if (out.root.isNull())
+        return malformed(QStringLiteral("%1: the XML file has no root element").arg(nameForErrors));
     return out;
 }
 
-FileBytes readConfigFile(const QString& path)
+Result<QByteArray> readConfigFile(const QString& path)
 {
-    FileBytes out;
     QFile f(path);
-    if (!f.exists()) {
-        out.status = LoadStatus::Missing;
-        out.error = QStringLiteral("%1: file not found").arg(path);
-        return out;
-    }
-    if (const QString notRegular = notRegularFileError(path); !notRegular.isEmpty()) {
-        out.status = LoadStatus::Unreadable;
-        out.error = notRegular;
-        return out;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        out.status = LoadStatus::Unreadable;
-        out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
-        return out;
-    }
-    if (f.size() > kMaxFileSize) {
-        out.status = LoadStatus::Malformed;
-        out.error = sizeError(f.size(), path);
-        return out;
-    }
-    out.bytes = readAtMost(f, kMaxFileSize + 1);
-    if (f.error() != QFileDevice::NoError) {
-        out.bytes.clear();
-        out.status = LoadStatus::Unreadable;
-        out.error = QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString());
-        return out;
-    }
-    out.status = LoadStatus::Ok;
-    return out;
+    if (!f.exists())
+        return Error::fileError(ErrorKind::Missing, path, QStringLiteral("%1: file not found").arg(path));
+    if (const QString notRegular = notRegularFileError(path); !notRegular.isEmpty())
+        return Error::fileError(ErrorKind::Unreadable, path, notRegular);
+    if (!f.open(QIODevice::ReadOnly))
+        return Error::fileError(ErrorKind::Unreadable, path,
+                                QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString()));
+    if (f.size() > kMaxFileSize)
+        return Error::fileError(ErrorKind::Malformed, path, sizeError(f.size(), path));
+    QByteArray bytes = readAtMost(f, kMaxFileSize + 1);
+    if (f.error() != QFileDevice::NoError)
+        return Error::fileError(ErrorKind::Unreadable, path,
+                                QStringLiteral("%1: cannot be read (%2)").arg(path, f.errorString()));
+    return bytes;
 }
 
-Loaded load(const QString& path)
+Result<Document> load(const QString& path)
 {
-    FileBytes file = readConfigFile(path);
-    if (file.status != LoadStatus::Ok) {
-        Loaded out;
-        out.status = file.status;
-        out.error = file.error;
-        return out;
-    }
-    return parse(file.bytes, path);
+    const Result<QByteArray> file = readConfigFile(path);
+    if (!file)
+        return file.error();
+    return parse(*file, path);
 }
 
 QByteArray readAtMost(QIODevice& device, qint64 limit)
@@ -605,14 +571,14 @@ QByteArray toBytes(const QDomDocument& doc)
     return withoutForbiddenXmlBytes(doc.toByteArray(2));
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    return writeFilesTogether({{path, bytes}}, error);
+    return writeFilesTogether({{path, bytes}});
 }
 
-bool save(const QDomDocument& doc, const QString& path, QString* error)
+Result<void> save(const QDomDocument& doc, const QString& path)
 {
-    return writeFileAtomically(path, toBytes(doc), error);
+    return writeFileAtomically(path, toBytes(doc));
 }
 
 }  // namespace xmlio

@@ -11,9 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace xmlio {
+#include "error/result.h"
 
-enum class LoadStatus { Ok, Missing, Unreadable, Malformed };
+namespace xmlio {
 
 // Bounds no real configuration file comes near (the deepest nests six levels,
 // the largest mapping file a few megabytes). A file beyond them is refused
@@ -25,20 +25,20 @@ inline constexpr qint64 kMaxFileSize = 32 * 1024 * 1024;
 // whose references would grow it past this is refused before it is parsed.
 inline constexpr qint64 kMaxEntityExpansion = 1024 * 1024;
 
-struct Loaded {
-    LoadStatus status = LoadStatus::Missing;
+// A document read by load() or parse(): the DOM and its document element.
+struct Document {
     QDomDocument doc;
-    QDomElement root;     // null unless status is Ok
-    QString error;        // human-readable reason (file name, line, column)
-    bool ok() const { return status == LoadStatus::Ok; }
+    QDomElement root;
 };
 
-// Loads `path` and takes its document element as the root. Only a regular
-// file is read: a pipe, a device or a folder in its place is refused
-// (Unreadable) without being opened.
-Loaded load(const QString& path);
+// Loads `path` and takes its document element as the root. A file that is
+// not there is an error of kind Missing; only a regular file is read: a
+// pipe, a device or a folder in its place is refused (Unreadable) without
+// being opened; a file that is no XML document, or one past the limits, is
+// Malformed. The error's text names the file (line, column, the limit).
+Result<Document> load(const QString& path);
 // Parses bytes already in memory (same rules as load()).
-Loaded parse(const QByteArray& bytes, const QString& nameForErrors);
+Result<Document> parse(const QByteArray& bytes, const QString& nameForErrors);
 // The characters the entity references of `bytes` expand to, all together
 // (the declarations of the document's internal subset, nested references
 // included), counted up to just past kMaxEntityExpansion. A cheap scan over
@@ -85,10 +85,10 @@ QByteArray withoutForbiddenXmlBytes(QByteArray utf8);
 
 // Serialises with two-space indentation, root first (forbidden characters dropped).
 QByteArray toBytes(const QDomDocument& doc);
-// Writes `doc` to `path` atomically; on failure returns false and sets `error`.
-bool save(const QDomDocument& doc, const QString& path, QString* error = nullptr);
+// Writes `doc` to `path` atomically.
+Result<void> save(const QDomDocument& doc, const QString& path);
 // Writes raw bytes to `path` atomically through the checked write of
 // xml/filewrite.h (every byte checked, never through a link).
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace xmlio

@@ -678,41 +678,34 @@ std::shared_ptr<const Tree> treeFromDom(const QDomElement& root)
     return tree;
 }
 
-LoadedTree parseTree(const QByteArray& bytes, const QString& nameForErrors)
+Result<TreeDocument> parseTree(const QByteArray& bytes, const QString& nameForErrors)
 {
-    LoadedTree out;
+    TreeDocument out;
     if (bytes.size() <= kMaxFileSize) {
         auto tree = std::make_shared<Tree>();
         if (TreeBuilder::fast(bytes, *tree)) {
             tree->fastPath_ = true;
             tree->source_ = bytes;  // shared, not copied: the raw values point into it
-            out.status = LoadStatus::Ok;
             out.tree = std::move(tree);
             out.root = out.tree->root();
             return out;
         }
     }
     // Everything the fast pass left, with the DOM loader's limits and texts.
-    const Loaded dom = parse(bytes, nameForErrors);
-    out.status = dom.status;
-    out.error = dom.error;
-    if (dom.ok()) {
-        out.tree = treeFromDom(dom.root);
-        out.root = out.tree->root();
-    }
+    const Result<Document> dom = parse(bytes, nameForErrors);
+    if (!dom)
+        return dom.error();
+    out.tree = treeFromDom(dom->root);
+    out.root = out.tree->root();
     return out;
 }
 
-LoadedTree loadTree(const QString& path)
+Result<TreeDocument> loadTree(const QString& path)
 {
-    const FileBytes file = readConfigFile(path);
-    if (file.status != LoadStatus::Ok) {
-        LoadedTree out;
-        out.status = file.status;
-        out.error = file.error;
-        return out;
-    }
-    return parseTree(file.bytes, path);
+    const Result<QByteArray> file = readConfigFile(path);
+    if (!file)
+        return file.error();
+    return parseTree(*file, path);
 }
 
 Element child(const Element& parent, QStringView name)

@@ -23,6 +23,7 @@
 namespace xmlio {
 
 class Tree;
+struct TreeDocument;
 
 class Element {
 public:
@@ -65,7 +66,7 @@ public:
 private:
     friend class Element;
     friend class TreeBuilder;
-    friend struct LoadedTree parseTree(const QByteArray& bytes, const QString& nameForErrors);
+    friend Result<TreeDocument> parseTree(const QByteArray& bytes, const QString& nameForErrors);
     // A text or attribute value: bytes of the source that need no decoding
     // (converted when asked for, so values nobody reads cost nothing), or an
     // index into decoded_.
@@ -101,18 +102,16 @@ private:
     bool fastPath_ = false;
 };
 
-struct LoadedTree {
-    LoadStatus status = LoadStatus::Missing;
+// A document read into a tree: the tree and its root element.
+struct TreeDocument {
     std::shared_ptr<const Tree> tree;
-    Element root;   // null unless status is Ok
-    QString error;  // as xmlio::load gives it
-    bool ok() const { return status == LoadStatus::Ok; }
+    Element root;
 };
 
-// Reads `path` with the rules and error texts of xmlio::load.
-LoadedTree loadTree(const QString& path);
+// Reads `path` with the rules, error kinds and texts of xmlio::load.
+Result<TreeDocument> loadTree(const QString& path);
 // Reads bytes already in memory with the rules of xmlio::parse.
-LoadedTree parseTree(const QByteArray& bytes, const QString& nameForErrors);
+Result<TreeDocument> parseTree(const QByteArray& bytes, const QString& nameForErrors);
 // The same tree built from a DOM (the loader's second way; tests compare the two).
 std::shared_ptr<const Tree> treeFromDom(const QDomElement& root);
 

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "verifyok.h"
 #include "configxml.h"
 #include "app/appdir.h"
 #include "app/appstate.h"
@@ -90,8 +91,7 @@ private slots:
         QVERIFY(QDir().mkpath(appDir + "/LANGUAGE"));
         write(appDir + "/LANGUAGE/English.lng", "STR11 = My own caption\r\n");
 
-        QString error;
-        QVERIFY2(seedAppDir(appDir, data, &error), qPrintable(error));
+        QVERIFY_OK(seedAppDir(appDir, data));
         QCOMPARE(readAll(appDir + "/LANGUAGE/English.lng"), QByteArray("STR11 = My own caption\r\n"));
         QCOMPARE(readAll(appDir + "/LANGUAGE/Italiano.lng"), QByteArray("STR11 = Nuova Configurazione\r\n"));
         QVERIFY(QFile::permissions(appDir + "/LANGUAGE/Italiano.lng") & QFileDevice::WriteOwner);
@@ -103,7 +103,7 @@ private slots:
 
         // A later start changes nothing the user did.
         write(appDir + "/LANGUAGE/Italiano.lng", "STR11 = Cambiato\r\n");
-        QVERIFY(seedAppDir(appDir, data, &error));
+        QVERIFY(seedAppDir(appDir, data));
         QCOMPARE(readAll(appDir + "/LANGUAGE/Italiano.lng"), QByteArray("STR11 = Cambiato\r\n"));
     }
 
@@ -158,8 +158,9 @@ private slots:
     {
         QTemporaryDir root;
         write(root.filePath("file"), "x");
-        QString error;
-        QVERIFY(!seedAppDir(root.filePath("file"), QString(), &error));
+        const Result<void> seeded = seedAppDir(root.filePath("file"), QString());
+        QVERIFY(!seeded);
+        const QString error = seeded.error().message();
         QVERIFY2(error.contains(QDir::toNativeSeparators(root.filePath("file/MASTER"))), qPrintable(error));
     }
 };

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "verifyok.h"
 #include "app/appstate.h"
 #include "app/configstore.h"
 #include "app/langtext.h"
@@ -65,8 +66,7 @@ private slots:
 
         // Real slaves, each with its GSD file in the configuration.
         ProfibusNetwork net(type);
-        const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
-        QVERIFY2(loaded.ok, qPrintable(loaded.error));
+        QVERIFY_OK(net.Carica_XML(state.configuration()));
         QVERIFY(net.Devices.size() >= 2);
         for (const Device& d : net.Devices) {
             TGSD_File gsd;

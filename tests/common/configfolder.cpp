@@ -1,3 +1,4 @@
+#include "verifyok.h"
 #include "configfolder.h"
 
 #include <QDir>
@@ -52,8 +53,7 @@ void ConfigFolder::writeSettings(const std::function<void(pargen::Values&)>& edi
 
 void ConfigFolder::writeSettings(const pargen::Values& values) const
 {
-    QString error;
-    QVERIFY2(pargen::write(configuration(), values, &error), qPrintable(error));
+    QVERIFY_OK(pargen::write(configuration(), values));
 }
 
 void ConfigFolder::editSettings(const QString& field, const QString& value) const
@@ -114,26 +114,25 @@ AppState stateOf(ConverterType type, const QString& dir)
 
 void editSettings(const AppState& state, const QString& field, const QString& value)
 {
-    pargen::ReadResult r = pargen::read(state.configuration());
-    QCOMPARE(int(r.status), int(pargen::ReadStatus::Ok));
-    r.values.set(field, value);
-    QString error;
-    QVERIFY2(pargen::write(state.configuration(), r.values, &error), qPrintable(error));
+    Result<pargen::Values> r = pargen::read(state.configuration());
+    QVERIFY_OK(r);
+    r->set(field, value);
+    QVERIFY_OK(pargen::write(state.configuration(), *r));
 }
 
 ProfibusNetwork loadNetwork(const AppState& state)
 {
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult r = net.Carica_XML(state.configuration());
-    if (!r.ok)
-        QTest::qFail(qPrintable(QStringLiteral("the network does not load: ") + r.error), __FILE__, __LINE__);
+    const Result<QStringList> r = net.Carica_XML(state.configuration());
+    if (!r)
+        QTest::qFail(qPrintable(QStringLiteral("the network does not load: ") + r.error().message()), __FILE__,
+                     __LINE__);
     return net;
 }
 
 void saveNetwork(const AppState& state, const ProfibusNetwork& network)
 {
-    QString error;
-    QVERIFY2(network.Salva_XML(state.configuration(), &error), qPrintable(error));
+    QVERIFY_OK(network.Salva_XML(state.configuration()));
 }
 
 void editNetwork(const AppState& state, const std::function<void(ProfibusNetwork&)>& edit)

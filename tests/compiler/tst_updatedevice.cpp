@@ -162,9 +162,9 @@ private slots:
         QVERIFY(dialog);
         const ToolLaunch launch = dialog->session().prepare();  // writes the job file
         QVERIFY2(launch.error.isEmpty(), qPrintable(launch.error));
-        const xmlio::Loaded job = xmlio::load(QDir(state.appDir()).filePath("Ethernet_Update.xml"));
+        const Result<xmlio::Document> job = xmlio::load(QDir(state.appDir()).filePath("Ethernet_Update.xml"));
         QVERIFY(job.ok());
-        QTEST(xmlio::childText(xmlio::child(job.root, "Protections"), "Protection"), "protection");
+        QTEST(xmlio::childText(xmlio::child(job->root, "Protections"), "Protection"), "protection");
     }
 };
 

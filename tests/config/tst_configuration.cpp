@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include "verifyok.h"
 #include "configxml.h"
 #include "testslave.h"
 
@@ -107,23 +108,22 @@ Case caseNamed(const QString& name)
         return {4,
                 [](AppState& s) {
                     ProfibusNetwork net(s.type());
-                    QVERIFY(net.Carica_XML(s.configuration()).ok);
+                    QVERIFY(net.Carica_XML(s.configuration()));
                     Device d = testSlave(6, "B", 1, 1);
                     d.Nome_GDS = "gone.gsd";
                     net.Devices.append(d);
-                    QString error;
-                    QVERIFY2(net.Salva_XML(s.configuration(), &error), qPrintable(error));
+                    QVERIFY_OK(net.Salva_XML(s.configuration()));
                 },
                 problemsOf};
     if (name == "Define Offset, map")
         return {4,
                 [](AppState& s) {
-                    QString error;
-                    mapping::DefOffsetData d = mapping::openDefOffset(s.configuration(), &error);
-                    QVERIFY2(error.isEmpty(), qPrintable(error));
+                    Result<mapping::DefOffsetData> opened = mapping::openDefOffset(s.configuration());
+                    QVERIFY_OK(opened);
+                    mapping::DefOffsetData& d = *opened;
                     d.slaves[0].SL_ByteIN[1] = "7";
                     QVERIFY(mapping::Check_Data(s.type(), d).ok());
-                    QVERIFY(mapping::writeDefOffset(s.configuration(), d, &error));
+                    QVERIFY(mapping::writeDefOffset(s.configuration(), d));
                 },
                 mapOf};
     if (name == "table editor, export")
@@ -164,22 +164,22 @@ bool replaceWith(const QString& path, const QString& kind)
 // The error text a reader gives for the configuration (empty: none).
 QString errorOf(const QString& reader, const config::Configuration& c)
 {
-    QString error;
     if (reader == "settings") {
-        error = pargen::read(c).error;
-    } else if (reader == "BACnet type") {
-        readBacnetType(c, &error);
-    } else if (reader == "network") {
-        ProfibusNetwork net(c.type());
-        error = net.Carica_XML(c).error;
-    } else if (reader == "Define Offset") {
-        mapping::openDefOffset(c, &error);
-    } else if (reader == "table") {
-        const mapping::ReadTable t = mapping::readTable(mapping::bdtSpec(), c);
-        if (t.error)
-            error = t.error->message();
+        const Result<pargen::Values> r = pargen::read(c);
+        // A missing file reads as the defaults: no error for this reader.
+        return !r && r.error().kind == ErrorKind::Missing ? QString() : errorText(r);
     }
-    return error;
+    if (reader == "BACnet type")
+        return errorText(readBacnetType(c));
+    if (reader == "network") {
+        ProfibusNetwork net(c.type());
+        return errorText(net.Carica_XML(c));
+    }
+    if (reader == "Define Offset")
+        return errorText(mapping::openDefOffset(c));
+    if (reader == "table")
+        return errorText(mapping::readTable(mapping::bdtSpec(), c));
+    return {};
 }
 
 }  // namespace
@@ -221,19 +221,20 @@ private slots:
         Open open(7);
         const config::Configuration& c = open.state->configuration();
         const auto factor = [&c] {
-            return xmlio::childText(xmlio::child(c.file("Profi_Opt.xml").root, u"WD_Time"), u"WD_Fact1");
+            return xmlio::childText(xmlio::child(c.file("Profi_Opt.xml")->root, u"WD_Time"), u"WD_Fact1");
         };
         QCOMPARE(factor(), QString("0x1E"));
         QVERIFY(replaceWith(c.path("BACnet_SetAccess.xml"), "folder"));
         ProfibusNetwork net(7);
         net.WD_Fact1 = "0x40";
-        QString error;
-        QVERIFY(!net.Salva_XML(c, &error));
+        const Result<void> saved = net.Salva_XML(c);
+        QVERIFY(!saved);
+        const QString error = saved.error().message();
         QVERIFY2(error.contains(QDir::toNativeSeparators(c.path("BACnet_SetAccess.xml"))), qPrintable(error));
         QCOMPARE(factor(), QString("0x1E"));
         // The set is written once the list file can be.
         QVERIFY(QDir().rmdir(c.path("BACnet_SetAccess.xml")));
-        QVERIFY2(net.Salva_XML(c, &error), qPrintable(error));
+        QVERIFY_OK(net.Salva_XML(c));
         QCOMPARE(factor(), QString("0x40"));
     }
 

@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "app/langtext.h"
 #include "clirun.h"
 #include "reportfixture.h"
@@ -338,8 +339,7 @@ private slots:
             d.Def_Rec_Frame_CAN[0].Def_Byte[0] = QStringLiteral("1");
             d.Def_Rec_Frame_CAN[0].Def_Byte[1] = QStringLiteral("2");
         }
-        QString error;
-        QVERIFY2(net.Salva_XML(c.configuration(), &error), qPrintable(error));
+        QVERIFY_OK(net.Salva_XML(c.configuration()));
         if (kind == QLatin1String("bdt") || kind == QLatin1String("tls")) {
             const mapping::TableSpec& spec = *mapping::findTableSpec(kind);
             mapping::TableData data;
@@ -351,7 +351,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(mapping::writeTable(spec, data));
         } else if (kind == QLatin1String("defoffset")) {
-            mapping::DefOffsetData offsets = mapping::openDefOffset(c.configuration());
+            mapping::DefOffsetData offsets = mapping::openDefOffset(c.configuration()).value();
             QCOMPARE(offsets.slaves.size(), 1);
             offsets.slaves[0].SL_ByteIN[1] = QStringLiteral("17");
             offsets.slaves[0].SL_ByteIN_M[1] = QStringLiteral("valve");

@@ -322,11 +322,11 @@ private slots:
         TableData data;
         data.groups = {{readRow(), readRow({}, "")}, {writeRow()}};
         const QByteArray bytes = writeTable(spec, data);
-        const xmlio::Loaded l = xmlio::parse(bytes, "BACnet_Master_Access.xml");
+        const Result<xmlio::Document> l = xmlio::parse(bytes, "BACnet_Master_Access.xml");
         QVERIFY(l.ok());
-        QCOMPARE(l.root.tagName(), QString("BACnet_Master_Access"));
-        QCOMPARE(l.doc.lastChild().toComment().data().trimmed(), QString("SW_VERSION = 1.000"));
-        const QDomElement read = l.root.firstChildElement();
+        QCOMPARE(l->root.tagName(), QString("BACnet_Master_Access"));
+        QCOMPARE(l->doc.lastChild().toComment().data().trimmed(), QString("SW_VERSION = 1.000"));
+        const QDomElement read = l->root.firstChildElement();
         QCOMPARE(read.tagName(), QString("BACnet_Read"));
         QCOMPARE(read.nextSiblingElement().tagName(), QString("BACnet_Write"));
         QCOMPARE(xmlio::children(read, "row").size(), 1);  // ends at the empty address
@@ -339,15 +339,15 @@ private slots:
                                R"x(OnTimer="Y" PollTime="1000" MaxError="3" Position="0" StartBit="0" Mnemonic="m"/>)x"));
         // Both groups are written even when empty.
         TableData empty;
-        const xmlio::Loaded e = xmlio::parse(writeTable(spec, empty), "x");
-        QVERIFY(!xmlio::child(e.root, "BACnet_Read").isNull());
-        QVERIFY(!xmlio::child(e.root, "BACnet_Write").isNull());
+        const Result<xmlio::Document> e = xmlio::parse(writeTable(spec, empty), "x");
+        QVERIFY(!xmlio::child(e->root, "BACnet_Read").isNull());
+        QVERIFY(!xmlio::child(e->root, "BACnet_Write").isNull());
         // Missing check boxes read as "N", other missing attributes as empty.
-        const xmlio::LoadedTree m = xmlio::parseTree(
+        const Result<xmlio::TreeDocument> m = xmlio::parseTree(
             "<BACnet_Master_Access><BACnet_Read/><BACnet_Write><row IP_Address_Slave_ID=\"1.2.3.4\"/></BACnet_Write>"
             "</BACnet_Master_Access>",
             "x");
-        const TableData back = rowsFrom(spec, m.root);
+        const TableData back = rowsFrom(spec, m->root);
         QCOMPARE(back.groups[1][0][bacnetwrite::OnChange], QString("N"));
         QCOMPARE(back.groups[1][0][bacnetwrite::OnTimer], QString("N"));
         QCOMPARE(back.groups[1][0][bacnetwrite::Priority], QString());

@@ -161,12 +161,12 @@ private slots:
             QVERIFY(d->confirm());
         });
         QVERIFY(step.run(prompter));
-        const mapping::ReadTable back = mapping::readTable(mapping::bacnetMasterAccessSpec(), state.configuration());
+        const Result<mapping::TableData> back = mapping::readTable(mapping::bacnetMasterAccessSpec(), state.configuration());
         QVERIFY(back.ok());
-        QCOMPARE(back.data.groups[0].size(), 1);
-        QCOMPARE(back.data.groups[0][0][0], QString("254"));
-        QCOMPARE(back.data.groups[1].size(), 1);
-        QCOMPARE(back.data.groups[1][0][mapping::bacnetwrite::Position], QString("2"));
+        QCOMPARE(back.value().groups[0].size(), 1);
+        QCOMPARE(back.value().groups[0][0][0], QString("254"));
+        QCOMPARE(back.value().groups[1].size(), 1);
+        QCOMPARE(back.value().groups[1][0][mapping::bacnetwrite::Position], QString("2"));
 
         // The next opening shows the stored rows; Cancel writes nothing.
         const QByteArray before = [&] {

@@ -129,10 +129,10 @@ private slots:
             QVERIFY(!QFile::exists(path));
             return;
         }
-        const ReadTable back = readTable(bdtSpec(), configuration);
+        const Result<TableData> back = readTable(bdtSpec(), configuration);
         QVERIFY(back.ok());
-        QCOMPARE(back.data.groups[0].size(), written);
-        QCOMPARE(back.data.groups[0], rows.mid(0, written));
+        QCOMPARE(back.value().groups[0].size(), written);
+        QCOMPARE(back.value().groups[0], rows.mid(0, written));
         QVERIFY(readAll(path).endsWith("<!--SW_VERSION = 1.201-->\n"));
     }
 
@@ -186,8 +186,8 @@ private slots:
 
     void tlsMissingEnableReadsChecked()
     {
-        const xmlio::LoadedTree l = xmlio::parseTree("<TLS_Server_Known_Cert><row Certificate=\"c\"/></TLS_Server_Known_Cert>", "t");
-        const TableData d = rowsFrom(tlsCertSpec(), l.root);
+        const Result<xmlio::TreeDocument> l = xmlio::parseTree("<TLS_Server_Known_Cert><row Certificate=\"c\"/></TLS_Server_Known_Cert>", "t");
+        const TableData d = rowsFrom(tlsCertSpec(), l->root);
         QCOMPARE(d.groups[0][0], (QStringList{"Y", "c", ""}));
     }
 
@@ -209,8 +209,8 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].kind, QString("warning"));
         QVERIFY(prompter.shown[0].text.startsWith("Row 1:"));
-        const ReadTable back = readTable(tlsCertSpec(), configuration);
-        QCOMPARE(back.data.groups[0], (Rows{{"Y", "hello", "text"}, {"N", "off too", ""}}));
+        const Result<TableData> back = readTable(tlsCertSpec(), configuration);
+        QCOMPARE(back.value().groups[0], (Rows{{"Y", "hello", "text"}, {"N", "off too", ""}}));
     }
 
     void certificateSummaries_data()

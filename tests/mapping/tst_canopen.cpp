@@ -308,14 +308,13 @@ void TestCanopenTables::readBackKeepsCellsAsTyped()
     const QString path = dir.filePath(spec.fileName);
     QVERIFY(xmlio::writeFileAtomically(path, writeTable(spec, data)));
     const config::Configuration configuration(dir.path(), 8);
-    const ReadTable read = readTable(spec, configuration);
+    const Result<TableData> read = readTable(spec, configuration);
     QVERIFY(read.ok());
-    QCOMPARE(read.data.groups, data.groups);
+    QCOMPARE(read.value().groups, data.groups);
 
-    const ReadTable missing = readTable(sdoServerSpec(), configuration);
+    const Result<TableData> missing = readTable(sdoServerSpec(), configuration);
     QVERIFY(missing.ok());
-    QVERIFY(missing.missing);
-    QCOMPARE(missing.data.groups, (QList<Rows>{Rows(), Rows()}));
+    QCOMPARE(missing.value().groups, (QList<Rows>{Rows(), Rows()}));
 }
 
 void TestCanopenTables::cliCheck_data()

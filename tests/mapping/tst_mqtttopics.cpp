@@ -155,16 +155,16 @@ private slots:
         QVERIFY(xmlio::writeFileAtomically(
             path, "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a/b\" ID_PROFIBUS=\"4\"/></MQTT_Publish>"
                   "<MQTT_Subscribe><row Topic=\"c\"/></MQTT_Subscribe></MQTT_Set_Topic>"));
-        const ReadTable read = readTable(mqttTopicsSpec(), config::Configuration(dir.path(), 15));
+        const Result<TableData> read = readTable(mqttTopicsSpec(), config::Configuration(dir.path(), 15));
         QVERIFY(read.ok());
-        const QStringList p = read.data.groups[0].value(0);
+        const QStringList p = read.value().groups[0].value(0);
         QCOMPARE(p[pub::OnChange], QStringLiteral("N"));
         QCOMPARE(p[pub::OnCMD], QStringLiteral("N"));
         QCOMPARE(p[pub::OnTimer], QStringLiteral("N"));
         QCOMPARE(p[pub::Retained], QString());
         QCOMPARE(p[pub::Time], QString());
         QCOMPARE(p[pub::Slave], QStringLiteral("4"));
-        QCOMPARE(read.data.groups[1].value(0)[sub::Template], QString());
+        QCOMPARE(read.value().groups[1].value(0)[sub::Template], QString());
     }
 
     // The columns the editor does not show travel unchanged with the rows.

@@ -340,7 +340,7 @@ private slots:
             QVERIFY2(c.prompter.shown.isEmpty(), qPrintable(c.prompter.lastText()));
         }
         ProfibusNetwork net(11);
-        QVERIFY(net.Carica_XML(c.configuration()).ok);
+        QVERIFY(net.Carica_XML(c.configuration()));
         const Device& d = net.Devices[0];
         QCOMPARE(d.Num_Rec_Frames_CAN, 2);
         QCOMPARE(d.Def_Rec_Frame_CAN[0].Cob_ID, QString("0x123"));

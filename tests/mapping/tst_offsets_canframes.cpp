@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "app/langtext.h"
 #include "mapping/defoffset.h"
 #include "mapping/tableengine.h"
@@ -129,9 +130,9 @@ private slots:
                                            "<Nodo_DNET><ByteIN><row Offset=\"3\"/></ByteIN><ByteOUT/></Nodo_DNET>"
                                            "<Nodo_DNET><ByteIN><row Offset=\"4\"/></ByteIN><ByteOUT/></Nodo_DNET>"
                                            "</Define_Offset>"));
-        QString error;
-        const DefOffsetData d = openDefOffset(config::Configuration(dir.path(), 5), &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const Result<DefOffsetData> opened = openDefOffset(config::Configuration(dir.path(), 5));
+        QVERIFY_OK(opened);
+        const DefOffsetData& d = *opened;
         QCOMPARE(d.slaves.size(), 2);
         QCOMPARE(d.slaves[0].SL_ByteIN, (QStringList{"1", "2", "None"}));  // byte 2 is new
         QCOMPARE(d.slaves[0].SL_ByteIN_M, (QStringList{"a", "", ""}));
@@ -144,7 +145,7 @@ private slots:
 
         // A matching file opens without a word, and writes back the same bytes.
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("DefOffset.xml"), defOffsetBytes(d)));
-        const DefOffsetData again = openDefOffset(config::Configuration(dir.path(), 5), &error);
+        const DefOffsetData again = openDefOffset(config::Configuration(dir.path(), 5)).value();
         QVERIFY(again.changes.isEmpty());
         QCOMPARE(defOffsetBytes(again), defOffsetBytes(d));
     }
@@ -160,7 +161,7 @@ private slots:
                                            "<Nodo_DNET><ByteIN><row Offset=\"0x10\"/></ByteIN><ByteOUT/></Nodo_DNET>"
                                            "<Nodo_DNET><ByteIN><row Offset=\" 16\"/></ByteIN><ByteOUT/></Nodo_DNET>"
                                            "</Define_Offset>"));
-        const DefOffsetData d = openDefOffset(config::Configuration(dir.path(), 5));
+        const DefOffsetData d = openDefOffset(config::Configuration(dir.path(), 5)).value();
         QCOMPARE(d.slaves[0].SL_ByteIN, QStringList{"16"});
         QCOMPARE(d.slaves[1].SL_ByteIN, QStringList{"16"});
         QCOMPARE(Check_Data(5, d).textIndex, 139);
@@ -230,7 +231,7 @@ private slots:
         x.replace("<DefByte3>7</DefByte3>", "<DefByte3></DefByte3>");
         QVERIFY(xmlio::writeFileAtomically(path, x));
         ProfibusNetwork net(12);
-        QVERIFY(net.Carica_XML(config::Configuration(dir.path(), 12)).ok);
+        QVERIFY(net.Carica_XML(config::Configuration(dir.path(), 12)));
         const Device& read = net.Devices.at(0);
         QCOMPARE(read.Def_Rec_Frame_CAN[0].Def_Byte[7], QString("0"));
         QCOMPARE(read.Def_Rec_Frame_CAN[1].Def_Byte[2], QString());

@@ -235,7 +235,7 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());  // the network was saved
         MqttTopicsDialog d(fx.state());
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(fx.configuration()).ok);
+        QVERIFY(net.Carica_XML(fx.configuration()));
         d.openSlave(net.Devices, 0, fx.prompter);
         type(d.model(0), 1, {{pub::Topic, "a"}});
         d.copyCurrentRow();
@@ -261,7 +261,7 @@ private slots:
         DialogFixture fx = twoSlaves(14);
         QVERIFY(!QTest::currentTestFailed());  // the network was saved
         ProfibusNetwork net(14);
-        QVERIFY(net.Carica_XML(fx.configuration()).ok);
+        QVERIFY(net.Carica_XML(fx.configuration()));
         TIEC61850_Server v;
         v.Name = "v";
         net.Devices[0].IEC61850_Server_List.fill(v, 513);
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());  // the network was saved
         MqttTopicsDialog d(fx.state());
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(fx.configuration()).ok);
+        QVERIFY(net.Carica_XML(fx.configuration()));
         d.openSlave(net.Devices, 0, fx.prompter);
         type(d.model(0), 1, {{pub::Topic, "plant/boiler/temperature"}, {pub::QoS, "1"}, {pub::DataType, "Float"},
                              {pub::Dimension, "4"}, {pub::Position, "0"}, {pub::Template, "$VALUE$"},

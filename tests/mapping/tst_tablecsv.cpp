@@ -79,7 +79,7 @@ ConfigFolder tablesOf(ConverterType type)
     }
     // The offsets as the dialog writes them: every byte of every slave.
     if (type == 4 || type == 5 || type == 10) {
-        DefOffsetData offsets = openDefOffset(c.configuration());
+        DefOffsetData offsets = openDefOffset(c.configuration()).value();
         offsets.slaves[0].SL_ByteIN[5] = "20";
         offsets.slaves[0].SL_ByteIN_M[5] = "level; tank \"2\"";
         offsets.slaves[1].SL_ByteOUT[7] = "0";
@@ -135,22 +135,22 @@ private slots:
         // The rows must come back from the CSV; other pages stay as they are.
         TableData emptied;
         if (target->spec == &networkcsv::offsetsSpec()) {
-            DefOffsetData offsets = openDefOffset(c.configuration());
+            DefOffsetData offsets = openDefOffset(c.configuration()).value();
             for (TSlave_DN& s : offsets.slaves)
                 for (int g : target->groups())
                     (g == 0 ? s.SL_ByteIN : s.SL_ByteOUT).fill("None");
             QVERIFY(writeBytes(path, defOffsetBytes(offsets)));
         } else if (target->spec == &networkcsv::canFramesSpec()) {
             ProfibusNetwork net(type);
-            QVERIFY(net.Carica_XML(c.configuration()).ok);
+            QVERIFY(net.Carica_XML(c.configuration()));
             for (Device& d : net.Devices)
                 for (int g : target->groups())
                     (g == 0 ? d.Num_Rec_Frames_CAN : d.Num_Send_Frames_CAN) = 0;
             QVERIFY(net.Salva_XML(c.configuration()));
         } else if (target->group >= 0) {
-            const ReadTable read = readTable(*target->spec, c.configuration());
+            const Result<TableData> read = readTable(*target->spec, c.configuration());
             QVERIFY(read.ok());
-            emptied = read.data;
+            emptied = read.value();
             emptied.groups[target->group].clear();
         }
         if (target->spec != &networkcsv::offsetsSpec() && target->spec != &networkcsv::canFramesSpec())
@@ -301,9 +301,9 @@ private slots:
         const tablecsv::ImportOutcome r = tablecsv::importTable(c.state(), *tablecsv::findTarget(7, "BACnet_BDT"), csv);
         QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
         QCOMPARE(r.note, note);
-        const ReadTable read = readTable(bdtSpec(), config::Configuration(c.dir(), 7));
-        QCOMPARE(read.data.groups[0].size(), 1);
-        QCOMPARE(read.data.groups[0][0],
+        const Result<TableData> read = readTable(bdtSpec(), config::Configuration(c.dir(), 7));
+        QCOMPARE(read.value().groups[0].size(), 1);
+        QCOMPARE(read.value().groups[0][0],
                  (QStringList{"Y", "10.0.0.1", "255.0.0.0", "47808", mnemonic}));
     }
 
@@ -320,7 +320,7 @@ private slots:
         const tablecsv::ImportOutcome r = tablecsv::importTable(c.state(), *target, csv);
         QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(c.configuration()).ok);
+        QVERIFY(net.Carica_XML(c.configuration()));
         QCOMPARE(net.Devices[0].MQTT_Publish_List.size(), 1);
         QCOMPARE(net.Devices[0].MQTT_Publish_List[0].Topic, QStringLiteral("t/three"));
         QCOMPARE(net.Devices[1].MQTT_Publish_List.size(), 1);

@@ -139,9 +139,9 @@ private slots:
         w.stepButton(Step::TlsKnownCertificates)->click();
         // The enabled text that is no certificate is stored with a warning.
         QCOMPARE(prompter.lastKind(), QString("warning"));
-        const mapping::ReadTable back =
+        const Result<mapping::TableData> back =
             mapping::readTable(mapping::tlsCertSpec(), config::Configuration(dir.filePath("PROJECTS/Plant"), 14));
-        QCOMPARE(back.data.groups[0], (mapping::Rows{{"Y", "-----BEGIN CERTIFICATE-----\nnot really\n", "client"}}));
+        QCOMPARE(back.value().groups[0], (mapping::Rows{{"Y", "-----BEGIN CERTIFICATE-----\nnot really\n", "client"}}));
     }
 
     // An unreadable file is shown as an error and the editor does not open,

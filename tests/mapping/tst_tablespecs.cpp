@@ -26,12 +26,12 @@ QByteArray fixture(const QString& id)
 // its first slave element.
 TableData parseFixture(const TableSpec& spec, const QByteArray& bytes)
 {
-    const xmlio::LoadedTree l = xmlio::parseTree(bytes, spec.fileName);
+    const Result<xmlio::TreeDocument> l = xmlio::parseTree(bytes, spec.fileName);
     if (!l.ok())
         return TableData{};
     if (!spec.repeat.isEmpty())
-        return nestedFrom(spec, l.root).value(0);
-    return rowsFrom(spec, l.root);
+        return nestedFrom(spec, l->root).value(0);
+    return rowsFrom(spec, l->root);
 }
 
 QByteArray write(const TableSpec& spec, const TableData& data)
@@ -105,8 +105,8 @@ private slots:
         if (spec.repeat.isEmpty()) {
             QCOMPARE(writeTable(spec, data), bytes);
         } else {
-            const xmlio::LoadedTree l = xmlio::parseTree(bytes, spec.fileName);
-            QCOMPARE(writeNested(spec, nestedFrom(spec, l.root)), bytes);
+            const Result<xmlio::TreeDocument> l = xmlio::parseTree(bytes, spec.fileName);
+            QCOMPARE(writeNested(spec, nestedFrom(spec, l->root)), bytes);
         }
     }
 

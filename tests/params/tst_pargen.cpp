@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "params/pargen.h"
 #include "xml/xmldoc.h"
 
@@ -100,9 +101,9 @@ QStringList expectedOrder(int type, int bacnetType = 0)
 // Element names of a written file in document order.
 QStringList elementsOf(const QByteArray& bytes)
 {
-    const xmlio::Loaded l = xmlio::parse(bytes, "mem");
+    const Result<xmlio::Document> l = xmlio::parse(bytes, "mem");
     QStringList names;
-    for (QDomElement e = l.root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    for (QDomElement e = l->root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         names << e.tagName();
     return names;
 }
@@ -161,20 +162,19 @@ void TestPargen::roundTrip()
         v.set("BACnet_Type", QString::number(bacnetType));
     if (type == 9)
         v.set("BACnet_Master_Type", QString::number(bacnetType));
-    QString error;
     const config::Configuration configuration(dir.path(), type);
-    QVERIFY2(pargen::write(configuration, v, &error), qPrintable(error));
+    QVERIFY_OK(pargen::write(configuration, v));
 
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     QCOMPARE(elementsOf(bytes), expectedOrder(type, bacnetType));
 
-    const pargen::ReadResult r = pargen::read(configuration);
-    QCOMPARE(int(r.status), int(pargen::ReadStatus::Ok));
-    QCOMPARE(r.values.map(), v.map());
+    const Result<pargen::Values> r = pargen::read(configuration);
+    QVERIFY_OK(r);
+    QCOMPARE(r->map(), v.map());
     // Writing what was read gives the same bytes.
-    QCOMPARE(pargen::toBytes(type, r.values), bytes);
+    QCOMPARE(pargen::toBytes(type, *r), bytes);
 }
 
 void TestPargen::fileLayout()
@@ -249,17 +249,19 @@ void TestPargen::readerDefaults()
     const QString path = dir.filePath("pargen.xml");
     if (!content.isEmpty())
         QVERIFY(xmlio::writeFileAtomically(path, content));
-    const pargen::ReadResult r = pargen::read(config::Configuration(dir.path(), type));
-    QCOMPARE(int(r.status), int(content.isEmpty() ? pargen::ReadStatus::NoFile : pargen::ReadStatus::Ok));
-    QCOMPARE(r.values.value(field), expected);
+    const Result<pargen::Values> r = pargen::read(config::Configuration(dir.path(), type));
+    QCOMPARE(r.ok(), !content.isEmpty());
+    if (!r)
+        QCOMPARE(int(r.error().kind), int(ErrorKind::Missing));
+    QCOMPARE(pargen::valuesOr(r, type).value(field), expected);
 }
 
 void TestPargen::fixedPortsAndDescriptionLimit()
 {
     // Type 4 always writes 44818, whatever the file held.
-    const pargen::ReadResult r4 = pargen::parse(4, "<Par_Gen><Eth_PORT>1234</Eth_PORT></Par_Gen>", "mem");
-    QCOMPARE(r4.values.value("Eth_PORT"), QString("44818"));
-    pargen::Values v4 = r4.values;
+    const Result<pargen::Values> r4 = pargen::parse(4, "<Par_Gen><Eth_PORT>1234</Eth_PORT></Par_Gen>", "mem");
+    QCOMPARE(r4->value("Eth_PORT"), QString("44818"));
+    pargen::Values v4 = *r4;
     v4.set("Eth_PORT", "999");
     QVERIFY(pargen::toBytes(4, v4).contains("<Eth_PORT>44818</Eth_PORT>"));
 
@@ -284,26 +286,27 @@ void TestPargen::multiLineTextsKept()
     const QString key = "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkqhkiG9w0BAQEFAASC\n  indented & <odd>\n-----END PRIVATE KEY-----";
     v.set("TLS_Server_Key", key);
     v.set("IEC61850_Server_Password", "p\"w'd <&>");
-    const pargen::ReadResult r = pargen::parse(14, pargen::toBytes(14, v), "mem");
-    QCOMPARE(r.values.value("TLS_Server_Key"), key);
-    QCOMPARE(r.values.value("IEC61850_Server_Password"), QString("p\"w'd <&>"));
+    const Result<pargen::Values> r = pargen::parse(14, pargen::toBytes(14, v), "mem");
+    QCOMPARE(r->value("TLS_Server_Key"), key);
+    QCOMPARE(r->value("IEC61850_Server_Password"), QString("p\"w'd <&>"));
 }
 
 void TestPargen::unusableFiles()
 {
-    const pargen::ReadResult bad = pargen::parse(0, "<Par_Gen><Profi_ID>3</Prof", "pargen.xml");
-    QCOMPARE(int(bad.status), int(pargen::ReadStatus::Malformed));
-    QVERIFY(bad.error.contains("pargen.xml"));
+    const Result<pargen::Values> bad = pargen::parse(0, "<Par_Gen><Profi_ID>3</Prof", "pargen.xml");
+    QVERIFY(!bad);
+    QCOMPARE(int(bad.error().kind), int(ErrorKind::Malformed));
+    QVERIFY(bad.error().message().contains("pargen.xml"));
     // Missing-element defaults, not the no-file ones.
-    QCOMPARE(bad.values.value("Modbus_Slave_READ_INPUT_REG"), QString("0"));
+    QCOMPARE(pargen::valuesOr(bad, 0).value("Modbus_Slave_READ_INPUT_REG"), QString("0"));
 }
 
 void TestPargen::writeFailureReported()
 {
     QTemporaryDir dir;
-    QString error;
-    QVERIFY(!pargen::write(config::Configuration(dir.filePath("no/such/folder"), 0), pargen::defaults(0, true), &error));
-    QVERIFY(!error.isEmpty());
+    const Result<void> written = pargen::write(config::Configuration(dir.filePath("no/such/folder"), 0), pargen::defaults(0, true));
+    QVERIFY(!written);
+    QVERIFY(!written.error().message().isEmpty());
 }
 
 void TestPargen::checks_data()
@@ -466,7 +469,7 @@ void TestPargen::controlCharacterRefused()
     f.close();
 
     pargen::Session s(configuration);
-    QCOMPARE(int(s.load().status), int(pargen::ReadStatus::Ok));
+    QVERIFY_OK(s.load());
     s.values.set(field, text);
     const pargen::Session::Outcome out = s.confirm();
     QVERIFY(!out.accepted);
@@ -477,8 +480,7 @@ void TestPargen::controlCharacterRefused()
     QCOMPARE(f.readAll(), before);
 
     // Even past the check, the writer never puts the character into the file.
-    const pargen::ReadResult back = pargen::parse(type, pargen::toBytes(type, s.values), "pargen.xml");
-    QCOMPARE(int(back.status), int(pargen::ReadStatus::Ok));
+    QVERIFY_OK(pargen::parse(type, pargen::toBytes(type, s.values), "pargen.xml"));
 }
 
 QTEST_GUILESS_MAIN(TestPargen)

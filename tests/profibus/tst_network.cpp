@@ -4,6 +4,7 @@
 
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
+#include "verifyok.h"
 #include "writefaults.h"
 
 namespace {
@@ -131,9 +132,9 @@ private slots:
         QVERIFY(first.startsWith("<NETWORK_PROFIBUS>"));
 
         ProfibusNetwork again(type);
-        const NetworkLoadResult r = again.Carica_XML(files.configuration);
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QVERIFY(r.truncations.isEmpty());
+        const Result<QStringList> r = again.Carica_XML(files.configuration);
+        QVERIFY_OK(r);
+        QVERIFY(r.value().isEmpty());
         QCOMPARE(again.Devices.size(), 2);
         QCOMPARE(again.Devices[0], net.Devices[0]);
         QCOMPARE(again.Devices[1], net.Devices[1]);
@@ -222,8 +223,8 @@ private slots:
                                  "<TO_Modbus>abc</TO_Modbus><Send_in_Broadcast>1</Send_in_Broadcast>") +
                       manual300 + "</Device></NETWORK_PROFIBUS>");
         ProfibusNetwork net(0);
-        const NetworkLoadResult r = net.Carica_XML(files.configuration);
-        QVERIFY2(r.ok, qPrintable(r.error));
+        const Result<QStringList> r = net.Carica_XML(files.configuration);
+        QVERIFY_OK(r);
         QCOMPARE(net.Devices.size(), 2);
         const Device& a = net.Devices[0];
         QCOMPARE(a.ID_Modbus, 5);  // missing ID_Modbus: the value of ID
@@ -261,13 +262,13 @@ private slots:
                 "<Def_Send_Frame_CAN><Cob_ID>6</Cob_ID></Def_Send_Frame_CAN></Def_Send_Frames_CAN>";
         writeFile(files.netProfi, "<NETWORK_PROFIBUS>" + deviceXml(5, many) + "</NETWORK_PROFIBUS>");
         ProfibusNetwork net(11);
-        const NetworkLoadResult r = net.Carica_XML(files.configuration);
-        QVERIFY(r.ok);
+        const Result<QStringList> r = net.Carica_XML(files.configuration);
+        QVERIFY_OK(r);
         const Device& d = net.Devices[0];
         QCOMPARE(d.Num_Rec_Frames_CAN, 50);
         QCOMPARE(d.Def_Rec_Frame_CAN[49].Cob_ID, QString("50"));
-        QCOMPARE(r.truncations.size(), 1);
-        QVERIFY(r.truncations[0].contains("ID 5"));
+        QCOMPARE(r.value().size(), 1);
+        QVERIFY(r.value()[0].contains("ID 5"));
         QCOMPARE(d.Num_Send_Frames_CAN, 2);
         QCOMPARE(d.Def_Send_Frame_CAN[0].TypeSend, QString("On Timer"));
         QCOMPARE(d.Def_Send_Frame_CAN[1].TypeSend, QString("On Data Change"));
@@ -275,7 +276,7 @@ private slots:
 
         // Other types neither read nor write the frames.
         ProfibusNetwork plain(0);
-        QVERIFY(plain.Carica_XML(files.configuration).ok);
+        QVERIFY(plain.Carica_XML(files.configuration));
         QCOMPARE(plain.Devices[0].Num_Rec_Frames_CAN, 0);
         QVERIFY(!plain.netProfiBytes().contains("CAN"));
     }
@@ -296,9 +297,9 @@ private slots:
         xml.replace("<Mod_Sel/>", "");
         writeFile(files.netProfi, "<NETWORK_PROFIBUS>" + xml + "</NETWORK_PROFIBUS>");
         ProfibusNetwork net(0);
-        const NetworkLoadResult r = net.Carica_XML(files.configuration);
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(r.truncations.size(), 2);
+        const Result<QStringList> r = net.Carica_XML(files.configuration);
+        QVERIFY_OK(r);
+        QCOMPARE(r.value().size(), 2);
         const Device& d = net.Devices[0];
         QCOMPARE(d.Mod_Sel[0].Desc_Mod, QString("Big"));
         QCOMPARE(d.Mod_Sel[0].Len_Conf_Mod, 21);
@@ -345,12 +346,13 @@ private slots:
         const Folder files = filesIn(dir.path());
         writeFile(dir.path() + "/" + file, content);
         ProfibusNetwork net(7);
-        const NetworkLoadResult r = net.Carica_XML(files.configuration);
-        QVERIFY(!r.ok);
-        QCOMPARE(r.file, file);
-        QCOMPARE(r.element, element);
-        QVERIFY(r.error.contains(file));
-        QVERIFY2(r.error.contains(element), qPrintable(r.error));
+        const Result<QStringList> r = net.Carica_XML(files.configuration);
+        QVERIFY(!r);
+        QCOMPARE(r.error().where.file, file);
+        QVERIFY(r.error().isFileError());
+        const QString message = r.error().message();
+        QVERIFY(message.contains(file));
+        QVERIFY2(message.contains(element), qPrintable(message));
         QVERIFY(net.Devices.isEmpty());
     }
 
@@ -374,8 +376,8 @@ private slots:
         const Folder files = filesIn(dir.path());
         writeFile(files.netProfi, "<N>" + deviceXml(1, "<TO_Modbus>" + text + "</TO_Modbus>") + "</N>");
         ProfibusNetwork net(0);
-        const NetworkLoadResult r = net.Carica_XML(files.configuration);
-        QVERIFY2(r.ok, qPrintable(r.error));
+        const Result<QStringList> r = net.Carica_XML(files.configuration);
+        QVERIFY_OK(r);
         QCOMPARE(net.Devices[0].TO_Modbus, timeout);
     }
 
@@ -394,7 +396,7 @@ private slots:
                   "</BACnet_in_Read><BACnet_in_Write><row Data_Type=\"W\" ID_PROFIBUS=\"4\" Swap=\"Y\"/>"
                   "</BACnet_in_Write></BACnet_to_Modbus>");
         ProfibusNetwork net(7);
-        QVERIFY(net.Carica_XML(files.configuration).ok);
+        QVERIFY(net.Carica_XML(files.configuration));
         QCOMPARE(net.Devices[0].BACnet_Object_Read_List.size(), 1);
         QCOMPARE(net.Devices[0].BACnet_Object_Read_List[0].DataType, QString("E"));
         QCOMPARE(net.Devices[1].BACnet_Object_Read_List.size(), 1);
@@ -416,7 +418,7 @@ private slots:
         writeFile(files.mqttSetTopic, "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" ID_PROFIBUS=\"3\"/>"
                                       "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(files.configuration).ok);
+        QVERIFY(net.Carica_XML(files.configuration));
         const TMQTT_Publish& p = net.Devices[0].MQTT_Publish_List.at(0);
         QCOMPARE(p.OnChange, QString("N"));
         QCOMPARE(p.OnCMD, QString("N"));
@@ -429,7 +431,7 @@ private slots:
         QTemporaryDir dir;
         const Folder files = filesIn(dir.path());
         ProfibusNetwork net(0);
-        QVERIFY(net.Carica_XML(files.configuration).ok);  // no files: empty network, default factors
+        QVERIFY(net.Carica_XML(files.configuration));  // no files: empty network, default factors
         QVERIFY(net.Devices.isEmpty());
         QVERIFY(net.Salva_XML(files.configuration));
         QCOMPARE(readFile(files.netProfi), QByteArray("<NETWORK_PROFIBUS/>\n"));
@@ -468,27 +470,29 @@ private slots:
         const qint64 others = qMax(net.netProfiBytes().size(), net.profiOptBytes().size());
         QVERIFY(listSize > others + 1);
 
-        QString error;
-        bool saved = true;
+        Result<void> saved;
         if (fault == QLatin1String("folder")) {
             QVERIFY(QFile::remove(files.bacnetSetAccess));
             QVERIFY(QDir().mkdir(files.bacnetSetAccess));
-            saved = net.Salva_XML(files.configuration, &error);
+            saved = net.Salva_XML(files.configuration);
         } else if (fault == QLatin1String("short")) {
             if (!FileSizeLimit::available())
                 QSKIP("no file size limit on this system");
             FileSizeLimit limit(others + 1);
-            saved = net.Salva_XML(files.configuration, &error);
-            QVERIFY2(error.contains(QLatin1String("File too large")), qPrintable(error));
+            saved = net.Salva_XML(files.configuration);
+            QVERIFY(!saved);
+            QVERIFY2(saved.error().message().contains(QLatin1String("File too large")),
+                     qPrintable(saved.error().message()));
         } else {
             QFile::remove(files.bacnetSetAccess);
             writeFile(outside.filePath("target.xml"), "not yours");
             if (!QFile::link(outside.filePath("target.xml"), files.bacnetSetAccess))
                 QSKIP("cannot make a symbolic link here");
-            saved = net.Salva_XML(files.configuration, &error);
+            saved = net.Salva_XML(files.configuration);
             QCOMPARE(readFile(outside.filePath("target.xml")), QByteArray("not yours"));
         }
         QVERIFY(!saved);
+        const QString error = saved.error().message();
         QVERIFY2(error.contains(QDir::toNativeSeparators(files.bacnetSetAccess)), qPrintable(error));
         QCOMPARE(readFile(files.netProfi), oldNet);
         QCOMPARE(readFile(files.profiOpt), oldOpt);
@@ -500,7 +504,7 @@ private slots:
 
         // And the old network still loads whole (where its list file is one).
         ProfibusNetwork back(7);
-        QVERIFY(back.Carica_XML(filesIn(dir.path()).configuration).ok || fault == QLatin1String("link") ||
+        QVERIFY(back.Carica_XML(filesIn(dir.path()).configuration).ok() || fault == QLatin1String("link") ||
                 fault == QLatin1String("folder"));
     }
 
@@ -517,8 +521,8 @@ private slots:
         net.Devices = {d};
         QVERIFY(net.Salva_XML(files.configuration));
         ProfibusNetwork back(15);
-        const NetworkLoadResult r = back.Carica_XML(files.configuration);
-        QVERIFY2(r.ok, qPrintable(r.error));
+        const Result<QStringList> r = back.Carica_XML(files.configuration);
+        QVERIFY_OK(r);
         QCOMPARE(back.Devices.first().Model_N, QString("\"Servo\""));
         QCOMPARE(back.Devices.first().Mod_Sel[1].Desc_Mod, QString("Hand"));
         QCOMPARE(back.Devices.first().MQTT_Publish_List[0].Topic, QString("a/b"));

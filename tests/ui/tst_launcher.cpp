@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "screenshot.h"
 #include "app/langtext.h"
 #include "app/launcher.h"
@@ -44,8 +45,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("config/sub/launcher-type");
         QCOMPARE(launcher::lastType(file), 0);  // nothing remembered yet
-        QString error;
-        QVERIFY2(launcher::rememberType(file, 13, &error), qPrintable(error));
+        QVERIFY_OK(launcher::rememberType(file, 13));
         QCOMPARE(launcher::lastType(file), 13);
         QVERIFY(launcher::rememberType(file, 2));
         QCOMPARE(launcher::lastType(file), 2);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "screenshot.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -108,8 +109,7 @@ private slots:
         }
 
         const QString pdf = c.tempPath(QStringLiteral("report.pdf"));
-        QString error;
-        QVERIFY2(d.savePdf(pdf, &error), qPrintable(error));
+        QVERIFY_OK(d.savePdf(pdf));
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
@@ -118,17 +118,18 @@ private slots:
         QVERIFY(!bytes.contains(kMqttPassword.toUtf8()));
 
         const QString html = c.tempPath(QStringLiteral("report.html"));
-        QVERIFY2(d.saveHtml(html, &error), qPrintable(error));
+        QVERIFY_OK(d.saveHtml(html));
         QFile h(html);
         QVERIFY(h.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(h.readAll()), d.html());
 
         // A folder that does not exist: an error, no file.
         const QString bad = c.tempPath(QStringLiteral("none/report.pdf"));
-        QVERIFY(!d.savePdf(bad, &error));
-        QVERIFY(!error.isEmpty());
+        const Result<void> refused = d.savePdf(bad);
+        QVERIFY(!refused);
+        QVERIFY(!refused.error().message().isEmpty());
         QVERIFY(!QFile::exists(bad));
-        QVERIFY(!d.saveHtml(c.tempPath(QStringLiteral("none/report.html")), &error));
+        QVERIFY(!d.saveHtml(c.tempPath(QStringLiteral("none/report.html"))));
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "verifyok.h"
 #include "app/appstate.h"
 #include "clirun.h"
 #include "update/cmdline.h"
@@ -255,9 +256,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(pargen);
         }
-        QString error;
-        QTEST(readBacnetType(config::Configuration(dir.path(), 7), &error), "expected");
-        QTEST(!error.isEmpty(), "readError");
+        const Result<int> r = readBacnetType(config::Configuration(dir.path(), 7));
+        QTEST(r.valueOr(0), "expected");
+        QTEST(!r.ok(), "readError");
     }
 
     // The list handed to the tool and the text carrying it agree: split by

@@ -145,10 +145,10 @@ private slots:
         UpdateFlags flags{bool(flagBits & 1), bool(flagBits & 2), bool(flagBits & 4), bool(flagBits & 8)};
         const QDomDocument doc = ethernetUpdateJob(type, "192.168.2.205", flags, bacnetType, kApp, kConf, '\\');
         // Round trip through the bytes, as the tool reads them.
-        const xmlio::Loaded loaded = xmlio::parse(xmlio::toBytes(doc), "job");
+        const Result<xmlio::Document> loaded = xmlio::parse(xmlio::toBytes(doc), "job");
         QVERIFY(loaded.ok());
-        QCOMPARE(loaded.root.tagName(), QStringLiteral("Ethernet_Update"));
-        QVERIFY(loaded.doc.firstChild() == loaded.root);  // nothing before the root
+        QCOMPARE(loaded->root.tagName(), QStringLiteral("Ethernet_Update"));
+        QVERIFY(loaded->doc.firstChild() == loaded->root);  // nothing before the root
 
         const bool newBoot = type >= 14;
         const Pairs top{{"Version", "1000"},
@@ -160,10 +160,10 @@ private slots:
                         {"Address_Protection", newBoot ? "0x07800" : "0x78000"},
                         {"Protections", "<elements>"},
                         {"Operations", operations.isEmpty() ? "" : "<elements>"}};
-        QCOMPARE(elementList(loaded.root), top);
-        QCOMPARE(elementList(xmlio::child(loaded.root, "Protections")), (Pairs{{"Protection", protection}}));
+        QCOMPARE(elementList(loaded->root), top);
+        QCOMPARE(elementList(xmlio::child(loaded->root, "Protections")), (Pairs{{"Protection", protection}}));
 
-        const QList<QDomElement> ops = xmlio::children(xmlio::child(loaded.root, "Operations"));
+        const QList<QDomElement> ops = xmlio::children(xmlio::child(loaded->root, "Operations"));
         QCOMPARE(ops.size(), operations.size());
         for (int i = 0; i < ops.size(); ++i) {
             QCOMPARE(ops[i].tagName(), QStringLiteral("Operation"));

@@ -154,13 +154,13 @@ private slots:
             QCOMPARE(split.mid(split.size() - 2), (QStringList{line.section('"', -4, -4), line.section('"', -2, -2)}));
             return;
         }
-        const xmlio::Loaded loaded = xmlio::parse(rest.toUtf8(), "job");
+        const Result<xmlio::Document> loaded = xmlio::parse(rest.toUtf8(), "job");
         QVERIFY2(loaded.ok(), qPrintable(rest));
-        QCOMPARE(xmlio::childText(xmlio::child(loaded.root, "Protections"), "Protection"), protection);
+        QCOMPARE(xmlio::childText(xmlio::child(loaded->root, "Protections"), "Protection"), protection);
         QStringList expectedOps;
         for (const QString& op : std::as_const(operations))
             expectedOps << f.fill(op);
-        QCOMPARE(operationSummary(loaded.root), expectedOps);
+        QCOMPARE(operationSummary(loaded->root), expectedOps);
     }
 
     void refusals_data()

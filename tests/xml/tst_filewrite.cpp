@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "configxml.h"
 #include "writefaults.h"
 #ifdef Q_OS_UNIX
@@ -61,8 +62,7 @@ private slots:
         QTemporaryDir dir;
         QList<xmlio::FileContent> set = oldSet(dir.path());
         set.append({dir.filePath("new.bin"), QByteArray(100000, 'x')});
-        QString error;
-        QVERIFY2(xmlio::writeFilesTogether(set, &error), qPrintable(error));
+        QVERIFY_OK(xmlio::writeFilesTogether(set));
         for (const xmlio::FileContent& f : set)
             QCOMPARE(readAll(f.path), f.bytes);
         QCOMPARE(entries(dir.path()), (QStringList{"a.xml", "b.xml", "c.xml", "new.bin"}));
@@ -91,20 +91,20 @@ private slots:
         const int index = failing < 0 ? 0 : failing;
         set[index].bytes = QByteArray(20000, 'y');  // 8192 bytes fit
         const QStringList before = entries(dir.path());
-        QString error;
-        bool written = true;
+        Result<void> written;
         {
             FileSizeLimit limit(8192);
             QVERIFY(limit.ok());
-            written = xmlio::writeFilesTogether(set, &error);
+            written = xmlio::writeFilesTogether(set);
         }
         QVERIFY(!written);
+        const QString error = written.error().message();
         const QString path = QDir::toNativeSeparators(set.at(index).path);
         QCOMPARE(error.count(path), 1);
         QVERIFY2(error.contains(QLatin1String("File too large")), qPrintable(error));
         verifyOldSetKept(dir.path(), before);
         // The same set writes once there is room again.
-        QVERIFY2(xmlio::writeFilesTogether(set, &error), qPrintable(error));
+        QVERIFY_OK(xmlio::writeFilesTogether(set));
         QCOMPARE(readAll(set.at(index).path), set.at(index).bytes);
     }
 
@@ -126,8 +126,9 @@ private slots:
         if (!asSet)
             set = {set.at(2)};
         const QStringList before = entries(fs.path());
-        QString error;
-        QVERIFY(!xmlio::writeFilesTogether(set, &error));
+        const Result<void> written = xmlio::writeFilesTogether(set);
+        QVERIFY(!written);
+        const QString error = written.error().message();
         QCOMPARE(error.count(QDir::toNativeSeparators(set.last().path)), 1);
         QVERIFY2(error.contains(QLatin1String("No space left on device")), qPrintable(error));
         verifyOldSetKept(fs.path(), before);
@@ -141,8 +142,9 @@ private slots:
         QFile::remove(set[2].path);
         QVERIFY(QDir(dir.path()).mkpath("c.xml/inside"));
         set.append({dir.filePath("d.xml"), "new d"});
-        QString error;
-        QVERIFY(!xmlio::writeFilesTogether(set, &error));
+        const Result<void> written = xmlio::writeFilesTogether(set);
+        QVERIFY(!written);
+        const QString error = written.error().message();
         QVERIFY2(error.contains(QDir::toNativeSeparators(set[2].path)), qPrintable(error));
         QCOMPARE(readAll(set[0].path), QByteArray("old a.xml"));
         QCOMPARE(readAll(set[1].path), QByteArray("old b.xml"));
@@ -159,8 +161,9 @@ private slots:
         QList<xmlio::FileContent> set = oldSet(dir.path());
         QFile::remove(set[1].path);
         QCOMPARE(::mkfifo(QFile::encodeName(set[1].path).constData(), 0600), 0);
-        QString error;
-        QVERIFY(!xmlio::writeFilesTogether(set, &error));
+        const Result<void> written = xmlio::writeFilesTogether(set);
+        QVERIFY(!written);
+        const QString error = written.error().message();
         QVERIFY2(error.contains(QDir::toNativeSeparators(set[1].path) + " is a pipe, not a regular file"),
                  qPrintable(error));
         struct stat st {};
@@ -168,7 +171,7 @@ private slots:
         QCOMPARE(readAll(set[0].path), QByteArray("old a.xml"));
         QCOMPARE(readAll(set[2].path), QByteArray("old c.xml"));
         QCOMPARE(entries(dir.path()), (QStringList{"a.xml", "b.xml", "c.xml"}));
-        QVERIFY(!xmlio::writeFileAtomically(set[1].path, "x", &error));
+        QVERIFY(!xmlio::writeFileAtomically(set[1].path, "x"));
         QCOMPARE(xmlio::notRegularKind(set[1].path), QStringLiteral("a pipe"));
         QCOMPARE(xmlio::notRegularKind(dir.path()), QStringLiteral("a folder"));
         QCOMPARE(xmlio::notRegularKind(set[0].path), QString());
@@ -197,8 +200,9 @@ private slots:
         if (!QFile::link(target, folder.filePath(linkName)))
             QSKIP("cannot make a symbolic link here");
         const QStringList outsideBefore = entries(outside.path());
-        QString error;
-        QVERIFY(!xmlio::writeFilesTogether({{folder.filePath(writePath), "new"}}, &error, folder.path()));
+        const Result<void> written = xmlio::writeFilesTogether({{folder.filePath(writePath), "new"}}, folder.path());
+        QVERIFY(!written);
+        const QString error = written.error().message();
         QVERIFY2(error.contains(QDir::toNativeSeparators(folder.filePath(linkName))), qPrintable(error));
         QVERIFY2(error.contains(QLatin1String("link")), qPrintable(error));
         QCOMPARE(entries(outside.path()), outsideBefore);
@@ -214,8 +218,7 @@ private slots:
         const QString linked = links.filePath("config");
         if (!QFile::link(real.path(), linked))
             QSKIP("cannot make a symbolic link here");
-        QString error;
-        QVERIFY2(xmlio::writeFilesTogether({{linked + "/pargen.xml", "x"}}, &error, linked), qPrintable(error));
+        QVERIFY_OK(xmlio::writeFilesTogether({{linked + "/pargen.xml", "x"}}, linked));
         QCOMPARE(readAll(real.filePath("pargen.xml")), QByteArray("x"));
     }
 
@@ -239,14 +242,14 @@ private slots:
 
         QDomDocument doc = xmlio::create("R");
         xmlio::appendText(doc.documentElement(), "P", text);
-        const xmlio::Loaded dom = xmlio::parse(xmlio::toBytes(doc), "dom.xml");
-        QVERIFY2(dom.ok(), qPrintable(dom.error));
-        QCOMPARE(xmlio::childText(dom.root, "P"), stored);
+        const Result<xmlio::Document> dom = xmlio::parse(xmlio::toBytes(doc), "dom.xml");
+        QVERIFY_OK(dom);
+        QCOMPARE(xmlio::childText(dom->root, "P"), stored);
 
         xmlio::RowElement root{"R", {}, {{"row", {{"Name", text}}, {}}}};
-        const xmlio::Loaded rows = xmlio::parse(xmlio::writeRowDocument(root, "1.0"), "rows.xml");
-        QVERIFY2(rows.ok(), qPrintable(rows.error));
-        QCOMPARE(xmlio::child(rows.root, "row").attribute("Name"), stored);
+        const Result<xmlio::Document> rows = xmlio::parse(xmlio::writeRowDocument(root, "1.0"), "rows.xml");
+        QVERIFY_OK(rows);
+        QCOMPARE(xmlio::child(rows->root, "row").attribute("Name"), stored);
     }
 
     void forbiddenCharacterMessageNamesTheField()

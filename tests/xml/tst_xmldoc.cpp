@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "params/pargen.h"
 #include "xml/xmldoc.h"
 
@@ -31,27 +32,28 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(QString, element);
         QFETCH(QString, text);
-        const xmlio::Loaded l = xmlio::parse(xml, QStringLiteral("t.xml"));
-        QVERIFY2(l.ok(), qPrintable(l.error));
-        QCOMPARE(l.root.tagName(), QStringLiteral("R"));
-        QCOMPARE(xmlio::childText(l.root, element), text);
+        const Result<xmlio::Document> l = xmlio::parse(xml, QStringLiteral("t.xml"));
+        QVERIFY_OK(l);
+        QCOMPARE(l->root.tagName(), QStringLiteral("R"));
+        QCOMPARE(xmlio::childText(l->root, element), text);
     }
 
     void indentationAddsNoText()
     {
-        const xmlio::Loaded l = xmlio::parse("<R>\n  <P>\n    <Q>1</Q>\n  </P>\n</R>", QStringLiteral("t.xml"));
+        const Result<xmlio::Document> l = xmlio::parse("<R>\n  <P>\n    <Q>1</Q>\n  </P>\n</R>", QStringLiteral("t.xml"));
         QVERIFY(l.ok());
-        const QDomElement p = xmlio::child(l.root, QStringLiteral("P"));
+        const QDomElement p = xmlio::child(l->root, QStringLiteral("P"));
         QVERIFY(p.firstChild().isElement());
         QCOMPARE(p.childNodes().size(), 1);
-        QCOMPARE(l.root.childNodes().size(), 1);
+        QCOMPARE(l->root.childNodes().size(), 1);
     }
 
     void malformedIsAnError()
     {
-        const xmlio::Loaded l = xmlio::parse("<R><P></R>", QStringLiteral("t.xml"));
-        QCOMPARE(int(l.status), int(xmlio::LoadStatus::Malformed));
-        QVERIFY(l.error.contains(QLatin1String("t.xml")));
+        const Result<xmlio::Document> l = xmlio::parse("<R><P></R>", QStringLiteral("t.xml"));
+        QVERIFY(!l);
+        QCOMPARE(int(l.error().kind), int(ErrorKind::Malformed));
+        QVERIFY(l.error().message().contains(QLatin1String("t.xml")));
     }
 
     // Nesting is bounded before any DOM is built: a 70,000-level file once
@@ -74,23 +76,23 @@ private slots:
         xml += "<P>  </P>";  // a blank value: the loader walks the whole tree for it
         for (int i = 0; i < depth - 1; ++i)
             xml += "</E>";
-        const xmlio::Loaded l = xmlio::parse(xml, QStringLiteral("pargen.xml"));
+        const Result<xmlio::Document> l = xmlio::parse(xml, QStringLiteral("pargen.xml"));
         QCOMPARE(l.ok(), accepted);
         if (!accepted) {
-            QCOMPARE(int(l.status), int(xmlio::LoadStatus::Malformed));
-            QVERIFY2(l.error.startsWith(QLatin1String("pargen.xml: ")), qPrintable(l.error));
-            QVERIFY2(l.error.contains(QStringLiteral("more than %1 levels").arg(xmlio::kMaxDepth)), qPrintable(l.error));
-            QVERIFY(l.root.isNull());
+            QCOMPARE(int(l.error().kind), int(ErrorKind::Malformed));
+            QVERIFY2(l.error().message().startsWith(QLatin1String("pargen.xml: ")), qPrintable(l.error().message()));
+            QVERIFY2(l.error().message().contains(QStringLiteral("more than %1 levels").arg(xmlio::kMaxDepth)), qPrintable(l.error().message()));
         }
     }
 
     void sizeLimit()
     {
-        const xmlio::Loaded big = xmlio::parse(QByteArray(xmlio::kMaxFileSize + 1, ' '), QStringLiteral("Net_Profi.xml"));
-        QCOMPARE(int(big.status), int(xmlio::LoadStatus::Malformed));
-        QVERIFY2(big.error.contains(QStringLiteral("Net_Profi.xml: %1 bytes").arg(xmlio::kMaxFileSize + 1)),
-                 qPrintable(big.error));
-        QVERIFY(big.error.contains(QString::number(xmlio::kMaxFileSize)));
+        const Result<xmlio::Document> big = xmlio::parse(QByteArray(xmlio::kMaxFileSize + 1, ' '), QStringLiteral("Net_Profi.xml"));
+        QVERIFY(!big);
+        QCOMPARE(int(big.error().kind), int(ErrorKind::Malformed));
+        QVERIFY2(big.error().message().contains(QStringLiteral("Net_Profi.xml: %1 bytes").arg(xmlio::kMaxFileSize + 1)),
+                 qPrintable(big.error().message()));
+        QVERIFY(big.error().message().contains(QString::number(xmlio::kMaxFileSize)));
 
         // From disk the size is checked before the file is read.
         QTemporaryDir dir;
@@ -99,9 +101,10 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(xmlio::kMaxFileSize + 1));
         f.close();
-        const xmlio::Loaded l = xmlio::load(path);
-        QCOMPARE(int(l.status), int(xmlio::LoadStatus::Malformed));
-        QVERIFY2(l.error.startsWith(path + QStringLiteral(": ")), qPrintable(l.error));
+        const Result<xmlio::Document> l = xmlio::load(path);
+        QVERIFY(!l);
+        QCOMPARE(int(l.error().kind), int(ErrorKind::Malformed));
+        QVERIFY2(l.error().message().startsWith(path + QStringLiteral(": ")), qPrintable(l.error().message()));
     }
 
     // A file is read at its own size, one byte more to see one that grew,
@@ -192,45 +195,46 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, expected);
         QCOMPARE(xmlio::entityExpansion(bytes), expected);
-        const xmlio::Loaded l = xmlio::parse(bytes, QStringLiteral("t.xml"));
-        const bool refused = l.error.contains(QStringLiteral("more than %1 characters").arg(xmlio::kMaxEntityExpansion));
+        const Result<xmlio::Document> l = xmlio::parse(bytes, QStringLiteral("t.xml"));
+        const bool refused = errorText(l).contains(QStringLiteral("more than %1 characters").arg(xmlio::kMaxEntityExpansion));
         QCOMPARE(refused, expected > xmlio::kMaxEntityExpansion);
         if (refused)
-            QVERIFY(l.root.isNull());
+            QVERIFY(!l.ok());  // no document, no root
     }
 
     // A document with a few small entities still reads.
     void smallEntitiesRead()
     {
-        const xmlio::Loaded l =
+        const Result<xmlio::Document> l =
             xmlio::parse("<!DOCTYPE R [<!ENTITY co \"Acme\">]><R><Name>&co; &amp; Sons</Name></R>", QStringLiteral("t.xml"));
-        QVERIFY2(l.ok(), qPrintable(l.error));
-        QCOMPARE(xmlio::childText(l.root, QStringLiteral("Name")), QStringLiteral("Acme & Sons"));
+        QVERIFY_OK(l);
+        QCOMPARE(xmlio::childText(l->root, QStringLiteral("Name")), QStringLiteral("Acme & Sons"));
     }
 
     // The parser's message for an undeclared entity would quote its name, which
     // is the text of the field (a password written as "&secret;").
     void undeclaredEntityNameNotShown()
     {
-        const xmlio::Loaded l =
+        const Result<xmlio::Document> l =
             xmlio::parse("<Par_Gen>\n<MQTT_Password>&Tr0ub4dor;</MQTT_Password></Par_Gen>", QStringLiteral("pargen.xml"));
-        QCOMPARE(int(l.status), int(xmlio::LoadStatus::Malformed));
-        QVERIFY2(l.error.contains(QLatin1String("not declared")) && l.error.contains(QLatin1String("line 2")),
-                 qPrintable(l.error));
-        QVERIFY2(!l.error.contains(QLatin1String("Tr0ub4dor")), qPrintable(l.error));
+        QVERIFY(!l);
+        QCOMPARE(int(l.error().kind), int(ErrorKind::Malformed));
+        QVERIFY2(l.error().message().contains(QLatin1String("not declared")) && l.error().message().contains(QLatin1String("line 2")),
+                 qPrintable(l.error().message()));
+        QVERIFY2(!l.error().message().contains(QLatin1String("Tr0ub4dor")), qPrintable(l.error().message()));
     }
 
     // The walk that puts blank values back visits the elements in document order.
     void blankValuesInDocumentOrder()
     {
-        const xmlio::Loaded l =
+        const Result<xmlio::Document> l =
             xmlio::parse("<R><A><B> </B><F>x</F></A><C>  </C><D><E>   </E><G><H>\t</H></G></D></R>", QStringLiteral("t.xml"));
-        QVERIFY2(l.ok(), qPrintable(l.error));
-        const QDomElement a = xmlio::child(l.root, QStringLiteral("A"));
-        const QDomElement d = xmlio::child(l.root, QStringLiteral("D"));
+        QVERIFY_OK(l);
+        const QDomElement a = xmlio::child(l->root, QStringLiteral("A"));
+        const QDomElement d = xmlio::child(l->root, QStringLiteral("D"));
         QCOMPARE(xmlio::childText(a, QStringLiteral("B")), QStringLiteral(" "));
         QCOMPARE(xmlio::childText(a, QStringLiteral("F")), QStringLiteral("x"));
-        QCOMPARE(xmlio::childText(l.root, QStringLiteral("C")), QStringLiteral("  "));
+        QCOMPARE(xmlio::childText(l->root, QStringLiteral("C")), QStringLiteral("  "));
         QCOMPARE(xmlio::childText(d, QStringLiteral("E")), QStringLiteral("   "));
         QCOMPARE(xmlio::childText(xmlio::child(d, QStringLiteral("G")), QStringLiteral("H")), QStringLiteral("\t"));
     }
@@ -241,10 +245,10 @@ private slots:
         pargen::Values v = pargen::defaults(15, true);
         v.set(QStringLiteral("MQTT_Password"), QStringLiteral("   "));
         const QByteArray first = pargen::toBytes(15, v);
-        const pargen::ReadResult r = pargen::parse(15, first, QStringLiteral("pargen.xml"));
-        QCOMPARE(int(r.status), int(pargen::ReadStatus::Ok));
-        QCOMPARE(r.values.value(QStringLiteral("MQTT_Password")), QStringLiteral("   "));
-        QCOMPARE(pargen::toBytes(15, r.values), first);
+        const Result<pargen::Values> r = pargen::parse(15, first, QStringLiteral("pargen.xml"));
+        QVERIFY_OK(r);
+        QCOMPARE(r->value(QStringLiteral("MQTT_Password")), QStringLiteral("   "));
+        QCOMPARE(pargen::toBytes(15, *r), first);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "xml/xmldoc.h"
 #include "xml/xmltree.h"
 
@@ -60,16 +61,18 @@ QString attributeDifference(const QDomElement& dom, const Element& tree)
 
 void compareWithDom(const QByteArray& bytes, bool expectFast)
 {
-    const Loaded dom = parse(bytes, QStringLiteral("x.xml"));
-    const LoadedTree tree = parseTree(bytes, QStringLiteral("x.xml"));
-    QCOMPARE(int(tree.status), int(dom.status));
-    QCOMPARE(tree.error, dom.error);
-    if (!dom.ok())
+    const Result<Document> dom = parse(bytes, QStringLiteral("x.xml"));
+    const Result<TreeDocument> tree = parseTree(bytes, QStringLiteral("x.xml"));
+    QCOMPARE(tree.ok(), dom.ok());
+    if (!dom.ok()) {
+        QCOMPARE(int(tree.error().kind), int(dom.error().kind));
+        QCOMPARE(tree.error().message(), dom.error().message());
         return;
-    QCOMPARE(tree.tree->fastPath(), expectFast);
-    const auto fromDom = treeFromDom(dom.root);
-    QCOMPARE(difference(tree.root, fromDom->root()), QString());
-    QCOMPARE(attributeDifference(dom.root, tree.root), QString());
+    }
+    QCOMPARE(tree->tree->fastPath(), expectFast);
+    const auto fromDom = treeFromDom(dom->root);
+    QCOMPARE(difference(tree->root, fromDom->root()), QString());
+    QCOMPARE(attributeDifference(dom->root, tree->root), QString());
 }
 
 }  // namespace
@@ -156,13 +159,13 @@ private slots:
                 QFile f(path);
                 QVERIFY(f.open(QIODevice::ReadOnly));
                 const QByteArray bytes = f.readAll();
-                const Loaded dom = parse(bytes, path);
+                const Result<Document> dom = parse(bytes, path);
                 if (!dom.ok())
                     continue;
-                const LoadedTree tree = parseTree(bytes, path);
+                const Result<TreeDocument> tree = parseTree(bytes, path);
                 QVERIFY2(tree.ok(), qPrintable(path));
-                QCOMPARE(difference(tree.root, treeFromDom(dom.root)->root()), QString());
-                QCOMPARE(attributeDifference(dom.root, tree.root), QString());
+                QCOMPARE(difference(tree->root, treeFromDom(dom->root)->root()), QString());
+                QCOMPARE(attributeDifference(dom->root, tree->root), QString());
                 ++files;
             }
         }
@@ -173,29 +176,30 @@ private slots:
     {
         QTemporaryDir dir;
         const QString missing = dir.filePath(QStringLiteral("none.xml"));
-        QCOMPARE(loadTree(missing).error, load(missing).error);
-        QCOMPARE(int(loadTree(missing).status), int(LoadStatus::Missing));
-        QCOMPARE(loadTree(dir.path()).error, load(dir.path()).error);
+        QCOMPARE(errorText(loadTree(missing)), errorText(load(missing)));
+        QCOMPARE(int(loadTree(missing).error().kind), int(ErrorKind::Missing));
+        QCOMPARE(errorText(loadTree(dir.path())), errorText(load(dir.path())));
+        QCOMPARE(int(loadTree(dir.path()).error().kind), int(ErrorKind::Unreadable));
         const QString big = dir.filePath(QStringLiteral("big.xml"));
         QFile f(big);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(kMaxFileSize + 1));
         f.close();
-        QCOMPARE(loadTree(big).error, load(big).error);
+        QCOMPARE(errorText(loadTree(big)), errorText(load(big)));
         QVERIFY(!loadTree(big).ok());
     }
 
     void elementHelpers()
     {
-        const LoadedTree t = parseTree("<R><D><ID>1</ID></D><X/><D><ID>2</ID></D></R>", QStringLiteral("x"));
+        const Result<TreeDocument> t = parseTree("<R><D><ID>1</ID></D><X/><D><ID>2</ID></D></R>", QStringLiteral("x"));
         QVERIFY(t.ok());
-        const QList<Element> ds = xmlio::children(t.root, u"D");
+        const QList<Element> ds = xmlio::children(t->root, u"D");
         QCOMPARE(ds.size(), 2);
         QCOMPARE(childText(ds[1], u"ID"), QStringLiteral("2"));
         QCOMPARE(childText(ds[1], u"None", QStringLiteral("fb")), QStringLiteral("fb"));
-        QVERIFY(hasChild(t.root, u"X"));
-        QVERIFY(child(t.root, u"Y").isNull());
-        QCOMPARE(xmlio::children(t.root).size(), 3);
+        QVERIFY(hasChild(t->root, u"X"));
+        QVERIFY(child(t->root, u"Y").isNull());
+        QCOMPARE(xmlio::children(t->root).size(), 3);
         QCOMPARE(ds[0].lineNumber(), 1);
         QCOMPARE(Element().text(), QString());
         QVERIFY(Element().firstChildElement().isNull());

@@ -73,9 +73,9 @@ Device makeSlave(ConverterType type, const QString& dir, const SlaveSpec& s)
 
 void writeTable(const QString& dir, const mapping::TableSpec& spec, const mapping::TableData& data)
 {
-    QString error;
-    if (!xmlio::writeFileAtomically(QDir(dir).filePath(spec.fileName), mapping::writeTable(spec, data), &error))
-        die(error);
+    if (const Result<void> written = xmlio::writeFileAtomically(QDir(dir).filePath(spec.fileName), mapping::writeTable(spec, data));
+        !written)
+        die(written.error().message());
 }
 
 // BACnet: an analog input on the first two input bytes of each slave, a
@@ -177,19 +177,18 @@ void writeSample(const QString& outDir, const Sample& s)
     state.setConfigDir(dir);
     state.set_files();
 
-    QString error;
     pargen::Values settings = pargen::defaults(s.type, true);
     for (const auto& [key, value] : s.settings)
         settings.set(QLatin1String(key), QLatin1String(value));
-    if (!pargen::write(state.configuration(), settings, &error))
-        die(error);
+    if (const Result<void> written = pargen::write(state.configuration(), settings); !written)
+        die(written.error().message());
     ProfibusNetwork net(s.type);
     for (const SlaveSpec& spec : s.slaves)
         net.Devices << makeSlave(s.type, dir, spec);
     if (s.mapping)
         s.mapping(dir, net);
-    if (!net.Salva_XML(state.configuration(), &error))
-        die(error);
+    if (const Result<void> saved = net.Salva_XML(state.configuration()); !saved)
+        die(saved.error().message());
     printf("%s (type %d): %lld slaves\n", s.name, s.type, static_cast<long long>(net.Devices.size()));
 }
 

@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     }
     {
         ProfibusNetwork net(15);
-        if (!net.Carica_XML(state->configuration()).ok)
+        if (!net.Carica_XML(state->configuration()))
             die(QStringLiteral("cannot read the network of the sample"));
         devices = net.Devices;
         MqttTopicsDialog topics(*state);
@@ -177,9 +177,8 @@ int main(int argc, char** argv)
         TMQTT_Subscribe again = d.MQTT_Subscribe_List.first();
         again.Topic += QStringLiteral("/again");
         d.MQTT_Subscribe_List << again << past;
-        QString error;
-        if (!net.Salva_XML(state->configuration(), &error))
-            die(error);
+        if (const Result<void> saved = net.Salva_XML(state->configuration()); !saved)
+            die(saved.error().message());
         ProblemsDialog problems;
         problems.setProblems(mapping::collectProblems(*state));
         problems.resize(problems.sizeHint().expandedTo(QSize(1280, 260)));

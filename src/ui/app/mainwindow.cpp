@@ -263,15 +263,13 @@ void TFPragmoreFirmWare::showOptions()
         return;
     }
     showSoftwareOptions(*context_);
-    QString error;
-    if (!Save_Setting(state_, &error))
-        prompter_->warning(QStringLiteral("The settings file could not be written.\n%1").arg(error));
+    if (const Result<void> saved = Save_Setting(state_); !saved)
+        prompter_->warning(QStringLiteral("The settings file could not be written.\n%1").arg(saved.error().message()));
 }
 
 void TFPragmoreFirmWare::closeEvent(QCloseEvent* event)
 {
-    QString error;
-    if (!Save_Setting(state_, &error))
-        prompter_->warning(QStringLiteral("The settings file could not be written.\n%1").arg(error));
+    if (const Result<void> saved = Save_Setting(state_); !saved)
+        prompter_->warning(QStringLiteral("The settings file could not be written.\n%1").arg(saved.error().message()));
     event->accept();
 }

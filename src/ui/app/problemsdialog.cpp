@@ -200,7 +200,7 @@ QHash<int, QString> slaveNamesOf(const AppState& state)
 {
     QHash<int, QString> names;
     ProfibusNetwork net(state.type());
-    if (net.Carica_XML(state.configuration()).ok)
+    if (net.Carica_XML(state.configuration()))
         for (const Device& d : net.Devices)
             names.insert(d.ID, unquotedName(d.Model_N));
     return names;

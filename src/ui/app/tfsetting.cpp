@@ -464,9 +464,8 @@ void TFSetting::accept()
     for (int i = 0; i < folderList_->count(); ++i)
         folders << folderList_->item(i)->text();
     if (folders != readGsdLibraryUserFolders(state_)) {
-        QString error;
-        if (!saveGsdLibraryUserFolders(state_, folders, &error)) {
-            prompter().error(error);
+        if (const ::Result<void> saved = saveGsdLibraryUserFolders(state_, folders); !saved) {
+            prompter().error(saved.error().message());
             return;
         }
     }

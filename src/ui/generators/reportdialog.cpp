@@ -110,15 +110,12 @@ int ReportDialog::run()
     return execReopened(*this);
 }
 
-bool ReportDialog::savePdf(const QString& path, QString* error) const
+Result<void> ReportDialog::savePdf(const QString& path) const
 {
     // The printer writes the file itself; check first that it can be created.
     QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = probe.errorString();
-        return false;
-    }
+    if (!probe.open(QIODevice::WriteOnly))
+        return Error::fileError(ErrorKind::Unwritable, path, probe.errorString());
     probe.close();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -126,18 +123,15 @@ bool ReportDialog::savePdf(const QString& path, QString* error) const
     printer.setDocName(windowTitle());
     pageSetup(printer);
     browser_->document()->print(&printer);
-    if (QFileInfo(path).size() <= 0) {
-        if (error)
-            *error = QStringLiteral("nothing was written");
-        return false;
-    }
-    return true;
+    if (QFileInfo(path).size() <= 0)
+        return Error::fileError(ErrorKind::Unwritable, path, QStringLiteral("nothing was written"));
+    return {};
 }
 
-bool ReportDialog::saveHtml(const QString& path, QString* error) const
+Result<void> ReportDialog::saveHtml(const QString& path) const
 {
     // The checked write: a full disk or a link is an error, never a short file.
-    return xmlio::writeFileAtomically(path, html_, error);
+    return xmlio::writeFileAtomically(path, html_);
 }
 
 QString ReportDialog::suggestedName(bool pdf) const
@@ -174,7 +168,6 @@ void ReportDialog::askSave(bool pdf)
     } else if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf")) {
         path += QStringLiteral(".pdf");
     }
-    QString error;
-    if (!(pdf ? savePdf(path, &error) : saveHtml(path, &error)))
-        prompter().error(file.notWrittenMessage(path, error));
+    if (const Result<void> written = pdf ? savePdf(path) : saveHtml(path); !written)
+        prompter().error(file.notWrittenMessage(path, written.error().message()));
 }

@@ -21,10 +21,10 @@ public:
     // refresh(), then the modal run.
     int run();
 
-    // The document as shown (A4 pages). False with `error` set when the file
-    // cannot be written.
-    bool savePdf(const QString& path, QString* error = nullptr) const;
-    bool saveHtml(const QString& path, QString* error = nullptr) const;
+    // The document as shown (A4 pages); the error says why the file cannot
+    // be written.
+    Result<void> savePdf(const QString& path) const;
+    Result<void> saveHtml(const QString& path) const;
 
     QTextBrowser* browser() const { return browser_; }
     QString html() const { return QString::fromUtf8(html_); }

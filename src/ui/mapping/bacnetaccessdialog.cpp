@@ -122,15 +122,15 @@ bool BacnetAccessDialog::startOverview()
     slaveLabel_->hide();
     setStore(std::nullopt);
     const mapping::TableSpec& s = spec();
-    const mapping::ReadTable read = mapping::readTable(s, state_.configuration());
+    const Result<mapping::TableData> read = mapping::readTable(s, state_.configuration());
     setData({});
-    if (!read.ok()) {
-        prompter().error(read.error->message());
+    if (!read) {
+        prompter().error(read.error().message());
         return false;
     }
     // Every stored row is shown, also beyond the grid's 2000 rows.
     for (int g = 0; g < 2; ++g)
-        model(g)->setRows(read.data.groups.value(g), true);
+        model(g)->setRows(read->groups.value(g), true);
     // Room for the slave column.
     resize(qMax(width(), 1060), height());
     return true;

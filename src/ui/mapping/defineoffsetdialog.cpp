@@ -139,12 +139,13 @@ TableView* DefineOffsetDialog::byteView(int page) const { return views_[page]; }
 bool DefineOffsetDialog::load(Prompter& prompter)
 {
     setPrompter(&prompter);
-    QString error;
-    data_ = openDefOffset(state_.configuration(), &error);
-    if (!error.isEmpty()) {
-        prompter.error(error);
+    Result<DefOffsetData> opened = openDefOffset(state_.configuration());
+    if (!opened) {
+        data_ = DefOffsetData();
+        prompter.error(opened.error().message());
         return false;
     }
+    data_ = std::move(*opened);
     models_[0]->setChoices(defoffset::Offset, positionChoices(data_.maxIn));
     models_[1]->setChoices(defoffset::Offset, positionChoices(data_.maxOut));
     shown_ = -1;
@@ -220,9 +221,8 @@ bool DefineOffsetDialog::exportTo(const QString& path)
     for (TableView* v : views_)
         v->commitOpenEditor();
     storeShown();
-    QString why;
-    if (!xmlio::writeFileAtomically(path, networkcsv::offsetsToCsv(data_, {0, 1}), &why)) {
-        prompter().error(LT(kNotWritten).arg(why));
+    if (const Result<void> written = xmlio::writeFileAtomically(path, networkcsv::offsetsToCsv(data_, {0, 1})); !written) {
+        prompter().error(LT(kNotWritten).arg(written.error().message()));
         return false;
     }
     return true;
@@ -308,9 +308,8 @@ bool DefineOffsetDialog::confirm()
         p.error(c.message());
         return false;
     }
-    QString why;
-    if (!writeDefOffset(state_.configuration(), data_, &why)) {
-        p.error(why);
+    if (const Result<void> written = writeDefOffset(state_.configuration(), data_); !written) {
+        p.error(written.error().message());
         return false;
     }
     accept();

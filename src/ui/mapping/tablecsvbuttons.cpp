@@ -146,9 +146,8 @@ bool TableCsvButtons::exportTo(const QString& path)
                 if (sc >= 0 && sc < row.size() && row[sc].trimmed().isEmpty())
                     row[sc] = QString::number(dialog_->context().slave->id);
         }
-    QString why;
-    if (!xmlio::writeFileAtomically(path, tablecsv::toCsv(spec, allGroups(spec), data), &why)) {
-        dialog_->prompter().error(LT(kNotWritten).arg(why));
+    if (const Result<void> written = xmlio::writeFileAtomically(path, tablecsv::toCsv(spec, allGroups(spec), data)); !written) {
+        dialog_->prompter().error(LT(kNotWritten).arg(written.error().message()));
         return false;
     }
     return true;

@@ -124,13 +124,13 @@ void TableDialog::Set_Lang()
 
 bool TableDialog::load(const config::Configuration& configuration)
 {
-    const mapping::ReadTable read = mapping::readTable(spec_, configuration);
-    if (!read.ok()) {
+    const Result<mapping::TableData> read = mapping::readTable(spec_, configuration);
+    if (!read) {
         setData({});
-        prompter().error(read.error->message());
+        prompter().error(read.error().message());
         return false;
     }
-    setData(read.data);
+    setData(*read);
     return true;
 }
 
@@ -338,9 +338,8 @@ bool TableDialog::confirm()
             prompter().warning(w.join(QLatin1Char('\n')));
     }
     if (store_) {
-        QString why;
-        if (!store_->write(spec_.fileName, mapping::writeTable(spec_, all), &why)) {
-            prompter().error(why);
+        if (const Result<void> written = store_->write(spec_.fileName, mapping::writeTable(spec_, all)); !written) {
+            prompter().error(written.error().message());
             return false;
         }
     }

@@ -52,13 +52,13 @@ void CommunicationSettingsDialog::loadValues()
 {
     state_.set_files();
     session_ = std::make_unique<pargen::Session>(state_.configuration());
-    const pargen::ReadResult r = session_->load();
+    const Result<pargen::Values> r = session_->load();
     binder_.load(session_->values);
     arrangeFields();
     scroll_->verticalScrollBar()->setValue(0);
     session_->Is_Change = false;
-    if (r.status == pargen::ReadStatus::Unreadable || r.status == pargen::ReadStatus::Malformed)
-        prompter().warning(r.error);
+    if (!r && r.error().kind != ErrorKind::Missing)
+        prompter().warning(r.error().message());
 }
 
 int CommunicationSettingsDialog::run()
