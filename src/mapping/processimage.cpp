@@ -17,29 +17,41 @@ namespace mapping {
 
 namespace {
 
-// The row's own name: the first of these columns the group has that is not
-// empty.
-QString rowLabel(const Group& group, const QStringList& cells)
+// The row's own name: the first of the label columns the group has
+// ("Mnemonic", "Name", "Topic") that is not empty.
+QList<int> labelColumns(const Group& group)
 {
-    for (const char* attribute : {"Mnemonic", "Name", "Topic"}) {
-        const int c = group.columnOf(QString::fromLatin1(attribute));
-        if (c >= 0 && !cells.value(c).trimmed().isEmpty())
+    QList<int> columns;
+    for (const char* attribute : {"Mnemonic", "Name", "Topic"})
+        if (const int c = group.columnOf(QString::fromLatin1(attribute)); c >= 0)
+            columns.append(c);
+    return columns;
+}
+
+QString rowLabel(const QList<int>& labelColumns, const QStringList& cells)
+{
+    for (const int c : labelColumns)
+        if (!cells.value(c).trimmed().isEmpty())
             return cells.value(c).trimmed();
-    }
     return {};
 }
 
-void addGroupRows(ProcessImageMap& map, const TableSpec& spec, const TableData& data, const CheckContext& ctx,
+void addGroupRows(ProcessImageMap& map, const TableSpec& spec, const TableRows& data, const CheckContext& ctx,
                   std::optional<int> owner = std::nullopt, int ownerIndex = -1)
 {
-    for (int g = 0; g < spec.groups.size() && g < data.groups.size(); ++g) {
+    for (int g = 0; g < spec.groups.size() && g < data.size(); ++g) {
         const Group& group = spec.groups[g];
         if (!group.uses)
             continue;
-        const Rows& rows = data.groups[g];
-        const int used = usedRows(group, rows);
-        for (int r = 0; r < used; ++r) {
-            const RowView view(group, rows[r], r + 1);
+        const GroupRows& rows = data[g];
+        const QList<int> labels = labelColumns(group);
+        // The stored rows: up to the first empty key or row the group does not store.
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList& cells = rows.at(r);
+            if (group.key >= cells.size() || cells[group.key].trimmed().isEmpty() ||
+                (group.stored && !group.stored(cells)))
+                break;
+            const RowView view(group, cells, r + 1);
             ImageRow row;
             row.uses = group.uses(view, ctx);
             if (row.uses.isEmpty())
@@ -51,10 +63,19 @@ void addGroupRows(ProcessImageMap& map, const TableSpec& spec, const TableData& 
             row.row = r + 1;
             row.owner = owner;
             row.ownerIndex = ownerIndex;
-            row.label = rowLabel(group, rows[r]);
-            map.rows.append(row);
+            row.label = rowLabel(labels, cells);
+            map.rows.append(std::move(row));
         }
     }
+}
+
+void addGroupRows(ProcessImageMap& map, const TableSpec& spec, const TableData& data, const CheckContext& ctx,
+                  std::optional<int> owner = std::nullopt, int ownerIndex = -1)
+{
+    TableRows rows;
+    for (const Rows& g : data.groups)
+        rows.append(GroupRows(g));
+    addGroupRows(map, spec, rows, ctx, owner, ownerIndex);
 }
 
 // The data bytes of the used frames: each names a slave byte from 1 ("None"
@@ -202,11 +223,19 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
                 continue;
             }
             if (spec->perSlave()) {
+                // The slaves' lists may be long: their rows are visited where
+                // the slaves keep them, and the map's rows are made room for
+                // once (at most one a listed row).
+                qsizetype listed = map.rows.size();
+                for (const Device& d : devices)
+                    for (const GroupRows& rows : listfiles::slaveGroupRows(*spec, d))
+                        listed += rows.size();
+                map.rows.reserve(listed);
                 for (int k = 0; k < devices.size(); ++k) {
                     const Device& d = devices[k];
                     CheckContext ctx = all;
                     ctx.slave = SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
-                    addGroupRows(map, *spec, listfiles::slaveRows(*spec, d), ctx, d.ID, k);
+                    addGroupRows(map, *spec, listfiles::slaveGroupRows(*spec, d), ctx, d.ID, k);
                 }
                 continue;
             }

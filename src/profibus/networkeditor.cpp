@@ -441,7 +441,8 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
             ctx.type = 7;
             ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
             for (const mapping::TableError& e :
-                 mapping::checkTableAll(mapping::bacnetObjectsSpec(), listfiles::bacnetRows(d), ctx)) {
+                 mapping::checkTableAll(mapping::bacnetObjectsSpec(),
+                                        listfiles::slaveGroupRows(mapping::bacnetObjectsSpec(), d), ctx)) {
                 // The rule editor's message, under a line naming the slave (text 2289).
                 CheckResult r = e.toCheckResult();
                 r.prefix = LT(2289).arg(unquotedName(d.Model_N), QString::number(d.ID)) + QLatin1Char('\n') + r.prefix;
