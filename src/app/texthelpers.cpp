@@ -152,7 +152,15 @@ std::optional<qint64> parseConfigInteger(const QString& text)
 
 QString shortenedList(const QStringList& items, int shown)
 {
-    if (items.size() <= shown)
-        return items.join(QStringLiteral(", "));
-    return items.mid(0, shown).join(QStringLiteral(", ")) + LT(1935).arg(items.size() - shown);
+    return shortenedList(items.size(), [&items](qsizetype i) { return items[i]; }, shown);
+}
+
+QString shortenedList(qsizetype count, const std::function<QString(qsizetype)>& item, int shown)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < count && i < shown; ++i)
+        parts << item(i);
+    if (count <= shown)
+        return parts.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(", ")) + LT(1935).arg(count - shown);
 }

@@ -88,14 +88,13 @@ void mapWarnings(const AppState& state, const QList<Device>& devices, QList<Prob
                               .arg(s.id)
                               .arg(byteList(bytes), map.rows[rows.first()].title(), last.title());
             } else {
-                QStringList titles;
-                for (int r : rows)
-                    titles << map.rows[r].title();
+                const QString titles =
+                    shortenedList(rows.size(), [&](qsizetype i) { return map.rows[rows[i]].title(); });
                 message = LT(bytes.size() == 1 ? kOverlapByteRows : kOverlapBytesRows)
                               .arg(s.id)
                               .arg(byteList(bytes))
                               .arg(rows.size())
-                              .arg(shortenedList(titles));
+                              .arg(titles);
             }
             Problem p = warning(last.file, last.table, s.id, message);
             p.group = last.group;
@@ -267,10 +266,16 @@ QString Problem::oneLine() const
 
 QList<Problem> collectProblems(const AppState& state, bool* fileError)
 {
+    const ConfigRun run(state);
+    return collectProblems(run, fileError);
+}
+
+QList<Problem> collectProblems(const ConfigRun& run, bool* fileError)
+{
+    const AppState& state = run.state();
     QList<Problem> out;
     if (fileError)
         *fileError = false;
-    const ConfigRun run(state);
     for (const ConfigCheck& c : configChecks(state.type())) {
         // The compile is tried where every check passed; after an error its
         // reason would mostly repeat it.

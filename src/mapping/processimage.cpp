@@ -319,17 +319,16 @@ QString usersText(const ProcessImageMap& map, const QList<int>& users, int slave
 
 }  // namespace
 
-QString mapText(const ProcessImageMap& map)
+void writeMapText(const ProcessImageMap& map, const std::function<void(const QString&)>& write)
 {
-    QString out;
     if (!map.tablesPlaceBytes)
-        out += QStringLiteral("Converter type %1 exchanges the slaves' data without mapping tables.\n").arg(map.type);
+        write(QStringLiteral("Converter type %1 exchanges the slaves' data without mapping tables.\n").arg(map.type));
     for (const SlaveImageMap& s : map.slaves) {
-        out += QStringLiteral("Slave %1 %2: %3 input bytes, %4 output bytes\n")
-                   .arg(s.id)
-                   .arg(quotedName(s.model))
-                   .arg(s.numInp)
-                   .arg(s.numOut);
+        write(QStringLiteral("Slave %1 %2: %3 input bytes, %4 output bytes\n")
+                  .arg(s.id)
+                  .arg(quotedName(s.model))
+                  .arg(s.numInp)
+                  .arg(s.numOut));
         if (!map.tablesPlaceBytes)
             continue;
         for (int pass = 0; pass < 2; ++pass) {
@@ -341,21 +340,29 @@ QString mapText(const ProcessImageMap& map)
                                              : (pass == 1 && s.overlaps.contains(b) ? QStringLiteral("OVERLAP: ")
                                                                                    : QString()) +
                                                    usersText(map, bytes[b], s.id, data, b));
-            // Runs of bytes with the same text collapse into one line.
+            // Runs of bytes with the same text collapse into one line (a
+            // byte's text can be long: it is written in pieces).
             for (int start = 0; start < texts.size();) {
                 int end = start + 1;
                 while (end < texts.size() && texts[end] == texts[start])
                     ++end;
                 const QString range = end - start == 1 ? QString::number(start)
                                                        : QStringLiteral("%1-%2").arg(start).arg(end - 1);
-                out += QStringLiteral("  %1 %2: %3\n")
-                           .arg(pass == 0 ? QStringLiteral("in ") : QStringLiteral("out"), range, texts[start]);
+                write(QStringLiteral("  %1 %2: ").arg(pass == 0 ? QStringLiteral("in ") : QStringLiteral("out"), range));
+                write(texts[start]);
+                write(QStringLiteral("\n"));
                 start = end;
             }
         }
     }
     for (int r : map.outside)
-        out += QStringLiteral("Outside the slaves: %1\n").arg(map.rows[r].title());
+        write(QStringLiteral("Outside the slaves: %1\n").arg(map.rows[r].title()));
+}
+
+QString mapText(const ProcessImageMap& map)
+{
+    QString out;
+    writeMapText(map, [&out](const QString& piece) { out += piece; });
     return out;
 }
 

@@ -136,13 +136,24 @@ QStringList rowFrom(const Group& group, const xmlio::Element& row)
     return cells;
 }
 
+void shareCells(QStringList& cells, const QStringList& before)
+{
+    for (int i = 0; i < cells.size() && i < before.size(); ++i)
+        if (!cells[i].isEmpty() && cells[i] == before[i])
+            cells[i] = before[i];
+}
+
 TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root)
 {
     TableData data;
     for (int g = 0; g < spec.groups.size(); ++g)
         data.groups.append(Rows());
     visitRowElements(spec, root, [&](int g, int, const xmlio::Element& row) {
-        data.groups[g].append(rowFrom(spec.groups[g], row));
+        Rows& rows = data.groups[g];
+        QStringList cells = rowFrom(spec.groups[g], row);
+        if (!rows.isEmpty())
+            shareCells(cells, rows.last());
+        rows.append(std::move(cells));
         return true;
     });
     return data;

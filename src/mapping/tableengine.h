@@ -89,6 +89,10 @@ ReadTable readTable(const TableSpec& spec, const config::Configuration& configur
 TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root);
 // One `row` element: each column's attribute, or its missing text.
 QStringList rowFrom(const Group& group, const xmlio::Element& row);
+// Cells of a row equal to those of the row before take the texts of that row
+// (one text kept for a value that repeats down a column: a data type, a
+// slave, a unit). Rows read from a file are kept so.
+void shareCells(QStringList& cells, const QStringList& before);
 // Every `row` element of every group below a loaded root, in order, with its
 // cells (0-based group and row). The cells are made for the visit and not
 // kept (valid until `visit` returns): a large table is read without a copy

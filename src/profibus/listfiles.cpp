@@ -36,8 +36,11 @@ void readRows(const TableSpec& spec, int g, const xmlio::Element& root, const ma
     const Group& group = spec.groups.at(g);
     const xmlio::Element holder = group.element.isEmpty() ? root : xmlio::child(root, group.element);
     const int slaveColumn = group.columnOf(spec.slaveAttribute);
+    QStringList before;
     for (const xmlio::Element& row : xmlio::children(holder, QStringLiteral("row"))) {
-        const QStringList cells = mapping::rowFrom(group, row);
+        QStringList cells = mapping::rowFrom(group, row);
+        mapping::shareCells(cells, before);
+        before = cells;
         const std::optional<int> id = rowSlaveId(cells.value(slaveColumn));
         if (!id)
             continue;
