@@ -18,9 +18,9 @@
 #include "app/prompter.h"
 #include "app/versioncheck.h"
 #include "helper_localhttpserver.h"
-#include "ui/mainwindow.h"
-#include "ui/tfsetting.h"
-#include "ui/updatecheck.h"
+#include "ui/app/mainwindow.h"
+#include "ui/app/tfsetting.h"
+#include "ui/update/updatecheck.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "app/softwareoptions.h"
 #include "app/versioncheck.h"
 #include "helper_localhttpserver.h"
-#include "ui/tfsetting.h"
+#include "ui/app/tfsetting.h"
 
 namespace {
 

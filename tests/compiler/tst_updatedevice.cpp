@@ -15,9 +15,9 @@
 #include "app/prompter.h"
 #include "app/steps.h"
 #include "helper_config.h"
-#include "ui/problemsdialog.h"
-#include "ui/stepactions.h"
-#include "ui/tfboottcp.h"
+#include "ui/app/problemsdialog.h"
+#include "ui/app/stepactions.h"
+#include "ui/update/tfboottcp.h"
 #include "xml/xmldoc.h"
 
 class TestUpdateDevice : public QObject {

@@ -12,8 +12,8 @@
 
 #include "app/appstate.h"
 #include "app/langtext.h"
-#include "ui/generators/tfprofinet_name.h"
-#include "ui/stepactions.h"
+#include "ui/generators/profinetnamedialog.h"
+#include "ui/app/stepactions.h"
 
 class TestProfinetNameDialog : public QObject {
     Q_OBJECT
@@ -34,7 +34,7 @@ private slots:
         QFETCH(QString, refusal);
         QTemporaryDir dir;
         AppState state(6, dir.path());
-        TFProfinet_Name dialog(state);
+        ProfinetNameDialog dialog(state);
         ScriptedPrompter prompter;
         dialog.setPrompter(&prompter);
         QTimer::singleShot(0, [&] {
@@ -81,8 +81,8 @@ private slots:
         StepContext ctx{state, &window, prompter, {}};
         QString shown;
         QTimer::singleShot(0, [&] {
-            TFProfinet_Name* d = nullptr;
-            QTRY_VERIFY((d = qobject_cast<TFProfinet_Name*>(QApplication::activeModalWidget())) != nullptr);
+            ProfinetNameDialog* d = nullptr;
+            QTRY_VERIFY((d = qobject_cast<ProfinetNameDialog*>(QApplication::activeModalWidget())) != nullptr);
             shown = d->windowTitle();
             d->cancelButton()->click();
         });
@@ -106,7 +106,7 @@ private slots:
                   "</NETWORK_PROFIBUS>");
         net.close();
         QWidget window;
-        TFProfinet_Name dialog(state, &window);
+        ProfinetNameDialog dialog(state, &window);
         ScriptedPrompter prompter;
         runProfinetXmlStep(state, dialog, &window, prompter);
         QCOMPARE(prompter.lastKind(), QString("error"));

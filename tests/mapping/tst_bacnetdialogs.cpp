@@ -15,12 +15,12 @@
 #include "app/prompter.h"
 #include "mapping/tables.h"
 #include "profibus/network.h"
-#include "ui/mapping/bacnetaccess.h"
+#include "ui/mapping/bacnetaccessdialog.h"
 #include "ui/mapping/engunitpicker.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/stepactions.h"
-#include "ui/tfprofi_network.h"
+#include "ui/app/stepactions.h"
+#include "ui/profibus/tfprofi_network.h"
 #include "xml/xmldoc.h"
 
 namespace {
@@ -106,7 +106,7 @@ void TestBacnetDialogs::editThroughNetworkAndReopen()
         // Without a selected slave the button does nothing.
         dlg.tree()->setCurrentItem(root);
         bool opened = false;
-        dlg.bacnetDialog()->runDialog = [&](TFBACnet_SetAccess&) {
+        dlg.bacnetDialog()->runDialog = [&](BacnetAccessDialog&) {
             opened = true;
             return int(QDialog::Rejected);
         };
@@ -116,7 +116,7 @@ void TestBacnetDialogs::editThroughNetworkAndReopen()
         dlg.tree()->setCurrentItem(root->child(0));
         QStringList readPositions, writePositions;
         bool swapShown = true, slaveShown = true;
-        dlg.bacnetDialog()->runDialog = [&](TFBACnet_SetAccess& d) {
+        dlg.bacnetDialog()->runDialog = [&](BacnetAccessDialog& d) {
             TableModel* read = d.model(0);
             TableModel* write = d.model(1);
             readPositions = read->choicesOf(col::Position + 1);
@@ -161,7 +161,7 @@ void TestBacnetDialogs::editThroughNetworkAndReopen()
     QVERIFY(again.load());
     again.tree()->setCurrentItem(again.tree()->topLevelItem(0)->child(0));
     QStringList shown;
-    again.bacnetDialog()->runDialog = [&](TFBACnet_SetAccess& d) {
+    again.bacnetDialog()->runDialog = [&](BacnetAccessDialog& d) {
         shown << cell(d.model(0), 1, col::DataType) << cell(d.model(0), 2, col::Bit)
               << cell(d.model(1), 1, col::Position) << cell(d.model(1), 3, col::DataType);
         return int(QDialog::Rejected);
@@ -170,7 +170,7 @@ void TestBacnetDialogs::editThroughNetworkAndReopen()
     QCOMPARE(shown, (QStringList{"Analog Input", "5", "3", ""}));
     QCOMPARE(again.editor().devices().at(0).BACnet_Object_Read_List.size(), 2);
 
-    TFBACnet_SetAccess overview(fx.app);
+    BacnetAccessDialog overview(fx.app);
     overview.setPrompter(&fx.prompter);
     QVERIFY(overview.startOverview());
     QVERIFY(overview.model(0)->isReadOnly());
@@ -188,10 +188,10 @@ void TestBacnetDialogs::checkKeepsEditorOpen()
     Fixture fx;
     Device d = slave(3, "First", 4, 0);
     d.BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2", "N", "")};
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.app);
     dlg.setPrompter(&fx.prompter);
     bool firstTry = true;
-    dlg.runDialog = [&](TFBACnet_SetAccess& e) {
+    dlg.runDialog = [&](BacnetAccessDialog& e) {
         typeRow(e.model(0), 2, {"Analog Input", "62", QString(), "2", QString(), "4"});
         firstTry = e.confirm();
         // The message names the row; the dialog stays open on the failing cell.
@@ -206,7 +206,7 @@ void TestBacnetDialogs::checkKeepsEditorOpen()
 
     // Rows typed below an empty row: the gap question; No keeps the editor open.
     fx.prompter.shown.clear();
-    dlg.runDialog = [&](TFBACnet_SetAccess& e) {
+    dlg.runDialog = [&](BacnetAccessDialog& e) {
         typeRow(e.model(0), 3, {"Analog Input", "62", QString(), "2", QString(), "2"});
         return e.confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
@@ -224,9 +224,9 @@ void TestBacnetDialogs::deleteRow()
     Device d = slave(3, "First", 8, 0);
     for (int i = 0; i < 5; ++i)
         d.BACnet_Object_Read_List.append(bacnetRule("Binary Input", "95", QString::number(i), "0", "", "N", ""));
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.app);
     dlg.setPrompter(&fx.prompter);
-    dlg.runDialog = [&](TFBACnet_SetAccess& e) {
+    dlg.runDialog = [&](BacnetAccessDialog& e) {
         e.view(0)->setCurrentIndex(e.model(0)->index(2, 1));
         e.deleteCurrentRow();
         return e.confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -276,7 +276,7 @@ void TestBacnetDialogs::unitPickerChoosesAUnit()
     Fixture fx;
     Device d = slave(3, "First", 8, 0);
     d.BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2", "N", "")};
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.app);
     dlg.setPrompter(&fx.prompter);
     QStringList units;
     dlg.unitPicker()->runDialog = [&](TFBACnet_Eng_Unit& p) {
@@ -287,7 +287,7 @@ void TestBacnetDialogs::unitPickerChoosesAUnit()
         p.selectButton()->click();
         return p.unitName()->text() == "-> housepower" ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
-    dlg.runDialog = [&](TFBACnet_SetAccess& e) {
+    dlg.runDialog = [&](BacnetAccessDialog& e) {
         // A double click on the unit cell opens the picker instead of the cell editor.
         const QModelIndex unit = e.model(0)->index(0, col::EngUnit + 1);
         e.view(0)->doubleClickAction(unit);
@@ -313,7 +313,7 @@ void TestBacnetDialogs::overviewShowsEveryRow()
 {
     Fixture fx;
     // A missing file: empty grids.
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.app);
     dlg.setPrompter(&fx.prompter);
     QVERIFY(dlg.startOverview());
     QCOMPARE(dlg.model(0)->rowCount(), 2000);
@@ -356,7 +356,7 @@ void TestBacnetDialogs::mainWindowStepOpensTheOverview()
     QString shownType;
     bool readOnly = false;
     QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<TFBACnet_SetAccess*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<BacnetAccessDialog*>(QApplication::activeModalWidget());
         if (!dlg)
             return;
         shownType = cell(dlg->model(0), 1, col::DataType);
@@ -380,7 +380,7 @@ void TestBacnetDialogs::screenshots()
                                  bacnetRule("Binary Input", "95", "4", "2", "", "N", "Pump on")};
     d.BACnet_Object_Write_List = {bacnetRule("Analog Out", "98", "0", "", "4", "N", "Valve")};
     fx.saveNetwork({d, slave(9, "Second", 2, 2)});
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.app);
     dlg.setPrompter(&fx.prompter);
     dlg.startEdit(d);
     dlg.show();

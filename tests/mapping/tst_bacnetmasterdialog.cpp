@@ -17,8 +17,8 @@
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tablesteps.h"
 #include "ui/mapping/tableview.h"
-#include "ui/mapping/tfbacnet_master_access.h"
-#include "ui/stepactions.h"
+#include "ui/mapping/bacnetmasteraccessstep.h"
+#include "ui/app/stepactions.h"
 #include "xml/xmldoc.h"
 
 namespace {
@@ -77,7 +77,7 @@ private slots:
         state.set_files();
         writePargen(state.files().pargen, bacnetType);
         QWidget window;
-        TFBACnet_Master_Access step(state, &window);
+        BacnetMasterAccessStep step(state, &window);
         ScriptedPrompter prompter;
         bool checked = false;
         whenShown([&](TableFileDialog* d) {
@@ -141,7 +141,7 @@ private slots:
         state.set_files();
         writePargen(state.files().pargen, "1");
         QWidget window;
-        TFBACnet_Master_Access step(state, &window);
+        BacnetMasterAccessStep step(state, &window);
         ScriptedPrompter prompter;
         whenShown([&](TableFileDialog* d) {
             setRow(d->model(0), 1, {"255", "Analog Input", "1", "Present Value (85)", "4", "1000", "0", "0", "0", "t"});

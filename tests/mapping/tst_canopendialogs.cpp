@@ -16,7 +16,7 @@
 #include "ui/mapping/networktabledialog.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/tfprofi_network.h"
+#include "ui/profibus/tfprofi_network.h"
 #include "ui/mapping/tablecsvbuttons.h"
 #include "xml/xmldoc.h"
 

@@ -19,10 +19,10 @@
 #include "mapping/defoffset.h"
 #include "profibus/network.h"
 #include "ui/mapping/canframedialogs.h"
-#include "ui/mapping/defoffsetdialog.h"
+#include "ui/mapping/defineoffsetdialog.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/tfprofi_network.h"
+#include "ui/profibus/tfprofi_network.h"
 #include "xml/xmldoc.h"
 
 namespace {
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(xmlio::writeFileAtomically(QDir(c.app.configDir()).filePath("pargen.xml"),
                                            "<Par_Gen><DN_Num_Byte_IN>20</DN_Num_Byte_IN><DN_Num_Byte_OUT>20</DN_Num_Byte_OUT></Par_Gen>"));
         {
-            TFDefine_Offset d(c.app);
+            DefineOffsetDialog d(c.app);
             QVERIFY(d.load(c.prompter));
             QCOMPARE(d.slaveList()->rowCount(), 2);
             QCOMPARE(d.byteModel(0)->rowCount(), 2);
@@ -101,7 +101,7 @@ private slots:
             setCell(d.byteModel(1), 1, 1, "None");
             QVERIFY(d.confirm());
         }
-        TFDefine_Offset again(c.app);
+        DefineOffsetDialog again(c.app);
         c.prompter.shown.clear();
         QVERIFY(again.load(c.prompter));
         QVERIFY(c.prompter.shown.isEmpty());  // the file matches the network
@@ -134,7 +134,7 @@ private slots:
         Config c(5, {slave(5, 2, 0), slave(7, 4, 0)});
         QVERIFY(xmlio::writeFileAtomically(QDir(c.app.configDir()).filePath("pargen.xml"),
                                            "<Par_Gen><DN_Num_Byte_IN>10</DN_Num_Byte_IN><DN_Num_Byte_OUT>10</DN_Num_Byte_OUT></Par_Gen>"));
-        TFDefine_Offset d(c.app);
+        DefineOffsetDialog d(c.app);
         QVERIFY(d.load(c.prompter));
         setCell(d.byteModel(0), 0, 1, "0");  // slave 5 holds positions 0 and 1
         setCell(d.byteModel(0), 1, 1, "1");
@@ -160,7 +160,7 @@ private slots:
         Config c(5, {slave(5, 2, 1), slave(7, 1, 2)});
         QTemporaryDir tmp;
         const QString csv = tmp.filePath("offsets.csv");
-        TFDefine_Offset d(c.app);
+        DefineOffsetDialog d(c.app);
         QVERIFY(d.load(c.prompter));
         d.show();
         setCell(d.byteModel(0), 1, 1, "3");
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(d.data().slaves[1].SL_ByteOUT, (QStringList{"None", "16"}));
         QCOMPARE(d.data().slaves[0].SL_ByteIN, (QStringList{"None", "3"}));
         QVERIFY(d.confirm());
-        TFDefine_Offset again(c.app);
+        DefineOffsetDialog again(c.app);
         QVERIFY(again.load(c.prompter));
         QCOMPARE(again.data().slaves[1].SL_ByteOUT_M, (QStringList{"", "valve"}));
         QCOMPARE(again.data().slaves[0].SL_ByteIN_M, (QStringList{"", "level, tank 1"}));
@@ -217,7 +217,7 @@ private slots:
     void offsetsCancelAsks()
     {
         Config c(5, {slave(5, 2, 1)});
-        TFDefine_Offset d(c.app);
+        DefineOffsetDialog d(c.app);
         QVERIFY(d.load(c.prompter));
         d.show();
         d.cancelButton()->click();
@@ -263,7 +263,7 @@ private slots:
                 setFrame(s.Def_Rec_Frame_CAN[0]);
             (send ? s.Num_Send_Frames_CAN : s.Num_Rec_Frames_CAN) = 1;
             ScriptedPrompter prompter;
-            TFCAN_Info info(send);
+            CanByteAssignmentDialog info(send);
             info.setPrompter(&prompter);
             info.fill(s);
             info.show();
@@ -305,7 +305,7 @@ private slots:
             dlg.setPrompter(&c.prompter);
             QVERIFY(dlg.load());
             dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
-            dlg.runCanFrames = [](TFCAN_Frames& f, Device& s) {
+            dlg.runCanFrames = [](CanFrameTableDialog& f, Device& s) {
                 f.fill(s);
                 TableModel* m = f.model(0);
                 m->setData(m->index(0, 1), "0x123", Qt::EditRole);
@@ -323,7 +323,7 @@ private slots:
                 f.takeBack(s);
                 return true;
             };
-            dlg.runCanInfo = [](TFCAN_Info& info, Device& s) {
+            dlg.runCanInfo = [](CanByteAssignmentDialog& info, Device& s) {
                 info.fill(s);
                 info.selectFrame(0);
                 // Dimension 2: bytes 1-2 in use, the others shown as not in use.
@@ -360,7 +360,7 @@ private slots:
     void frameTableRefusesBadRows()
     {
         ScriptedPrompter prompter;
-        TFCAN_Frames f(true);
+        CanFrameTableDialog f(true);
         f.setPrompter(&prompter);
         Device s = slave(3, 2, 2);
         f.fill(s);

@@ -16,7 +16,7 @@
 #include "ui/mapping/slavetabledialogs.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/tfprofi_network.h"
+#include "ui/profibus/tfprofi_network.h"
 
 namespace iec = mapping::iec61850;
 namespace pub = mapping::mqttpublish;
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(again.editor().devices()[1].IEC61850_Server_List.first().Name, QString("temp"));
 
         // The overview: the stored file with the slave column, read only.
-        TFIEC61850_Variables overview(fx.app);
+        Iec61850VariablesDialog overview(fx.app);
         QVERIFY(overview.openOverview(fx.prompter));
         QCOMPARE(cell(overview.model(0), 1, iec::Slave), QString("9"));
         QCOMPARE(cell(overview.model(0), 2, iec::Name), QString("cmd"));
@@ -230,7 +230,7 @@ private slots:
         again.editSlaveTable();
         QCOMPARE(topics, (QStringList{"plant/temp", "plant/cmd", ""}));
 
-        TFMQTT_Set_Topic overview(fx.app);
+        MqttTopicsDialog overview(fx.app);
         QVERIFY(overview.openOverview(fx.prompter));
         QCOMPARE(cell(overview.model(1), 1, sub::Slave), QString("5"));
         QVERIFY(!overview.view(1)->isColumnHidden(sub::Slave + 1));
@@ -242,7 +242,7 @@ private slots:
     {
         Fixture fx(15);
         QVERIFY(fx.saved);
-        TFMQTT_Set_Topic d(fx.app);
+        MqttTopicsDialog d(fx.app);
         ProfibusNetwork net(15);
         QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
@@ -258,7 +258,7 @@ private slots:
     {
         Fixture fx(14);
         QVERIFY(fx.saved);
-        TFIEC61850_Variables d(fx.app);
+        Iec61850VariablesDialog d(fx.app);
         QVERIFY(d.openOverview(fx.prompter));
         QCOMPARE(cell(d.model(0), 1, iec::Name), QString());
         QVERIFY(fx.prompter.shown.isEmpty());
@@ -274,7 +274,7 @@ private slots:
         TIEC61850_Server v;
         v.Name = "v";
         net.Devices[0].IEC61850_Server_List.fill(v, 513);
-        TFIEC61850_Variables d(fx.app);
+        Iec61850VariablesDialog d(fx.app);
         d.openSlave(net.Devices, 0, fx.prompter);
         QCOMPARE(fx.prompter.lastKind(), QString("warning"));
         QCOMPARE(fx.prompter.lastText(), LT(1837).arg(513).arg(512));
@@ -284,7 +284,7 @@ private slots:
     {
         Fixture fx(15);
         QVERIFY(fx.saved);
-        TFMQTT_Set_Topic d(fx.app);
+        MqttTopicsDialog d(fx.app);
         ProfibusNetwork net(15);
         QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
@@ -298,7 +298,7 @@ private slots:
             d.grab().save(out + "/mqtt_edit.png");
             d.setCurrentGroup(1);
             d.grab().save(out + "/mqtt_edit_subscribe.png");
-            TFIEC61850_Variables iec(fx.app);
+            Iec61850VariablesDialog iec(fx.app);
             iec.openSlave(net.Devices, 1, fx.prompter);
             type(iec.model(0), 1, {{iec::Name, "temp"}, {iec::Type, "Float"}, {iec::Length, "4"},
                                    {iec::ReadOnly, "Y"}, {iec::Position, "0"}, {iec::Conversion, "None"},

@@ -20,10 +20,10 @@
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "params/pargen.h"
-#include "ui/reopen.h"
-#include "ui/stepactions.h"
-#include "ui/tfpargen.h"
-#include "ui/tfpargen2.h"
+#include "ui/app/reopen.h"
+#include "ui/app/stepactions.h"
+#include "ui/params/tfpargen.h"
+#include "ui/params/tfpargen2.h"
 #include "xml/xmldoc.h"
 
 using G = pargen::Group;

@@ -20,11 +20,11 @@
 #include "profibus/gsdlibrary.h"
 #include "profibus/gsdrelink.h"
 #include "profibus/slaveeditor.h"
-#include "ui/tfgsd_library.h"
-#include "ui/tfsetting.h"
-#include "ui/tfprofi_device.h"
-#include "ui/tfprofi_network.h"
-#include "ui/tfstored_slave.h"
+#include "ui/profibus/gsdlibrarydialog.h"
+#include "ui/app/tfsetting.h"
+#include "ui/profibus/slaveeditordialog.h"
+#include "ui/profibus/tfprofi_network.h"
+#include "ui/profibus/storedslavedialog.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ private slots:
         fx.wire(dlg);
         QVERIFY(dlg.load());
         int shownWhileTyping = -1, indexed = -1, offered = -1;
-        dlg.runLibraryDialog = [&](TFGSD_Library& l) -> bool {
+        dlg.runLibraryDialog = [&](GsdLibraryDialog& l) -> bool {
             indexed = int(l.library().entries().size());
             QTreeWidget* t = l.tree();
             offered = 0;
@@ -214,7 +214,7 @@ private slots:
             l.confirm();
             return l.result() == QDialog::Accepted;
         };
-        dlg.runSlaveDialog = [](TFPROFI_Device& d) {
+        dlg.runSlaveDialog = [](SlaveEditorDialog& d) {
             d.confirm();
             return d.QDialog::result() == QDialog::Accepted;
         };
@@ -229,7 +229,7 @@ private slots:
                  readFile(kGsdDir + "/Siem80de.gse"));
 
         // Cancel in the library adds nothing.
-        dlg.runLibraryDialog = [](TFGSD_Library&) { return false; };
+        dlg.runLibraryDialog = [](GsdLibraryDialog&) { return false; };
         dlg.addSlave();
         QCOMPARE(dlg.editor().devices().size(), 1);
     }
@@ -240,7 +240,7 @@ private slots:
         const QString in = fx.dir.filePath("vendor");
         QVERIFY(writeFile(in + "/kfc750.gsd", readFile(kGsdDir + "/kfc750.gsd")));
         QVERIFY(writeFile(in + "/sub/not-a-gsd-Project.gss", readFile(kGsdDir + "/not-a-gsd-Project.gss")));
-        TFGSD_Library l(fx.app);
+        GsdLibraryDialog l(fx.app);
         l.setPrompter(&fx.prompter);
         l.load();
         QCOMPARE(l.library().entries().size(), 0);
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(findGsd && findGsd->isEnabled());
         int rows = -1;
         QString firstModule, note;
-        dlg.runStoredDialog = [&](TFStored_Slave& s) {
+        dlg.runStoredDialog = [&](StoredSlaveDialog& s) {
             rows = s.modules()->rowCount();
             firstModule = s.modules()->item(0, 1)->text() + " | " + s.modules()->item(0, 3)->text();
             note = s.note()->text();
@@ -307,8 +307,8 @@ private slots:
         QVERIFY(dlg.load());
         dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
         QString firstOffered;
-        dlg.runStoredDialog = [](TFStored_Slave&) { return true; };
-        dlg.runLibraryDialog = [&](TFGSD_Library& l) {
+        dlg.runStoredDialog = [](StoredSlaveDialog&) { return true; };
+        dlg.runLibraryDialog = [&](GsdLibraryDialog& l) {
             firstOffered = l.tree()->currentItem()->text(5);
             l.confirm();
             return true;
@@ -349,7 +349,7 @@ private slots:
         options.addLibraryFolder();
         options.accept();
         QCOMPARE(readGsdLibraryUserFolders(fx.app), QStringList{user});
-        TFGSD_Library l(fx.app);
+        GsdLibraryDialog l(fx.app);
         l.load();
         QCOMPARE(l.library().entries().size(), 1);
 

@@ -17,10 +17,10 @@
 #include "app/prompter.h"
 #include "mapping/processimage.h"
 #include "ui/mapping/processimagedialog.h"
-#include "ui/tfprofi_device.h"
-#include "ui/tfprofi_masteroptions.h"
-#include "ui/tfprofi_network.h"
-#include "ui/tfprofi_smalldialogs.h"
+#include "ui/profibus/slaveeditordialog.h"
+#include "ui/profibus/masteroptionsdialog.h"
+#include "ui/profibus/tfprofi_network.h"
+#include "ui/profibus/smalldialogs.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ const QString kManyModules = QStringLiteral(PRAGMOR_FIXTURES_DIR "/many_modules.
 // saves a picture of the window with the message box over it.
 class ScreenshotPrompter : public ScriptedPrompter {
 public:
-    ScreenshotPrompter(TFPROFI_Device* window, QString path) : window_(window), path_(std::move(path)) {}
+    ScreenshotPrompter(SlaveEditorDialog* window, QString path) : window_(window), path_(std::move(path)) {}
     void error(const QString& text) override
     {
         ScriptedPrompter::error(text);
@@ -55,7 +55,7 @@ public:
     int selectedRowsWhenShown = -1;
 
 private:
-    TFPROFI_Device* window_;
+    SlaveEditorDialog* window_;
     QString path_;
 };
 
@@ -84,9 +84,9 @@ struct Fixture {
 
 // Chooses the available modules named by their rows, sets the station address
 // and confirms the slave editor.
-std::function<bool(TFPROFI_Device&)> pickModules(QList<int> rows, QString station, QString modbus = {})
+std::function<bool(SlaveEditorDialog&)> pickModules(QList<int> rows, QString station, QString modbus = {})
 {
-    return [rows, station, modbus](TFPROFI_Device& d) {
+    return [rows, station, modbus](SlaveEditorDialog& d) {
         if (!modbus.isEmpty())
             d.modbusEdit()->setText(modbus);
         for (int r : rows) {
@@ -123,7 +123,7 @@ private slots:
             QVERIFY(dlg.load());
             dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
             // Two modules and one user parameter value changed.
-            dlg.runSlaveDialog = [](TFPROFI_Device& d) {
+            dlg.runSlaveDialog = [](SlaveEditorDialog& d) {
                 d.availableModules()->setCurrentCell(1, 0);
                 d.insertModule();
                 d.availableModules()->setCurrentCell(2, 0);
@@ -174,7 +174,7 @@ private slots:
         again.tree()->setCurrentItem(again.tree()->topLevelItem(0)->child(0));
         int shownModules = -1;
         QString shownModbus;
-        again.runSlaveDialog = [&](TFPROFI_Device& d) {
+        again.runSlaveDialog = [&](SlaveEditorDialog& d) {
             shownModules = d.selectedModules()->rowCount();
             shownModbus = d.modbusEdit()->text();
             d.confirm();
@@ -212,7 +212,7 @@ private slots:
         dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
         fx.prompter.answers = {Answer::Yes};  // remove it
         dlg.removeSlave();
-        dlg.runOptionsDialog = [](TFPROFI_Master_Options& o) {
+        dlg.runOptionsDialog = [](MasterOptionsDialog& o) {
             o.fact1Edit()->setText("5");
             o.confirm();
             return o.QDialog::result() == QDialog::Accepted;
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(!QFile::exists(fx.app.files().netProfi));
 
         // The slave editor: an untouched new slave closes at once ...
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kGsdDir + "/dummy_modular.gsd"));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -342,7 +342,7 @@ private slots:
         QVERIFY(dlg.load());
         dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
         QStringList started;
-        auto keep = [&](TFPROFI_Device& d) {
+        auto keep = [&](SlaveEditorDialog& d) {
             started << d.stationEdit()->text() + "/" + d.modbusEdit()->text();
             d.availableModules()->setCurrentCell(1, 0);
             d.insertModule();
@@ -371,7 +371,7 @@ private slots:
         Fixture fx(0);
         TFPROFI_Network dlg(fx.app);
         fx.wire(dlg);
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kManyModules));
         d.resize(1060, 720);
         d.show();
@@ -395,7 +395,7 @@ private slots:
         Fixture fx(0);
         TFPROFI_Network dlg(fx.app);
         fx.wire(dlg);
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kManyModules));
         d.resize(1060, 720);
         d.show();
@@ -444,7 +444,7 @@ private slots:
         Fixture fx(0);
         TFPROFI_Network dlg(fx.app);
         fx.wire(dlg);
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(gsd));
         QTableWidget* available = d.availableModules();
         QTableWidget* selected = d.selectedModules();
@@ -492,7 +492,7 @@ private slots:
         Fixture fx(0);
         TFPROFI_Network dlg(fx.app);
         fx.wire(dlg);
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kLimits));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -539,7 +539,7 @@ private slots:
 
     void masterOptionsResultLine()
     {
-        TFPROFI_Master_Options o;
+        MasterOptionsDialog o;
         o.setFactors("0x1E", "0x0A");
         QCOMPARE(o.resultText(), QString("3000 msec"));
         o.fact2Edit()->setText("256");
@@ -568,11 +568,11 @@ private slots:
         TFPROFI_Network dlg(fx.app);
         fx.wire(dlg);
         QVERIFY(dlg.load());
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kGsdDir + "/dummy_modular.gsd"));
         // A bad byte keeps the manual module dialog open with #365.
         d.runDialog = [&](QDialog& q) {
-            auto* m = qobject_cast<TFAdd_Module*>(&q);
+            auto* m = qobject_cast<AddModuleDialog*>(&q);
             m->grid()->item(0, 0)->setText("41");
             m->grid()->item(0, 1)->setText("07");
             m->grid()->item(0, 2)->setText("zz");
@@ -590,7 +590,7 @@ private slots:
         QCOMPARE(d.selectedModules()->item(0, 1)->text(), QString("Vendor block"));
         // Hand-typed user parameter bytes.
         d.runDialog = [&](QDialog& q) {
-            auto* m = qobject_cast<TFAdd_User_Prm*>(&q);
+            auto* m = qobject_cast<UserPrmBytesDialog*>(&q);
             m->countEdit()->setText("2");
             m->grid()->item(0, 0)->setText("12");
             m->grid()->item(0, 1)->setText("ab");
@@ -681,7 +681,7 @@ private slots:
         dlg.runSlaveDialog = pickModules({1, 2}, "5");
         dlg.addSlave();
         dlg.chooseGsdFile = [] { return kGsdDir + "/SIEM8118.GSF"; };
-        dlg.runSlaveDialog = [](TFPROFI_Device& d) {
+        dlg.runSlaveDialog = [](SlaveEditorDialog& d) {
             for (int row : {0, 1, 2, 5}) {
                 d.availableModules()->setCurrentCell(row, 0);
                 d.insertModule();
@@ -694,7 +694,7 @@ private slots:
         dlg.show();
         QTest::qWait(50);
         dlg.grab().save(out + "/network.png");
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         d.show();
         for (int i = 0; i < d.tabs()->count(); ++i) {
             d.tabs()->setCurrentIndex(i);
@@ -708,11 +708,11 @@ private slots:
         dlg.optionsDialog()->grab().save(out + "/master_options.png");
         dlg.optionsDialog()->hide();
         for (QDialog* q : std::initializer_list<QDialog*>{d.manualModuleDialog(), d.manualPrmDialog(), d.moveDialog()}) {
-            if (auto* m = qobject_cast<TFAdd_Module*>(q))
+            if (auto* m = qobject_cast<AddModuleDialog*>(q))
                 m->prepare(true, "Module", QByteArray("\x41\x07\xAA", 3));
-            if (auto* m = qobject_cast<TFAdd_User_Prm*>(q))
+            if (auto* m = qobject_cast<UserPrmBytesDialog*>(q))
                 m->prepare(QByteArray(20, '\x01'));
-            if (auto* m = qobject_cast<TFMove_Module*>(q))
+            if (auto* m = qobject_cast<MoveModuleDialog*>(q))
                 m->prepare(4, 1);
             q->show();
             QTest::qWait(50);

@@ -12,8 +12,8 @@
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "reportfixture.h"
-#include "ui/comparedialog.h"
-#include "ui/mainwindow.h"
+#include "ui/generators/comparedialog.h"
+#include "ui/app/mainwindow.h"
 
 using namespace reportfixture;
 

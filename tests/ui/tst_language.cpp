@@ -24,23 +24,23 @@
 #include "app/qttranslation.h"
 #include "app/softwareoptions.h"
 #include "mapping/tables.h"
-#include "ui/mapping/bacnetaccess.h"
+#include "ui/mapping/bacnetaccessdialog.h"
 #include "ui/mapping/canframedialogs.h"
-#include "ui/mapping/defoffsetdialog.h"
+#include "ui/mapping/defineoffsetdialog.h"
 #include "ui/mapping/engunitpicker.h"
 #include "ui/mapping/processimagedialog.h"
 #include "ui/mapping/slavetabledialogs.h"
 #include "ui/mapping/tabledialog.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tablesteps.h"
-#include "ui/mapping/tfbacnet_master_access.h"
-#include "ui/messageboxprompter.h"
-#include "ui/problemsdialog.h"
-#include "ui/reportdialog.h"
-#include "ui/tfping.h"
-#include "ui/tfprofi_device.h"
-#include "ui/tfprofi_network.h"
-#include "ui/tfprofi_smalldialogs.h"
+#include "ui/mapping/bacnetmasteraccessstep.h"
+#include "ui/app/messageboxprompter.h"
+#include "ui/app/problemsdialog.h"
+#include "ui/generators/reportdialog.h"
+#include "ui/update/tfping.h"
+#include "ui/profibus/slaveeditordialog.h"
+#include "ui/profibus/tfprofi_network.h"
+#include "ui/profibus/smalldialogs.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ private slots:
         app.setConfigDir(dir.path());
         app.set_files();
         TFPROFI_Network network(app);
-        TFPROFI_Device& device = *network.slaveDialog();
+        SlaveEditorDialog& device = *network.slaveDialog();
         QVERIFY(device.openNew(QStringLiteral(PRAGMOR_GSD_DIR "/dummy_modular.gsd")));
         for (int i = 0; i < LangText::kSize; ++i)
             LangText::set(i, QStringLiteral("<%1>").arg(i));
@@ -150,13 +150,13 @@ private slots:
         for (const mapping::TableSpec* spec : mapping::allTableSpecs())
             if (spec->hasType(type) && !spec->embedded && spec->repeat.isEmpty())
                 dialogs << new TableDialog(*spec, SetLangOrder::Other, &parent);
-        auto* bacnet = new TFBACnet_SetAccess(app, &parent);
-        auto* client = new TFBACnet_Master_Access(app, &parent);
-        dialogs << bacnet << bacnet->unitPicker() << &client->dialogFor(0) << new TFCAN_Frames(false, &parent)
-                << new TFCAN_Frames(true, &parent) << new TFCAN_Info(false, &parent) << new TFCAN_Info(true, &parent)
-                << new TFDefine_Offset(app, &parent) << new TFMQTT_Set_Topic(app, &parent)
-                << new TFIEC61850_Variables(app, &parent) << new ProblemsDialog(&parent)
-                << new ProcessImageDialog(&parent) << new TFConfigReport(app, &parent);
+        auto* bacnet = new BacnetAccessDialog(app, &parent);
+        auto* client = new BacnetMasterAccessStep(app, &parent);
+        dialogs << bacnet << bacnet->unitPicker() << &client->dialogFor(0) << new CanFrameTableDialog(false, &parent)
+                << new CanFrameTableDialog(true, &parent) << new CanByteAssignmentDialog(false, &parent) << new CanByteAssignmentDialog(true, &parent)
+                << new DefineOffsetDialog(app, &parent) << new MqttTopicsDialog(app, &parent)
+                << new Iec61850VariablesDialog(app, &parent) << new ProblemsDialog(&parent)
+                << new ProcessImageDialog(&parent) << new ReportDialog(app, &parent);
         for (int i = 0; i < LangText::kSize; ++i)
             LangText::set(i, QStringLiteral("<%1>").arg(i));
         LanguageChange::Change_Language();
@@ -196,7 +196,7 @@ private slots:
         app.setConfigDir(dir.path());
         app.set_files();
         TFPROFI_Network network(app);
-        TFPROFI_Device& device = *network.slaveDialog();
+        SlaveEditorDialog& device = *network.slaveDialog();
         ScriptedPrompter yes;
         yes.answers = {Answer::Yes};
         QVERIFY(chooseLanguage(app, "Italiano", yes));

@@ -8,7 +8,7 @@
 #include "app/langtext.h"
 #include "app/launcher.h"
 #include "app/prompter.h"
-#include "ui/launcherwindow.h"
+#include "ui/app/launcherwindow.h"
 
 class TestLauncher : public QObject {
     Q_OBJECT
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(launcher::rememberType(file, 11));
         QList<ConverterType> started;
         QString failure;
-        TFLauncher w(file, [&](ConverterType t) {
+        LauncherWindow w(file, [&](ConverterType t) {
             started << t;
             return failure;
         });

@@ -12,11 +12,11 @@
 #include "app/langtext.h"
 #include "app/settingsfile.h"
 #include "app/startup.h"
-#include "ui/aboutdialog.h"
-#include "ui/mainwindow.h"
-#include "ui/openconfdialog.h"
-#include "ui/saveprojdialog.h"
-#include "ui/tfprofi_network.h"
+#include "ui/app/aboutdialog.h"
+#include "ui/app/mainwindow.h"
+#include "ui/app/openconfdialog.h"
+#include "ui/app/saveprojdialog.h"
+#include "ui/profibus/tfprofi_network.h"
 
 namespace {
 
@@ -287,7 +287,7 @@ private slots:
             TFOpenConf openDialog(state, &w);
             openDialog.show();
             openDialog.grab().save(QDir(out).filePath(QStringLiteral("openconf.png")));
-            TFAbout about(type, &w);
+            AboutDialog about(type, &w);
             about.show();
             about.grab().save(QDir(out).filePath(QStringLiteral("about.png")));
         }

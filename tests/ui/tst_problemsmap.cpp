@@ -15,7 +15,7 @@
 #include "mapping/problems.h"
 #include "mapping/processimage.h"
 #include "ui/mapping/processimagedialog.h"
-#include "ui/problemsdialog.h"
+#include "ui/app/problemsdialog.h"
 
 using mapping::Problem;
 

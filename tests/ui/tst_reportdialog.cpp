@@ -15,8 +15,8 @@
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "reportfixture.h"
-#include "ui/mainwindow.h"
-#include "ui/reportdialog.h"
+#include "ui/app/mainwindow.h"
+#include "ui/generators/reportdialog.h"
 
 using namespace reportfixture;
 
@@ -54,7 +54,7 @@ private slots:
         report->click();
         QCOMPARE(prompter.lastKind(), QStringLiteral("message"));
         QCOMPARE(prompter.lastText(), LT(21));
-        QVERIFY(!w.findChild<TFConfigReport*>());
+        QVERIFY(!w.findChild<ReportDialog*>());
     }
 
     void opensTheReportOfTheOpenConfiguration()
@@ -66,8 +66,8 @@ private slots:
         w.show();
         QString shown;
         QTimer::singleShot(0, [&shown] {
-            TFConfigReport* d = nullptr;
-            QTRY_VERIFY((d = qobject_cast<TFConfigReport*>(QApplication::activeModalWidget())) != nullptr);
+            ReportDialog* d = nullptr;
+            QTRY_VERIFY((d = qobject_cast<ReportDialog*>(QApplication::activeModalWidget())) != nullptr);
             shown = d->browser()->toPlainText();
             d->closeButton()->click();
         });
@@ -82,7 +82,7 @@ private slots:
     {
         Config c(15);
         writeMqttConfig(c);
-        TFConfigReport d(*c.state);
+        ReportDialog d(*c.state);
         d.refresh();
         d.show();
         QVERIFY(d.html().contains(QLatin1String("broker.plant.local")));

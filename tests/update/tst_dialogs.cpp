@@ -14,12 +14,12 @@
 #include <QToolButton>
 
 #include "app/langtext.h"
-#include "ui/tfboot.h"
-#include "ui/tfbootcan.h"
-#include "ui/tfboottcp.h"
-#include "ui/tfping.h"
-#include "ui/stepactions.h"
-#include "ui/updatedialogs.h"
+#include "ui/update/tfboot.h"
+#include "ui/update/tfbootcan.h"
+#include "ui/update/tfboottcp.h"
+#include "ui/update/tfping.h"
+#include "ui/app/stepactions.h"
+#include "ui/update/updatedialogs.h"
 #include "update/cmdline.h"
 #include "update/toolresult.h"
 #include "xml/xmldoc.h"

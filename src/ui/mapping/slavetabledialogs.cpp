@@ -98,12 +98,12 @@ void SlaveTableDialog::showOverview(Prompter& prompter)
         exec();
 }
 
-TFIEC61850_Variables::TFIEC61850_Variables(AppState& state, QWidget* parent)
+Iec61850VariablesDialog::Iec61850VariablesDialog(AppState& state, QWidget* parent)
     : SlaveTableDialog(mapping::iec61850VariablesSpec(), SetLangOrder::Iec61850Variables, state, parent)
 {
 }
 
-TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
+MqttTopicsDialog::MqttTopicsDialog(AppState& state, QWidget* parent)
     : SlaveTableDialog(mapping::mqttTopicsSpec(), SetLangOrder::MqttTopics, state, parent)
 {
 }

@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "app/langtext.h"
-#include "ui/codeheader.h"
+#include "ui/app/codeheader.h"
 #include "ui/mapping/tablecsvbuttons.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/messageboxprompter.h"
+#include "ui/app/messageboxprompter.h"
 #include "xml/xmldoc.h"
 
 TableDialog::TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWidget* parent)

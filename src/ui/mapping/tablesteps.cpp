@@ -25,12 +25,12 @@ bool TableFileDialog::run(Prompter& prompter)
     return exec() == QDialog::Accepted;
 }
 
-TFBDT_Access::TFBDT_Access(AppState& state, QWidget* parent)
+BdtAccessDialog::BdtAccessDialog(AppState& state, QWidget* parent)
     : TableFileDialog(mapping::bdtSpec(), SetLangOrder::Other, state, parent)
 {
 }
 
-TFTLS_Known_Cert::TFTLS_Known_Cert(AppState& state, QWidget* parent)
+KnownCertificatesDialog::KnownCertificatesDialog(AppState& state, QWidget* parent)
     : TableFileDialog(mapping::tlsCertSpec(), SetLangOrder::TlsKnownCertificates, state, parent)
 {
     model(0)->setCellHint([](int column, const QString& text) {
