@@ -22,7 +22,7 @@ int runMap(const QStringList& args)
         return 2;
     }
     if (a.has("--json")) {
-        cliWriteBytes(mapping::mapJson(map));
+        mapping::writeMapJson(map, [](const QByteArray& piece) { cliWriteBytes(piece); });
     } else {
         QTextStream& out = cliOut();
         mapping::writeMapText(map, [&out](const QString& piece) { out << piece; });

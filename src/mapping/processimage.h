@@ -74,5 +74,7 @@ QString mapText(const ProcessImageMap& map);
 // configuration is written out without the whole text in memory).
 void writeMapText(const ProcessImageMap& map, const std::function<void(const QString&)>& write);
 QByteArray mapJson(const ProcessImageMap& map);
+// The same JSON handed to `write` piece by piece.
+void writeMapJson(const ProcessImageMap& map, const std::function<void(const QByteArray&)>& write);
 
 }  // namespace mapping
