@@ -65,14 +65,13 @@ bool tableFailed(const ConfigFailureSink& sink, const QString& table, const mapp
 void checkPargen(const ConfigRun& run, const ConfigFailureSink& sink)
 {
     const AppState& state = run.state();
-    const QString& path = state.files().pargen;
     const Problem where = place(QStringLiteral("pargen.xml"), QStringLiteral("pargen"));
     const pargen::ReadResult r = pargen::read(state.configuration());
     switch (r.status) {
     case pargen::ReadStatus::NoFile: {
         Problem missing = where;
         missing.notSaved = true;
-        fileError(sink, missing, QStringLiteral("%1: file not found").arg(path));
+        fileError(sink, missing, QStringLiteral("%1: file not found").arg(state.configuration().path(QStringLiteral("pargen.xml"))));
         return;
     }
     case pargen::ReadStatus::Unreadable:
@@ -112,7 +111,7 @@ void checkProfibusNetwork(const ConfigRun& run, const ConfigFailureSink& sink)
     }
     const ProfibusNetwork& net = run.network();
     bool more = true;
-    visitNetworkFailures(state.type(), net.Devices, profibusMasterAddress(state.files().pargen, state.type()),
+    visitNetworkFailures(state.type(), net.Devices, profibusMasterAddress(state.configuration()),
                          [&](CheckResult c, std::optional<int> slave, int, const mapping::TableError* row) {
                              Problem where = place(netFile, name, slave);
                              if (row) {
@@ -265,7 +264,7 @@ void checkStoredTable(const mapping::TableSpec& spec, const ConfigRun& run, cons
 void checkOffsets(const mapping::TableSpec& spec, const AppState& state, const ConfigFailureSink& sink)
 {
     QString error;
-    const mapping::DefOffsetData data = mapping::openDefOffset(state.type(), state.configDir(), &error);
+    const mapping::DefOffsetData data = mapping::openDefOffset(state.configuration(), &error);
     if (!error.isEmpty()) {
         fileError(sink, place(spec.fileName, spec.id), error);
         return;
@@ -291,8 +290,14 @@ void ConfigRun::load() const
 {
     if (network_)
         return;
-    network_.emplace(state_.type());
+    network_ = std::make_shared<ProfibusNetwork>(state_.type());
     loaded_ = network_->Carica_XML(state_.configuration());
+}
+
+std::shared_ptr<const ProfibusNetwork> ConfigRun::sharedNetwork() const
+{
+    load();
+    return network_;
 }
 
 const ProfibusNetwork& ConfigRun::network() const
@@ -314,7 +319,7 @@ mapping::CheckContext ConfigRun::networkContext(QString* error) const
     // The BACnet client table follows the BACnet type of the settings; where
     // the settings do not say, BACnet/IP is assumed, as its editor does.
     if (state_.type() == 9)
-        ctx.bacnetType = mapping::bacnetmaster::readBacnetMasterType(state_.files().pargen).value;
+        ctx.bacnetType = mapping::bacnetmaster::readBacnetMasterType(state_.configuration()).value;
     if (!networkLoad().ok) {
         if (error)
             *error = loaded_.error;

@@ -10,7 +10,7 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 #include "app/appstate.h"
 #include "app/checkresult.h"
@@ -53,6 +53,8 @@ public:
     // The stored network as Carica_XML loads it (valid when networkLoad().ok).
     const ProfibusNetwork& network() const;
     const NetworkLoadResult& networkLoad() const;
+    // The same network for a caller that keeps it past the run.
+    std::shared_ptr<const ProfibusNetwork> sharedNetwork() const;
     // The slaves of the network as a check context (no slave selected). An
     // unreadable network gives its error text.
     mapping::CheckContext networkContext(QString* error = nullptr) const;
@@ -60,7 +62,7 @@ public:
 private:
     void load() const;
     const AppState& state_;
-    mutable std::optional<ProfibusNetwork> network_;
+    mutable std::shared_ptr<ProfibusNetwork> network_;
     mutable NetworkLoadResult loaded_;
 };
 

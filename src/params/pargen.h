@@ -78,10 +78,9 @@ struct ReadResult {
 
 // Defaults of `type`: no-file defaults, or the missing-element defaults.
 Values defaults(ConverterType type, bool noFile);
-// Loads pargen.xml. A missing file gives the no-file defaults; an unreadable
-// or malformed file gives the missing-element defaults and says why.
-ReadResult read(ConverterType type, const QString& path);
-// pargen.xml of a configuration, as all its consumers read it.
+// pargen.xml of a configuration, as all its consumers read it. A missing
+// file gives the no-file defaults; an unreadable or malformed file gives the
+// missing-element defaults and says why.
 ReadResult read(const config::Configuration& configuration);
 // Reads the values from file content already in memory.
 ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors);
@@ -89,8 +88,9 @@ ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nam
 // The file content for `values`: root Par_Gen, the keys of `type` in order,
 // the version comment last.
 QByteArray toBytes(ConverterType type, const Values& values);
-// Writes pargen.xml atomically; false with `error` set when it cannot.
-bool write(ConverterType type, const Values& values, const QString& path, QString* error = nullptr);
+// Writes pargen.xml of the configuration (its converter type's keys)
+// through the configuration; false with `error` set when it cannot.
+bool write(const config::Configuration& configuration, const Values& values, QString* error = nullptr);
 
 // The checks run on OK, in order; the first failure names its message (and
 // `failedField` the field it checked).
@@ -153,18 +153,17 @@ QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType);
 // what OK and Cancel do. The dialogs bind widgets to it; the rules live here.
 class Session {
 public:
-    Session(ConverterType type, QString path);
+    explicit Session(config::Configuration configuration);
 
     // Reloads the values from the file (or defaults) and clears Is_Change.
     ReadResult load();
-    ConverterType type() const { return type_; }
-    const QString& path() const { return path_; }
+    ConverterType type() const { return configuration_.type(); }
 
     Values values;
     bool Is_Change = false;
 
     // The LangText index of the Cancel question.
-    int cancelQuestion() const { return type_ == 15 ? 1805 : 971; }
+    int cancelQuestion() const { return type() == 15 ? 1805 : 971; }
 
     // OK: the first failing check (file untouched), or the write result.
     struct Outcome {
@@ -179,8 +178,7 @@ public:
     Outcome confirm();
 
 private:
-    ConverterType type_;
-    QString path_;
+    config::Configuration configuration_;
 };
 
 }  // namespace pargen

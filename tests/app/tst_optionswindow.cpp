@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "screenshot.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -109,9 +110,7 @@ void TestOptionsWindow::newVersionLinkShownAfterCheck()
     QVERIFY(window.newVersionLink()->isVisible());
     QCOMPARE(window.newVersionLink()->text(), linkHtml(downloadUrl(0), LT(388)));
     QCOMPARE(scheduler->interval(), 100000);
-    const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (!shots.isEmpty())
-        window.grab().save(QDir(shots).filePath(QStringLiteral("main_new_version.png")));
+    screenshot::save(window, "main_new_version.png");
 
     // A later check without a newer version hides it again.
     server.body = "VER. 0.000";

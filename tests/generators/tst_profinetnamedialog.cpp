@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "ui/generators/profinetnamedialog.h"
@@ -51,8 +52,7 @@ private slots:
             dialog.okButton()->click();
             QCOMPARE(prompter.lastText(), refusal);
             QVERIFY(dialog.isVisible());
-            if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR"))
-                dialog.grab().save(qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR") + "/profinet_name.png");
+            screenshot::save(dialog, "profinet_name.png");
             dialog.userEdit()->setText("plant_a");
             dialog.okButton()->click();
         });

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "app/startup.h"
 #include "mapping/tables.h"
@@ -94,7 +95,7 @@ private slots:
             d->copyButton()->click();
             view->setCurrentIndex(view->model()->index(2, 2));
             d->pasteButton()->click();
-            d->grab().save(QDir::temp().filePath("pragmor-bdt-editor.png"));
+            screenshot::save(*d, "bdt-editor.png");
             d->okButton()->click();
         });
         w.stepButton(Step::SetBdtAccess)->click();
@@ -132,14 +133,14 @@ private slots:
             QCOMPARE(d->windowTitle(), LT(1500));
             d->model(0)->setData(d->model(0)->index(0, 2), "-----BEGIN CERTIFICATE-----\nnot really\n", Qt::EditRole);
             typeInto(d->view(0), 1, 3, "client");
-            d->grab().save(QDir::temp().filePath("pragmor-tls-editor.png"));
+            screenshot::save(*d, "tls-editor.png");
             d->okButton()->click();
         });
         w.stepButton(Step::TlsKnownCertificates)->click();
         // The enabled text that is no certificate is stored with a warning.
         QCOMPARE(prompter.lastKind(), QString("warning"));
         const mapping::ReadTable back =
-            mapping::readTable(mapping::tlsCertSpec(), dir.filePath("PROJECTS/Plant/TLS_Known_Cert.xml"));
+            mapping::readTable(mapping::tlsCertSpec(), config::Configuration(dir.filePath("PROJECTS/Plant"), 14));
         QCOMPARE(back.data.groups[0], (mapping::Rows{{"Y", "-----BEGIN CERTIFICATE-----\nnot really\n", "client"}}));
     }
 

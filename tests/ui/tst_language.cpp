@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeView>
 #include <QTemporaryDir>
 
+#include "screenshot.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/languagechange.h"
@@ -212,22 +212,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&device));
         MessageBoxPrompter boxes(&device);
         QStringList buttons;
-        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR", qEnvironmentVariable("PRAGMOR_SCREENSHOTS"));
         QTimer::singleShot(100, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
             for (QAbstractButton* b : box->buttons())
                 buttons << b->text().remove('&');
-            if (!shots.isEmpty()) {
-                QPixmap picture = device.grab();
-                const QPixmap message = box->grab();
-                QPainter p(&picture);
-                p.drawPixmap((picture.width() - message.width()) / 2, (picture.height() - message.height()) / 2,
-                             message);
-                p.end();
-                picture.save(shots + "/italian-message-box.png");
-            }
+            screenshot::saveWithMessage(device, *box, "italian-message-box.png");
             box->button(QMessageBox::No)->click();
         });
         QVERIFY(!boxes.yesNo(LT(971)));
@@ -245,7 +236,7 @@ private slots:
         QCOMPARE(problems.windowTitle(), QString("Problemi della configurazione"));
         ProcessImageDialog image;
         QCOMPARE(image.windowTitle(), QString("Mappa dell'immagine di processo"));
-        if (!shots.isEmpty()) {
+        if (screenshot::wanted()) {
             mapping::Rows publish;
             for (int r = 0; r < 6; ++r) {
                 QStringList row(mapping::mqttTopicsSpec().groups[0].columns.size());
@@ -257,7 +248,7 @@ private slots:
             topics.resize(1200, 520);
             topics.show();
             QVERIFY(QTest::qWaitForWindowExposed(&topics));
-            topics.grab().save(shots + "/italian-table-editor.png");
+            screenshot::save(topics, "italian-table-editor.png");
         }
 
         yes.answers = {Answer::Yes};

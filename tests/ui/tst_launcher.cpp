@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "app/launcher.h"
 #include "app/prompter.h"
@@ -134,9 +135,9 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(launcher::lastType(file), 14);
 
-        if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR")) {
+        if (screenshot::wanted()) {
             w.show();
-            w.grab().save(qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR") + "/launcher.png");
+            screenshot::save(w, "launcher.png");
         }
     }
 };

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "mapping/problems.h"
 #include "mapping/processimage.h"
@@ -84,13 +85,11 @@ mapping::ProcessImageMap sampleMap()
 
 void saveShot(QWidget& w, const QString& name)
 {
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (out.isEmpty())
+    if (!screenshot::wanted())
         return;
-    QDir().mkpath(out);
     w.show();
     QTest::qWait(50);
-    w.grab().save(QDir(out).filePath(name));
+    screenshot::save(w, name);
 }
 
 }  // namespace

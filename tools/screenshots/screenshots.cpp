@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     }
     {
         ProfibusNetwork net(15);
-        if (!net.Carica_XML(networkFiles(*state)).ok)
+        if (!net.Carica_XML(state->configuration()).ok)
             die(QStringLiteral("cannot read the network of the sample"));
         devices = net.Devices;
         MqttTopicsDialog topics(*state);
@@ -167,7 +167,7 @@ int main(int argc, char** argv)
         // The problems list of the sample after two slips: a subscription
         // past the slave's output bytes and a second one over the first.
         ProfibusNetwork net(15);
-        net.Carica_XML(networkFiles(*state));
+        net.Carica_XML(state->configuration());
         Device& d = net.Devices[0];
         if (d.MQTT_Subscribe_List.isEmpty())
             die(QStringLiteral("the MQTT sample has no subscription"));
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
         again.Topic += QStringLiteral("/again");
         d.MQTT_Subscribe_List << again << past;
         QString error;
-        if (!net.Salva_XML(networkFiles(*state), &error))
+        if (!net.Salva_XML(state->configuration(), &error))
             die(error);
         ProblemsDialog problems;
         problems.setProblems(mapping::collectProblems(*state));

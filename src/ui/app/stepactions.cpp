@@ -2,9 +2,9 @@
 
 #include <QFileDialog>
 
-#include "app/bacnetmapsave.h"
 #include "app/langtext.h"
-#include "mapping/bacnetmapexport.h"
+#include "generators/bacnetmap.h"
+#include "generators/generatedfile.h"
 #include "ui/mapping/defineoffsetdialog.h"
 #include "ui/mapping/bacnetaccessdialog.h"
 #include "ui/generators/profinetnamedialog.h"
@@ -58,17 +58,18 @@ void profibusNetwork(StepContext& ctx)
 
 void bacnetObjectMap(StepContext& ctx)
 {
+    const generated::File& map = bacnetmap::generatedFile();
     QFileDialog dialog(ctx.window);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDirectory(ctx.state.configDir());
-    dialog.setNameFilter(bacnetMapFilter());
+    dialog.setNameFilter(map.filter({}));
     // The overwrite question is our own (940), asked after ".csv" is added.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    saveBacnetObjectMap(dialog.selectedFiles().first(), ctx.prompter, [&ctx](const QString& name) {
-        return exportBacnetObjectMap(ctx.state, name, ctx.prompter);
-    });
+    const QString path = generated::targetOf(map, dialog.selectedFiles().first(), false, ctx.prompter);
+    if (!path.isEmpty())
+        generated::save(map, ctx.state.configuration(), {}, path, ctx.prompter);
 }
 
 }  // namespace

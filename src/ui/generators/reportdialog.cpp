@@ -16,6 +16,7 @@
 
 #include "app/langtext.h"
 #include "app/languagechange.h"
+#include "generators/generatedfile.h"
 #include "generators/report.h"
 #include "ui/app/codeheader.h"
 #include "ui/app/messageboxprompter.h"
@@ -31,8 +32,6 @@ constexpr int kSavePdf = 1887;     // "Save as PDF..."
 constexpr int kSaveHtml = 1888;    // "Save as HTML..."
 constexpr int kClose = 1889;       // "Close"
 constexpr int kPdfFilter = 1890;   // "PDF files (*.pdf)"
-constexpr int kHtmlFilter = 1891;  // "HTML files (*.html *.htm)"
-constexpr int kNotWritten = 1892;  // "The file could not be written: %1"
 
 void pageSetup(QPrinter& printer)
 {
@@ -103,9 +102,9 @@ void ReportDialog::refresh()
 {
     state_.set_files();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    html_ = report::toHtml(report::build(state_));
+    html_ = generated::make(report::generatedFile(), state_.configuration()).bytes;
     QApplication::restoreOverrideCursor();
-    browser_->setHtml(html_);
+    browser_->setHtml(html());
 }
 
 int ReportDialog::run()
@@ -141,13 +140,15 @@ bool ReportDialog::savePdf(const QString& path, QString* error) const
 bool ReportDialog::saveHtml(const QString& path, QString* error) const
 {
     // The checked write: a full disk or a link is an error, never a short file.
-    return xmlio::writeFileAtomically(path, html_.toUtf8(), error);
+    return xmlio::writeFileAtomically(path, html_, error);
 }
 
-QString ReportDialog::suggestedName(const QString& suffix) const
+QString ReportDialog::suggestedName(bool pdf) const
 {
-    const QString name = QFileInfo(state_.configDir()).fileName();
-    return QDir(state_.configDir()).filePath(name + QStringLiteral("_report.") + suffix);
+    QString name = report::generatedFile().fileName(state_.configuration(), {});
+    if (pdf)
+        name = QFileInfo(name).completeBaseName() + QStringLiteral(".pdf");
+    return QDir(state_.configDir()).filePath(name);
 }
 
 void ReportDialog::printReport()
@@ -164,18 +165,21 @@ void ReportDialog::printReport()
 
 void ReportDialog::askSave(bool pdf)
 {
-    const QString suffix = pdf ? QStringLiteral("pdf") : QStringLiteral("html");
-    QString path = QFileDialog::getSaveFileName(this, pdf ? LT(kSavePdf) : LT(kSaveHtml), suggestedName(suffix),
-                                                LT(pdf ? kPdfFilter : kHtmlFilter));
+    MessageBoxPrompter fallback(this);
+    Prompter& prompter = prompter_ ? *prompter_ : static_cast<Prompter&>(fallback);
+    const generated::File& file = report::generatedFile();
+    QString path = QFileDialog::getSaveFileName(this, pdf ? LT(kSavePdf) : LT(kSaveHtml), suggestedName(pdf),
+                                                pdf ? LT(kPdfFilter) : file.filter({}));
     if (path.isEmpty())
         return;
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (pdf ? ext != QLatin1String("pdf") : ext != QLatin1String("html") && ext != QLatin1String("htm"))
-        path += QLatin1Char('.') + suffix;
-    QString error;
-    if (!(pdf ? savePdf(path, &error) : saveHtml(path, &error))) {
-        MessageBoxPrompter fallback(this);
-        (prompter_ ? *prompter_ : static_cast<Prompter&>(fallback))
-            .error(LT(kNotWritten).arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n") + error);
+    if (!pdf) {
+        path = generated::targetOf(file, path, true, prompter);
+        if (path.isEmpty())
+            return;
+    } else if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf")) {
+        path += QStringLiteral(".pdf");
     }
+    QString error;
+    if (!(pdf ? savePdf(path, &error) : saveHtml(path, &error)))
+        prompter.error(file.notWrittenMessage(path, error));
 }

@@ -31,7 +31,7 @@ public:
     bool saveHtml(const QString& path, QString* error = nullptr) const;
 
     QTextBrowser* browser() const { return browser_; }
-    const QString& html() const { return html_; }
+    QString html() const { return QString::fromUtf8(html_); }
     QPushButton* printButton() const { return print_; }
     QPushButton* pdfButton() const { return pdf_; }
     QPushButton* htmlButton() const { return htmlSave_; }
@@ -40,11 +40,11 @@ public:
 private:
     void printReport();
     void askSave(bool pdf);
-    QString suggestedName(const QString& suffix) const;
+    QString suggestedName(bool pdf) const;
 
     AppState& state_;
     Prompter* prompter_ = nullptr;
-    QString html_;
+    QByteArray html_;  // the document as it is saved
     QTextBrowser* browser_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* pdf_ = nullptr;

@@ -90,7 +90,7 @@ void BacnetAccessDialog::startEdit(const Device& slave)
     // The rule editor has OK, Cancel and "Delete Row" only.
     for (QPushButton* b : {insertButton(), copyButton(), pasteButton()})
         b->hide();
-    setFilePath(QString());
+    setStore(std::nullopt);
     mapping::CheckContext ctx;
     ctx.type = state_.type();
     ctx.slave = mapping::SlaveBytes::of(slave.ID, slave.Num_Inp, slave.Num_Out);
@@ -120,9 +120,9 @@ bool BacnetAccessDialog::startOverview()
     setViewMode(true);
     slave_.reset();
     slaveLabel_->hide();
-    setFilePath(QString());
+    setStore(std::nullopt);
     const mapping::TableSpec& s = spec();
-    const mapping::ReadTable read = mapping::readTable(s, QDir(state_.configDir()).filePath(s.fileName));
+    const mapping::ReadTable read = mapping::readTable(s, state_.configuration());
     setData({});
     if (!read.ok()) {
         prompter().error(read.error->message());

@@ -57,7 +57,7 @@ TableFileDialog& BacnetMasterAccessStep::dialogFor(int bacnetType)
 
 bool BacnetMasterAccessStep::run(Prompter& prompter)
 {
-    const bm::StoredType type = bm::readBacnetMasterType(state_.files().pargen);
+    const bm::StoredType type = bm::readBacnetMasterType(state_.configuration());
     if (!type.known)
         prompter.error(LT(kNoBacnetType));
     return dialogFor(type.value).run(prompter);

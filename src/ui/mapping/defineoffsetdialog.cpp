@@ -142,7 +142,7 @@ bool DefineOffsetDialog::load(Prompter& prompter)
 {
     prompter_ = &prompter;
     QString error;
-    data_ = openDefOffset(state_.type(), state_.configDir(), &error);
+    data_ = openDefOffset(state_.configuration(), &error);
     if (!error.isEmpty()) {
         prompter.error(error);
         return false;
@@ -314,8 +314,7 @@ bool DefineOffsetDialog::confirm()
         return false;
     }
     QString why;
-    if (!xmlio::writeFileAtomically(QDir(state_.configDir()).filePath(defOffsetSpec().fileName), defOffsetBytes(data_),
-                                    &why)) {
+    if (!writeDefOffset(state_.configuration(), data_, &why)) {
         p.error(why);
         return false;
     }

@@ -41,7 +41,7 @@ void SlaveTableDialog::setSlaveText()
 void SlaveTableDialog::openSlave(const QList<Device>& devices, int index, Prompter& prompter)
 {
     setPrompter(&prompter);
-    setFilePath(QString());
+    setStore(std::nullopt);
     setViewMode(false);
     const Device& d = devices.at(index);
     slave_ = d;
@@ -84,12 +84,12 @@ void SlaveTableDialog::applyTo(Device& device) const
 bool SlaveTableDialog::openOverview(Prompter& prompter)
 {
     setPrompter(&prompter);
-    setFilePath(QString());  // the overview never writes
+    setStore(std::nullopt);  // the overview never writes
     slave_.reset();
     slaveLabel_->hide();
     setContext({});
     setViewMode(true);
-    return load(QDir(state_.configDir()).filePath(spec().fileName));
+    return load(state_.configuration());
 }
 
 void SlaveTableDialog::showOverview(Prompter& prompter)

@@ -17,11 +17,10 @@ TableFileDialog::TableFileDialog(const mapping::TableSpec& spec, SetLangOrder or
 bool TableFileDialog::run(Prompter& prompter)
 {
     setPrompter(&prompter);
-    const QString path = QDir(state_.configDir()).filePath(spec().fileName);
     setContext(mapping::networkContext(state_));
-    if (!load(path))
+    if (!load(state_.configuration()))
         return false;  // an unreadable file is never overwritten from empty grids
-    setFilePath(path);
+    setStore(state_.configuration());
     return exec() == QDialog::Accepted;
 }
 

@@ -233,7 +233,7 @@ QList<Group> TFpargen::shownGroups() const
 void TFpargen::loadValues()
 {
     state_.set_files();
-    session_ = std::make_unique<pargen::Session>(state_.type(), state_.files().pargen);
+    session_ = std::make_unique<pargen::Session>(state_.configuration());
     const pargen::ReadResult r = session_->load();
     binder_.load(session_->values);
     arrange();

@@ -173,7 +173,7 @@ Prompter& TFParGen2::prompter()
 void TFParGen2::loadValues()
 {
     state_.set_files();
-    session_ = std::make_unique<pargen::Session>(state_.type(), state_.files().pargen);
+    session_ = std::make_unique<pargen::Session>(state_.configuration());
     const pargen::ReadResult r = session_->load();
     binder_.load(session_->values);
     applyVisibility();

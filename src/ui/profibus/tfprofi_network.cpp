@@ -17,6 +17,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "generators/eds.h"
+#include "generators/generatedfile.h"
 #include "mapping/processimage.h"
 #include "mapping/tables.h"
 #include "ui/app/codeheader.h"
@@ -108,8 +109,7 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     runOptionsDialog = [](MasterOptionsDialog& d) { return execReopened(d) == QDialog::Accepted; };
     runTableDialog = [](TableDialog& d) { return d.exec() == QDialog::Accepted; };
     chooseEdsFile = [this] {
-        return QFileDialog::getSaveFileName(this, QString(), app_.configDir(),
-                                            QStringLiteral("Electronic Data Sheet (*.eds)"));
+        return QFileDialog::getSaveFileName(this, QString(), app_.configDir(), eds::generatedFile().filter({}));
     };
     if (app.type() == 14)
         slaveTable_ = new Iec61850VariablesDialog(app, this);
@@ -567,34 +567,18 @@ void TFPROFI_Network::openNetworkTable(const mapping::TableSpec& spec)
     if (!editor_.canOpenCanopenAccess(prompter()))
         return;
     NetworkTableDialog* dialog = networkTable(spec);
-    if (!dialog->prepare(app_.configDir(), editor_.devices(), prompter()))
+    if (!dialog->prepare(app_.configuration(), editor_.devices(), prompter()))
         return;
     runTableDialog(*dialog);
 }
 
 void TFPROFI_Network::writeEdsFile()
 {
-    QString path = chooseEdsFile ? chooseEdsFile() : QString();
-    if (path.isEmpty())
-        return;
-    // A name typed without its extension gets ".eds", as the CSV export adds
-    // ".csv"; the file dialog asked about the name as typed, so a file of the
-    // completed name is asked about here.
-    if (!path.endsWith(QStringLiteral(".eds"), Qt::CaseInsensitive)) {
-        path += QStringLiteral(".eds");
-        if (QFileInfo::exists(path) && prompter().yesNoCancel(LT(940)) != Answer::Yes)
-            return;
-    }
-    const eds::Loaded loaded = eds::loadModel(app_.configDir());
-    if (!loaded.ok()) {
-        prompter().error(loaded.error->message());
-        return;
-    }
-    QString why;
-    if (!xmlio::writeFileAtomically(path, eds::render(loaded.model, QDateTime::currentDateTime()), &why)) {
-        prompter().error(LT(1828).arg(QDir::toNativeSeparators(path), why));
-        return;
-    }
-    prompter().information(LT(1829) + QDir::toNativeSeparators(path));
+    const generated::File& eds = eds::generatedFile();
+    // The file dialog asked about the name as typed; a name completed with
+    // ".eds" is asked about by targetOf.
+    const QString path = generated::targetOf(eds, chooseEdsFile ? chooseEdsFile() : QString(), true, prompter());
+    if (!path.isEmpty())
+        generated::save(eds, app_.configuration(), {}, path, prompter());
 }
 
