@@ -107,10 +107,8 @@ void fillRow(const Group& group, const xmlio::Element& row, QStringList& cells)
     cells.resize(group.columns.size());
     for (int i = 0; i < group.columns.size(); ++i) {
         const Column& c = group.columns[i];
-        if (c.attribute.isEmpty())
-            cells[i] = QString();
-        else
-            cells[i] = row.hasAttribute(c.attribute) ? row.attribute(c.attribute) : c.missing;
+        // One look-up: a missing attribute reads as the column's missing text.
+        cells[i] = c.attribute.isEmpty() ? QString() : row.attribute(c.attribute, c.missing);
     }
 }
 
