@@ -3,20 +3,20 @@
 // "Update Device" shows it instead of compiling while errors remain; a
 // double-click closes it and opens the editor the problem belongs to.
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 #include <QHash>
 
 #include <optional>
 
 #include "app/steps.h"
-#include "mapping/problems.h"
+#include "checks/problems.h"
 
 class QLabel;
 class QPushButton;
 class QTreeWidget;
 struct StepContext;
 
-class ProblemsDialog : public QDialog {
+class ProblemsDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit ProblemsDialog(QWidget* parent = nullptr);

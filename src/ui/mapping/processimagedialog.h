@@ -4,15 +4,15 @@
 // each byte coloured by the table whose rows use it, overlaps marked red and
 // the rows named in the byte's hint.
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
-#include "mapping/processimage.h"
+#include "checks/processimage.h"
 
 class QLabel;
 class QListWidget;
 class QTableWidget;
 
-class ProcessImageDialog : public QDialog {
+class ProcessImageDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit ProcessImageDialog(QWidget* parent = nullptr);

@@ -14,7 +14,7 @@
 
 #include "app/appstate.h"
 #include "app/checkresult.h"
-#include "mapping/problems.h"
+#include "checks/problems.h"
 #include "mapping/tablespec.h"
 #include "profibus/network.h"
 
