@@ -17,6 +17,7 @@
 #include "mapping/tables.h"
 #include "params/pargen.h"
 #include "params/pargenlayout.h"
+#include "profibus/gsdcopy.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
 #include "profibus/slavecanframes.h"
@@ -140,11 +141,13 @@ Slave slaveOf(const AppState& state, const Device& d)
     s.in = d.Num_Inp;
     s.out = d.Num_Out;
 
+    // The GSD copy decoded once for every slave that names it (and for the
+    // problems pass and the compile of the same run).
     SlaveEditor editor(state.type());
-    const QString path = bank::findGsdFile(state.configDir(), d.Nome_GDS);
-    const bool loaded = !path.isEmpty() && editor.openExisting(path, d);
+    const QString copy = findGsdCopy(state.configDir(), d.Nome_GDS);
+    const bool loaded = !copy.isEmpty() && editor.openExisting(state.configuration(), copy, d);
     if (!loaded)
-        s.gsdError = path.isEmpty() ? QStringLiteral("The GSD file \"%1\" is not in the configuration's GSD_File folder.")
+        s.gsdError = copy.isEmpty() ? QStringLiteral("The GSD file \"%1\" is not in the configuration's GSD_File folder.")
                                           .arg(d.Nome_GDS)
                                     : editor.openError();
     const TGSD_File& g = editor.gsd();
