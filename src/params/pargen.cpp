@@ -544,40 +544,18 @@ QStringList qosList()
 
 QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType)
 {
-    using G = Group;
-    QList<GroupPlacement> g{{G::Profibus}};
-    auto add = [&g](std::initializer_list<G> groups) {
-        for (G x : groups)
-            g.append({x});
-    };
-    switch (type) {
-    case 0: add({G::ModbusSlave, G::ProgramPort}); break;
-    case 1: add({G::ModbusTcp}); break;
-    case 2:
-    case 3: add({G::Ethernet}); break;
-    case 4: add({G::EthernetIp}); break;
-    case 5: add({G::DeviceNet, G::ProgramPort}); break;
-    case 6: add({G::Profinet}); break;
-    case 7:
-    case 9: {
-        const G ip = type == 7 ? G::BacnetIp : G::BacnetClientIp;
-        const G mstp = type == 7 ? G::BacnetMstp : G::BacnetClientMstp;
-        add({G::BacnetType});
+    const SettingsProfile& settings = converterProfile(type).settings;
+    QList<GroupPlacement> g;
+    for (Group x : settings.groups)
+        g.append({x});
+    // MS/TP chosen: its group, then the BACnet/IP group with its address rows only.
+    if (settings.bacnetTypeKey) {
         if (bacnetType == 1) {
-            add({mstp});
-            g.append({ip, true});
+            g.append({settings.bacnetMstp});
+            g.append({settings.bacnetIp, true});
         } else {
-            add({ip});
+            g.append({settings.bacnetIp});
         }
-        break;
-    }
-    case 8: add({G::CANopen, G::ProgramPort}); break;
-    case 10: add({G::DeviceNet}); break;
-    case 11: add({G::CAN, G::ProgramPort}); break;
-    case 12: add({G::CAN}); break;
-    case 13: add({G::CANopen}); break;
-    case 14: add({G::Iec61850, G::TlsServer, G::Ntp}); break;
-    default: break;
     }
     return g;
 }

@@ -116,27 +116,9 @@ QStringList canBaudList();
 QStringList bacnetTypeList();
 QStringList qosList();
 
-// The groups of the communication editor (types 0–14).
-enum class Group {
-    Profibus,
-    ModbusSlave,
-    ModbusTcp,
-    Ethernet,
-    EthernetIp,
-    DeviceNet,
-    Profinet,
-    BacnetType,
-    BacnetIp,
-    BacnetMstp,
-    CANopen,
-    CAN,
-    ProgramPort,
-    Iec61850,
-    TlsServer,
-    Ntp,
-    BacnetClientIp,
-    BacnetClientMstp,
-};
+// The groups of the communication editor (pargen::Group) are declared with
+// the catalogue: the profiles name them.
+
 
 struct GroupPlacement {
     Group group;
@@ -145,8 +127,8 @@ struct GroupPlacement {
     bool addressOnly = false;
 };
 
-// The groups shown for `type`, top to bottom; `bacnetType` is the chosen
-// BACnet type index (types 7, 9).
+// The groups shown for `type`, top to bottom (its profile's settings);
+// `bacnetType` is the chosen BACnet type index, where the type has the choice.
 QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType);
 
 // One opening of a communication editor: the values, the Is_Change flag, and
@@ -164,7 +146,10 @@ public:
     bool Is_Change = false;
 
     // The LangText index of the Cancel question.
-    int cancelQuestion() const { return type_ == 15 ? 1805 : 971; }
+    int cancelQuestion() const
+    {
+        return converterProfile(type_).settings.editor == SettingsEditor::Mqtt ? 1805 : 971;
+    }
 
     // OK: the first failing check (file untouched), or the write result.
     struct Outcome {

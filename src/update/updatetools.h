@@ -10,8 +10,8 @@
 
 #include "app/catalogue.h"
 
-// Which update dialog a converter type uses.
-enum class UpdatePath { Ethernet, Can, Usb };
+// Which update dialog a converter type uses (UpdatePath is declared with the
+// catalogue).
 UpdatePath updatePathForType(ConverterType type);
 
 // The four update options (write firmware, read it back, write the
