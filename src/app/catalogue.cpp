@@ -36,8 +36,8 @@ const QList<bank::BankFilePlan> kCanBanks = {
 // The step rows below "Step 1" (New / Open Configuration, the same for every type).
 const QList<Step> kSettingsAndPing = {St::SetCommunication, St::PingDevice};
 
-const OffsetProfile kEthernetIpOffsets{500, "Num_Byte_IN", "Num_Byte_OUT", {137, 138}};
-const OffsetProfile kDeviceNetOffsets{455, "DN_Num_Byte_IN", "DN_Num_Byte_OUT", {135, 136}};
+const OffsetProfile kEthernetIpOffsets{500, "Num_Byte_IN", "Num_Byte_OUT", {137, 138}, {140, 142}};
+const OffsetProfile kDeviceNetOffsets{455, "DN_Num_Byte_IN", "DN_Num_Byte_OUT", {135, 136}, {139, 141}};
 
 const NetworkButtons kCanopenButtons{981, nullptr,
                                      {{982, nullptr, N::EditTable, T::SdoServer},
@@ -158,8 +158,9 @@ const std::array<ConverterProfile, kConverterTypeCount>& profiles()
         .info = {7,  "BACnet / PROFIBUS Master - Converter",            "CF31800", "GW31800", "UM31800", "1.201", "BACnet",          "PROFIBUS Master",  "BACnet / PROFIBUS Master - Converter"},
         .settings = {.file = kEthernetSettingsFile, .groups = {G::Profibus, G::BacnetType},
                      .bacnetTypeKey = "BACnet_Type", .bacnetIp = G::BacnetIp, .bacnetMstp = G::BacnetMstp},
-        .network = {.lists = {.bacnetObjects = true}, .timeoutText = 943, .sendBroadcast = false,
-                    .modulesFromDevice = false, .broadcastInTable = false},
+        .network = {.timeoutText = 943, .sendBroadcast = false, .modulesFromDevice = false,
+                    .broadcastInTable = false},
+        .lists = {.bacnetObjects = true},
         .banks = {{QStringLiteral("bank.bin"), {S::BacnetDeviceBlock, S::SlaveTable}, 0x68000},
                   {QStringLiteral("bank2.bin"), {S::BacnetImage}, 0x4F700}},
         .block = {.modeCode = 0xC0, .gateway = Gw::Settings},
@@ -206,7 +207,8 @@ const std::array<ConverterProfile, kConverterTypeCount>& profiles()
     {   // 11
         .info = {11, "PROFIBUS Master /  CAN - Converter",              "CF32200", "GW32200", "UM32200", "2.002", "PROFIBUS Master", "CAN",              "PROFIBUS Master /  CAN - Converter"},
         .settings = {.file = kEthernetSettingsFile, .groups = {G::Profibus, G::CAN, G::ProgramPort}},
-        .network = {.lists = {.canFrames = true}, .timeoutBox = false, .broadcastInTable = false},
+        .network = {.timeoutBox = false, .broadcastInTable = false},
+        .lists = {.canFrames = true},
         .banks = kCanBanks,
         .block = {.modeCode = 0x08},
         .tables = {T::CanReceiveFrames, T::CanSendFrames},
@@ -217,7 +219,8 @@ const std::array<ConverterProfile, kConverterTypeCount>& profiles()
     {   // 12
         .info = {12, "PROFIBUS Master /  CAN - Converter",              "CF32300", "GW32300", "UM32300", "1.000", "PROFIBUS Master", "CAN",              "PROFIBUS Master /  CAN - Converter"},
         .settings = {.file = kEthernetSettingsFile, .groups = {G::Profibus, G::CAN}},
-        .network = {.lists = {.canFrames = true}, .timeoutBox = false, .broadcastInTable = false},
+        .network = {.timeoutBox = false, .broadcastInTable = false},
+        .lists = {.canFrames = true},
         .banks = kCanBanks,
         .block = {.modeCode = 0x08, .address = A::Factory},
         .tables = {T::CanReceiveFrames, T::CanSendFrames},
@@ -239,7 +242,7 @@ const std::array<ConverterProfile, kConverterTypeCount>& profiles()
     {   // 14
         .info = {14, "IEC61850 Server /  PROFIBUS Master - Converter",  "CF32500", "GW32500", "UM32500", "1.101", "IEC61850 Server", "PROFIBUS Master",  "IEC61850 Server  / PROFIBUS Master - Converter"},
         .settings = {.file = kEthernetSettingsFile, .groups = {G::Profibus, G::Iec61850, G::TlsServer, G::Ntp}},
-        .network = {.lists = {.iec61850Variables = true}},
+        .lists = {.iec61850Variables = true},
         .banks = kServerBanks,
         .block = {.modeCode = 0x00, .address = A::Zero, .gateway = Gw::Zero},
         .server = ServerKind::Iec61850,
@@ -252,7 +255,7 @@ const std::array<ConverterProfile, kConverterTypeCount>& profiles()
     {   // 15
         .info = {15, "PROFIBUS Master /  MQTT - Converter",             "CF32600", "GW32600", "UM32600", "1.000", "PROFIBUS Master", "MQTT",             "PROFIBUS Master  / MQTT - Converter"},
         .settings = {.file = kEthernetSettingsFile, .editor = SettingsEditor::Mqtt, .groups = {G::Profibus}},
-        .network = {.lists = {.mqttTopics = true}},
+        .lists = {.mqttTopics = true},
         .banks = kServerBanks,
         .block = {.modeCode = 0x00, .address = A::Zero, .gateway = Gw::Zero},
         .server = ServerKind::Mqtt,
@@ -292,6 +295,15 @@ bool isValidConverterType(int type)
 const ConverterProfile& converterProfile(ConverterType type)
 {
     return profiles()[isValidConverterType(type) ? type : 0];
+}
+
+QList<ConverterType> typesWithTable(TableId table)
+{
+    QList<ConverterType> out;
+    for (const ConverterProfile& p : profiles())
+        if (p.hasTable(table))
+            out.append(p.type());
+    return out;
 }
 
 const ConverterInfo& converterInfo(ConverterType type)

@@ -152,7 +152,6 @@ struct NetworkProfile {
     // Slaves are reached by Modbus identifiers: shown beside the address,
     // unique over the network, mapped by the parameter block.
     bool modbusIds = false;
-    SlaveLists lists{};
     // The slave editor: the Modbus identifier field, the caption of the
     // time-out box (LangText) and which boxes it shows.
     bool modbusIdField = false;
@@ -194,6 +193,7 @@ struct OffsetProfile {
     const char* inputKey = nullptr;    // pargen.xml: bytes of the converter's input image
     const char* outputKey = nullptr;   // … and of its output image
     int captionTexts[2] = {-1, -1};    // the dialog's two lines of explanation
+    int usedTwiceTexts[2] = {-1, -1};  // an input / output position given twice
 };
 
 // What the server image of bank2.bin describes.
@@ -240,6 +240,7 @@ struct ConverterProfile {
     ConverterInfo info;
     SettingsProfile settings{};
     NetworkProfile network{};
+    SlaveLists lists{};                 // the per-slave lists of the network
     QList<bank::BankFilePlan> banks{};  // the files of a compile, in write order
     ParameterBlockProfile block{};
     OffsetProfile offsets{};
@@ -258,6 +259,8 @@ struct ConverterProfile {
 
 // The profile of `type` (an invalid type gets type 0's).
 const ConverterProfile& converterProfile(ConverterType type);
+// The types whose profile lists `table`, in type order.
+QList<ConverterType> typesWithTable(TableId table);
 
 const ConverterInfo& converterInfo(ConverterType type);
 bool isValidConverterType(int type);

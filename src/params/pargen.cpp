@@ -560,6 +560,12 @@ QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType)
     return g;
 }
 
+int bacnetTypeOf(ConverterType type, const Values& values)
+{
+    const char* key = converterProfile(type).settings.bacnetTypeKey;
+    return key ? values.index(QLatin1String(key)) : 0;
+}
+
 Session::Session(ConverterType type, QString path) : type_(type), path_(std::move(path)) {}
 
 ReadResult Session::load()

@@ -130,6 +130,8 @@ struct GroupPlacement {
 // The groups shown for `type`, top to bottom (its profile's settings);
 // `bacnetType` is the chosen BACnet type index, where the type has the choice.
 QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType);
+// The BACnet type index `values` choose (0 where the type has no such choice).
+int bacnetTypeOf(ConverterType type, const Values& values);
 
 // One opening of a communication editor: the values, the Is_Change flag, and
 // what OK and Cancel do. The dialogs bind widgets to it; the rules live here.

@@ -11,11 +11,6 @@
 
 #include <functional>
 
-bool hasBacnetLists(ConverterType type) { return type == 7; }
-bool hasIec61850List(ConverterType type) { return type == 14; }
-bool hasMqttLists(ConverterType type) { return type == 15; }
-bool hasCanFrames(ConverterType type) { return type == 11 || type == 12; }
-
 bool parseDecimal(const QString& text, qint64* value)
 {
     bool ok = false;
@@ -256,7 +251,7 @@ Device readDevice(const xmlio::Element& e, int number, ConverterType type, QStri
     d.Min_Slave_Intervall = optionalInt(e, QStringLiteral("Min_Slave_Intervall"), 0, named);
     d.Mod_Conf_readed_from_Slave = optionalFlag(e, QStringLiteral("Mod_Conf_readed_from_Dev"));
     d.Send_in_Broadcast = optionalFlag(e, QStringLiteral("Send_in_Broadcast"));
-    if (hasCanFrames(type))
+    if (converterProfile(type).lists.canFrames)
         readCanFrames(e, d, named, cuts);
     return d;
 }
@@ -320,7 +315,7 @@ void writeDevice(QDomElement root, const Device& d, ConverterType type)
     num("Min_Slave_Intervall", d.Min_Slave_Intervall);
     xmlio::appendText(e, QStringLiteral("Mod_Conf_readed_from_Dev"), flag(d.Mod_Conf_readed_from_Slave));
     xmlio::appendText(e, QStringLiteral("Send_in_Broadcast"), flag(d.Send_in_Broadcast));
-    if (!hasCanFrames(type))
+    if (!converterProfile(type).lists.canFrames)
         return;
     const int nRec = qBound(0, d.Num_Rec_Frames_CAN, kMaxCanFrames);
     num("Num_Rec_Frames_CAN", nRec);
@@ -442,10 +437,11 @@ NetworkLoadResult ProfibusNetwork::load(const NetworkFiles& files,
         QString path;
         void (*read)(const xmlio::Element&, QList<Device>&);
     };
+    const SlaveLists& slaveLists = converterProfile(type_).lists;
     const ListFile lists[] = {
-        {hasBacnetLists(type_), files.bacnetSetAccess, &listfiles::readBacnet},
-        {hasIec61850List(type_), files.iec61850Variables, &listfiles::readIec61850},
-        {hasMqttLists(type_), files.mqttSetTopic, &listfiles::readMqtt},
+        {slaveLists.bacnetObjects, files.bacnetSetAccess, &listfiles::readBacnet},
+        {slaveLists.iec61850Variables, files.iec61850Variables, &listfiles::readIec61850},
+        {slaveLists.mqttTopics, files.mqttSetTopic, &listfiles::readMqtt},
     };
     for (const ListFile& l : lists) {
         if (!l.used)
@@ -484,11 +480,12 @@ bool ProfibusNetwork::Salva_XML(const NetworkFiles& files, QString* error) const
 {
     // The files describe one network: they replace the old ones together or not at all.
     QList<xmlio::FileContent> set{{files.netProfi, netProfiBytes()}, {files.profiOpt, profiOptBytes()}};
-    if (hasBacnetLists(type_))
+    const SlaveLists& lists = converterProfile(type_).lists;
+    if (lists.bacnetObjects)
         set.append({files.bacnetSetAccess, listfiles::bacnetBytes(Devices)});
-    else if (hasIec61850List(type_))
+    else if (lists.iec61850Variables)
         set.append({files.iec61850Variables, listfiles::iec61850Bytes(Devices)});
-    else if (hasMqttLists(type_))
+    else if (lists.mqttTopics)
         set.append({files.mqttSetTopic, listfiles::mqttBytes(Devices)});
     return xmlio::writeFilesTogether(set, error);
 }
