@@ -254,7 +254,8 @@ const std::array<ConverterProfile, kConverterTypeCount>& profiles()
     },
     {   // 15
         .info = {15, "PROFIBUS Master /  MQTT - Converter",             "CF32600", "GW32600", "UM32600", "1.000", "PROFIBUS Master", "MQTT",             "PROFIBUS Master  / MQTT - Converter"},
-        .settings = {.file = kEthernetSettingsFile, .editor = SettingsEditor::Mqtt, .groups = {G::Profibus}},
+        .settings = {.file = kEthernetSettingsFile, .editor = SettingsEditor::Mqtt, .groups = {G::Profibus},
+                     .panels = {G::MqttClient, G::MqttEthernet, G::MqttTls, G::Ntp}},
         .lists = {.mqttTopics = true},
         .banks = kServerBanks,
         .block = {.modeCode = 0x00, .address = A::Zero, .gateway = Gw::Zero},

@@ -76,6 +76,10 @@ enum class Group {
     Ntp,
     BacnetClientIp,
     BacnetClientMstp,
+    // The keys of the MQTT editor's panels (laid out by pargen::mqttPanels).
+    MqttClient,
+    MqttEthernet,
+    MqttTls,
 };
 }  // namespace pargen
 
@@ -129,7 +133,9 @@ enum class SettingsEditor {
 struct SettingsProfile {
     const char* file = nullptr;  // the configurator's settings file, in AppDir
     SettingsEditor editor = SettingsEditor::Groups;
-    QList<pargen::Group> groups{};  // top to bottom
+    QList<pargen::Group> groups{};  // the groups editor's, top to bottom
+    // The MQTT editor: the groups of keys of its panels after PROFIBUS.
+    QList<pargen::Group> panels{};
     // The BACnet converters choose BACnet/IP or MS/TP: the element that holds
     // the choice and the groups of each variant (shown below `groups`).
     const char* bacnetTypeKey = nullptr;

@@ -3,7 +3,8 @@
 //
 // Everything about the file is held in two tables (pargen.cpp):
 //   - the key table: one row per stored key with its encoding, defaults and the
-//     converter types that write it; the row order is the file order;
+//     settings groups that hold it (a type writes the keys of the groups its
+//     profile's settings hold); the row order is the file order;
 //   - the check table: one row per check in the order the editors run them,
 //     with the range and the LangText index of the message.
 // The reader, the writer and the checks are loops over these tables.
@@ -38,7 +39,7 @@ struct KeyRow {
     Encoding encoding;
     const char* noFileDefault;
     const char* missingDefault;
-    quint32 types;         // bit n: converter type n writes this row
+    quint32 groups;        // bit g: a type whose settings hold pargen::Group g writes this row
     int listSize = 0;      // ListIndex: number of entries
     bool fixed = false;    // always the default, whatever the file holds
     // Written only when field `whenField` holds (or, with whenNot, does not hold) `whenValue`.

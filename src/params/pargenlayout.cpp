@@ -252,6 +252,10 @@ GroupLayout groupLayout(Group g, ConverterType type)
         out.title = 1134;
         rows({entry(1135, "NTP_Server_URL"), entry(1136, "NTP_Poll_Time")});
         break;
+    case Group::MqttClient:
+    case Group::MqttEthernet:
+    case Group::MqttTls:
+        break;  // the MQTT editor's panels (mqttPanels)
     }
     return out;
 }
