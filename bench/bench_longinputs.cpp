@@ -85,7 +85,7 @@ int main(int argc, char** argv)
 
     timed("problems, 2000 BACnet objects on four bytes", [] {
         QTemporaryDir dir;
-        pargen::write(7, pargen::defaults(7, true), dir.filePath(QStringLiteral("pargen.xml")));
+        pargen::write(config::Configuration(dir.path(), 7), pargen::defaults(7, true));
         ProfibusNetwork net(7);
         Device d;
         d.ID = 3;
@@ -102,8 +102,7 @@ int main(int argc, char** argv)
             d.BACnet_Object_Write_List.append(r);
         }
         net.Devices = {d};
-        net.Salva_XML({dir.filePath(QStringLiteral("Net_Profi.xml")), dir.filePath(QStringLiteral("Profi_Opt.xml")),
-                       dir.filePath(QStringLiteral("BACnet_SetAccess.xml")), {}, {}});
+        net.Salva_XML(config::Configuration(dir.path(), 7));
         AppState state(7, dir.path());
         state.setConfigDir(dir.path());
         state.set_files();

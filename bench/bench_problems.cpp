@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     LangText::fillDefaults();
     QTemporaryDir dir;
     const ConverterType type = 15;
-    pargen::write(type, pargen::defaults(type, true), dir.filePath(QStringLiteral("pargen.xml")));
+    pargen::write(config::Configuration(dir.path(), type), pargen::defaults(type, true));
     ProfibusNetwork net(type);
     for (int id = 1; id <= 125; ++id) {
         Device d;
@@ -51,11 +51,7 @@ int main(int argc, char** argv)
         }
         net.Devices.append(d);
     }
-    const NetworkFiles files{dir.filePath(QStringLiteral("Net_Profi.xml")), dir.filePath(QStringLiteral("Profi_Opt.xml")),
-                             dir.filePath(QStringLiteral("BACnet_SetAccess.xml")),
-                             dir.filePath(QStringLiteral("IEC61850_Variables.xml")),
-                             dir.filePath(QStringLiteral("MQTT_Set_Topic.xml"))};
-    net.Salva_XML(files);
+    net.Salva_XML(config::Configuration(dir.path(), type));
     // A fresh state per round: each round reads the files as one command does.
     const auto freshState = [&] {
         AppState state(type, dir.path());

@@ -106,15 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    NetworkFiles files;
-    files.netProfi = dir.filePath(QStringLiteral("Net_Profi.xml"));
-    files.profiOpt = dir.filePath(QStringLiteral("Profi_Opt.xml"));
-    files.bacnetSetAccess = dir.filePath(QStringLiteral("BACnet_SetAccess.xml"));
-    files.iec61850Variables = dir.filePath(QStringLiteral("IEC61850_Variables.xml"));
-    files.mqttSetTopic = dir.filePath(QStringLiteral("MQTT_Set_Topic.xml"));
+    const config::Configuration configuration(dir.path(), type);
     ProfibusNetwork net(type);
-    if (net.Carica_XML(files).ok) {
-        (void)checkNetwork(type, net.Devices, profibusMasterAddress(dir.filePath(QStringLiteral("pargen.xml")), type));
+    if (net.Carica_XML(configuration).ok) {
+        (void)checkNetwork(type, net.Devices, profibusMasterAddress(configuration));
         (void)net.netProfiBytes();
         (void)net.profiOptBytes();
     }

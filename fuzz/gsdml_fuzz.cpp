@@ -11,7 +11,7 @@
 
 #include "app/langtext.h"
 #include "generators/gsdml.h"
-#include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                              "</PROFINET_ENABLE_DIAGNOSTIC><PROFINET_ENABLE_EXTENDED_DIAGNOSTIC>" +
                              ((data[0] & 2) ? "1" : "0") + "</PROFINET_ENABLE_EXTENDED_DIAGNOSTIC></Par_Gen>";
     const QByteArray net(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const gsdml::Collected c = gsdml::collectFrom(xmlio::parse(flags, QStringLiteral("pargen.xml")),
-                                                  xmlio::parse(net, QStringLiteral("Net_Profi.xml")));
+    const gsdml::Collected c = gsdml::collectFrom(xmlio::parseTree(flags, QStringLiteral("pargen.xml")),
+                                                  xmlio::parseTree(net, QStringLiteral("Net_Profi.xml")));
     if (!c.ok())
         return 0;
     QDomDocument doc;

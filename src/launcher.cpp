@@ -9,7 +9,7 @@
 #include "app/langtext.h"
 #include "app/launcher.h"
 #include "app/settingsfile.h"
-#include "ui/launcherwindow.h"
+#include "ui/app/launcherwindow.h"
 
 int main(int argc, char** argv)
 {
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    TFLauncher window(choiceFile, [&](ConverterType t) { return launcher::startType(exeDir, t); });
+    LauncherWindow window(choiceFile, [&](ConverterType t) { return launcher::startType(exeDir, t); });
     window.exec();
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "app/appstate.h"
 #include "app/catalogue.h"
 #include "app/startup.h"
-#include "ui/mainwindow.h"
+#include "ui/app/mainwindow.h"
 
 #ifndef CONVERTER_TYPE
 #define CONVERTER_TYPE 0

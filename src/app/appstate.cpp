@@ -12,6 +12,14 @@ AppState::AppState(ConverterType type, QString appDir)
     set_files();
 }
 
+AppState::AppState(const config::Configuration& configuration)
+    : AppState(configuration.type(), QFileInfo(configuration.dir()).dir().path())
+{
+    setConfigDir(configuration.dir());
+    set_files();
+    configuration_ = configuration;
+}
+
 QString AppState::masterDir() const { return QDir(appDir_).filePath(QStringLiteral("MASTER")); }
 QString AppState::projectsDir() const { return QDir(appDir_).filePath(QStringLiteral("PROJECTS")); }
 QString AppState::settingDir() const { return QDir(appDir_).filePath(QStringLiteral("SETTING")); }

@@ -38,6 +38,10 @@ struct ConfigFiles {
 class AppState {
 public:
     explicit AppState(ConverterType type, QString appDir);
+    // The state of a configuration handed to a command or a generator: its
+    // type and folder (AppDir the folder above it), its files read through
+    // `configuration` (what was read is shared, not read again).
+    explicit AppState(const config::Configuration& configuration);
 
     ConverterType type() const { return type_; }
     const QString& appDir() const { return appDir_; }

@@ -17,39 +17,6 @@ using N = NetworkAction;
 const char* const kModbusSettingsFile = "Pragmor_PROFIm2Modbus-s.xml";
 const char* const kEthernetSettingsFile = "Pragmor_PROFIm2Eth.xml";
 
-// The bank plans.
-const QList<bank::BankFilePlan> kGeneralBank = {{QStringLiteral("bank.bin"), {S::ParameterBlock, S::SlaveTable}, 0x68000}};
-QList<bank::BankFilePlan> withBank2(S section)
-{
-    return kGeneralBank + QList<bank::BankFilePlan>{{QStringLiteral("bank2.bin"), {section}, 0}};
-}
-const QList<bank::BankFilePlan> kServerBanks = {
-    {QStringLiteral("bank.bin"), {S::ServerBlock}, 0x07000},
-    {QStringLiteral("bank1.bin"), {S::SlaveTable}, 0x80000},
-    {QStringLiteral("bank2.bin"), {S::ServerImage}, 0x88000},
-};
-const QList<bank::BankFilePlan> kCanBanks = {
-    {QStringLiteral("bank.bin"), {S::CanParameterBlock, S::SlaveTable}, 0x68000},
-    {QStringLiteral("bank_can.bin"), {S::CanFrameImage}, 0},
-};
-
-// The step rows below "Step 1" (New / Open Configuration, the same for every type).
-const QList<Step> kSettingsAndPing = {St::SetCommunication, St::PingDevice};
-
-const OffsetProfile kEthernetIpOffsets{500, "Num_Byte_IN", "Num_Byte_OUT", {137, 138}, {140, 142}};
-const OffsetProfile kDeviceNetOffsets{455, "DN_Num_Byte_IN", "DN_Num_Byte_OUT", {135, 136}, {139, 141}};
-
-const NetworkButtons kCanopenButtons{981, nullptr,
-                                     {{982, nullptr, N::EditTable, T::SdoServer},
-                                      {983, nullptr, N::EditTable, T::SdoClient},
-                                      {984, nullptr, N::EditTable, T::Pdo},
-                                      {-1, "EDS File", N::EdsFile, T::Pdo}}};
-const NetworkButtons kCanButtons{985, nullptr,
-                                 {{986, nullptr, N::EditTable, T::CanReceiveFrames},
-                                  {987, nullptr, N::CanByteAssignment, T::CanReceiveFrames},
-                                  {988, nullptr, N::EditTable, T::CanSendFrames},
-                                  {989, nullptr, N::CanByteAssignment, T::CanSendFrames}}};
-
 UpdateProfile ethernetTool(const char* tool, const char* image, bool folder)
 {
     UpdateProfile u;
@@ -80,9 +47,45 @@ UpdateProfile otherPath(UpdatePath path, const char* tool, const char* image)
 }
 
 // clang-format off
-const std::array<ConverterProfile, kConverterTypeCount>& profiles()
+using Profiles = std::array<ConverterProfile, kConverterTypeCount>;
+
+// The table is made on first use (other files ask for it while they are
+// initialised), so the pieces several profiles share are made with it.
+Profiles makeProfiles()
 {
-    static const std::array<ConverterProfile, kConverterTypeCount> k = {{
+    // The bank plans.
+    const QList<bank::BankFilePlan> kGeneralBank = {{QStringLiteral("bank.bin"), {S::ParameterBlock, S::SlaveTable}, 0x68000}};
+    const auto withBank2 = [&kGeneralBank](S section) {
+        return kGeneralBank + QList<bank::BankFilePlan>{{QStringLiteral("bank2.bin"), {section}, 0}};
+    };
+    const QList<bank::BankFilePlan> kServerBanks = {
+        {QStringLiteral("bank.bin"), {S::ServerBlock}, 0x07000},
+        {QStringLiteral("bank1.bin"), {S::SlaveTable}, 0x80000},
+        {QStringLiteral("bank2.bin"), {S::ServerImage}, 0x88000},
+    };
+    const QList<bank::BankFilePlan> kCanBanks = {
+        {QStringLiteral("bank.bin"), {S::CanParameterBlock, S::SlaveTable}, 0x68000},
+        {QStringLiteral("bank_can.bin"), {S::CanFrameImage}, 0},
+    };
+
+    // The step rows below "Step 1" (New / Open Configuration, the same for every type).
+    const QList<Step> kSettingsAndPing = {St::SetCommunication, St::PingDevice};
+
+    const OffsetProfile kEthernetIpOffsets{500, "Num_Byte_IN", "Num_Byte_OUT", {137, 138}, {140, 142}};
+    const OffsetProfile kDeviceNetOffsets{455, "DN_Num_Byte_IN", "DN_Num_Byte_OUT", {135, 136}, {139, 141}};
+
+    const NetworkButtons kCanopenButtons{981, nullptr,
+                                         {{982, nullptr, N::EditTable, T::SdoServer},
+                                          {983, nullptr, N::EditTable, T::SdoClient},
+                                          {984, nullptr, N::EditTable, T::Pdo},
+                                          {-1, "EDS File", N::EdsFile, T::Pdo}}};
+    const NetworkButtons kCanButtons{985, nullptr,
+                                     {{986, nullptr, N::EditTable, T::CanReceiveFrames},
+                                      {987, nullptr, N::CanByteAssignment, T::CanReceiveFrames},
+                                      {988, nullptr, N::EditTable, T::CanSendFrames},
+                                      {989, nullptr, N::CanByteAssignment, T::CanSendFrames}}};
+
+    return {{
     {   // 0
         .info = {0,  "PROFIBUS Master / Modbus Slave - Converter",      "CF31100", "GW31100", "UM31100", "1.502", "PROFIBUS Master", "Modbus Slave",     "PROFIBUS Master / Modbus Slave - Converter"},
         .settings = {.file = kModbusSettingsFile, .groups = {G::Profibus, G::ModbusSlave, G::ProgramPort}},
@@ -266,9 +269,14 @@ const std::array<ConverterProfile, kConverterTypeCount>& profiles()
         .update = ethernetJob("Velmoratec - CF32600 Ethernet Update", "Sim32600.sim", "0x28C", true),
     },
     }};
-    return k;
 }
 // clang-format on
+
+const Profiles& profiles()
+{
+    static const Profiles k = makeProfiles();
+    return k;
+}
 
 }  // namespace
 
@@ -276,6 +284,14 @@ bool ConverterProfile::hasStep(Step s) const
 {
     for (const QList<Step>& row : steps)
         if (row.contains(s))
+            return true;
+    return false;
+}
+
+bool ConverterProfile::hasNetworkAction(NetworkAction a) const
+{
+    for (const NetworkButton& b : networkButtons.buttons)
+        if (b.action == a)
             return true;
     return false;
 }
@@ -296,6 +312,15 @@ bool isValidConverterType(int type)
 const ConverterProfile& converterProfile(ConverterType type)
 {
     return profiles()[isValidConverterType(type) ? type : 0];
+}
+
+QList<ConverterType> typesWhere(bool (*has)(const ConverterProfile&))
+{
+    QList<ConverterType> out;
+    for (const ConverterProfile& p : profiles())
+        if (has(p))
+            out.append(p.type());
+    return out;
 }
 
 QList<ConverterType> typesWithTable(TableId table)

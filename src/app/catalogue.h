@@ -260,11 +260,14 @@ struct ConverterProfile {
     ConverterType type() const { return info.type; }
     bool hasTable(TableId t) const { return tables.contains(t); }
     bool hasStep(Step s) const;
+    bool hasNetworkAction(NetworkAction a) const;
     bool plans(bank::Section s) const;  // a bank file of the type holds `s`
 };
 
 // The profile of `type` (an invalid type gets type 0's).
 const ConverterProfile& converterProfile(ConverterType type);
+// The types whose profile satisfies `has`, in type order.
+QList<ConverterType> typesWhere(bool (*has)(const ConverterProfile&));
 // The types whose profile lists `table`, in type order.
 QList<ConverterType> typesWithTable(TableId table);
 

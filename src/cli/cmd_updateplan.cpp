@@ -190,7 +190,7 @@ int runUpdatePlan(const QStringList& args)
             // As "Update Device" hands it over after the compile.
             QString error;
             bacnetType = o.bacnetType ? *o.bacnetType
-                                      : readBacnetType(QDir(configDir).filePath(QStringLiteral("pargen.xml")), &error);
+                                      : readBacnetType(config::Configuration(configDir, type), &error);
             if (!error.isEmpty()) {
                 cliErr() << "error: " << error << "\n";
                 return 1;

@@ -1,15 +1,19 @@
 #pragma once
 // pragmor-cli subcommands. Each lives in its own file and registers itself:
 //   static const CliRegistration reg{{"gsd", "gsd FILE", "…", runGsd}};
+// The commands of the generated files are made from their registry
+// (cmd_generated.cpp).
 
 #include <QStringList>
 #include <QTextStream>
+
+#include <functional>
 
 struct CliCommand {
     const char* name;
     const char* usage;    // e.g. "gsd FILE"
     const char* summary;  // one line
-    int (*run)(const QStringList& args);  // args after the command name; returns the exit code
+    std::function<int(const QStringList& args)> run;  // args after the command name; returns the exit code
 };
 
 struct CliRegistration {

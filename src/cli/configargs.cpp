@@ -13,19 +13,37 @@ AppState ConfigArgs::state() const
     return s;
 }
 
+config::Configuration ConfigArgs::configuration(int fallbackType) const
+{
+    return config::Configuration(dir, type >= 0 ? type : fallbackType);
+}
+
+int cliRefuse(const QString& text, int code, CliStream stream)
+{
+    (stream == CliStream::Out ? cliOut() : cliErr()) << text << "\n";
+    return code;
+}
+
 bool configUsageError(const char* name, const char* usage, const QString& why)
 {
-    cliErr() << "pragmor-cli " << name << ": " << why << "\n"
-             << "usage: pragmor-cli " << usage << "\n";
+    cliRefuse(QStringLiteral("pragmor-cli %1: %2\nusage: pragmor-cli %3")
+                  .arg(QString::fromUtf8(name), why, QString::fromUtf8(usage)),
+              2);
     return false;
 }
 
-bool parseConfigArgs(const QStringList& args, const char* name, const char* usage, const QStringList& flags,
-                     const QMap<QString, QString>& options, ConfigArgs& out)
+bool parseArgs(const QStringList& args, const CliSyntax& syntax, ConfigArgs& out)
 {
-    auto fail = [&](const QString& why) { return configUsageError(name, usage, why); };
-    QString dir;
-    bool haveDir = false;
+    auto fail = [&](const QString& why) {
+        return configUsageError(syntax.name.toUtf8().constData(), syntax.usage.toUtf8().constData(), why);
+    };
+    auto optionOf = [&](const QString& name) -> const CliOption* {
+        for (const CliOption& o : syntax.options)
+            if (o.name == name)
+                return &o;
+        return nullptr;
+    };
+    QStringList dirs;
     bool optionsEnded = false;
     QStringList seen;
     for (int i = 0; i < args.size(); ++i) {
@@ -35,41 +53,70 @@ bool parseConfigArgs(const QStringList& args, const char* name, const char* usag
             optionsEnded = true;
             continue;
         }
-        if (option && (a == QLatin1String("--type") || flags.contains(a) || options.contains(a))) {
-            if (const QString repeated = repeatedOption(seen, a); !repeated.isEmpty())
-                return fail(repeated);
-        }
         if (!option) {
-            if (haveDir)
+            if (syntax.folders == 1 && !dirs.isEmpty())
                 return fail(QStringLiteral("more than one configuration folder given"));
-            dir = a;
-            haveDir = true;
-        } else if (a == QLatin1String("--type")) {
+            dirs << a;
+            continue;
+        }
+        const bool isType = syntax.type && a == QLatin1String("--type");
+        const CliOption* o = optionOf(a);
+        if (!isType && !o)
+            return fail(QStringLiteral("unknown option '%1'").arg(a));
+        if (const QString repeated = repeatedOption(seen, a); !repeated.isEmpty())
+            return fail(repeated);
+        if (isType) {
             if (i + 1 >= args.size())
                 return fail(QStringLiteral("--type needs a number"));
             bool ok = false;
             out.type = args.at(++i).toInt(&ok, 10);
             if (!ok || !isValidConverterType(out.type))
                 return fail(QStringLiteral("converter type must be 0-15, not '%1'").arg(args.at(i)));
-        } else if (flags.contains(a)) {
+        } else if (o->needs.isEmpty()) {
             out.flags.append(a);
-        } else if (options.contains(a)) {
-            if (i + 1 >= args.size() || args.at(i + 1).isEmpty())
-                return fail(QStringLiteral("%1 needs %2").arg(a, options.value(a)));
-            out.values.insert(a, args.at(++i));
         } else {
-            return fail(QStringLiteral("unknown option '%1'").arg(a));
+            if (i + 1 >= args.size() || (args.at(i + 1).isEmpty() && !o->mayBeEmpty))
+                return fail(QStringLiteral("%1 needs %2").arg(a, o->needs));
+            const QString& value = args.at(++i);
+            if (o->check)
+                if (const QString refused = o->check(value); !refused.isEmpty())
+                    return fail(refused);
+            out.values.insert(a, value);
         }
     }
-    if (dir.isEmpty())
-        return fail(QStringLiteral("no configuration folder given"));
-    if (out.type < 0)
-        return fail(QStringLiteral("no converter type given (--type N)"));
-    const QFileInfo info(dir);
-    if (!info.isDir()) {
-        cliErr() << dir << ": not a configuration folder\n";
-        return false;
+    if (syntax.folders == 1) {
+        if (dirs.isEmpty() || dirs.first().isEmpty())
+            return fail(QStringLiteral("no configuration folder given"));
+    } else if (dirs.size() != syntax.folders) {
+        return fail(syntax.folderCount);
     }
-    out.dir = QDir::cleanPath(info.absoluteFilePath());
+    if (syntax.type && out.type < 0)
+        return fail(QStringLiteral("no converter type given (--type N)"));
+    for (const CliOption& o : syntax.options)
+        if (!o.missing.isEmpty() && out.values.value(o.name).isEmpty())
+            return fail(o.missing);
+    for (QString& d : dirs) {
+        const QFileInfo info(d);
+        if (!info.isDir()) {
+            cliRefuse(syntax.notAFolder.arg(d), 2);
+            return false;
+        }
+        d = QDir::cleanPath(info.absoluteFilePath());
+    }
+    out.dirs = dirs;
+    out.dir = dirs.value(0);
     return true;
+}
+
+bool parseConfigArgs(const QStringList& args, const char* name, const char* usage, const QStringList& flags,
+                     const QMap<QString, QString>& options, ConfigArgs& out)
+{
+    CliSyntax syntax;
+    syntax.name = QString::fromUtf8(name);
+    syntax.usage = QString::fromUtf8(usage);
+    for (const QString& f : flags)
+        syntax.options << CliOption{f, {}, false, {}, {}};
+    for (auto it = options.begin(); it != options.end(); ++it)
+        syntax.options << CliOption{it.key(), it.value(), false, {}, {}};
+    return parseArgs(args, syntax, out);
 }

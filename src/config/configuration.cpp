@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "xml/filewrite.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -66,6 +68,23 @@ void Configuration::forget(const QString& fileName) const
         d_->files.clear();
     else
         d_->files.remove(fileName);
+}
+
+bool Configuration::write(const QList<FileBytes>& files, QString* error) const
+{
+    QList<xmlio::FileContent> set;
+    set.reserve(files.size());
+    for (const FileBytes& f : files)
+        set.append({path(f.name), f.bytes});
+    const bool written = xmlio::writeFilesTogether(set, error, d_->dir);
+    for (const FileBytes& f : files)
+        d_->files.remove(f.name);
+    return written;
+}
+
+bool Configuration::write(const QString& fileName, const QByteArray& bytes, QString* error) const
+{
+    return write(QList<FileBytes>{{fileName, bytes}}, error);
 }
 
 }  // namespace config

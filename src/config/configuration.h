@@ -11,8 +11,17 @@
 // a file replaced or changed since it was read (every save writes a new file
 // and renames it into place) is read again, so an object can live as long as
 // the open configuration. Not for use from two threads at once.
+//
+// Every writer of a configuration file (the settings, the network with its
+// list file, the tables, the offsets, the imports) writes through write(): the
+// files of one save as one set (xml/filewrite.h: each to a temporary, renamed
+// together when all were written, never through a link), and what was read of
+// them is dropped, so the next reader of any copy of this object takes the
+// new files.
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -21,6 +30,12 @@
 #include "xml/xmltree.h"
 
 namespace config {
+
+// One file of a save: its name in the configuration folder and its content.
+struct FileBytes {
+    QString name;
+    QByteArray bytes;
+};
 
 class Configuration {
 public:
@@ -39,6 +54,12 @@ public:
     // Drops what was read of `fileName` (all files when empty): the next
     // file() reads it again.
     void forget(const QString& fileName = {}) const;
+
+    // Writes `files` into the folder together (none replaced unless all were
+    // written); false with `error` naming the file and the reason when not.
+    // Written or not, the next file() of each name reads it from the folder.
+    bool write(const QList<FileBytes>& files, QString* error = nullptr) const;
+    bool write(const QString& fileName, const QByteArray& bytes, QString* error = nullptr) const;
 
 private:
     struct Data {

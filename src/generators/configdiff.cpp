@@ -1,5 +1,6 @@
 #include "generators/configdiff.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -95,10 +96,10 @@ QList<TitledRow> layoutRows(ConverterType type, const QList<int>& bacnetTypes)
     return out;
 }
 
-bool diffSettings(const AppState& a, const AppState& b, Result& r)
+bool diffSettings(const config::Configuration& a, const config::Configuration& b, Result& r)
 {
-    const pargen::ReadResult ra = pargen::read(a.configuration());
-    const pargen::ReadResult rb = pargen::read(b.configuration());
+    const pargen::ReadResult ra = pargen::read(a);
+    const pargen::ReadResult rb = pargen::read(b);
     for (const pargen::ReadResult* x : {&ra, &rb})
         if (x->status == pargen::ReadStatus::Unreadable || x->status == pargen::ReadStatus::Malformed) {
             r.error = x->error;
@@ -313,19 +314,19 @@ void diffTables(const report::Model& a, const report::Model& b, Result& r)
         place.group = t.group;
         if (const auto m = slaveAddress.match(t.slave); m.hasMatch())
             place.slave = m.captured(1).toInt();
+        const QList<QStringList> rowsA = x ? x->rows() : QList<QStringList>();
+        const QList<QStringList> rowsB = y ? y->rows() : QList<QStringList>();
         QMap<QString, const QStringList*> ra, rb;
         QStringList rows;
-        if (x)
-            for (const QStringList& row : x->rows) {
-                ra.insert(row.value(0), &row);
+        for (const QStringList& row : rowsA) {
+            ra.insert(row.value(0), &row);
+            rows << row.value(0);
+        }
+        for (const QStringList& row : rowsB) {
+            rb.insert(row.value(0), &row);
+            if (!ra.contains(row.value(0)))
                 rows << row.value(0);
-            }
-        if (y)
-            for (const QStringList& row : y->rows) {
-                rb.insert(row.value(0), &row);
-                if (!ra.contains(row.value(0)))
-                    rows << row.value(0);
-            }
+        }
         for (const QString& n : rows) {
             const QStringList* before = ra.value(n);
             const QStringList* after = rb.value(n);
@@ -355,13 +356,13 @@ QString hex(int v)
                                                                                    QStringLiteral("0x"));
 }
 
-void diffBanks(const AppState& a, const AppState& b, Result& r)
+void diffBanks(const config::Configuration& a, const config::Configuration& b, Result& r)
 {
-    const bank::CompiledBanks ba = bank::compileBanks(a.configuration());
-    const bank::CompiledBanks bb = bank::compileBanks(b.configuration());
+    const bank::CompiledBanks ba = bank::compileBanks(a);
+    const bank::CompiledBanks bb = bank::compileBanks(b);
     if (!ba.ok() || !bb.ok()) {
-        const QString ea = QString(ba.error).replace(a.configDir(), QString());
-        const QString eb = QString(bb.error).replace(b.configDir(), QString());
+        const QString ea = QString(ba.error).replace(QDir::cleanPath(a.dir()), QString());
+        const QString eb = QString(bb.error).replace(QDir::cleanPath(b.dir()), QString());
         if (ea != eb) {
             if (!ba.ok())
                 r.differences.append({Area::Banks, QStringLiteral("old configuration"),
@@ -427,6 +428,11 @@ QString areaTitle(Area area)
 }
 
 Result compare(const AppState& a, const AppState& b)
+{
+    return compare(a.configuration(), b.configuration());
+}
+
+Result compare(const config::Configuration& a, const config::Configuration& b)
 {
     Result r;
     if (!diffSettings(a, b, r))

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "app/appstate.h"
+#include "config/configuration.h"
 #include "mapping/problems.h"
 
 namespace configdiff {
@@ -32,8 +33,10 @@ struct Result {
     bool equal() const { return error.isEmpty() && differences.isEmpty(); }
 };
 
-// Compares the configuration open in `a` (the old one) with the one in `b`
-// (the new one); both of the same converter type.
+// Compares configuration `a` (the old one) with `b` (the new one); both of
+// the same converter type.
+Result compare(const config::Configuration& a, const config::Configuration& b);
+// The same for the configurations open in two states.
 Result compare(const AppState& a, const AppState& b);
 
 QString areaTitle(Area area);

@@ -10,6 +10,7 @@
 #include "app/langtext.h"
 #include "app/textcodec.h"
 #include "app/texthelpers.h"
+#include "generators/generatedfile.h"
 #include "mapping/tables.h"
 
 namespace eds {
@@ -26,6 +27,8 @@ constexpr int kDimensionRange = 1825;
 constexpr int kTooManyPdos = 1826;
 constexpr int kUnreadable = 1827;
 constexpr int kCobIdSentTwice = 1913;
+constexpr int kNotWritten = 1828;      // "Error!! The EDS file %1 cannot be written: %2"
+constexpr int kWritten = 1829;         // "EDS File written: "
 
 const char* const kReceiveNames[kMaxPdos] = {"b",  "c",  "d",  "e",  "f",  "g",  "h",  "j",  "k",  "i",
                                              "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "al",
@@ -446,12 +449,12 @@ Loaded modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoSer
     return out;
 }
 
-Loaded loadModel(const QString& configDir)
+Loaded loadModel(const config::Configuration& configuration)
 {
     mapping::TableData tables[2];
     const mapping::TableSpec* specs[2] = {&mapping::pdoAccessSpec(), &mapping::sdoServerSpec()};
     for (int i = 0; i < 2; ++i) {
-        const mapping::ReadTable read = mapping::readTable(*specs[i], QDir(configDir).filePath(specs[i]->fileName));
+        const mapping::ReadTable read = mapping::readTable(*specs[i], configuration);
         if (!read.ok()) {
             Loaded out;
             mapping::TableError e = *read.error;
@@ -462,6 +465,11 @@ Loaded loadModel(const QString& configDir)
         tables[i] = read.data;
     }
     return modelFrom(tables[0], tables[1]);
+}
+
+Loaded loadModel(const QString& configDir)
+{
+    return loadModel(config::Configuration(configDir, generatedFile().types.first()));
 }
 
 QByteArray render(const Model& model, const QDateTime& now)
@@ -478,6 +486,53 @@ QByteArray render(const Model& model, const QDateTime& now)
     writeApplicationObjects(w, model);
     w.line();
     return w.bytes();
+}
+
+const generated::File& generatedFile()
+{
+    static const generated::File file = [] {
+        generated::File f;
+        f.id = "eds";
+        f.types = typesWhere([](const ConverterProfile& p) { return p.hasNetworkAction(NetworkAction::EdsFile); });
+        f.suffixes = {QStringLiteral("eds")};
+        f.filter = [](const generated::Inputs&) { return QStringLiteral("Electronic Data Sheet (*.eds)"); };
+        f.load = [](const config::Configuration& configuration, const generated::Inputs&) {
+            Loaded l = loadModel(configuration);
+            if (!l.ok())
+                return generated::Loaded{{}, l.error->message()};
+            return generated::Loaded{std::move(l.model), {}};
+        };
+        f.render = [](const std::any& model, const generated::Inputs& in) {
+            return render(generated::modelOf<Model>(model), in.now);
+        };
+        f.writtenMessage = [](const QString& path, const std::any&) {
+            return LT(kWritten) + QDir::toNativeSeparators(path);
+        };
+        f.notWrittenMessage = [](const QString& path, const QString& reason) {
+            return LT(kNotWritten).arg(QDir::toNativeSeparators(path), reason);
+        };
+        generated::Command& c = f.command;
+        c.usage = "eds CONFIGDIR --out FILE [--now YYYY-MM-DDTHH:MM]";
+        c.summary = "write the CANopen EDS file of a configuration (types 8, 13)";
+        c.outNeeds = "a value";
+        // --now fixes the creation time (local time) so outputs compare.
+        c.options = {{"--now", "a value", [](const QString& value, generated::Inputs& in) -> std::optional<QString> {
+                          in.now = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+                          if (!in.now.isValid())
+                              return QStringLiteral("--now needs a time as YYYY-MM-DDTHH:MM, not '%1'").arg(value);
+                          return std::nullopt;
+                      }}};
+        // The reason the configuration cannot be described goes to standard
+        // output, as it always has.
+        c.refusalOnStdout = true;
+        c.notWritten = [](const QString& reason) { return QStringLiteral("pragmor-cli eds: ") + reason; };
+        c.written = [](const QString& path, const QByteArray& bytes) {
+            return QDir::toNativeSeparators(path) + QLatin1Char('\t') + QString::number(bytes.size()) +
+                   QStringLiteral(" bytes");
+        };
+        return f;
+    }();
+    return file;
 }
 
 }  // namespace eds

@@ -7,6 +7,7 @@
 //
 // Loading gathers the model from the configuration; rendering turns a model
 // into the file's bytes and never touches the disk (the caller writes them).
+// generatedFile() is the file's entry of the generated files' registry.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,7 +16,12 @@
 
 #include <optional>
 
+#include "config/configuration.h"
 #include "mapping/tableengine.h"
+
+namespace generated {
+struct File;
+}
 
 namespace eds {
 
@@ -58,8 +64,10 @@ struct Loaded {
 // 0-255, an Index/SubIndex pair used twice, a Dimension outside 1-8, more than
 // kMaxPdos PDOs of a kind, two transmit PDOs with one COB-ID.
 Loaded modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoServer);
-// Reads both files of `configDir` (a missing file gives empty lists; an
-// unreadable one is an error) and builds the model.
+// Reads both files of the configuration (a missing file gives empty lists;
+// an unreadable one is an error) and builds the model.
+Loaded loadModel(const config::Configuration& configuration);
+// The same for the folder `configDir`, read as a configuration of its own.
 Loaded loadModel(const QString& configDir);
 
 // The whole file: CR LF line ends, Latin-1 (a character it cannot hold is one
@@ -68,5 +76,9 @@ QByteArray render(const Model& model, const QDateTime& now);
 
 // "hh:mmAM" / "hh:mmPM" on the 12-hour clock (00:10 -> 12:10AM).
 QString clockTime(const QTime& time);
+
+// The EDS file in the registry of generated files (command "eds", the
+// network editor's "EDS File").
+const generated::File& generatedFile();
 
 }  // namespace eds

@@ -2,14 +2,15 @@
 
 #include <QHash>
 
-#include <QDomElement>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
 #include "app/langtext.h"
 #include "app/textcodec.h"
 #include "app/texthelpers.h"
-#include "xml/xmldoc.h"
+#include "generators/generatedfile.h"
 
 namespace gsdml {
 
@@ -324,9 +325,9 @@ const QList<QPair<QString, QString>>& valueFirstTexts()
 }
 
 // One value of a Device element, read as the compile reads it, in [min, max].
-std::optional<int> deviceValue(const QDomElement& device, const QString& name, int min, int max)
+std::optional<int> deviceValue(const xmlio::Element& device, const QString& name, int min, int max)
 {
-    const QDomElement e = xmlio::child(device, name);
+    const xmlio::Element e = xmlio::child(device, name);
     if (e.isNull())
         return std::nullopt;
     const std::optional<qint64> v = parseConfigInteger(e.text());
@@ -335,7 +336,7 @@ std::optional<int> deviceValue(const QDomElement& device, const QString& name, i
     return int(*v);
 }
 
-bool flagSet(const QDomElement& root, const QString& name)
+bool flagSet(const xmlio::Element& root, const QString& name)
 {
     return !root.isNull() && xmlio::childText(root, name) == QLatin1String("1");
 }
@@ -347,12 +348,23 @@ void sortSlaves(QList<Slave>& slaves)
     std::stable_sort(slaves.begin(), slaves.end(), [](const Slave& a, const Slave& b) { return a.id < b.id; });
 }
 
-Collected collect(const QString& pargenPath, const QString& netProfiPath)
+Collected collect(const config::Configuration& configuration)
 {
-    return collectFrom(xmlio::load(pargenPath), xmlio::load(netProfiPath));
+    // A copy of the first tree: what file() gives may not outlive the next file().
+    const xmlio::LoadedTree pargen = configuration.file(QStringLiteral("pargen.xml"));
+    return collectFrom(pargen, configuration.file(QStringLiteral("Net_Profi.xml")));
 }
 
-Collected collectFrom(const xmlio::Loaded& pargen, const xmlio::Loaded& net)
+Collected collect(const QString& pargenPath, const QString& netProfiPath)
+{
+    const QFileInfo p(pargenPath), n(netProfiPath);
+    const config::Configuration pargenFolder(p.path(), generatedFile().types.first());
+    const config::Configuration netFolder(n.path(), generatedFile().types.first());
+    const xmlio::LoadedTree pargen = pargenFolder.file(p.fileName());
+    return collectFrom(pargen, netFolder.file(n.fileName()));
+}
+
+Collected collectFrom(const xmlio::LoadedTree& pargen, const xmlio::LoadedTree& net)
 {
     Collected out;
     if (pargen.ok()) {
@@ -369,7 +381,7 @@ Collected collectFrom(const xmlio::Loaded& pargen, const xmlio::Loaded& net)
 
     int number = 0;
     QHash<int, QString> modelAt;  // address -> model of the first slave there
-    for (const QDomElement& device : xmlio::children(net.root, QStringLiteral("Device"))) {
+    for (const xmlio::Element& device : xmlio::children(net.root, QStringLiteral("Device"))) {
         ++number;
         // The slave as the network editor shows it: its place, address and model.
         QString named = QString::number(number);
@@ -562,6 +574,57 @@ QString createdMessage(const QString& name, const QString& folder, const Totals&
     if (t.exceeded())
         m += QStringLiteral("\n\n") + totalsWarning(t);
     return m;
+}
+
+const generated::File& generatedFile()
+{
+    static const generated::File file = [] {
+        generated::File f;
+        f.id = "gsdml";
+        f.types = typesWhere([](const ConverterProfile& p) { return p.hasStep(Step::ProfinetXml); });
+        f.target = generated::Target::Folder;
+        f.fileName = [](const config::Configuration&, const generated::Inputs& in) {
+            return fileName(in.userPart, in.now.date());
+        };
+        f.filter = [](const generated::Inputs& in) {
+            return QStringLiteral("PROFINET XML (%1)").arg(fileName(in.userPart, in.now.date()));
+        };
+        f.refuse = [](const generated::Inputs& in) { return userPartError(in.userPart); };
+        f.load = [](const config::Configuration& configuration, const generated::Inputs&) {
+            Collected c = collect(configuration);
+            return generated::Loaded{std::move(c.model), c.error};
+        };
+        f.render = [](const std::any& model, const generated::Inputs&) { return render(generated::modelOf<Model>(model)); };
+        f.warning = [](const std::any& model) { return totalsWarning(totals(generated::modelOf<Model>(model))); };
+        f.writtenMessage = [](const QString& path, const std::any& model) {
+            const QFileInfo written(path);
+            return createdMessage(written.fileName(), QDir::toNativeSeparators(written.absolutePath()),
+                                  totals(generated::modelOf<Model>(model)));
+        };
+        f.notWrittenMessage = [](const QString&, const QString& reason) { return notCreatedMessage(reason); };
+        generated::Command& c = f.command;
+        c.usage = "gsdml CONFIGDIR --out DIR [--name USERPART] [--now YYYY-MM-DD]";
+        c.summary = "write the PROFINET XML file (GSDML) of a configuration";
+        c.outNeeds = "a folder";
+        c.noOut = "no output folder given (--out DIR)";
+        c.options = {{"--name", "the user part of the file name",
+                      [](const QString& value, generated::Inputs& in) -> std::optional<QString> {
+                          in.userPart = value;
+                          return std::nullopt;
+                      }},
+                     {"--now", "a date YYYY-MM-DD", [](const QString& value, generated::Inputs& in) -> std::optional<QString> {
+                          const QDate date = QDate::fromString(value, Qt::ISODate);
+                          if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+                              return QStringLiteral("'%1' is not a date YYYY-MM-DD").arg(value);
+                          in.now = QDateTime(date, QTime(12, 0));
+                          return std::nullopt;
+                      }}};
+        c.notAFolder = "pragmor-cli gsdml: %1 is not a folder";
+        c.notWritten = [](const QString& reason) { return notCreatedMessage(reason); };
+        c.written = [](const QString& path, const QByteArray&) { return QDir::toNativeSeparators(path); };
+        return f;
+    }();
+    return file;
 }
 
 }  // namespace gsdml

@@ -6,7 +6,8 @@
 //
 // collect() reads the configuration into a Model, render() turns the model
 // into the file's bytes; the caller writes them (xmlio::writeFileAtomically).
-// runStep() (gsdmlstep.cpp) is the main window's step around them.
+// generatedFile() is the file's entry of the generated files' registry;
+// runStep() (gsdmlstep.cpp) is the main window's step around it.
 
 #include <QByteArray>
 #include <QDate>
@@ -17,7 +18,12 @@
 #include <functional>
 #include <optional>
 
-#include "xml/xmldoc.h"
+#include "config/configuration.h"
+#include "xml/xmltree.h"
+
+namespace generated {
+struct File;
+}
 
 namespace gsdml {
 
@@ -42,13 +48,17 @@ struct Collected {
     QString error;  // not empty: nothing may be written (names the slave)
     bool ok() const { return error.isEmpty(); }
 };
-// Reads pargen.xml and Net_Profi.xml (a missing file gives no flags / no
-// slaves). A slave whose ID, Num_Inp or Num_Out is missing or out of range,
-// or whose address is 0 (the slot of the access point), stops it.
+// Reads pargen.xml and Net_Profi.xml of the configuration (a missing file
+// gives no flags / no slaves). A slave whose ID, Num_Inp or Num_Out is missing
+// or out of range, or whose address is 0 (the slot of the access point),
+// stops it.
+Collected collect(const config::Configuration& configuration);
+// The same for the two files at these paths, each read as a file of its
+// folder's configuration.
 Collected collect(const QString& pargenPath, const QString& netProfiPath);
-// The same over documents already loaded (an unreadable or malformed network
+// The same over documents already read (an unreadable or malformed network
 // stops it; a missing one is an empty network).
-Collected collectFrom(const xmlio::Loaded& pargen, const xmlio::Loaded& netProfi);
+Collected collectFrom(const xmlio::LoadedTree& pargen, const xmlio::LoadedTree& netProfi);
 // Sorts by address; equal addresses keep their order.
 void sortSlaves(QList<Slave>& slaves);
 
@@ -85,6 +95,11 @@ QString totalsWarning(const Totals& totals);
 // The final message: the file name and its folder; with the totals when they
 // exceed what the PROFINET tool accepts.
 QString createdMessage(const QString& name, const QString& folder, const Totals& totals);
+
+// The GSDML file in the registry of generated files (command "gsdml", the
+// "PROFINET XML" step). Its name is generated (fileName(userPart, date of
+// Inputs::now)); the user chooses the folder.
+const generated::File& generatedFile();
 
 }  // namespace gsdml
 

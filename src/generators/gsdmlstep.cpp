@@ -1,43 +1,37 @@
-// The "PROFINET XML" step: collect, ask, write, tell.
+// The "PROFINET XML" step: load, ask, write, tell.
 
 #include <QDir>
 #include <QFileInfo>
 
 #include "app/appstate.h"
 #include "app/prompter.h"
+#include "generators/generatedfile.h"
 #include "generators/gsdml.h"
-#include "xml/xmldoc.h"
 
 namespace gsdml {
 
 QString runStep(const AppState& state, const QDate& today, const StepWindows& windows, Prompter& prompter)
 {
-    const Collected c = collect(state.files().pargen, state.files().netProfi);
-    if (!c.ok()) {
-        prompter.error(c.error);
+    const generated::File& file = generatedFile();
+    generated::Inputs inputs;
+    inputs.now = QDateTime(today, QTime(12, 0));
+    const generated::Loaded loaded = file.load(state.configuration(), inputs);
+    if (!loaded.ok()) {
+        prompter.error(loaded.error);
         return {};
     }
     const std::optional<QString> user = windows.askUserPart(fixedFirstPart(), fixedLastPart(today));
     if (!user)
         return {};
-    const QString name = fileName(*user, today);
+    inputs.userPart = *user;
+    const QString name = file.fileName(state.configuration(), inputs);
     const std::optional<QString> chosen = windows.chooseFile(name, state.configDir());
     if (!chosen || chosen->isEmpty())
         return {};
     // Only the folder of the chosen path counts: the name is the generated one.
-    const QString folder = QFileInfo(*chosen).absolutePath();
-    const QString path = QDir(folder).filePath(name);
-    QString error;
-    if (!xmlio::writeFileAtomically(path, render(c.model), &error)) {
-        prompter.error(notCreatedMessage(error));
+    const QString path = QDir(QFileInfo(*chosen).absolutePath()).filePath(name);
+    if (!generated::writeAndTell(file, loaded.model, file.render(loaded.model, inputs), path, prompter))
         return {};
-    }
-    const Totals t = totals(c.model);
-    const QString message = createdMessage(name, QDir::toNativeSeparators(folder), t);
-    if (t.exceeded())
-        prompter.warning(message);
-    else
-        prompter.information(message);
     return path;
 }
 

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "app/langtext.h"
 #include "compiler/compiler.h"
 #include "compiler/slavetable.h"
+#include "generators/generatedfile.h"
 #include "mapping/canframes.h"
 #include "mapping/configchecks.h"
 #include "mapping/defoffset.h"
@@ -22,6 +25,9 @@
 namespace report {
 
 namespace {
+
+constexpr int kHtmlFilter = 1891;  // "HTML files (*.html *.htm)"
+constexpr int kNotWritten = 1892;  // "The file could not be written: %1"
 
 QString trimmedCaption(QString text)
 {
@@ -219,8 +225,9 @@ QList<int> shownColumns(const mapping::Group& g, bool bySlave)
     return out;
 }
 
-Table tableOf(const mapping::TableSpec& spec, int group, const mapping::Rows& rows, int used, const QString& slave,
-              const QDateTime& now)
+// A table's head: its names and the captions of the shown columns (the row
+// number first); `columns` gets the shown columns.
+Table tableHead(const mapping::TableSpec& spec, int group, const QString& slave, QList<int>& columns)
 {
     const mapping::Group& g = spec.groups[group];
     Table t;
@@ -231,20 +238,49 @@ Table tableOf(const mapping::TableSpec& spec, int group, const mapping::Rows& ro
     if (spec.groups.size() > 1)
         t.part = g.caption >= 0 ? trimmedCaption(LT(g.caption)) : g.element;
     t.slave = slave;
-    const QList<int> columns = shownColumns(g, !slave.isEmpty());
+    columns = shownColumns(g, !slave.isEmpty());
     t.columns << (g.numberCaption >= 0 ? trimmedCaption(LT(g.numberCaption)) : QStringLiteral("N"));
     for (int c : columns)
         t.columns << columnCaption(g.columns[c]);
-    for (int r = 0; r < used && r < rows.size(); ++r) {
-        QStringList cells{QString::number(r + 1)};
-        for (int c : columns) {
-            const QString cell = c < rows[r].size() ? rows[r][c] : QString();
-            cells << (g.columns[c].kind == mapping::ColumnKind::MultiLine ? mapping::certificateSummary(cell, now)
-                                                                            : mapping::compiledCell(g.columns[c], cell));
-        }
-        t.rows << cells;
-    }
     return t;
+}
+
+// The cells the report prints of row `r` (0-based) of a group.
+QStringList shownCells(const mapping::Group& g, const QList<int>& columns, int r, const QStringList& row,
+                       const QDateTime& now)
+{
+    QStringList cells{QString::number(r + 1)};
+    for (int c : columns) {
+        const QString cell = c < row.size() ? row[c] : QString();
+        cells << (g.columns[c].kind == mapping::ColumnKind::MultiLine ? mapping::certificateSummary(cell, now)
+                                                                        : mapping::compiledCell(g.columns[c], cell));
+    }
+    return cells;
+}
+
+// The first `used` rows of a group, taken from `source` each time the rows
+// are visited.
+Table tableOf(const mapping::TableSpec& spec, int group, std::function<mapping::Rows()> source, int used,
+              const QString& slave, const QDateTime& now)
+{
+    QList<int> columns;
+    Table t = tableHead(spec, group, slave, columns);
+    const mapping::Group* g = &spec.groups[group];
+    t.visitRows = [g, columns, source = std::move(source), used, now](const Table::RowVisitor& visit) {
+        const mapping::Rows rows = source();
+        for (int r = 0; r < used && r < rows.size(); ++r)
+            visit(shownCells(*g, columns, r, rows[r], now));
+    };
+    return t;
+}
+
+// A table of rows already made (small ones: the offsets, the CAN frames).
+void setRows(Table& t, QList<QStringList> rows)
+{
+    t.visitRows = [rows = std::move(rows)](const Table::RowVisitor& visit) {
+        for (const QStringList& r : rows)
+            visit(r);
+    };
 }
 
 QString slaveTitle(const Device& d)
@@ -254,52 +290,69 @@ QString slaveTitle(const Device& d)
 
 // The slave byte each data byte of a CAN frame takes or gives (set in the
 // frame's byte dialog, not in the table).
-void addCanDataBytes(Table& t, const Device& d, bool send)
+void addCanDataBytes(Table& t, QList<QStringList>& rows, const Device& d, bool send)
 {
     t.columns << QStringLiteral("Data bytes (slave byte)");
-    for (int i = 0; i < t.rows.size() && i < kMaxCanFrames; ++i) {
+    for (int i = 0; i < rows.size() && i < kMaxCanFrames; ++i) {
         const QString dimText = send ? d.Def_Send_Frame_CAN[i].Dimension : d.Def_Rec_Frame_CAN[i].Dimension;
         const int dim = int(qBound(qint64(0), parseConfigInteger(dimText).value_or(0), qint64(8)));
         QStringList bytes;
         for (int b = 0; b < dim; ++b)
             bytes << QStringLiteral("B%1: %2").arg(b + 1).arg(send ? d.Def_Send_Frame_CAN[i].Def_Byte[b]
                                                                   : d.Def_Rec_Frame_CAN[i].Def_Byte[b]);
-        t.rows[i] << bytes.join(QStringLiteral(", "));
+        rows[i] << bytes.join(QStringLiteral(", "));
     }
 }
 
-void buildTables(const AppState& state, const ProfibusNetwork* net, const QDateTime& now, Model& m)
+// The tables kept per slave (lists, CAN frames). The lists refer to the
+// network's records: a slave's rows are made again each time they are shown.
+void slaveTables(const mapping::TableSpec& spec, const std::shared_ptr<const ProfibusNetwork>& net,
+                 const QDateTime& now, Model& m)
 {
-    QString netError;
-    const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
+    for (int di = 0; di < net->Devices.size(); ++di) {
+        const Device& d = net->Devices[di];
+        if (spec.embedded) {
+            const bool send = spec.id == QLatin1String("can-send");
+            const mapping::Rows frames = mapping::canFrameRows(d, send);
+            if (frames.isEmpty() || spec.groups.isEmpty())
+                continue;
+            QList<int> columns;
+            Table t = tableHead(spec, 0, slaveTitle(d), columns);
+            QList<QStringList> rows;
+            for (int r = 0; r < frames.size(); ++r)
+                rows << shownCells(spec.groups[0], columns, r, frames[r], now);
+            addCanDataBytes(t, rows, d, send);
+            setRows(t, std::move(rows));
+            m.tables << t;
+            continue;
+        }
+        const mapping::TableData data = listfiles::slaveRows(spec, d);
+        for (int gi = 0; gi < spec.groups.size() && gi < data.groups.size(); ++gi) {
+            const int used = mapping::usedRows(spec.groups[gi], data.groups[gi]);
+            if (used <= 0)
+                continue;
+            const mapping::TableSpec* s = &spec;
+            m.tables << tableOf(
+                spec, gi, [net, s, di, gi] { return listfiles::slaveRows(*s, net->Devices[di]).groups.value(gi); },
+                used, slaveTitle(d), now);
+        }
+    }
+}
+
+void buildTables(const AppState& state, const mapping::CheckContext& ctx,
+                 const std::shared_ptr<const ProfibusNetwork>& net, const QDateTime& now, Model& m)
+{
     for (const mapping::TableSpec* declared : mapping::tableSpecsOf(state.type())) {
         const mapping::TableSpec& spec = declared->shaped(ctx);
         if (spec.perSlave() || spec.embedded) {
-            if (!net)
-                continue;  // the network's error is shown with the slaves
-            for (const Device& d : net->Devices) {
-                mapping::TableData data;
-                if (spec.embedded)
-                    data.groups = {mapping::canFrameRows(d, spec.id == QLatin1String("can-send"))};
-                else
-                    data = listfiles::slaveRows(spec, d);
-                for (int gi = 0; gi < spec.groups.size() && gi < data.groups.size(); ++gi) {
-                    const int used = spec.embedded ? int(data.groups[gi].size())
-                                                   : mapping::usedRows(spec.groups[gi], data.groups[gi]);
-                    if (used <= 0)
-                        continue;
-                    Table t = tableOf(spec, gi, data.groups[gi], used, slaveTitle(d), now);
-                    if (spec.embedded)
-                        addCanDataBytes(t, d, spec.id == QLatin1String("can-send"));
-                    m.tables << t;
-                }
-            }
+            if (net)  // otherwise the network's error is shown with the slaves
+                slaveTables(spec, net, now, m);
             continue;
         }
         if (!spec.repeat.isEmpty()) {
             // DefOffset.xml: every slave byte with a position in the data array.
             QString error;
-            const mapping::DefOffsetData offsets = mapping::openDefOffset(state.type(), state.configDir(), &error);
+            const mapping::DefOffsetData offsets = mapping::openDefOffset(state.configuration(), &error);
             if (!error.isEmpty()) {
                 m.tableErrors << error;
                 continue;
@@ -308,16 +361,21 @@ void buildTables(const AppState& state, const ProfibusNetwork* net, const QDateT
                 for (int gi = 0; gi < 2 && gi < spec.groups.size(); ++gi) {
                     const QStringList& pos = gi == 0 ? s.SL_ByteIN : s.SL_ByteOUT;
                     const QStringList& names = gi == 0 ? s.SL_ByteIN_M : s.SL_ByteOUT_M;
-                    Table t = tableOf(spec, gi, {}, 0, QStringLiteral("Slave %1 (%2)").arg(s.ID).arg(unquoted(s.model)), now);
+                    QList<int> columns;
+                    Table t = tableHead(spec, gi, QStringLiteral("Slave %1 (%2)").arg(s.ID).arg(unquoted(s.model)),
+                                        columns);
                     t.columns = QStringList{QStringLiteral("Byte")} + t.columns.mid(1);
+                    QList<QStringList> rows;
                     for (int b = 0; b < pos.size(); ++b) {
                         const QString name = b < names.size() ? names[b] : QString();
                         if (pos[b].trimmed().compare(QLatin1String("None"), Qt::CaseInsensitive) == 0 && name.isEmpty())
                             continue;
-                        t.rows << QStringList{QString::number(b + 1), pos[b], name};
+                        rows << QStringList{QString::number(b + 1), pos[b], name};
                     }
-                    if (!t.rows.isEmpty())
-                        m.tables << t;
+                    if (rows.isEmpty())
+                        continue;
+                    setRows(t, std::move(rows));
+                    m.tables << t;
                 }
             }
             continue;
@@ -328,17 +386,26 @@ void buildTables(const AppState& state, const ProfibusNetwork* net, const QDateT
             continue;
         }
         for (int gi = 0; gi < spec.groups.size() && gi < read.data.groups.size(); ++gi) {
-            const int used = mapping::usedRows(spec.groups[gi], read.data.groups[gi]);
+            const mapping::Rows rows = read.data.groups[gi];
+            const int used = mapping::usedRows(spec.groups[gi], rows);
             if (used > 0)
-                m.tables << tableOf(spec, gi, read.data.groups[gi], used, {}, now);
+                m.tables << tableOf(spec, gi, [rows] { return rows; }, used, {}, now);
         }
     }
 }
 
 }  // namespace
 
-Model build(const AppState& state, const QDateTime& now)
+QList<QStringList> Table::rows() const
 {
+    QList<QStringList> out;
+    forEachRow([&out](const QStringList& cells) { out << cells; });
+    return out;
+}
+
+Model build(const config::Configuration& configuration, const QDateTime& now)
+{
+    const AppState state(configuration);
     Model m;
     const ConverterInfo& info = converterInfo(state.type());
     m.type = state.type();
@@ -350,39 +417,62 @@ Model build(const AppState& state, const QDateTime& now)
     m.configName = QFileInfo(state.configDir()).fileName();
     m.generated = now;
 
+    // The problems pass and the compile read the configuration for
+    // themselves: run them first, so that what they hold is gone before the
+    // network and the tables are gathered.
+    for (const mapping::Problem& p : mapping::collectProblems(state))
+        m.problems << Problem{p.isError(), p.line()};
+    {
+        const bank::CompiledBanks banks = bank::compileBanks(state.configuration());
+        if (!banks.ok()) {
+            m.compileError = banks.error;
+        } else {
+            for (const bank::BankFile& f : banks.files)
+                m.banks << BankFile{f.fileName, f.bytes.size(),
+                                    QString::fromLatin1(
+                                        QCryptographicHash::hash(f.bytes, QCryptographicHash::Sha256).toHex())};
+        }
+    }
+
     buildSettings(state, now, m);
 
-    ProfibusNetwork net(state.type());
-    const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
+    // The shapes of the tables; it reads a network of its own, gone before
+    // the report's is read.
+    QString netError;
+    const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
+    auto net = std::make_shared<ProfibusNetwork>(state.type());
+    const NetworkLoadResult loaded = net->Carica_XML(state.configuration());
     if (!loaded.ok) {
         m.networkError = loaded.error;
     } else {
-        for (const Device& d : net.Devices) {
+        for (const Device& d : net->Devices) {
             m.slaves << slaveOf(state, d);
             m.totalIn += d.Num_Inp;
             m.totalOut += d.Num_Out;
         }
     }
-    buildTables(state, loaded.ok ? &net : nullptr, now, m);
-
-    for (const mapping::Problem& p : mapping::collectProblems(state))
-        m.problems << Problem{p.isError(), p.line()};
-
-    const bank::CompiledBanks banks = bank::compileBanks(state.configuration());
-    if (!banks.ok()) {
-        m.compileError = banks.error;
-    } else {
-        for (const bank::BankFile& f : banks.files)
-            m.banks << BankFile{f.fileName, f.bytes.size(),
-                                QString::fromLatin1(QCryptographicHash::hash(f.bytes, QCryptographicHash::Sha256).toHex())};
-    }
+    buildTables(state, ctx, loaded.ok ? std::shared_ptr<const ProfibusNetwork>(net) : nullptr, now, m);
     return m;
 }
+
+Model build(const AppState& state, const QDateTime& now)
+{
+    return build(state.configuration(), now);
+}
+
 
 // ---- rendering ----
 
 QString escapeText(const QString& text)
 {
+    // Most texts hold nothing to escape or replace: they are used as they are.
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u != '<' && u != '>' && u != '&' && u != '"' && !c.isSurrogate() && u != 0xFFFE &&
+               u != 0xFFFF;
+    };
+    if (std::all_of(text.begin(), text.end(), plain))
+        return text;
     QString clean;
     clean.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -428,10 +518,15 @@ li.warning { color: #8a5a00; }
 .section { page-break-before: always; }
 )";
 
+// The document as it is written: UTF-8 bytes, appended line by line.
 class Html {
 public:
-    void raw(const QString& s) { out_ += s; }
-    void line(const QString& s) { out_ += s + QLatin1Char('\n'); }
+    void raw(const QString& s) { out_ += s.toUtf8(); }
+    void line(const QString& s)
+    {
+        out_ += s.toUtf8();
+        out_ += '\n';
+    }
     void heading(int level, const QString& text, const char* cls = nullptr)
     {
         line(QStringLiteral("<h%1%2>%3</h%1>")
@@ -470,10 +565,10 @@ public:
         line(r + QStringLiteral("</tr>"));
     }
     void tableEnd() { line(QStringLiteral("</table>")); }
-    const QString& text() const { return out_; }
+    QByteArray take() { return std::move(out_); }
 
 private:
-    QString out_;
+    QByteArray out_;
 };
 
 QString parameterText(const Parameter& p)
@@ -544,7 +639,7 @@ void renderSlave(Html& h, const Slave& s)
 
 }  // namespace
 
-QString toHtml(const Model& m)
+QByteArray render(const Model& m)
 {
     Html h;
     h.line(QStringLiteral("<!DOCTYPE html>"));
@@ -630,8 +725,7 @@ QString toHtml(const Model& m)
         if (!sub.isEmpty())
             h.heading(4, sub.join(QStringLiteral(": ")));
         h.tableHead(t.columns, "grid");
-        for (const QStringList& r : t.rows)
-            h.row(r, {0});
+        t.forEachRow([&h](const QStringList& r) { h.row(r, {0}); });
         h.tableEnd();
     }
 
@@ -660,7 +754,46 @@ QString toHtml(const Model& m)
     }
     h.line(QStringLiteral("</body>"));
     h.line(QStringLiteral("</html>"));
-    return h.text();
+    return h.take();
+}
+
+QString toHtml(const Model& model)
+{
+    return QString::fromUtf8(render(model));
+}
+
+const generated::File& generatedFile()
+{
+    static const generated::File file = [] {
+        generated::File f;
+        f.id = "report";
+        f.types = generated::everyType();
+        f.suffixes = {QStringLiteral("html"), QStringLiteral("htm")};
+        f.fileName = [](const config::Configuration& configuration, const generated::Inputs&) {
+            return QFileInfo(configuration.dir()).fileName() + QStringLiteral("_report.html");
+        };
+        f.filter = [](const generated::Inputs&) { return LT(kHtmlFilter); };
+        f.load = [](const config::Configuration& configuration, const generated::Inputs& in) {
+            return generated::Loaded{build(configuration, in.now), {}};
+        };
+        f.render = [](const std::any& model, const generated::Inputs&) { return render(generated::modelOf<Model>(model)); };
+        f.notWrittenMessage = [](const QString& path, const QString& reason) {
+            return LT(kNotWritten).arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n") + reason;
+        };
+        generated::Command& c = f.command;
+        c.usage = "report CONFIGDIR --type N --out FILE.html";
+        c.summary = "write the configuration report (one HTML file)";
+        c.type = true;
+        c.noOut = "no output file given (--out FILE.html)";
+        c.emptyValues = false;
+        c.refusedCode = 2;
+        c.notWritten = [](const QString& reason) { return reason; };
+        c.written = [](const QString& path, const QByteArray&) {
+            return QDir::toNativeSeparators(path) + QStringLiteral(" written");
+        };
+        return f;
+    }();
+    return file;
 }
 
 }  // namespace report

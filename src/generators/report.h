@@ -8,13 +8,22 @@
 //
 // Building gathers the model from the files (nothing is written); rendering
 // turns a model into the document and never touches the disk.
+// generatedFile() is the report's entry of the generated files' registry.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "app/appstate.h"
+#include "config/configuration.h"
+
+namespace generated {
+struct File;
+}
 
 namespace report {
 
@@ -67,7 +76,18 @@ struct Table {
     QString id;       // the table declaration's id and the row group's element
     QString group;
     QStringList columns;  // captions, the row number first
-    QList<QStringList> rows;
+
+    // The rows as shown (cells as the report prints them, the row number
+    // first). They are made when asked for from the configuration's rows the
+    // table refers to, so a table of many rows is not held a second time.
+    using RowVisitor = std::function<void(const QStringList& cells)>;
+    std::function<void(const RowVisitor&)> visitRows;
+    void forEachRow(const RowVisitor& visit) const
+    {
+        if (visitRows)
+            visitRows(visit);
+    }
+    QList<QStringList> rows() const;
 };
 
 struct Problem {
@@ -103,15 +123,25 @@ struct Model {
     QList<BankFile> banks;
 };
 
+// The model of the configuration.
+Model build(const config::Configuration& configuration, const QDateTime& now = QDateTime::currentDateTime());
 // The model of the configuration open in `state` (ConfigDir and its files set).
 Model build(const AppState& state, const QDateTime& now = QDateTime::currentDateTime());
 
 // The document: XHTML-style UTF-8 with inline styles, no scripts, no outside
-// links; every text from the configuration is escaped.
+// links; every text from the configuration is escaped. Written as UTF-8
+// while it is made (the document is not held a second time as text).
+QByteArray render(const Model& model);
+// The same document as text.
 QString toHtml(const Model& model);
 
 // Text made safe for the document: markup characters escaped, characters XML
 // does not allow replaced by U+FFFD, line breaks as <br/>.
 QString escapeText(const QString& text);
+
+// The report in the registry of generated files (command "report", the main
+// window's report dialog). It describes every converter type; its load never
+// fails (what cannot be read is shown in the report).
+const generated::File& generatedFile();
 
 }  // namespace report

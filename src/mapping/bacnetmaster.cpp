@@ -11,7 +11,7 @@
 
 #include "app/texthelpers.h"
 #include "mapping/tables.h"
-#include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 namespace mapping {
 
@@ -323,10 +323,10 @@ TableSpec buildSpec(int bacnetType)
 
 }  // namespace
 
-StoredType readBacnetMasterType(const QString& pargenPath)
+StoredType readBacnetMasterType(const config::Configuration& configuration)
 {
     StoredType out;
-    const xmlio::Loaded l = xmlio::load(pargenPath);
+    const xmlio::LoadedTree l = configuration.file(QStringLiteral("pargen.xml"));
     if (!l.ok() || !xmlio::hasChild(l.root, QStringLiteral("BACnet_Master_Type")))
         return out;
     const auto v = parseConfigInteger(xmlio::childText(l.root, QStringLiteral("BACnet_Master_Type")));

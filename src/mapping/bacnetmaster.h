@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "config/configuration.h"
 #include "mapping/tablespec.h"
 
 namespace mapping::bacnetmaster {
@@ -25,7 +26,7 @@ struct StoredType {
     int value = kBacnetIp;
     bool known = false;  // false: file or element missing or not a number (text 935)
 };
-StoredType readBacnetMasterType(const QString& pargenPath);
+StoredType readBacnetMasterType(const config::Configuration& configuration);
 bool addressShown(int bacnetType);
 
 // The table shaped for a BACnet type: address column titled "IP Address" or

@@ -64,14 +64,13 @@ bool tableFailed(const ConfigFailureSink& sink, const QString& table, const mapp
 
 void checkPargen(const AppState& state, const ConfigFailureSink& sink)
 {
-    const QString& path = state.files().pargen;
     const Problem where = place(QStringLiteral("pargen.xml"), QStringLiteral("pargen"));
     const pargen::ReadResult r = pargen::read(state.configuration());
     switch (r.status) {
     case pargen::ReadStatus::NoFile: {
         Problem missing = where;
         missing.notSaved = true;
-        fileError(sink, missing, QStringLiteral("%1: file not found").arg(path));
+        fileError(sink, missing, QStringLiteral("%1: file not found").arg(state.configuration().path(QStringLiteral("pargen.xml"))));
         return;
     }
     case pargen::ReadStatus::Unreadable:
@@ -110,7 +109,7 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
         return;
     }
     bool more = true;
-    visitNetworkFailures(state.type(), net.Devices, profibusMasterAddress(state.files().pargen, state.type()),
+    visitNetworkFailures(state.type(), net.Devices, profibusMasterAddress(state.configuration()),
                          [&](CheckResult c, std::optional<int> slave, int, const mapping::TableError* row) {
                              Problem where = place(netFile, name, slave);
                              if (row) {
@@ -255,7 +254,7 @@ void checkStoredTable(const mapping::TableSpec& spec, const AppState& state, con
 void checkOffsets(const mapping::TableSpec& spec, const AppState& state, const ConfigFailureSink& sink)
 {
     QString error;
-    const mapping::DefOffsetData data = mapping::openDefOffset(state.type(), state.configDir(), &error);
+    const mapping::DefOffsetData data = mapping::openDefOffset(state.configuration(), &error);
     if (!error.isEmpty()) {
         fileError(sink, place(spec.fileName, spec.id), error);
         return;
@@ -286,7 +285,7 @@ CheckContext networkContext(const AppState& state, QString* error)
     // The BACnet client table follows the BACnet type of the settings; where
     // the settings do not say, BACnet/IP is assumed, as its editor does.
     if (converterProfile(state.type()).hasTable(TableId::BacnetClient))
-        ctx.bacnetType = bacnetmaster::readBacnetMasterType(state.files().pargen).value;
+        ctx.bacnetType = bacnetmaster::readBacnetMasterType(state.configuration()).value;
     ProfibusNetwork net(state.type());
     const NetworkLoadResult r = net.Carica_XML(state.configuration());
     if (!r.ok) {

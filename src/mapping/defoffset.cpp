@@ -1,12 +1,11 @@
 #include "mapping/defoffset.h"
 
-#include <QDir>
 #include <QHash>
 
 #include "app/langtext.h"
 #include "app/texthelpers.h"
 #include "mapping/tableengine.h"
-#include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 namespace mapping {
 
@@ -80,15 +79,15 @@ const TableSpec& defOffsetSpec()
     return spec;
 }
 
-void readArraySizes(ConverterType type, const QString& pargenPath, int& maxIn, int& maxOut)
+void readArraySizes(const config::Configuration& configuration, int& maxIn, int& maxOut)
 {
-    const OffsetProfile& offsets = converterProfile(type).offsets;
+    const OffsetProfile& offsets = converterProfile(configuration.type()).offsets;
     maxIn = maxOut = offsets.entries;
-    const xmlio::Loaded l = xmlio::load(pargenPath);
+    const xmlio::LoadedTree l = configuration.file(QStringLiteral("pargen.xml"));
     if (!l.ok())
         return;
-    const auto in = parseConfigInteger(xmlio::childText(l.root, QLatin1String(offsets.inputKey)));
-    const auto out = parseConfigInteger(xmlio::childText(l.root, QLatin1String(offsets.outputKey)));
+    const auto in = parseConfigInteger(xmlio::childText(l.root, QString::fromLatin1(offsets.inputKey)));
+    const auto out = parseConfigInteger(xmlio::childText(l.root, QString::fromLatin1(offsets.outputKey)));
     if (in)
         maxIn = int(qBound(qint64(0), *in, qint64(512)));
     if (out)
@@ -163,20 +162,24 @@ QStringList positionChoices(int size)
     return c;
 }
 
-DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QString* error)
+bool writeDefOffset(const config::Configuration& configuration, const DefOffsetData& data, QString* error)
+{
+    return configuration.write(defOffsetSpec().fileName, defOffsetBytes(data), error);
+}
+
+DefOffsetData openDefOffset(const config::Configuration& configuration, QString* error)
 {
     DefOffsetData data;
-    const QDir dir(configDir);
-    readArraySizes(type, dir.filePath(QStringLiteral("pargen.xml")), data.maxIn, data.maxOut);
+    readArraySizes(configuration, data.maxIn, data.maxOut);
 
-    const xmlio::Loaded net = xmlio::load(dir.filePath(QStringLiteral("Net_Profi.xml")));
+    const xmlio::LoadedTree net = configuration.file(QStringLiteral("Net_Profi.xml"));
     if (net.status == xmlio::LoadStatus::Unreadable || net.status == xmlio::LoadStatus::Malformed) {
         if (error)
             *error = net.error;
         return data;
     }
     if (net.ok()) {
-        for (const QDomElement& d : xmlio::children(net.root)) {
+        for (const xmlio::Element& d : xmlio::children(net.root)) {
             TSlave_DN s;
             s.ID = int(parseConfigInteger(xmlio::childText(d, QStringLiteral("ID"))).value_or(0));
             s.ByteIN = int(qBound(qint64(0), parseConfigInteger(xmlio::childText(d, QStringLiteral("Num_Inp"))).value_or(0), qint64(244)));
@@ -195,7 +198,7 @@ DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QStrin
     }
 
     const TableSpec& spec = defOffsetSpec();
-    const xmlio::LoadedTree stored = xmlio::loadTree(dir.filePath(spec.fileName));
+    const xmlio::LoadedTree stored = configuration.file(spec.fileName);
     if (stored.status == xmlio::LoadStatus::Unreadable || stored.status == xmlio::LoadStatus::Malformed) {
         if (error)
             *error = stored.error;

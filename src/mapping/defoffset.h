@@ -12,6 +12,7 @@
 
 #include "app/catalogue.h"
 #include "app/checkresult.h"
+#include "config/configuration.h"
 #include "mapping/tablespec.h"
 
 namespace mapping {
@@ -44,11 +45,14 @@ struct DefOffsetData {
     QStringList changes;
 };
 
-// The array sizes of `type` from pargen.xml (defaults when missing).
-void readArraySizes(ConverterType type, const QString& pargenPath, int& maxIn, int& maxOut);
+// The array sizes of the configuration's type from its pargen.xml (defaults
+// when missing).
+void readArraySizes(const config::Configuration& configuration, int& maxIn, int& maxOut);
 // Opens the offsets: array sizes, the slaves of Net_Profi.xml, DefOffset.xml
 // applied by position. `error` names an unreadable file.
-DefOffsetData openDefOffset(ConverterType type, const QString& configDir, QString* error = nullptr);
+DefOffsetData openDefOffset(const config::Configuration& configuration, QString* error = nullptr);
+// Writes DefOffset.xml through the configuration.
+bool writeDefOffset(const config::Configuration& configuration, const DefOffsetData& data, QString* error = nullptr);
 // The choices of a position cell: "None", 0 … size−1.
 QStringList positionChoices(int size);
 // The check of OK: positions inside the arrays, no array position used by

@@ -1,7 +1,6 @@
 #include "app/texthelpers.h"
 #include "mapping/networkcsv.h"
 
-#include <QDir>
 #include <QHash>
 #include <QSet>
 
@@ -360,7 +359,7 @@ tablecsv::Exported exportTable(const AppState& state, const tablecsv::Target& ta
 {
     tablecsv::Exported out;
     if (target.spec == &offsetsSpec()) {
-        const mapping::DefOffsetData data = mapping::openDefOffset(state.type(), state.configDir(), &out.error);
+        const mapping::DefOffsetData data = mapping::openDefOffset(state.configuration(), &out.error);
         if (!out.error.isEmpty())
             return out;
         out.csv = offsetsToCsv(data, target.groups());
@@ -370,7 +369,7 @@ tablecsv::Exported exportTable(const AppState& state, const tablecsv::Target& ta
         return out;
     }
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult r = net.Carica_XML(networkFiles(state));
+    const NetworkLoadResult r = net.Carica_XML(state.configuration());
     if (!r.ok) {
         out.error = r.error;
         return out;
@@ -387,19 +386,18 @@ tablecsv::ImportOutcome importTable(const AppState& state, const tablecsv::Targe
     using Status = tablecsv::ImportOutcome::Status;
     if (target.spec == &offsetsSpec()) {
         QString error;
-        const mapping::DefOffsetData current = mapping::openDefOffset(state.type(), state.configDir(), &error);
+        const mapping::DefOffsetData current = mapping::openDefOffset(state.configuration(), &error);
         if (!error.isEmpty())
             return {Status::FileError, error, {}, 0};
         const OffsetsImported im = offsetsFromCsv(state.type(), current, target.groups(), csv);
         if (im.error)
             return {Status::Refused, im.error->message(), im.note, 0};
-        const QString path = QDir(state.configDir()).filePath(mapping::defOffsetSpec().fileName);
-        if (!xmlio::writeFileAtomically(path, mapping::defOffsetBytes(im.data), &error))
+        if (!mapping::writeDefOffset(state.configuration(), im.data, &error))
             return {Status::FileError, error, im.note, 0};
         return {Status::Written, {}, im.note, im.rows};
     }
     ProfibusNetwork net(state.type());
-    const NetworkLoadResult loaded = net.Carica_XML(networkFiles(state));
+    const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
     if (!loaded.ok)
         return {Status::FileError, loaded.error, {}, 0};
     const FramesImported im = canFramesFromCsv(net.Devices, target.groups(), csv);
@@ -407,7 +405,7 @@ tablecsv::ImportOutcome importTable(const AppState& state, const tablecsv::Targe
         return {Status::Refused, im.error->message(), im.note, 0};
     net.Devices = im.devices;
     QString error;
-    if (!net.Salva_XML(networkFiles(state), &error))
+    if (!net.Salva_XML(state.configuration(), &error))
         return {Status::FileError, error, im.note, 0};
     return {Status::Written, {}, im.note, im.rows};
 }

@@ -127,7 +127,7 @@ void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, 
             }
         } else if (!spec->repeat.isEmpty()) {
             // Offsets: saved at all, and some byte placed.
-            const DefOffsetData data = openDefOffset(state.type(), state.configDir());
+            const DefOffsetData data = openDefOffset(state.configuration());
             for (const TSlave_DN& s : data.slaves)
                 for (const QStringList* list : {&s.SL_ByteIN, &s.SL_ByteOUT})
                     for (const QString& p : *list)

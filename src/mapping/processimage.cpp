@@ -101,7 +101,7 @@ void addCanFrames(ProcessImageMap& map, const Device& d, int index)
 void addOffsets(ProcessImageMap& map, const AppState& state, const QList<Device>& devices)
 {
     QString error;
-    const DefOffsetData data = openDefOffset(state.type(), state.configDir(), &error);
+    const DefOffsetData data = openDefOffset(state.configuration(), &error);
     if (!error.isEmpty()) {
         map.error = error;
         return;

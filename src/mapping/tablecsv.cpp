@@ -1,7 +1,5 @@
 #include "mapping/tablecsv.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSet>
 
 #include <climits>
@@ -85,11 +83,6 @@ bool hasText(const Group& g, const QStringList& cells)
         if (g.columns.value(c).kind != mapping::ColumnKind::YesNo && !cells[c].trimmed().isEmpty())
             return true;
     return false;
-}
-
-QString filePath(const AppState& state, const TableSpec& spec)
-{
-    return QDir(state.configDir()).filePath(spec.fileName);
 }
 
 QByteArray listBytes(const TableSpec& spec, const QList<Device>& devices)
@@ -417,7 +410,7 @@ Exported exportTable(const AppState& state, const Target& target)
         }
         out.csv = toCsv(spec, target.groups(), data);
     } else {
-        const mapping::ReadTable read = mapping::readTable(spec, filePath(state, spec));
+        const mapping::ReadTable read = mapping::readTable(spec, state.configuration());
         if (!read.ok()) {
             out.error = read.error->message();
             return out;
@@ -500,7 +493,7 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
     for (int i = 0; i < net.Devices.size(); ++i)
         listfiles::setSlaveRows(spec, net.Devices[i], perSlave[i]);
     QString error;
-    if (!xmlio::writeFileAtomically(filePath(state, spec), listBytes(spec, net.Devices), &error))
+    if (!state.configuration().write(spec.fileName, listBytes(spec, net.Devices), &error))
         return {ImportOutcome::Status::FileError, error, imported.note, 0};
     return {ImportOutcome::Status::Written, {}, imported.note, count};
 }
@@ -513,8 +506,7 @@ ImportOutcome importTable(const AppState& state, const Target& target, const QBy
         return networkcsv::importTable(state, target, csv);
     if (target.spec->perSlave())
         return importPerSlave(state, target, csv);
-    const QString path = filePath(state, *target.spec);
-    const mapping::ReadTable read = mapping::readTable(*target.spec, path);
+    const mapping::ReadTable read = mapping::readTable(*target.spec, state.configuration());
     if (!read.ok())
         return {ImportOutcome::Status::FileError, read.error->message(), {}, 0};
     QString netError;
@@ -534,7 +526,7 @@ ImportOutcome importTable(const AppState& state, const Target& target, const QBy
     if (const auto e = mapping::checkTable(spec, data, ctx))
         return refused(imported, placeOnCsv(imported, imported.lines, *e, spec));
     QString error;
-    if (!xmlio::writeFileAtomically(path, mapping::writeTable(spec, data), &error))
+    if (!state.configuration().write(target.spec->fileName, mapping::writeTable(spec, data), &error))
         return {ImportOutcome::Status::FileError, error, imported.note, 0};
     return {ImportOutcome::Status::Written, {}, imported.note, count};
 }

@@ -155,11 +155,6 @@ ReadTable tableOf(const TableSpec& spec, const xmlio::LoadedTree& loaded)
 
 }  // namespace
 
-ReadTable readTable(const TableSpec& spec, const QString& path)
-{
-    return tableOf(spec, xmlio::loadTree(path));
-}
-
 ReadTable readTable(const TableSpec& spec, const config::Configuration& configuration)
 {
     return tableOf(spec, configuration.file(spec.fileName));

@@ -55,7 +55,6 @@ struct ReadTable {
     std::optional<TableError> error;  // unreadable or malformed file
     bool ok() const { return !error.has_value(); }
 };
-ReadTable readTable(const TableSpec& spec, const QString& path);
 // The table file of a configuration, read once for all its consumers.
 ReadTable readTable(const TableSpec& spec, const config::Configuration& configuration);
 // The rows of every group below a loaded root.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include "app/texthelpers.h"
 #include "params/tlsmaterial.h"
 
 #include "xml/xmldoc.h"
@@ -315,11 +316,14 @@ QString decode(const KeyRow& row, const QString& text)
     return text;
 }
 
+// A setting's number as the compile reads it (decimal or 0x hexadecimal,
+// blanks around): what the check passes is what the bank holds.
 bool toNumber(const QString& text, qint64& out)
 {
-    bool ok = false;
-    out = text.trimmed().toLongLong(&ok, 10);
-    return ok;
+    const std::optional<qint64> v = parseConfigInteger(text);
+    if (v)
+        out = *v;
+    return v.has_value();
 }
 
 bool passes(const CheckRow& c, const Values& values)
@@ -417,11 +421,6 @@ Values defaults(ConverterType type, bool noFile)
     return v;
 }
 
-ReadResult read(ConverterType type, const QString& path)
-{
-    return fromLoaded(type, xmlio::loadTree(path));
-}
-
 ReadResult read(const config::Configuration& configuration)
 {
     return fromLoaded(configuration.type(), configuration.file(QStringLiteral("pargen.xml")));
@@ -464,9 +463,9 @@ QByteArray toBytes(ConverterType type, const Values& values)
     return xmlio::toBytes(buildDocument(type, values));
 }
 
-bool write(ConverterType type, const Values& values, const QString& path, QString* error)
+bool write(const config::Configuration& configuration, const Values& values, QString* error)
 {
-    return xmlio::save(buildDocument(type, values), path, error);
+    return configuration.write(QStringLiteral("pargen.xml"), toBytes(configuration.type(), values), error);
 }
 
 void visitValueFailures(ConverterType type, const Values& values,
@@ -592,11 +591,11 @@ int bacnetTypeOf(ConverterType type, const Values& values)
     return key ? values.index(QLatin1String(key)) : 0;
 }
 
-Session::Session(ConverterType type, QString path) : type_(type), path_(std::move(path)) {}
+Session::Session(config::Configuration configuration) : configuration_(std::move(configuration)) {}
 
 ReadResult Session::load()
 {
-    ReadResult r = read(type_, path_);
+    ReadResult r = read(configuration_);
     values = r.values;
     Is_Change = false;
     return r;
@@ -605,16 +604,18 @@ ReadResult Session::load()
 Session::Outcome Session::confirm()
 {
     Outcome out;
-    out.check = Controllo_Dati(type_, values, &out.failedField);
+    out.check = Controllo_Dati(type(), values, &out.failedField);
     if (!out.check.ok())
         return out;
     QString error;
-    if (!write(type_, values, path_, &error)) {
-        out.writeError = error.isEmpty() ? QStringLiteral("%1: cannot be written").arg(path_) : error;
+    if (!write(configuration_, values, &error)) {
+        out.writeError = error.isEmpty()
+                             ? QStringLiteral("%1: cannot be written").arg(configuration_.path(QStringLiteral("pargen.xml")))
+                             : error;
         return out;
     }
     out.accepted = true;
-    for (const ValueWarning& w : tlsWarnings(type_, values, QDateTime::currentDateTimeUtc()))
+    for (const ValueWarning& w : tlsWarnings(type(), values, QDateTime::currentDateTimeUtc()))
         out.warnings.append(w.message);
     return out;
 }

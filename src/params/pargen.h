@@ -79,10 +79,9 @@ struct ReadResult {
 
 // Defaults of `type`: no-file defaults, or the missing-element defaults.
 Values defaults(ConverterType type, bool noFile);
-// Loads pargen.xml. A missing file gives the no-file defaults; an unreadable
-// or malformed file gives the missing-element defaults and says why.
-ReadResult read(ConverterType type, const QString& path);
-// pargen.xml of a configuration, as all its consumers read it.
+// pargen.xml of a configuration, as all its consumers read it. A missing
+// file gives the no-file defaults; an unreadable or malformed file gives the
+// missing-element defaults and says why.
 ReadResult read(const config::Configuration& configuration);
 // Reads the values from file content already in memory.
 ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nameForErrors);
@@ -90,8 +89,9 @@ ReadResult parse(ConverterType type, const QByteArray& bytes, const QString& nam
 // The file content for `values`: root Par_Gen, the keys of `type` in order,
 // the version comment last.
 QByteArray toBytes(ConverterType type, const Values& values);
-// Writes pargen.xml atomically; false with `error` set when it cannot.
-bool write(ConverterType type, const Values& values, const QString& path, QString* error = nullptr);
+// Writes pargen.xml of the configuration (its converter type's keys)
+// through the configuration; false with `error` set when it cannot.
+bool write(const config::Configuration& configuration, const Values& values, QString* error = nullptr);
 
 // The checks run on OK, in order; the first failure names its message (and
 // `failedField` the field it checked).
@@ -138,12 +138,11 @@ int bacnetTypeOf(ConverterType type, const Values& values);
 // what OK and Cancel do. The dialogs bind widgets to it; the rules live here.
 class Session {
 public:
-    Session(ConverterType type, QString path);
+    explicit Session(config::Configuration configuration);
 
     // Reloads the values from the file (or defaults) and clears Is_Change.
     ReadResult load();
-    ConverterType type() const { return type_; }
-    const QString& path() const { return path_; }
+    ConverterType type() const { return configuration_.type(); }
 
     Values values;
     bool Is_Change = false;
@@ -151,7 +150,7 @@ public:
     // The LangText index of the Cancel question.
     int cancelQuestion() const
     {
-        return converterProfile(type_).settings.editor == SettingsEditor::Mqtt ? 1805 : 971;
+        return converterProfile(type()).settings.editor == SettingsEditor::Mqtt ? 1805 : 971;
     }
 
     // OK: the first failing check (file untouched), or the write result.
@@ -167,8 +166,7 @@ public:
     Outcome confirm();
 
 private:
-    ConverterType type_;
-    QString path_;
+    config::Configuration configuration_;
 };
 
 }  // namespace pargen

@@ -1,11 +1,8 @@
 #include "profibus/network.h"
 
-#include <QFileInfo>
-
-#include "app/appstate.h"
 #include "app/texthelpers.h"
+#include "config/configuration.h"
 #include "profibus/listfiles.h"
-#include "xml/filewrite.h"
 #include "xml/xmldoc.h"
 #include "xml/xmltree.h"
 
@@ -348,11 +345,11 @@ void writeDevice(QDomElement root, const Device& d, ConverterType type)
     }
 }
 
-NetworkLoadResult failure(const QString& path, const QString& element, const QString& detail = {})
+NetworkLoadResult failure(const QString& file, const QString& element, const QString& detail = {})
 {
     NetworkLoadResult r;
     r.ok = false;
-    r.file = QFileInfo(path).fileName();
+    r.file = file;
     r.element = element;
     r.error = detail.isEmpty()
                   ? QStringLiteral("%1 cannot be loaded: the element %2 is missing or not an integer.")
@@ -361,41 +358,27 @@ NetworkLoadResult failure(const QString& path, const QString& element, const QSt
     return r;
 }
 
+const QString kNetProfi = QStringLiteral("Net_Profi.xml");
+const QString kProfiOpt = QStringLiteral("Profi_Opt.xml");
+const QString kBacnetSetAccess = QStringLiteral("BACnet_SetAccess.xml");
+const QString kIec61850Variables = QStringLiteral("IEC61850_Variables.xml");
+const QString kMqttSetTopic = QStringLiteral("MQTT_Set_Topic.xml");
+
 }  // namespace
 
-NetworkFiles networkFiles(const AppState& app)
-{
-    const ConfigFiles& f = app.files();
-    return {f.netProfi, f.profiOpt, f.bacnetSetAccess, f.iec61850Variables, f.mqttSetTopic};
-}
-
-NetworkLoadResult ProfibusNetwork::Carica_XML(const NetworkFiles& files)
-{
-    return load(files, [](const QString& path) { return xmlio::loadTree(path); });
-}
-
 NetworkLoadResult ProfibusNetwork::Carica_XML(const config::Configuration& configuration)
-{
-    const NetworkFiles files{configuration.path(QStringLiteral("Net_Profi.xml")),
-                             configuration.path(QStringLiteral("Profi_Opt.xml")),
-                             configuration.path(QStringLiteral("BACnet_SetAccess.xml")),
-                             configuration.path(QStringLiteral("IEC61850_Variables.xml")),
-                             configuration.path(QStringLiteral("MQTT_Set_Topic.xml"))};
-    return load(files, [&configuration](const QString& path) { return configuration.file(QFileInfo(path).fileName()); });
-}
-
-NetworkLoadResult ProfibusNetwork::load(const NetworkFiles& files,
-                                        const std::function<xmlio::LoadedTree(const QString&)>& read)
 {
     Devices.clear();
     WD_Fact1 = QStringLiteral("0x1E");
     WD_Fact2 = QStringLiteral("0x0A");
     NetworkLoadResult result;
 
-    const xmlio::LoadedTree net = read(files.netProfi);
+    // Each tree is kept while its elements are read (a later file() may drop
+    // what the configuration holds).
+    const xmlio::LoadedTree net = configuration.file(kNetProfi);
     if (net.status != xmlio::LoadStatus::Missing) {
         if (!net.ok())
-            return failure(files.netProfi, QString(), net.error);
+            return failure(kNetProfi, QString(), net.error);
         int number = 0;
         try {
             for (xmlio::Element e = net.root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
@@ -404,15 +387,15 @@ NetworkLoadResult ProfibusNetwork::load(const NetworkFiles& files,
             }
         } catch (const LoadError& err) {
             Devices.clear();
-            return failure(files.netProfi, err.element, err.detail);
+            return failure(kNetProfi, err.element, err.detail);
         }
     }
 
-    const xmlio::LoadedTree opt = read(files.profiOpt);
+    const xmlio::LoadedTree opt = configuration.file(kProfiOpt);
     if (opt.status != xmlio::LoadStatus::Missing) {
         if (!opt.ok()) {
             Devices.clear();
-            return failure(files.profiOpt, QString(), opt.error);
+            return failure(kProfiOpt, QString(), opt.error);
         }
         const xmlio::Element wd = xmlio::child(opt.root, QStringLiteral("WD_Time"));
         for (const char* name : {"WD_Time", "WD_Fact1", "WD_Fact2"}) {
@@ -421,9 +404,9 @@ NetworkLoadResult ProfibusNetwork::load(const NetworkFiles& files,
                                      : !xmlio::hasChild(wd, QString::fromLatin1(name));
             if (missing) {
                 Devices.clear();
-                return failure(files.profiOpt, QLatin1String(name),
+                return failure(kProfiOpt, QLatin1String(name),
                                QStringLiteral("%1 cannot be loaded: the element %2 is missing.")
-                                   .arg(QFileInfo(files.profiOpt).fileName(), QLatin1String(name)));
+                                   .arg(kProfiOpt, QLatin1String(name)));
             }
         }
         WD_Fact1 = xmlio::childText(wd, QStringLiteral("WD_Fact1"));
@@ -434,24 +417,24 @@ NetworkLoadResult ProfibusNetwork::load(const NetworkFiles& files,
     // network afterwards would otherwise replace every rule in it with nothing.
     struct ListFile {
         bool used;
-        QString path;
+        const QString& name;
         void (*read)(const xmlio::Element&, QList<Device>&);
     };
     const SlaveLists& slaveLists = converterProfile(type_).lists;
     const ListFile lists[] = {
-        {slaveLists.bacnetObjects, files.bacnetSetAccess, &listfiles::readBacnet},
-        {slaveLists.iec61850Variables, files.iec61850Variables, &listfiles::readIec61850},
-        {slaveLists.mqttTopics, files.mqttSetTopic, &listfiles::readMqtt},
+        {slaveLists.bacnetObjects, kBacnetSetAccess, &listfiles::readBacnet},
+        {slaveLists.iec61850Variables, kIec61850Variables, &listfiles::readIec61850},
+        {slaveLists.mqttTopics, kMqttSetTopic, &listfiles::readMqtt},
     };
     for (const ListFile& l : lists) {
         if (!l.used)
             continue;
-        const xmlio::LoadedTree doc = read(l.path);
+        const xmlio::LoadedTree doc = configuration.file(l.name);
         if (doc.status == xmlio::LoadStatus::Missing)
             continue;
         if (!doc.ok()) {
             Devices.clear();
-            return failure(l.path, QString(), doc.error);
+            return failure(l.name, QString(), doc.error);
         }
         l.read(doc.root, Devices);
     }
@@ -476,18 +459,18 @@ QByteArray ProfibusNetwork::profiOptBytes() const
     return xmlio::toBytes(doc);
 }
 
-bool ProfibusNetwork::Salva_XML(const NetworkFiles& files, QString* error) const
+bool ProfibusNetwork::Salva_XML(const config::Configuration& configuration, QString* error) const
 {
     // The files describe one network: they replace the old ones together or not at all.
-    QList<xmlio::FileContent> set{{files.netProfi, netProfiBytes()}, {files.profiOpt, profiOptBytes()}};
-    const SlaveLists& lists = converterProfile(type_).lists;
-    if (lists.bacnetObjects)
-        set.append({files.bacnetSetAccess, listfiles::bacnetBytes(Devices)});
-    else if (lists.iec61850Variables)
-        set.append({files.iec61850Variables, listfiles::iec61850Bytes(Devices)});
-    else if (lists.mqttTopics)
-        set.append({files.mqttSetTopic, listfiles::mqttBytes(Devices)});
-    return xmlio::writeFilesTogether(set, error);
+    QList<config::FileBytes> set{{kNetProfi, netProfiBytes()}, {kProfiOpt, profiOptBytes()}};
+    const SlaveLists& slaveLists = converterProfile(type_).lists;
+    if (slaveLists.bacnetObjects)
+        set.append({kBacnetSetAccess, listfiles::bacnetBytes(Devices)});
+    else if (slaveLists.iec61850Variables)
+        set.append({kIec61850Variables, listfiles::iec61850Bytes(Devices)});
+    else if (slaveLists.mqttTopics)
+        set.append({kMqttSetTopic, listfiles::mqttBytes(Devices)});
+    return configuration.write(set, error);
 }
 
 int ProfibusNetwork::Find_PROFIBUS_Slave(int id) const

@@ -110,20 +110,9 @@ struct NetworkLoadResult {
     QStringList truncations;
 };
 
-// Full paths of the files the network reads and writes.
-struct NetworkFiles {
-    QString netProfi, profiOpt, bacnetSetAccess, iec61850Variables, mqttSetTopic;
-};
-
-class AppState;
 namespace config {
 class Configuration;
 }
-namespace xmlio {
-struct LoadedTree;
-}
-// The files of the open configuration.
-NetworkFiles networkFiles(const AppState& app);
 
 class ProfibusNetwork {
 public:
@@ -135,13 +124,13 @@ public:
     QString WD_Fact1 = QStringLiteral("0x1E");
     QString WD_Fact2 = QStringLiteral("0x0A");
 
-    // Loads the model from the files; on failure the model must not be edited.
-    NetworkLoadResult Carica_XML(const NetworkFiles& files);
-    // The same from a configuration's files as all its consumers read them.
+    // Loads the model from the configuration's files, as all its consumers
+    // read them; on failure the model must not be edited.
     NetworkLoadResult Carica_XML(const config::Configuration& configuration);
     // Writes Net_Profi.xml, Profi_Opt.xml and the list file of the converter
-    // type. Returns false and sets `error` when a file cannot be written.
-    bool Salva_XML(const NetworkFiles& files, QString* error = nullptr) const;
+    // type through the configuration, as one set. Returns false and sets
+    // `error` when a file cannot be written (then none was replaced).
+    bool Salva_XML(const config::Configuration& configuration, QString* error = nullptr) const;
 
     // Index of the first slave with station address `id`, −1 if none.
     int Find_PROFIBUS_Slave(int id) const;
@@ -154,7 +143,6 @@ public:
     QByteArray profiOptBytes() const;
 
 private:
-    NetworkLoadResult load(const NetworkFiles& files, const std::function<xmlio::LoadedTree(const QString&)>& read);
     ConverterType type_;
 };
 

@@ -143,7 +143,7 @@ QString NetworkEditor::copyGsdFile(const QString& chosenPath, Prompter& prompter
     else if (const QByteArray bytes = in.readAll(); in.error() != QFileDevice::NoError)
         error = QStringLiteral("%1: cannot be read (%2)").arg(QDir::toNativeSeparators(source), in.errorString());
     else
-        xmlio::writeFileAtomically(target, bytes, &error);
+        app_.configuration().write(QDir(QStringLiteral("GSD_File")).filePath(name), bytes, &error);
     if (!error.isEmpty()) {
         prompter.error(QStringLiteral("%1 cannot be copied to %2.\n%3").arg(source, folder, error));
         return {};
@@ -264,7 +264,7 @@ CheckResult NetworkEditor::check() const
 {
     // The editor's message also names the shared address or identifier.
     int clash = -1;  // set by the two pair checks only
-    CheckResult r = checkNetwork(type(), net_.Devices, profibusMasterAddress(app_.files().pargen, type()), &clash);
+    CheckResult r = checkNetwork(type(), net_.Devices, profibusMasterAddress(app_.configuration()), &clash);
     if (r.textIndex == 188 && clash >= 0)
         r.suffix += QStringLiteral(" (ID %1)").arg(clash);
     else if (r.textIndex == 190 && clash >= 0)
@@ -347,9 +347,9 @@ CheckResult checkStorableTexts(const QList<Device>& ds)
 
 }  // namespace
 
-std::optional<int> profibusMasterAddress(const QString& pargenPath, ConverterType type)
+std::optional<int> profibusMasterAddress(const config::Configuration& configuration)
 {
-    const pargen::ReadResult r = pargen::read(type, pargenPath);
+    const pargen::ReadResult r = pargen::read(configuration);
     if (r.status != pargen::ReadStatus::Ok)
         return std::nullopt;
     const std::optional<qint64> v = parseConfigInteger(r.values.value(QStringLiteral("Profi_ID")));
@@ -484,7 +484,7 @@ bool NetworkEditor::accept(Prompter& prompter)
         return false;
     }
     QString error;
-    if (!net_.Salva_XML(networkFiles(app_), &error)) {
+    if (!net_.Salva_XML(app_.configuration(), &error)) {
         prompter.error(error);
         return false;
     }

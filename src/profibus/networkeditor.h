@@ -118,7 +118,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& devices, std:
 // The PROFIBUS address of the master as the compiler takes it: Profi_ID of
 // pargen.xml, low 8 bits. None while pargen.xml is missing or holds no number
 // there (the compile then has no master entry to collide with).
-std::optional<int> profibusMasterAddress(const QString& pargenPath, ConverterType type);
+std::optional<int> profibusMasterAddress(const config::Configuration& configuration);
 
 // The watchdog result line of the master options dialog: f1 × f2 × 10 followed
 // by " msec", or the "Invalid" text.

@@ -1,9 +1,8 @@
 #include "update/updatesession.h"
 
 #include <QDir>
-#include <QFileInfo>
 
-#include "xml/xmldoc.h"
+#include "xml/xmltree.h"
 
 void EthernetUpdateSession::open()
 {
@@ -21,16 +20,16 @@ QString EthernetUpdateSession::address() const
 
 QString EthernetUpdateSession::configuredAddress() const
 {
-    if (!state_.hasConfiguration() || !QFileInfo::exists(state_.files().pargen))
+    if (!state_.hasConfiguration())
         return {};
-    const xmlio::Loaded loaded = xmlio::load(state_.files().pargen);
+    const xmlio::LoadedTree loaded = state_.configuration().file(QStringLiteral("pargen.xml"));
     if (!loaded.ok())
         return {};
     QStringList parts;
     for (const char* key : {"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4"}) {
-        if (!xmlio::hasChild(loaded.root, QLatin1String(key)))
+        if (!xmlio::hasChild(loaded.root, QString::fromLatin1(key)))
             return {};
-        parts.append(xmlio::childText(loaded.root, QLatin1String(key)).trimmed());
+        parts.append(xmlio::childText(loaded.root, QString::fromLatin1(key)).trimmed());
     }
     QStringList valid;
     if (!Valid_IP(parts.join(QLatin1Char('.')), valid))
@@ -154,25 +153,22 @@ ProgramRun startTool(const ToolLaunch& launch, int timeoutMs, const WaitTick& ti
     return Start_Program(launch.program, launch.commandLine, launch.arguments, 0, timeoutMs, tick);
 }
 
-QString proposePingAddress(bool configurationOpen, const QString& pargenPath)
+QString proposePingAddress(const AppState& state)
 {
     const QString none = QStringLiteral("255.255.255.255");
-    if (!configurationOpen || !QFileInfo::exists(pargenPath))
+    if (!state.hasConfiguration())
         return none;
-    const xmlio::Loaded loaded = xmlio::load(pargenPath);
+    const xmlio::LoadedTree loaded = state.configuration().file(QStringLiteral("pargen.xml"));
+    if (loaded.status == xmlio::LoadStatus::Missing)
+        return none;
     QStringList parts;
     for (const char* key : {"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4"}) {
-        if (loaded.ok() && xmlio::hasChild(loaded.root, QLatin1String(key)))
-            parts.append(xmlio::childText(loaded.root, QLatin1String(key)));
+        if (loaded.ok() && xmlio::hasChild(loaded.root, QString::fromLatin1(key)))
+            parts.append(xmlio::childText(loaded.root, QString::fromLatin1(key)));
         else
             parts.append(QStringLiteral("255"));
     }
     return parts.join(QLatin1Char('.'));
-}
-
-QString proposePingAddress(const AppState& state)
-{
-    return proposePingAddress(state.hasConfiguration(), state.files().pargen);
 }
 
 PingResultView pingResultView(IcmpEcho::Outcome outcome)

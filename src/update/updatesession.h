@@ -112,7 +112,6 @@ ProgramRun startTool(const ToolLaunch& launch, int timeoutMs = kToolTimeoutMs, c
 // "." ("255" for each missing element) when a configuration is open and its
 // pargen.xml exists, else "255.255.255.255".
 QString proposePingAddress(const AppState& state);
-QString proposePingAddress(bool configurationOpen, const QString& pargenPath);
 
 // The result window of the ping test: kind (0 found, 1 not found, 2 error),
 // title and message text indexes.

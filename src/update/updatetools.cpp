@@ -1,7 +1,5 @@
 #include "update/updatetools.h"
 
-#include <QFileInfo>
-
 #include <limits>
 
 #include "compiler/configxml.h"
@@ -322,11 +320,11 @@ bool Valid_IP(const QString& text, QStringList& octets)
     return true;
 }
 
-int readBacnetType(const QString& pargenPath, QString* error)
+int readBacnetType(const config::Configuration& configuration, QString* error)
 {
-    if (!QFileInfo(pargenPath).isFile())
+    const xmlio::LoadedTree l = configuration.file(QStringLiteral("pargen.xml"));
+    if (l.status == xmlio::LoadStatus::Missing)
         return 0;
-    const xmlio::LoadedTree l = xmlio::loadTree(pargenPath);
     if (!l.ok()) {
         if (error)
             *error = l.error;

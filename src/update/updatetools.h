@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "app/catalogue.h"
+#include "config/configuration.h"
 
 // Which update dialog a converter type uses (UpdatePath is declared with the
 // catalogue).
@@ -127,5 +128,6 @@ bool Valid_IP(const QString& text, QStringList& octets);
 // hexadecimal, blanks around it allowed): 0 when the file or the element is
 // missing or the text is not a number. A value outside the int range reads as
 // 0 too: only 1 (MS/TP) changes what the update tool receives. `error`
-// receives the reason when the file exists but cannot be read (0 returned).
-int readBacnetType(const QString& pargenPath, QString* error = nullptr);
+// receives the reason when the file is there but cannot be read (a folder
+// or a pipe in its place, a malformed file; 0 returned).
+int readBacnetType(const config::Configuration& configuration, QString* error = nullptr);

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "configxml.h"
 #include "app/appdir.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -15,12 +16,6 @@ void write(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
     f.write(bytes);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace

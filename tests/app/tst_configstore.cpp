@@ -2,7 +2,6 @@
 
 #include <QTemporaryDir>
 
-#include "app/bacnetmapsave.h"
 #include "app/configstore.h"
 #include "app/settingsfile.h"
 
@@ -163,59 +162,6 @@ private slots:
         reopenRememberedConfiguration(b);
         QCOMPARE(a.configDir(), b.configDir());
         QCOMPARE(a.configDir(), QDir(state.projectsDir()).filePath(QStringLiteral("Plant")));
-    }
-
-    void bacnetMapName_data()
-    {
-        QTest::addColumn<QString>("chosen");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "/c/map" << "/c/map.csv";
-        QTest::newRow("upper") << "/c/MAP.CSV" << "/c/MAP.CSV";
-        QTest::newRow("mixed") << "/c/map.Csv" << "/c/map.Csv";
-        QTest::newRow("other extension") << "/c/map.txt" << "/c/map.txt.csv";
-        QTest::newRow("csv without dot") << "/c/mapcsv" << "/c/mapcsv.csv";
-    }
-    void bacnetMapName()
-    {
-        QFETCH(QString, chosen);
-        QTEST(bacnetMapFileName(chosen), "name");
-    }
-
-    void bacnetMapOverwrite_data()
-    {
-        QTest::addColumn<bool>("exists");
-        QTest::addColumn<int>("answer");  // Answer
-        QTest::addColumn<bool>("asked");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("new file") << false << int(Answer::No) << false << true;
-        QTest::newRow("exists, yes") << true << int(Answer::Yes) << true << true;
-        QTest::newRow("exists, no") << true << int(Answer::No) << true << false;
-        QTest::newRow("exists, cancel") << true << int(Answer::Cancel) << true << false;
-    }
-    void bacnetMapOverwrite()
-    {
-        QFETCH(bool, exists);
-        QFETCH(int, answer);
-        QTemporaryDir dir;
-        if (exists) {
-            QFile f(dir.filePath(QStringLiteral("map.csv")));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-        ScriptedPrompter prompter;
-        prompter.answers = {Answer(answer)};
-        QString writtenTo;
-        saveBacnetObjectMap(dir.filePath(QStringLiteral("map")), prompter, [&](const QString& n) {
-            writtenTo = n;
-            return true;
-        });
-        QFETCH(bool, asked);
-        QFETCH(bool, written);
-        QCOMPARE(!prompter.shown.isEmpty(), asked);
-        if (asked) {
-            QCOMPARE(prompter.shown.first().kind, QStringLiteral("yesNoCancel"));
-            QCOMPARE(prompter.shown.first().text, LT(940));
-        }
-        QCOMPARE(writtenTo, written ? dir.filePath(QStringLiteral("map.csv")) : QString());
     }
 };
 

@@ -13,14 +13,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "screenshot.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "app/versioncheck.h"
 #include "helper_localhttpserver.h"
-#include "ui/mainwindow.h"
-#include "ui/tfsetting.h"
-#include "ui/updatecheck.h"
+#include "ui/app/mainwindow.h"
+#include "ui/app/tfsetting.h"
+#include "ui/update/updatecheck.h"
 
 namespace {
 
@@ -109,9 +110,7 @@ void TestOptionsWindow::newVersionLinkShownAfterCheck()
     QVERIFY(window.newVersionLink()->isVisible());
     QCOMPARE(window.newVersionLink()->text(), linkHtml(downloadUrl(0), LT(388)));
     QCOMPARE(scheduler->interval(), 100000);
-    const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (!shots.isEmpty())
-        window.grab().save(QDir(shots).filePath(QStringLiteral("main_new_version.png")));
+    screenshot::save(window, "main_new_version.png");
 
     // A later check without a newer version hides it again.
     server.body = "VER. 0.000";

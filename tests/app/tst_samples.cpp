@@ -65,7 +65,7 @@ private slots:
 
         // Real slaves, each with its GSD file in the configuration.
         ProfibusNetwork net(type);
-        const NetworkLoadResult loaded = net.Carica_XML(networkFiles(state));
+        const NetworkLoadResult loaded = net.Carica_XML(state.configuration());
         QVERIFY2(loaded.ok, qPrintable(loaded.error));
         QVERIFY(net.Devices.size() >= 2);
         for (const Device& d : net.Devices) {

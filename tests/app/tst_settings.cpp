@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "configxml.h"
 #include "app/settingsfile.h"
 #include "app/startup.h"
 
@@ -12,12 +13,6 @@ void write(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const char kFull[] =

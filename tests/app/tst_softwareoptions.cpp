@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "screenshot.h"
+#include "shownwindow.h"
+#include "configfolder.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/languagechange.h"
@@ -20,7 +23,7 @@
 #include "app/softwareoptions.h"
 #include "app/versioncheck.h"
 #include "helper_localhttpserver.h"
-#include "ui/tfsetting.h"
+#include "ui/app/tfsetting.h"
 
 namespace {
 
@@ -38,13 +41,13 @@ void writeFlag(const QString& path, Qt::GlobalColor color)
     QVERIFY(image.save(path, "BMP"));
 }
 
-// An AppDir with its fixed folders in a temporary folder.
-struct AppFixture {
-    QTemporaryDir dir;
-    AppState state{0, dir.path()};
-    AppFixture() { state.createFixedFolders(); }
-    QString lang(const QString& file) const { return QDir(state.languageDir()).filePath(file); }
-};
+// An AppDir with its fixed folders in a temporary folder, no configuration open.
+const ConfigFolderPlace kAppDir{.folder = {}, .fixedFolders = true};
+
+QString languageFile(const ConfigFolder& app, const QString& file)
+{
+    return QDir(app.state().languageDir()).filePath(file);
+}
 
 int visibleSlots(const TFSetting& dialog)
 {
@@ -86,7 +89,7 @@ private slots:
     void checkAvailableUpdate_data();
     void checkAvailableUpdate();
 
-    void screenshots();
+    void pagesShownWhole();
 };
 
 void TestSoftwareOptions::enablingRule_data()
@@ -113,11 +116,11 @@ void TestSoftwareOptions::enablingRule()
     QCOMPARE(backgroundCheckEnabled(internet, update), checkButtonEnabled);
 
     // The dialog shows the same on entering the connection page.
-    AppFixture app;
-    app.state.settings.internetEnabled = internet;
-    app.state.settings.updateCheckEnabled = update;
+    ConfigFolder app(0, kAppDir);
+    app.state().settings.internetEnabled = internet;
+    app.state().settings.updateCheckEnabled = update;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showConnectionPage();
@@ -129,11 +132,11 @@ void TestSoftwareOptions::enablingRule()
 
 void TestSoftwareOptions::dialogAppliesEnablingRuleOnClicks()
 {
-    AppFixture app;
-    app.state.settings.internetEnabled = true;
-    app.state.settings.updateCheckEnabled = true;
+    ConfigFolder app(0, kAppDir);
+    app.state().settings.internetEnabled = true;
+    app.state().settings.updateCheckEnabled = true;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
     QCOMPARE(dialog.currentPage(), TFSetting::MainPage);
@@ -176,14 +179,14 @@ void TestSoftwareOptions::okStoresOptions()
     QFETCH(bool, update);
     QFETCH(bool, timerRuns);
 
-    AppFixture app;
+    ConfigFolder app(0, kAppDir);
     // Start from the opposite so every value is really written.
-    app.state.settings.internetEnabled = !internet;
-    app.state.settings.updateCheckEnabled = !update;
+    app.state().settings.internetEnabled = !internet;
+    app.state().settings.updateCheckEnabled = !update;
     UpdateCheckScheduler scheduler(0);
     scheduler.setEnabled(!timerRuns);
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.setScheduler(&scheduler);
     dialog.show();
@@ -201,21 +204,21 @@ void TestSoftwareOptions::okStoresOptions()
 
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(app.state.settings.internetEnabled, internet);
-    QCOMPARE(app.state.settings.updateCheckEnabled, update);
+    QCOMPARE(app.state().settings.internetEnabled, internet);
+    QCOMPARE(app.state().settings.updateCheckEnabled, update);
     QCOMPARE(scheduler.isEnabled(), timerRuns);
     QCOMPARE(scheduler.isTimerActive(), timerRuns);
 }
 
 void TestSoftwareOptions::cancelLeavesOptions()
 {
-    AppFixture app;
-    app.state.settings.internetEnabled = true;
-    app.state.settings.updateCheckEnabled = true;
+    ConfigFolder app(0, kAppDir);
+    app.state().settings.internetEnabled = true;
+    app.state().settings.updateCheckEnabled = true;
     UpdateCheckScheduler scheduler(0);
     scheduler.setEnabled(true);
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.setScheduler(&scheduler);
     dialog.show();
@@ -224,8 +227,8 @@ void TestSoftwareOptions::cancelLeavesOptions()
     dialog.updateBox()->setChecked(false);
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QVERIFY(app.state.settings.internetEnabled);
-    QVERIFY(app.state.settings.updateCheckEnabled);
+    QVERIFY(app.state().settings.internetEnabled);
+    QVERIFY(app.state().settings.updateCheckEnabled);
     QVERIFY(scheduler.isTimerActive());
 }
 
@@ -233,11 +236,11 @@ void TestSoftwareOptions::okWithoutVisitingConnectionPageKeepsOptions()
 {
     // A Cancel on the connection page must not leak into a later OK that
     // never visits that page.
-    AppFixture app;
-    app.state.settings.internetEnabled = true;
-    app.state.settings.updateCheckEnabled = true;
+    ConfigFolder app(0, kAppDir);
+    app.state().settings.internetEnabled = true;
+    app.state().settings.updateCheckEnabled = true;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showConnectionPage();
@@ -246,25 +249,25 @@ void TestSoftwareOptions::okWithoutVisitingConnectionPageKeepsOptions()
     dialog.show();
     QCOMPARE(dialog.currentPage(), TFSetting::MainPage);
     dialog.accept();
-    QVERIFY(app.state.settings.internetEnabled);
-    QVERIFY(app.state.settings.updateCheckEnabled);
+    QVERIFY(app.state().settings.internetEnabled);
+    QVERIFY(app.state().settings.updateCheckEnabled);
 }
 
 void TestSoftwareOptions::languageListing()
 {
-    AppFixture app;
+    ConfigFolder app(0, kAppDir);
     for (const char* name : {"zulu.lng", "Deutsch.lng", "english.lng", "Alpha.lng", "notes.txt", "flag.bmp"})
-        writeFile(app.lang(QString::fromLatin1(name)), "STR11 = x\n");
-    writeFile(app.lang(QStringLiteral("Locked.lng")), "STR11 = x\n");
-    QFile::setPermissions(app.lang(QStringLiteral("Locked.lng")), QFile::ReadOwner | QFile::ReadGroup);
-    QVERIFY(QDir(app.state.languageDir()).mkdir(QStringLiteral("Folder.lng")));
+        writeFile(languageFile(app, QString::fromLatin1(name)), "STR11 = x\n");
+    writeFile(languageFile(app, QStringLiteral("Locked.lng")), "STR11 = x\n");
+    QFile::setPermissions(languageFile(app, QStringLiteral("Locked.lng")), QFile::ReadOwner | QFile::ReadGroup);
+    QVERIFY(QDir(app.state().languageDir()).mkdir(QStringLiteral("Folder.lng")));
     // Listed names are loaded again as <name>.lng; a different suffix case
     // would never load, so it is not offered.
-    writeFile(app.lang(QStringLiteral("Upper.LNG")), "STR11 = x\n");
+    writeFile(languageFile(app, QStringLiteral("Upper.LNG")), "STR11 = x\n");
 
-    QCOMPARE(listLanguages(app.state.languageDir()),
+    QCOMPARE(listLanguages(app.state().languageDir()),
              (QStringList{"Alpha", "Deutsch", "english", "zulu"}));
-    QVERIFY(listLanguages(app.dir.filePath(QStringLiteral("missing"))).isEmpty());
+    QVERIFY(listLanguages(app.tempPath(QStringLiteral("missing"))).isEmpty());
 }
 
 void TestSoftwareOptions::pagerOfSevenLanguages()
@@ -302,9 +305,9 @@ void TestSoftwareOptions::pagerWithoutLanguages()
     QVERIFY(!pager.prevVisible());
     QVERIFY(!pager.nextVisible());
 
-    AppFixture app;
+    ConfigFolder app(0, kAppDir);
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showLanguagePage();
@@ -330,17 +333,17 @@ void TestSoftwareOptions::flagFallbacks()
     QFETCH(bool, own);
     QFETCH(bool, fallback);
     QFETCH(QString, expected);
-    AppFixture app;
-    writeFile(app.lang(QStringLiteral("Deutsch.lng")), "STR11 = Neue Konfiguration\n");
+    ConfigFolder app(0, kAppDir);
+    writeFile(languageFile(app, QStringLiteral("Deutsch.lng")), "STR11 = Neue Konfiguration\n");
     if (own)
-        writeFlag(app.lang(QStringLiteral("Deutsch.bmp")), Qt::yellow);
+        writeFlag(languageFile(app, QStringLiteral("Deutsch.bmp")), Qt::yellow);
     if (fallback)
-        writeFlag(app.lang(QStringLiteral("DefaultFlag.bmp")), Qt::gray);
-    const QString path = flagPath(app.state.languageDir(), QStringLiteral("Deutsch"));
+        writeFlag(languageFile(app, QStringLiteral("DefaultFlag.bmp")), Qt::gray);
+    const QString path = flagPath(app.state().languageDir(), QStringLiteral("Deutsch"));
     QCOMPARE(path.isEmpty() ? QString() : QFileInfo(path).fileName(), expected);
 
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showLanguagePage();
@@ -352,11 +355,11 @@ void TestSoftwareOptions::flagFallbacks()
 
 void TestSoftwareOptions::languagePageOfSevenInDialog()
 {
-    AppFixture app;
+    ConfigFolder app(0, kAppDir);
     for (const char* name : {"G7", "a1", "B2", "c3", "D4", "e5", "F6"})
-        writeFile(app.lang(QString::fromLatin1(name) + ".lng"), "STR11 = x\n");
+        writeFile(languageFile(app, QString::fromLatin1(name) + ".lng"), "STR11 = x\n");
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
     dialog.findChild<QPushButton*>(QStringLiteral("languageButton"))->click();
@@ -385,10 +388,10 @@ void TestSoftwareOptions::languagePageOfSevenInDialog()
 
 void TestSoftwareOptions::choosingLanguageChangesTextsAndSurvivesCancel()
 {
-    AppFixture app;
-    writeFile(app.lang(QStringLiteral("English.lng")), "STR11 = New Configuration\n");
+    ConfigFolder app(0, kAppDir);
+    writeFile(languageFile(app, QStringLiteral("English.lng")), "STR11 = New Configuration\n");
     // UTF-8 with its byte-order mark; the pilcrows keep the trailing blank.
-    writeFile(app.lang(QStringLiteral("Deutsch.lng")),
+    writeFile(languageFile(app, QStringLiteral("Deutsch.lng")),
               "\xEF\xBB\xBFSTR11 = Neue Konfiguration\nSTR369 = Sprache\n"
               "STR371 = \xC2\xB6Gew\xC3\xA4hlte Sprache : \xC2\xB6\n");
     ScriptedPrompter prompter;
@@ -397,7 +400,7 @@ void TestSoftwareOptions::choosingLanguageChangesTextsAndSurvivesCancel()
     int changes = 0;
     QObject otherWindow;
     LanguageChange::add(SetLangOrder::Other, &otherWindow, [&] { ++changes; });
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showLanguagePage();
@@ -408,7 +411,7 @@ void TestSoftwareOptions::choosingLanguageChangesTextsAndSurvivesCancel()
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.lastKind(), QStringLiteral("yesNo"));
     QCOMPARE(prompter.lastText(), question);
-    QCOMPARE(app.state.settings.language, QStringLiteral("Deutsch"));
+    QCOMPARE(app.state().settings.language, QStringLiteral("Deutsch"));
     QCOMPARE(LT(11), QStringLiteral("Neue Konfiguration"));
     QCOMPARE(changes, 1);
     // The dialog's own texts follow at once.
@@ -416,7 +419,7 @@ void TestSoftwareOptions::choosingLanguageChangesTextsAndSurvivesCancel()
     QCOMPARE(dialog.selectedLanguageLabel()->text(), QString::fromUtf8("Gewählte Sprache : Deutsch"));
 
     dialog.reject();
-    QCOMPARE(app.state.settings.language, QStringLiteral("Deutsch"));
+    QCOMPARE(app.state().settings.language, QStringLiteral("Deutsch"));
     QCOMPARE(LT(11), QStringLiteral("Neue Konfiguration"));
 
     // And back: the question now names the new current language.
@@ -427,25 +430,25 @@ void TestSoftwareOptions::choosingLanguageChangesTextsAndSurvivesCancel()
     const QString back = LT(384) + "Deutsch" + LT(385) + "English" + LT(386);
     dialog.languageSlot(1)->click();
     QCOMPARE(prompter.lastText(), back);
-    QCOMPARE(app.state.settings.language, QStringLiteral("English"));
+    QCOMPARE(app.state().settings.language, QStringLiteral("English"));
     QCOMPARE(LT(369), LangText::defaultText(369));
 }
 
 void TestSoftwareOptions::answeringNoKeepsLanguage()
 {
-    AppFixture app;
-    writeFile(app.lang(QStringLiteral("Deutsch.lng")), "STR11 = Neue Konfiguration\n");
+    ConfigFolder app(0, kAppDir);
+    writeFile(languageFile(app, QStringLiteral("Deutsch.lng")), "STR11 = Neue Konfiguration\n");
     ScriptedPrompter prompter;
     prompter.answers = {Answer::No};
     int changes = 0;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.setLanguageChangedHandler([&] { ++changes; });
     dialog.show();
     dialog.showLanguagePage();
     dialog.languageSlot(0)->click();
     QCOMPARE(prompter.shown.size(), 1);
-    QCOMPARE(app.state.settings.language, QStringLiteral("English"));
+    QCOMPARE(app.state().settings.language, QStringLiteral("English"));
     QCOMPARE(LT(11), LangText::defaultText(11));
     QCOMPARE(changes, 0);
 }
@@ -472,11 +475,11 @@ void TestSoftwareOptions::checkAvailableUpdate()
     const QUrl base = serverUp ? server.url() : unusedLocalUrl();
     qputenv(kMakerServerEnv, base.toString().toUtf8());
 
-    AppFixture app;
-    app.state.settings.internetEnabled = true;
-    app.state.settings.updateCheckEnabled = true;
+    ConfigFolder app(0, kAppDir);
+    app.state().settings.internetEnabled = true;
+    app.state().settings.updateCheckEnabled = true;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
     dialog.showConnectionPage();
@@ -500,51 +503,57 @@ void TestSoftwareOptions::checkAvailableUpdate()
     QVERIFY(dialog.resultLabel()->isHidden());
 }
 
-void TestSoftwareOptions::screenshots()
+// The three pages (both pages of the language list, and after a change of
+// language) shown whole on a 1366×768 screen, no caption cut off; pictures of
+// them with PRAGMOR_SCREENSHOT_DIR.
+void TestSoftwareOptions::pagesShownWhole()
 {
-    // Saves the three pages as pictures when PRAGMOR_SCREENSHOT_DIR is set.
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
     // The shipped language files and flags, plus a few more languages
     // (without a flag of their own) so that the list has two pages.
-    AppFixture app;
+    ConfigFolder app(0, kAppDir);
     const QDir shipped(QStringLiteral(PRAGMOR_SOURCE_DIR "/resources/LANGUAGE"));
     for (const QString& f : shipped.entryList(QDir::Files))
-        QVERIFY(QFile::copy(shipped.filePath(f), app.lang(f)));
+        QVERIFY(QFile::copy(shipped.filePath(f), languageFile(app, f)));
     const QString english = shipped.filePath(QStringLiteral("English.lng"));
     for (const char* l : {"Deutsch", "Espanol", "Francais", "Polski", "Svenska"})
-        QVERIFY(QFile::copy(english, app.lang(QString::fromLatin1(l) + ".lng")));
+        QVERIFY(QFile::copy(english, languageFile(app, QString::fromLatin1(l) + ".lng")));
     QString name = QStringLiteral("English");
-    LangText::loadLanguage(app.state.languageDir(), name);
+    LangText::loadLanguage(app.state().languageDir(), name);
 
     LocalHttpServer server;
     QVERIFY(server.start());
     server.body = "VER. 1.503";
     qputenv(kMakerServerEnv, server.url().toString().toUtf8());
 
-    app.state.settings.internetEnabled = true;
-    app.state.settings.updateCheckEnabled = true;
+    app.state().settings.internetEnabled = true;
+    app.state().settings.updateCheckEnabled = true;
     ScriptedPrompter prompter;
-    TFSetting dialog(app.state);
+    TFSetting dialog(app.state());
     dialog.setPrompter(&prompter);
     dialog.show();
-    QDir().mkpath(out);
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_main.png"))));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_main.png");
     dialog.showConnectionPage();
     QSignalSpy spy(&dialog.checker(), &VersionChecker::finished);
     dialog.checkAvailableUpdate();
     QVERIFY(spy.wait(5000));
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_connection.png"))));
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_connection.png");
     dialog.showLanguagePage();
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_language.png"))));
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_language.png");
+    const int firstPage = visibleSlots(dialog);
     dialog.nextLanguagePage();
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_language_page2.png"))));
+    QVERIFY(visibleSlots(dialog) > 0 && visibleSlots(dialog) <= firstPage);
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_language_page2.png");
     dialog.prevLanguagePage();
     prompter.answers = {Answer::Yes};
     dialog.chooseLanguageSlot(4);  // Italiano
-    QCOMPARE(app.state.settings.language, QStringLiteral("Italiano"));
-    QVERIFY(dialog.grab().save(QDir(out).filePath(QStringLiteral("options_language_italiano.png"))));
+    QCOMPARE(app.state().settings.language, QStringLiteral("Italiano"));
+    QVERIFY_SHOWN_WHOLE(dialog);
+    screenshot::save(dialog, "options_language_italiano.png");
 }
 
 QTEST_MAIN(TestSoftwareOptions)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "configxml.h"
 #include "clirun.h"
 #include "app/langtext.h"
 #include "params/pargen.h"
@@ -29,7 +30,7 @@ void prepare(const QString& dir, int type)
 {
     QVERIFY(QDir(dir).mkpath(QStringLiteral("GSD_File")));
     QVERIFY(QDir(dir).mkpath(QStringLiteral("bin")));
-    QVERIFY(pargen::write(type, pargen::defaults(type, true), QDir(dir).filePath("pargen.xml")));
+    QVERIFY(pargen::write(config::Configuration(dir, type), pargen::defaults(type, true)));
     QVERIFY(xmlio::writeFileAtomically(QDir(dir).filePath("GSD_File/s.gsd"), kGsd));
     ProfibusNetwork net(type);
     Device d;
@@ -39,9 +40,7 @@ void prepare(const QString& dir, int type)
     d.Nome_GDS = QStringLiteral("s.gsd");
     d.Num_Out = 4;
     net.Devices.append(d);
-    const QDir c(dir);
-    QVERIFY(net.Salva_XML({c.filePath("Net_Profi.xml"), c.filePath("Profi_Opt.xml"), c.filePath("BACnet_SetAccess.xml"),
-                           c.filePath("IEC61850_Variables.xml"), c.filePath("MQTT_Set_Topic.xml")}));
+    QVERIFY(net.Salva_XML(config::Configuration(dir, type)));
 }
 
 bool makeFifo(const QString& path)
@@ -63,12 +62,6 @@ bool isFifo(const QString& path)
     Q_UNUSED(path);
     return false;
 #endif
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // "{dir}" and "{cfg}" in `args` replaced by the folders of the test.
@@ -252,6 +245,9 @@ private slots:
         QTest::newRow("Net_Profi.xml, check --all")
             << "Net_Profi.xml" << QStringList{"check", "{cfg}", "--type", "7", "--all"} << notRegular;
         QTest::newRow("BACnet_BDT.xml, check") << "BACnet_BDT.xml" << check << notRegular;
+        // The update plan of type 7 takes its BACnet type from the file, as the compile before it.
+        QTest::newRow("pargen.xml, update-plan")
+            << "pargen.xml" << QStringList{"update-plan", "7", "{dir}", "{cfg}", "10.0.0.1"} << notRegular;
         QTest::newRow("GSD copy, compile") << "GSD_File/s.gsd" << QStringList{"compile", "{cfg}", "--type", "7"} << missing;
         QTest::newRow("GSD copy, check") << "GSD_File/s.gsd" << check << missing;
         QTest::newRow("GSD file, gsd") << "GSD_File/s.gsd" << QStringList{"gsd", "{cfg}/GSD_File/s.gsd"} << "cannot read";

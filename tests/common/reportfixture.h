@@ -3,22 +3,17 @@
 // settings with every secret set, two slaves from real GSD files (one with
 // module parameters that have value texts), one published topic.
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
-#include "app/appstate.h"
+#include "configfolder.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
 #include "profibus/slaveeditor.h"
 
 namespace reportfixture {
 
-inline const QString kGsdDir = QStringLiteral(PRAGMOR_GSD_DIR);
 inline const QString kLego = QStringLiteral("lego0005.gsd");  // modules with parameter texts
 inline const QString kSiemens = QStringLiteral("SI028158.gsd");
 
@@ -26,12 +21,6 @@ inline const QString kMqttPassword = QStringLiteral("Mq77-pa55word");
 inline const QString kKeyPassword = QStringLiteral("K3y-pa55phrase");
 inline const QString kKeySecret = QStringLiteral("MIIEsecretKeyBytesThatMustNotLeak");
 inline const QString kIecPassword = QStringLiteral("Iec-pa55word");
-
-inline bool copyGsd(const QString& configDir, const QString& name)
-{
-    QDir(configDir).mkpath(QStringLiteral("GSD_File"));
-    return QFile::copy(kGsdDir + QLatin1Char('/') + name, configDir + QStringLiteral("/GSD_File/") + name);
-}
 
 inline Device slaveFrom(ConverterType type, const QString& configDir, const QString& gsd, int address,
                         const QList<int>& modules, const std::function<void(SlaveEditor&)>& edit = {})
@@ -47,23 +36,14 @@ inline Device slaveFrom(ConverterType type, const QString& configDir, const QStr
     return ed.result();
 }
 
-struct Config {
-    QTemporaryDir root;
-    QString dir;
-    std::unique_ptr<AppState> state;
-
-    explicit Config(ConverterType type)
-    {
-        dir = root.filePath(QStringLiteral("Plant <A&B>"));
-        QDir().mkpath(dir);
-        state = std::make_unique<AppState>(type, root.path());
-        state->setConfigDir(dir);
-        state->set_files();
-    }
-};
+// The configuration "Plant <A&B>" (a name the report must escape) of `type`.
+inline ConfigFolder plantFolder(ConverterType type)
+{
+    return ConfigFolder(type, {.folder = QStringLiteral("Plant <A&B>")});
+}
 
 // Type 15: settings with every secret set, two slaves, three published topics.
-inline void writeMqttConfig(Config& c, const QString& serverPort = QStringLiteral("1883"))
+inline void writeMqttConfig(const ConfigFolder& c, const QString& serverPort = QStringLiteral("1883"))
 {
     pargen::Values v = pargen::defaults(15, true);
     v.set(QStringLiteral("Profi_ID"), QStringLiteral("2"));
@@ -77,15 +57,13 @@ inline void writeMqttConfig(Config& c, const QString& serverPort = QStringLitera
     v.set(QStringLiteral("TLS_Client_Auth_Key"),
           QStringLiteral("-----BEGIN PRIVATE KEY-----\n%1\n-----END PRIVATE KEY-----").arg(kKeySecret));
     v.set(QStringLiteral("TLS_Client_Auth_Key_Password"), kKeyPassword);
-    QString error;
-    QVERIFY2(pargen::write(15, v, c.state->files().pargen, &error), qPrintable(error));
-
-    QVERIFY(copyGsd(c.dir, kLego));
-    QVERIFY(copyGsd(c.dir, kSiemens));
+    c.writeSettings(v);
+    c.copyGsd(kLego);
+    c.copyGsd(kSiemens);
     ProfibusNetwork net(15);
     // Slot 2 ("8 bit Output Module"): "Substitute value CH1" set to 2, "1 - Active (High)".
-    net.Devices << slaveFrom(15, c.dir, kLego, 3, {0, 1}, [](SlaveEditor& ed) { QVERIFY(ed.applyModuleValue(1, 1, "2")); });
-    net.Devices << slaveFrom(15, c.dir, kSiemens, 7, {0});
+    net.Devices << slaveFrom(15, c.dir(), kLego, 3, {0, 1}, [](SlaveEditor& ed) { QVERIFY(ed.applyModuleValue(1, 1, "2")); });
+    net.Devices << slaveFrom(15, c.dir(), kSiemens, 7, {0});
     TMQTT_Publish pub;
     pub.Topic = QStringLiteral("plant/line1/temperature");
     pub.Retained = QStringLiteral("N");
@@ -99,7 +77,7 @@ inline void writeMqttConfig(Config& c, const QString& serverPort = QStringLitera
     pub.Time = QStringLiteral("0");
     pub.Mnemonic = QStringLiteral("Temp <tank> & co");
     net.Devices[0].MQTT_Publish_List << pub;
-    QVERIFY2(net.Salva_XML(networkFiles(*c.state), &error), qPrintable(error));
+    c.saveNetwork(net);
 }
 
 }  // namespace reportfixture

@@ -1,6 +1,6 @@
 #pragma once
 // A slave record for tests: station address, model name, byte counts, and the
-// GSD file name "s.gsd" (writeStandInGsd in gsdstandin.h provides the file).
+// GSD file name "s.gsd" (writeStandInGsd in configxml.h provides the file).
 
 #include "profibus/network.h"
 

@@ -15,6 +15,7 @@
 
 #include "app/appstate.h"
 #include "compiler/compiler.h"
+#include "clirun.h"
 #include "helper_config.h"
 #include "profibus/gsdfile.h"
 #include "writefaults.h"
@@ -52,18 +53,6 @@ QStringList filesIn(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
-
-// A configuration folder as "New Configuration" creates it.
-struct Config {
-    QTemporaryDir dir;
-    Config()
-    {
-        QDir(dir.path()).mkpath("bin");
-        writeGsdStandIn(dir.path());
-    }
-    QString path() const { return dir.path(); }
-    QString bin() const { return dir.filePath("bin"); }
-};
 
 // A slave of `gsdFile` (copied into the configuration) with its first two
 // modules, as the slave editor stores it.
@@ -126,18 +115,6 @@ QStringList allEntries(const QString& dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-int runCli(const QStringList& args, QString* out = nullptr, QString* err = nullptr)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    p.waitForFinished(60000);
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 }  // namespace
 
 class TestCompile : public QObject {
@@ -196,14 +173,14 @@ void TestCompile::planOfEveryType()
 
 void TestCompile::emptyType0Configuration()
 {
-    Config c;
-    writePargen(c.path(), type0Keys());
-    const CompileResult r = CompileConfiguration(c.path(), 0);
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), type0Keys());
+    const CompileResult r = CompileConfiguration(c.dir(), 0);
     QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(filesIn(c.bin()), QStringList{"bank.bin"});
+    QCOMPARE(filesIn(c.files().binDir), QStringList{"bank.bin"});
     QCOMPARE(r.written.size(), 1);
     QCOMPARE(r.written.first().size, 4608);
-    const QByteArray b = readAll(QDir(c.bin()).filePath("bank.bin"));
+    const QByteArray b = readAll(QDir(c.files().binDir).filePath("bank.bin"));
     QCOMPARE(b.size(), 4608);
     quint32 sum = 0;
     for (int i = 0; i < 2044; ++i)
@@ -237,9 +214,9 @@ void TestCompile::supportedTypesCompile()
 {
     QFETCH(int, type);
     QFETCH(QStringList, sizes);
-    Config c;
-    writePargen(c.path(), keysFor(type));
-    const CompileResult r = CompileConfiguration(c.path(), type);
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), keysFor(type));
+    const CompileResult r = CompileConfiguration(c.dir(), type);
     QVERIFY2(r.ok(), qPrintable(r.error));
     QStringList written;
     QList<QByteArray> first;
@@ -249,25 +226,25 @@ void TestCompile::supportedTypesCompile()
         QCOMPARE(first.last().size(), int(w.size));
     }
     QCOMPARE(written, sizes);
-    QVERIFY(CompileConfiguration(c.path(), type).ok());
+    QVERIFY(CompileConfiguration(c.dir(), type).ok());
     for (int i = 0; i < r.written.size(); ++i)
         QCOMPARE(readAll(r.written.at(i).path), first.at(i));
 
     for (const WrittenFile& w : r.written) {
-        QString out, err;
-        QCOMPARE(runCli({"dump", w.path, "--type", QString::number(type)}, &out, &err), 0);
-        QVERIFY2(!out.contains(QLatin1String("WRONG")) && !out.contains(QLatin1String("warning")), qPrintable(out));
+        const CliRun cli = runPragmorCli({"dump", w.path, "--type", QString::number(type)});
+        QCOMPARE(cli.code, 0);
+        QVERIFY2(!cli.out.contains(QLatin1String("WRONG")) && !cli.out.contains(QLatin1String("warning")), qPrintable(cli.out));
     }
 }
 
 void TestCompile::withoutPargenNothingIsWritten()
 {
-    Config c;
-    writeNetwork(c.path(), {DeviceXml{}});
-    const CompileResult r = CompileConfiguration(c.path(), 0);
+    ConfigFolder c = newConfiguration();
+    writeNetwork(c.dir(), {DeviceXml{}});
+    const CompileResult r = CompileConfiguration(c.dir(), 0);
     QVERIFY(!r.ok());
     QCOMPARE(r.error, missingSettingsMessage());
-    QVERIFY(filesIn(c.bin()).isEmpty());
+    QVERIFY(filesIn(c.files().binDir).isEmpty());
 }
 
 void TestCompile::failedCompileLeavesEarlierFilesUntouched_data()
@@ -282,8 +259,8 @@ void TestCompile::failedCompileLeavesEarlierFilesUntouched_data()
 void TestCompile::failedCompileLeavesEarlierFilesUntouched()
 {
     QFETCH(QString, fault);
-    Config c;
-    writeText(QDir(c.bin()).filePath("bank.bin"), "earlier compile");
+    ConfigFolder c = newConfiguration();
+    writeText(QDir(c.files().binDir).filePath("bank.bin"), "earlier compile");
     Keys keys = type0Keys();
     DeviceXml d;
     if (fault == QLatin1String("slave"))
@@ -292,43 +269,43 @@ void TestCompile::failedCompileLeavesEarlierFilesUntouched()
         keys.removeFirst();
     if (fault == QLatin1String("long"))
         d.prmDataModify = QList<int>(240, 1);
-    writePargen(c.path(), keys);
-    writeNetwork(c.path(), {d});
+    writePargen(c.dir(), keys);
+    writeNetwork(c.dir(), {d});
     if (fault == QLatin1String("malformed"))
-        writeText(c.dir.filePath("Net_Profi.xml"), "<NETWORK_PROFIBUS><Device>");
-    const CompileResult r = CompileConfiguration(c.path(), 0);
+        writeText(c.path("Net_Profi.xml"), "<NETWORK_PROFIBUS><Device>");
+    const CompileResult r = CompileConfiguration(c.dir(), 0);
     QVERIFY(!r.ok());
     QVERIFY(!r.error.isEmpty());
     QVERIFY(r.written.isEmpty());
-    QCOMPARE(filesIn(c.bin()), QStringList{"bank.bin"});
-    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")), QByteArray("earlier compile"));
+    QCOMPARE(filesIn(c.files().binDir), QStringList{"bank.bin"});
+    QCOMPARE(readAll(QDir(c.files().binDir).filePath("bank.bin")), QByteArray("earlier compile"));
 }
 
 void TestCompile::compilesRepeatExactlyAndKeepNothing()
 {
-    Config c;
-    writePargen(c.path(), type0Keys());
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), type0Keys());
     DeviceXml a, b;
     a.id = 3;
     a.prmDataModify = {1, 2, 3};
     a.numOut = "16";
     b.id = 7;
     b.numOut = "2";
-    writeNetwork(c.path(), {a, b});
-    QVERIFY(CompileConfiguration(c.path(), 0).ok());
-    const QByteArray first = readAll(QDir(c.bin()).filePath("bank.bin"));
-    QVERIFY(CompileConfiguration(c.path(), 0).ok());
-    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")), first);
+    writeNetwork(c.dir(), {a, b});
+    QVERIFY(CompileConfiguration(c.dir(), 0).ok());
+    const QByteArray first = readAll(QDir(c.files().binDir).filePath("bank.bin"));
+    QVERIFY(CompileConfiguration(c.dir(), 0).ok());
+    QCOMPARE(readAll(QDir(c.files().binDir).filePath("bank.bin")), first);
 
     // Removing a slave gives the same file as a folder that never had it.
-    writeNetwork(c.path(), {b});
-    QVERIFY(CompileConfiguration(c.path(), 0).ok());
-    Config fresh;
-    writePargen(fresh.path(), type0Keys());
-    writeNetwork(fresh.path(), {b});
-    QVERIFY(CompileConfiguration(fresh.path(), 0).ok());
-    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")), readAll(QDir(fresh.bin()).filePath("bank.bin")));
-    QVERIFY(readAll(QDir(c.bin()).filePath("bank.bin")).size() < first.size());
+    writeNetwork(c.dir(), {b});
+    QVERIFY(CompileConfiguration(c.dir(), 0).ok());
+    ConfigFolder fresh = newConfiguration();
+    writePargen(fresh.dir(), type0Keys());
+    writeNetwork(fresh.dir(), {b});
+    QVERIFY(CompileConfiguration(fresh.dir(), 0).ok());
+    QCOMPARE(readAll(QDir(c.files().binDir).filePath("bank.bin")), readAll(QDir(fresh.files().binDir).filePath("bank.bin")));
+    QVERIFY(readAll(QDir(c.files().binDir).filePath("bank.bin")).size() < first.size());
 }
 
 void TestCompile::realGsdFiles_data()
@@ -346,12 +323,12 @@ void TestCompile::realGsdFiles()
     g.NameFile_GSD = file;
     if (!g.Decode_File())
         QSKIP("the GSD reader does not read this file");
-    Config c;
+    ConfigFolder c = newConfiguration();
     const QString name = QFileInfo(file).fileName();
-    QFile::copy(file, QDir(c.dir.filePath("GSD_File")).filePath(name));
-    writePargen(c.path(), type0Keys());
+    QFile::copy(file, QDir(c.path("GSD_File")).filePath(name));
+    writePargen(c.dir(), type0Keys());
     const DeviceXml d = slaveOf(g, 3, name);
-    writeNetwork(c.path(), {d});
+    writeNetwork(c.dir(), {d});
 
     QByteArray telegram = bytes({0x88 | (g.Sync_Mode_supp ? 0x20 : 0) | (g.Freeze_Mode_supp ? 0x10 : 0), 30, 10, 11,
                                  g.Ident_Number >> 8, g.Ident_Number & 0xFF, 0});
@@ -364,11 +341,11 @@ void TestCompile::realGsdFiles()
         telegram += QByteArray(reinterpret_cast<const char*>(mod.Ext_User_Prm_Data_Modify.data()),
                                mod.Ext_Module_Prm_Data_Len);
     }
-    const CompileResult r = CompileConfiguration(c.path(), 0);
+    const CompileResult r = CompileConfiguration(c.dir(), 0);
     if (!g.identNumberFound) {  // the folder's notes and its non-GSD file stop the compile
         QVERIFY(!r.ok());
         QVERIFY2(r.error.contains(name + " is not a GSD file"), qPrintable(r.error));
-        QVERIFY(filesIn(c.bin()).isEmpty());
+        QVERIFY(filesIn(c.files().binDir).isEmpty());
         return;
     }
     if (telegram.size() > 244) {
@@ -376,7 +353,7 @@ void TestCompile::realGsdFiles()
         return;
     }
     QVERIFY2(r.ok(), qPrintable(r.error));
-    const QByteArray b = readAll(QDir(c.bin()).filePath("bank.bin"));
+    const QByteArray b = readAll(QDir(c.files().binDir).filePath("bank.bin"));
     const QByteArray expected = bytes({5, 0}) + le16(0) + le16(0) + le16(g.Min_Slave_Intervall) +
                                 le32(0x69200) + le32(0x69200 + telegram.size() + 1) +
                                 le32(0x69200 + telegram.size() + config.size() + 2);
@@ -402,32 +379,32 @@ void TestCompile::compileFromAppState()
 
 void TestCompile::cliCompileAndDump()
 {
-    Config c;
-    writePargen(c.path(), type0Keys());
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), type0Keys());
     DeviceXml d;
     d.id = 3;
     d.idModbus = "9";
     d.prmDataModify = {0x5A};
     d.numOut = "2";
-    writeNetwork(c.path(), {d});
+    writeNetwork(c.dir(), {d});
 
-    QString out, err;
-    QCOMPARE(runCli({"compile", c.path(), "--type", "0"}, &out, &err), 0);
-    const QString bank = QDir(c.bin()).filePath("bank.bin");
+    CliRun cli;
+    QCOMPARE((cli = runPragmorCli({"compile", c.dir(), "--type", "0"})).code, 0);
+    const QString bank = QDir(c.files().binDir).filePath("bank.bin");
     const int size = readAll(bank).size();
-    QCOMPARE(out.trimmed(), QDir::toNativeSeparators(bank) + QStringLiteral("\t%1 bytes").arg(size));
-    QVERIFY(err.isEmpty());
+    QCOMPARE(cli.out.trimmed(), QDir::toNativeSeparators(bank) + QStringLiteral("\t%1 bytes").arg(size));
+    QVERIFY(cli.err.isEmpty());
 
     // --out writes elsewhere, the same bytes.
     QTemporaryDir other;
     const QString outDir = other.filePath("out");
-    QCOMPARE(runCli({"compile", c.path(), "--type", "0", "--out", outDir}, &out, &err), 0);
+    QCOMPARE((cli = runPragmorCli({"compile", c.dir(), "--type", "0", "--out", outDir})).code, 0);
     QCOMPARE(readAll(QDir(outDir).filePath("bank.bin")), readAll(bank));
 
-    QCOMPARE(runCli({"dump", bank, "--type", "0"}, &out, &err), 0);
+    QCOMPARE((cli = runPragmorCli({"dump", bank, "--type", "0"})).code, 0);
     for (const char* s : {"PROFIBUS master address", "= 20 (0x14)", "115200", "9->3", "192.168.0.5", ": OK",
                           "address   3: kind 5", "user parameters (1): 5A", "address  20: kind 1"})
-        QVERIFY2(out.contains(QLatin1String(s)), qPrintable(QStringLiteral("%1 not in\n%2").arg(s, out)));
+        QVERIFY2(cli.out.contains(QLatin1String(s)), qPrintable(QStringLiteral("%1 not in\n%2").arg(s, cli.out)));
 
     // A copy under another name is read with --as; a wrong checksum is reported.
     QByteArray copy = readAll(bank);
@@ -438,28 +415,28 @@ void TestCompile::cliCompileAndDump()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(copy);
     f.close();
-    QCOMPARE(runCli({"dump", renamed, "--type", "0"}, &out, &err), 2);
-    QVERIFY(err.contains(QLatin1String("--as")));
-    QCOMPARE(runCli({"dump", renamed, "--type", "0", "--as", "bank.bin"}, &out, &err), 0);
-    QVERIFY(out.contains(QLatin1String("WRONG")));
+    QCOMPARE((cli = runPragmorCli({"dump", renamed, "--type", "0"})).code, 2);
+    QVERIFY(cli.err.contains(QLatin1String("--as")));
+    QCOMPARE((cli = runPragmorCli({"dump", renamed, "--type", "0", "--as", "bank.bin"})).code, 0);
+    QVERIFY(cli.out.contains(QLatin1String("WRONG")));
 }
 
 void TestCompile::cliErrors()
 {
-    Config c;
-    writePargen(c.path(), type0Keys());
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), type0Keys());
     DeviceXml d;
     d.indexN = "abc";
-    writeNetwork(c.path(), {d});
-    QString out, err;
-    QCOMPARE(runCli({"compile", c.path(), "--type", "0"}, &out, &err), 2);
-    QVERIFY(out.isEmpty());
-    QVERIFY2(err.contains(QLatin1String("Index_N")) && err.contains(QLatin1String("\"abc\"")), qPrintable(err));
-    QVERIFY(filesIn(c.bin()).isEmpty());
+    writeNetwork(c.dir(), {d});
+    CliRun cli;
+    QCOMPARE((cli = runPragmorCli({"compile", c.dir(), "--type", "0"})).code, 2);
+    QVERIFY(cli.out.isEmpty());
+    QVERIFY2(cli.err.contains(QLatin1String("Index_N")) && cli.err.contains(QLatin1String("\"abc\"")), qPrintable(cli.err));
+    QVERIFY(filesIn(c.files().binDir).isEmpty());
 
-    QCOMPARE(runCli({"compile", c.path()}, &out, &err), 2);
-    QCOMPARE(runCli({"compile", c.path(), "--type", "16"}, &out, &err), 2);
-    QCOMPARE(runCli({"dump", c.dir.filePath("missing.bin"), "--type", "0"}, &out, &err), 2);
+    QCOMPARE((cli = runPragmorCli({"compile", c.dir()})).code, 2);
+    QCOMPARE((cli = runPragmorCli({"compile", c.dir(), "--type", "16"})).code, 2);
+    QCOMPARE((cli = runPragmorCli({"dump", c.path("missing.bin"), "--type", "0"})).code, 2);
 }
 
 // Type 7 writes bank.bin (4608 bytes) and bank2.bin (67840 bytes), which
@@ -475,34 +452,33 @@ void TestCompile::failedWriteKeepsEveryBankFile_data()
 void TestCompile::failedWriteKeepsEveryBankFile()
 {
     QFETCH(bool, fullFileSystem);
-    Config c;
+    ConfigFolder c = newConfiguration();
     TinyFileSystem fs(40);
     if (fullFileSystem && !fs.ok())
         QSKIP("a tiny file system needs root (mount tmpfs)");
     if (!fullFileSystem && !FileSizeLimit::available())
         QSKIP("no file size limit on this system");
-    const QString config = fullFileSystem ? fs.path() : c.path();
+    const QString config = fullFileSystem ? fs.path() : c.dir();
     const QString bin = QDir(config).filePath("bin");
     QVERIFY(QDir(config).mkpath("bin"));
     writePargen(config, keysFor(7));
     writeText(QDir(bin).filePath("bank.bin"), "old bank");
     writeText(QDir(bin).filePath("bank2.bin"), "old bank2");
 
-    QString out, err;
-    int exitCode = 0;
+    CliRun cli;
     {
         // The limit holds for pragmor-cli too: it inherits it.
         std::optional<FileSizeLimit> limit;
         if (!fullFileSystem)
             limit.emplace(32768);
-        exitCode = runCli({"compile", config, "--type", "7"}, &out, &err);
+        cli = runPragmorCli({"compile", config, "--type", "7"});
     }
-    QCOMPARE(exitCode, 2);
-    QVERIFY2(out.isEmpty(), qPrintable(out));
+    QCOMPARE(cli.code, 2);
+    QVERIFY2(cli.out.isEmpty(), qPrintable(cli.out));
     const QString bank2 = QDir::toNativeSeparators(QDir(bin).filePath("bank2.bin"));
-    QCOMPARE(err.count(bank2), 1);
+    QCOMPARE(cli.err.count(bank2), 1);
     const char* reason = fullFileSystem ? "No space left on device" : "File too large";
-    QVERIFY2(err.contains(QLatin1String(reason)), qPrintable(err));
+    QVERIFY2(cli.err.contains(QLatin1String(reason)), qPrintable(cli.err));
     QCOMPARE(filesIn(bin), (QStringList{"bank.bin", "bank2.bin"}));
     QCOMPARE(readAll(QDir(bin).filePath("bank.bin")), QByteArray("old bank"));
     QCOMPARE(readAll(QDir(bin).filePath("bank2.bin")), QByteArray("old bank2"));
@@ -520,18 +496,18 @@ void TestCompile::noCompileThroughALink_data()
 void TestCompile::noCompileThroughALink()
 {
     QFETCH(QString, link);
-    Config c;
-    writePargen(c.path(), type0Keys());
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), type0Keys());
     QTemporaryDir outside;
     const QString victim = outside.filePath("victim");
     writeText(victim, "someone else's file");
-    const QString linkPath = c.dir.filePath(link);
+    const QString linkPath = c.path(link);
     QDir(linkPath).removeRecursively();
     if (!QFile::link(link == QLatin1String("bin") ? outside.path() : victim, linkPath))
         QSKIP("cannot make a symbolic link here");
     // As the command line compiles (default folder) and as the window does (bin given).
-    for (const QString& out : {QString(), c.bin()}) {
-        const CompileResult r = CompileConfiguration(c.path(), 0, out);
+    for (const QString& out : {QString(), c.files().binDir}) {
+        const CompileResult r = CompileConfiguration(c.dir(), 0, out);
         QVERIFY(!r.ok());
         QVERIFY2(r.error.contains(QDir::toNativeSeparators(linkPath)) && r.error.contains(QLatin1String("link")),
                  qPrintable(r.error));
@@ -544,10 +520,10 @@ void TestCompile::noCompileThroughALink()
 // turns, and the folder ends with one compile's complete set.
 void TestCompile::concurrentCompilesLeaveOneSet()
 {
-    Config a, b;
-    writePargen(a.path(), keysFor(7));
-    writeVariantOf7(b.path());
-    const QList<QList<BankFile>> sets{compileBanks(a.path(), 7).files, compileBanks(b.path(), 7).files};
+    ConfigFolder a = newConfiguration(), b = newConfiguration();
+    writePargen(a.dir(), keysFor(7));
+    writeVariantOf7(b.dir());
+    const QList<QList<BankFile>> sets{compileBanks(a.dir(), 7).files, compileBanks(b.dir(), 7).files};
     QCOMPARE(sets[0].size(), 2);
     QVERIFY(sets[0][0].bytes != sets[1][0].bytes && sets[0][1].bytes != sets[1][1].bytes);
     QTemporaryDir outRoot;
@@ -556,8 +532,8 @@ void TestCompile::concurrentCompilesLeaveOneSet()
         std::vector<std::unique_ptr<QProcess>> runs;
         for (int i = 0; i < 4; ++i) {
             runs.push_back(std::make_unique<QProcess>());
-            runs.back()->start(QStringLiteral(PRAGMOR_CLI_PATH),
-                               {"compile", (i + round) % 2 ? a.path() : b.path(), "--type", "7", "--out", out});
+            runs.back()->start(pragmorCliPath(),
+                               {"compile", (i + round) % 2 ? a.dir() : b.dir(), "--type", "7", "--out", out});
         }
         for (const auto& p : runs) {
             QVERIFY(p->waitForFinished(60000));
@@ -573,10 +549,10 @@ void TestCompile::concurrentCompilesLeaveOneSet()
 // complete set (or none, before the first one finished).
 void TestCompile::killedCompilesLeaveOneSet()
 {
-    Config a, b;
-    writePargen(a.path(), keysFor(7));
-    writeVariantOf7(b.path());
-    const QList<QList<BankFile>> sets{compileBanks(a.path(), 7).files, compileBanks(b.path(), 7).files};
+    ConfigFolder a = newConfiguration(), b = newConfiguration();
+    writePargen(a.dir(), keysFor(7));
+    writeVariantOf7(b.dir());
+    const QList<QList<BankFile>> sets{compileBanks(a.dir(), 7).files, compileBanks(b.dir(), 7).files};
     QTemporaryDir outRoot;
     const QString out = outRoot.filePath("bin");
 
@@ -584,14 +560,14 @@ void TestCompile::killedCompilesLeaveOneSet()
     // the files are written.
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(runCli({"compile", a.path(), "--type", "7", "--out", outRoot.filePath("timing")}), 0);
+    QCOMPARE(runPragmorCli({"compile", a.dir(), "--type", "7", "--out", outRoot.filePath("timing")}).code, 0);
     const qint64 full = std::max<qint64>(timer.elapsed(), 1);
     QDir(outRoot.filePath("timing")).removeRecursively();
 
     bool anyFinished = false;
     for (int i = 0; i < 40; ++i) {
         QProcess p;
-        p.start(QStringLiteral(PRAGMOR_CLI_PATH), {"compile", i % 2 ? a.path() : b.path(), "--type", "7", "--out", out});
+        p.start(pragmorCliPath(), {"compile", i % 2 ? a.dir() : b.dir(), "--type", "7", "--out", out});
         QVERIFY(p.waitForStarted());
         const qint64 delay = full / 2 + qint64(QRandomGenerator::global()->bounded(double(full)) * 0.6);
         if (!p.waitForFinished(int(delay))) {
@@ -605,7 +581,7 @@ void TestCompile::killedCompilesLeaveOneSet()
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("run %1 killed after %2 ms: %3").arg(i).arg(delay).arg(problem)));
     }
     // The next compile clears what the killed ones left beside the folder.
-    QCOMPARE(runCli({"compile", a.path(), "--type", "7", "--out", out}), 0);
+    QCOMPARE(runPragmorCli({"compile", a.dir(), "--type", "7", "--out", out}).code, 0);
     QCOMPARE(oneOf(out, sets), QString());
     const QStringList left = allEntries(outRoot.path());
     QVERIFY2(left == QStringList{"bin"}, qPrintable(left.join(QLatin1String(", "))));
@@ -615,18 +591,18 @@ void TestCompile::killedCompilesLeaveOneSet()
 // a file of another type) stay as they were.
 void TestCompile::otherFilesOfTheFolderStay()
 {
-    Config c;
-    writePargen(c.path(), keysFor(7));
-    writeText(QDir(c.bin()).filePath("bank_can.bin"), "another type's");
-    writeText(QDir(c.bin()).filePath("readback.bin"), "from the device");
-    writeText(QDir(c.bin()).filePath("bank.bin"), "old");
-    QString out, err;
-    QCOMPARE(runCli({"compile", c.path(), "--type", "7"}, &out, &err), 0);
-    QCOMPARE(filesIn(c.bin()), (QStringList{"bank.bin", "bank2.bin", "bank_can.bin", "readback.bin"}));
-    QCOMPARE(readAll(QDir(c.bin()).filePath("bank_can.bin")), QByteArray("another type's"));
-    QCOMPARE(readAll(QDir(c.bin()).filePath("readback.bin")), QByteArray("from the device"));
-    QCOMPARE(readAll(QDir(c.bin()).filePath("bank.bin")), compileBanks(c.path(), 7).files.at(0).bytes);
-    QVERIFY(!allEntries(c.path()).join(' ').contains(QLatin1String(".bin.")));
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), keysFor(7));
+    writeText(QDir(c.files().binDir).filePath("bank_can.bin"), "another type's");
+    writeText(QDir(c.files().binDir).filePath("readback.bin"), "from the device");
+    writeText(QDir(c.files().binDir).filePath("bank.bin"), "old");
+    CliRun cli;
+    QCOMPARE((cli = runPragmorCli({"compile", c.dir(), "--type", "7"})).code, 0);
+    QCOMPARE(filesIn(c.files().binDir), (QStringList{"bank.bin", "bank2.bin", "bank_can.bin", "readback.bin"}));
+    QCOMPARE(readAll(QDir(c.files().binDir).filePath("bank_can.bin")), QByteArray("another type's"));
+    QCOMPARE(readAll(QDir(c.files().binDir).filePath("readback.bin")), QByteArray("from the device"));
+    QCOMPARE(readAll(QDir(c.files().binDir).filePath("bank.bin")), compileBanks(c.dir(), 7).files.at(0).bytes);
+    QVERIFY(!allEntries(c.dir()).join(' ').contains(QLatin1String(".bin.")));
 }
 
 QTEST_GUILESS_MAIN(TestCompile)

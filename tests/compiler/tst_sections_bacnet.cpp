@@ -10,7 +10,8 @@
 #include "compiler/bankdump.h"
 #include "compiler/compiler.h"
 #include "helper_config.h"
-#include "mapping/bacnetmapexport.h"
+#include "generators/bacnetmap.h"
+#include "generators/generatedfile.h"
 
 using namespace bank;
 
@@ -26,19 +27,6 @@ Keys ethernetKeys()
     return k;
 }
 
-struct Config {
-    QTemporaryDir dir;
-    Config()
-    {
-        QDir(dir.path()).mkpath("bin");
-        writeGsdStandIn(dir.path());
-    }
-    QString path() const { return dir.path(); }
-    QString file(const QString& name) const { return dir.filePath(name); }
-    QByteArray bin(const QString& name) const { return readAll(dir.filePath("bin/" + name)); }
-    bool binEmpty() const { return QDir(dir.filePath("bin")).entryList(QDir::Files).isEmpty(); }
-};
-
 QString objectRow(const QString& type, const QString& unit, const QString& id, const QString& pos, const QString& bit,
                   const QString& len, const QString& swap, const QString& mnemonic)
 {
@@ -47,16 +35,16 @@ QString objectRow(const QString& type, const QString& unit, const QString& id, c
         .arg(type, unit, id, pos, bit, len, swap, mnemonic);
 }
 
-void writeObjects(const Config& c, const QString& read, const QString& write)
+void writeObjects(const ConfigFolder& c, const QString& read, const QString& write)
 {
-    writeText(c.file("BACnet_SetAccess.xml"), "<BACnet_to_Modbus><BACnet_in_Read>" + read +
+    writeText(c.path("BACnet_SetAccess.xml"), "<BACnet_to_Modbus><BACnet_in_Read>" + read +
                                                   "</BACnet_in_Read><BACnet_in_Write>" + write +
                                                   "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.201-->");
 }
 
-void writeBdt(const Config& c, const QString& rows)
+void writeBdt(const ConfigFolder& c, const QString& rows)
 {
-    writeText(c.file("BACnet_BDT.xml"), "<BACnet_BDT>" + rows + "</BACnet_BDT><!--SW_VERSION = 1.201-->");
+    writeText(c.path("BACnet_BDT.xml"), "<BACnet_BDT>" + rows + "</BACnet_BDT><!--SW_VERSION = 1.201-->");
 }
 
 QString bdtRow(const QString& enable, const QString& ip, const QString& mask, const QString& port)
@@ -96,8 +84,8 @@ private slots:
 
 void TestSectionsBacnet::bacnetIp()
 {
-    Config c;
-    writePargen(c.path(), ethernetKeys() + Keys{{"BACnet_Type", "0"},
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), ethernetKeys() + Keys{{"BACnet_Type", "0"},
                                                 {"Eth_PORT", "47809"},
                                                 {"BACnet_Device_Identifier", "1234"},
                                                 {"BACnet_Device_Name", "A very long device name!"},
@@ -111,7 +99,7 @@ void TestSectionsBacnet::bacnetIp()
                  objectRow("Analog Out", "98", "4", "0", "", "4", "N", "Set") +
                      objectRow("analog out", "98", "4", "4", "", "4", "N", ""));
     writeBdt(c, bdtRow("y", "192.168.1.10", "255.255.255.0", "47808") + bdtRow("N", "10.0.0.300", "abc", "x"));
-    const CompileResult r = CompileConfiguration(c.path(), 7);
+    const CompileResult r = CompileConfiguration(c.dir(), 7);
     QVERIFY2(r.ok(), qPrintable(r.error));
 
     const QByteArray block = expectedBlock({{0, le32(125000)},
@@ -158,8 +146,8 @@ void TestSectionsBacnet::bacnetIp()
 
 void TestSectionsBacnet::bacnetMstp()
 {
-    Config c;
-    writePargen(c.path(), ethernetKeys() + Keys{{"BACnet_Type", "1"},
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), ethernetKeys() + Keys{{"BACnet_Type", "1"},
                                                 {"BACnet_Ser_Baudrate", "4"},
                                                 {"BACnet_Ser_Parity", "2"},
                                                 {"BACnet_Ser_DEV_IDE", "77"},
@@ -171,7 +159,7 @@ void TestSectionsBacnet::bacnetMstp()
                                                 {"BACnet_Desc_Chars_Limit", "1"}});
     writeObjects(c, objectRow("Analog Value", "1", "3", "8", "", "4", "N", "Twenty characters!!!"), "");
     writeBdt(c, bdtRow("Y", "192.168.1.10", "255.255.255.0", "47808"));
-    const CompileResult r = CompileConfiguration(c.path(), 7);
+    const CompileResult r = CompileConfiguration(c.dir(), 7);
     QVERIFY2(r.ok(), qPrintable(r.error));
 
     const QByteArray block = expectedBlock({{0, le32(125000)},
@@ -203,10 +191,10 @@ void TestSectionsBacnet::bacnetMstp()
 
 void TestSectionsBacnet::distributionTableOnlyWithBbmd()
 {
-    Config c;
-    writePargen(c.path(), ethernetKeys() + Keys{{"BACnet_EN_BBMD", "0"}, {"BACnet_EN_FDR", "1"}});
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), ethernetKeys() + Keys{{"BACnet_EN_BBMD", "0"}, {"BACnet_EN_FDR", "1"}});
     writeBdt(c, bdtRow("Y", "192.168.1.10", "255.255.255.0", "47808"));
-    QVERIFY(CompileConfiguration(c.path(), 7).ok());
+    QVERIFY(CompileConfiguration(c.dir(), 7).ok());
     QCOMPARE(c.bin("bank.bin").mid(604, 4), le32(2));
     QCOMPARE(c.bin("bank2.bin"), QByteArray(67840, '\0'));
 }
@@ -230,8 +218,8 @@ void TestSectionsBacnet::overflowWritesNothing()
     QFETCH(int, bdtRows);
     QFETCH(QString, where);
     QFETCH(QString, limit);
-    Config c;
-    writePargen(c.path(), ethernetKeys() + Keys{{"BACnet_Desc_Chars_Limit", limitKey}, {"BACnet_EN_BBMD", "1"}});
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), ethernetKeys() + Keys{{"BACnet_Desc_Chars_Limit", limitKey}, {"BACnet_EN_BBMD", "1"}});
     QString read;
     for (int i = 0; i < objects; ++i)
         read += objectRow("Analog Input", "0", "3", QString::number(i), "", "2", "N", "");
@@ -240,21 +228,21 @@ void TestSectionsBacnet::overflowWritesNothing()
     for (int i = 0; i < bdtRows; ++i)
         bdt += bdtRow("Y", "10.0.0.1", "255.255.255.255", "47808");
     writeBdt(c, bdt);
-    const CompileResult r = CompileConfiguration(c.path(), 7);
+    const CompileResult r = CompileConfiguration(c.dir(), 7);
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(where) && r.error.contains(limit), qPrintable(r.error));
-    QVERIFY(c.binEmpty());
+    QVERIFY(c.binFiles().isEmpty());
 }
 
 void TestSectionsBacnet::notANumberStops()
 {
-    Config c;
-    writePargen(c.path(), ethernetKeys());
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), ethernetKeys());
     writeObjects(c, "", objectRow("Analog Out", "98", "4", "four", "", "4", "N", ""));
-    const CompileResult r = CompileConfiguration(c.path(), 7);
+    const CompileResult r = CompileConfiguration(c.dir(), 7);
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains("BACnet_in_Write row 1") && r.error.contains("Position"), qPrintable(r.error));
-    QVERIFY(c.binEmpty());
+    QVERIFY(c.binFiles().isEmpty());
 }
 
 // Every address read from a bank file is checked against the file: a crafted
@@ -290,8 +278,8 @@ void TestSectionsBacnet::objectMapShowsTheDeviceInstances()
     // The CSV map numbers the objects exactly as the compiled image does: the
     // same instances, each on the row of its direction; rows of a type the
     // device does not serve have neither.
-    Config c;
-    writePargen(c.path(), ethernetKeys() + Keys{{"BACnet_Type", "0"}});
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), ethernetKeys() + Keys{{"BACnet_Type", "0"}});
     writeObjects(c,
                  objectRow("Binary Input", "95", "3", "0", "5", "", "N", "a") +
                      objectRow("Analog Input", "62", "3", "2", "", "2", "N", "b") +
@@ -300,7 +288,7 @@ void TestSectionsBacnet::objectMapShowsTheDeviceInstances()
                  objectRow("Analog Out", "98", "4", "0", "", "4", "N", "e") +
                      objectRow("Binary Out", "95", "4", "4", "1", "1", "N", "f") +
                      objectRow("Multi State Value", "95", "4", "5", "", "1", "N", "g"));
-    const CompileResult r = CompileConfiguration(c.path(), 7);
+    const CompileResult r = CompileConfiguration(c.dir(), 7);
     QVERIFY2(r.ok(), qPrintable(r.error));
     const QByteArray image = c.bin("bank2.bin");
     QMap<int, QString> compiled;  // instance -> direction
@@ -313,7 +301,7 @@ void TestSectionsBacnet::objectMapShowsTheDeviceInstances()
     }
     QCOMPARE(compiled.size(), 6);
 
-    const mapping::BacnetMapResult map = mapping::bacnetMapOf(c.path());
+    const generated::Made map = generated::make(bacnetmap::generatedFile(), config::Configuration(c.dir(), 7));
     QVERIFY(map.ok());
     const QList<QByteArray> lines = map.bytes.split('\n');
     QMap<int, QString> listed;

@@ -25,19 +25,6 @@ Keys baseKeys()
     return k;
 }
 
-struct Config {
-    QTemporaryDir dir;
-    Config()
-    {
-        QDir(dir.path()).mkpath("bin");
-        writeGsdStandIn(dir.path());
-    }
-    QString path() const { return dir.path(); }
-    QString file(const QString& name) const { return dir.filePath(name); }
-    QByteArray bin(const QString& name) const { return readAll(dir.filePath("bin/" + name)); }
-    bool binEmpty() const { return QDir(dir.filePath("bin")).entryList(QDir::Files).isEmpty(); }
-};
-
 DeviceXml slave(int id, int numInp, int numOut, const QString& extra = {})
 {
     DeviceXml d;
@@ -112,16 +99,16 @@ void TestSectionsCan::offsetMap()
 {
     QFETCH(int, type);
     QFETCH(bool, highEntryKept);
-    Config c;
-    writePargen(c.path(), baseKeys());
-    writeNetwork(c.path(), {slave(3, 4, 2), slave(7, 1, 0)});
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), baseKeys());
+    writeNetwork(c.dir(), {slave(3, 4, 2), slave(7, 1, 0)});
     // Slave 3: five input rows for four input bytes (the fifth is not
     // mapped), an output beyond every limit; slave 7 overwrites entry 10.
     // A third node has no slave and maps nothing.
-    writeText(c.file("DefOffset.xml"),
+    writeText(c.path("DefOffset.xml"),
               "<Define_Offset>" + node({"10", "None", "499", "454", "12"}, {"0", "600"}) + node({"10"}, {}) +
                   node({"20"}, {"21"}) + "</Define_Offset>");
-    const CompileResult r = CompileConfiguration(c.path(), type);
+    const CompileResult r = CompileConfiguration(c.dir(), type);
     QVERIFY2(r.ok(), qPrintable(r.error));
     QByteArray expected(2048, char(0xFF));
     expected.replace(2 * 10, 2, bytes({7, 0}));
@@ -146,36 +133,36 @@ void TestSectionsCan::offsetMapWithoutFileIsAllFF_data()
 void TestSectionsCan::offsetMapWithoutFileIsAllFF()
 {
     QFETCH(int, type);
-    Config c;
-    writePargen(c.path(), baseKeys());
-    writeNetwork(c.path(), {slave(3, 4, 2)});
-    QVERIFY(CompileConfiguration(c.path(), type).ok());
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), baseKeys());
+    writeNetwork(c.dir(), {slave(3, 4, 2)});
+    QVERIFY(CompileConfiguration(c.dir(), type).ok());
     QCOMPARE(c.bin("bank2.bin"), QByteArray(2048, char(0xFF)));
 }
 
 void TestSectionsCan::canopenImage()
 {
-    Config c;
-    writePargen(c.path(), baseKeys());
-    writeNetwork(c.path(), {slave(3, 4, 8)});
-    writeText(c.file("PDO_Access.xml"),
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), baseKeys());
+    writeNetwork(c.dir(), {slave(3, 4, 8)});
+    writeText(c.path("PDO_Access.xml"),
               "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO>" +
                   pdoRow("513", "3", "3", {"0", "1", "9", "5", "", "", "", ""}, "TimeOut=\"100\"") +
                   "</Receive_PDO><Transmit_PDO>" +
                   pdoRow("400", "2", "9", {"0", "1"}, "Send_Time=\"1\" On_Change=\"N\"") +  // no slave 9
                   pdoRow("385", "2", "3", {"3", "4"}, "Send_Time=\"50\" On_Change=\"Y\"") +
                   "</Transmit_PDO></PROFIBUS_Master_to_PDO_CANopen>");
-    writeText(c.file("SDO_Server_Access.xml"),
+    writeText(c.path("SDO_Server_Access.xml"),
               "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read>"
               "<row Index=\"8192\" SubIndex=\"1\" NByte=\"2\" PROFIBUS_ID=\"3\" Address_B1=\"0\" Address_B2=\"1\" "
               "Address_B3=\"\" Address_B4=\"x\" Mnemonic=\"\"/></SDO_Read><SDO_Write/>"
               "</PROFIBUS_Master_to_SDO_Server_CANopen>");
-    writeText(c.file("SDO_Client_Access.xml"),
+    writeText(c.path("SDO_Client_Access.xml"),
               "<PROFIBUS_Master_to_SDO_Client_CANopen><SDO_Read/><SDO_Write>"
               "<row Device_ID=\"5\" Index=\"0x2001\" SubIndex=\"0\" NByte=\"4\" Poll_Time=\"100\" On_Change=\"Y\" "
               "PROFIBUS_ID=\"3\" Address_B1=\"0\" Address_B2=\"1\" Address_B3=\"2\" Address_B4=\"4\" Mnemonic=\"\"/>"
               "</SDO_Write></PROFIBUS_Master_to_SDO_Client_CANopen>");
-    const CompileResult r = CompileConfiguration(c.path(), 8);
+    const CompileResult r = CompileConfiguration(c.dir(), 8);
     QVERIFY2(r.ok(), qPrintable(r.error));
 
     QByteArray expected;
@@ -247,30 +234,30 @@ void TestSectionsCan::canopenOverflowWritesNothing()
     QFETCH(QString, xml);
     QFETCH(QString, where);
     QFETCH(int, limit);
-    Config c;
-    writePargen(c.path(), baseKeys());
-    writeNetwork(c.path(), {slave(3, 4, 4)});
-    writeText(c.file(file), xml);
-    const CompileResult r = CompileConfiguration(c.path(), 13);
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), baseKeys());
+    writeNetwork(c.dir(), {slave(3, 4, 4)});
+    writeText(c.path(file), xml);
+    const CompileResult r = CompileConfiguration(c.dir(), 13);
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(file) && r.error.contains(where) && r.error.contains(QString::number(limit)),
              qPrintable(r.error));
-    QVERIFY(c.binEmpty());
+    QVERIFY(c.binFiles().isEmpty());
 }
 
 void TestSectionsCan::canopenAttributeNotANumber()
 {
-    Config c;
-    writePargen(c.path(), baseKeys());
-    writeNetwork(c.path(), {slave(3, 4, 4)});
-    writeText(c.file("PDO_Access.xml"), "<R><Receive_PDO/><Transmit_PDO>" +
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), baseKeys());
+    writeNetwork(c.dir(), {slave(3, 4, 4)});
+    writeText(c.path("PDO_Access.xml"), "<R><Receive_PDO/><Transmit_PDO>" +
                                             pdoRow("1", "1", "3", {"0"}, "Send_Time=\"soon\" On_Change=\"N\"") +
                                             "</Transmit_PDO></R>");
-    const CompileResult r = CompileConfiguration(c.path(), 8);
+    const CompileResult r = CompileConfiguration(c.dir(), 8);
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains("Transmit_PDO row 1") && r.error.contains("Send_Time") && r.error.contains("\"soon\""),
              qPrintable(r.error));
-    QVERIFY(c.binEmpty());
+    QVERIFY(c.binFiles().isEmpty());
 }
 
 namespace {
@@ -310,8 +297,8 @@ QByteArray frame(quint32 cob, quint32 period, quint32 timeout, int slave, int di
 
 void TestSectionsCan::canFrames()
 {
-    Config c;
-    writePargen(c.path(), baseKeys());
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), baseKeys());
     const QString frames3 =
         "<Send_in_Broadcast>1</Send_in_Broadcast>"
         "<Num_Rec_Frames_CAN>2</Num_Rec_Frames_CAN><Def_Rec_Frames_CAN>" +
@@ -322,8 +309,8 @@ void TestSectionsCan::canFrames()
         sendFrame("16", " on DATA change ", "100", {"3"}) + sendFrame("17", "On Timer", "250", {"2", "0"}) +
         sendFrame("18", QString(), "250", {"1"}) +  // no SendType: on data change
         "</Def_Send_Frames_CAN>";
-    writeNetwork(c.path(), {slave(3, 4, 8, frames3), slave(9, 1, 1)});
-    const CompileResult r = CompileConfiguration(c.path(), 11);
+    writeNetwork(c.dir(), {slave(3, 4, 8, frames3), slave(9, 1, 1)});
+    const CompileResult r = CompileConfiguration(c.dir(), 11);
     QVERIFY2(r.ok(), qPrintable(r.error));
 
     QByteArray expected = frame(0x80000100, 0, 500, 3, 0, 2, {0, 0xFF, 7}) + frame(16, 0, 0, 3, 1, 1, {2}) +
@@ -343,8 +330,8 @@ void TestSectionsCan::canFrames()
 
 void TestSectionsCan::canFrameOverflowWritesNothing()
 {
-    Config c;
-    writePargen(c.path(), baseKeys());
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), baseKeys());
     QList<DeviceXml> devices;
     for (int s = 0; s < 21; ++s) {  // 21 x 50 = 1050 frames
         QString x = "<Num_Rec_Frames_CAN>50</Num_Rec_Frames_CAN><Def_Rec_Frames_CAN>";
@@ -352,13 +339,13 @@ void TestSectionsCan::canFrameOverflowWritesNothing()
             x += recFrame(QString::number(f), "2.0A (11 bits)", "1", "0", {"1"});
         devices << slave(10 + s, 1, 1, x + "</Def_Rec_Frames_CAN>");
     }
-    writeNetwork(c.path(), devices);
-    const CompileResult r = CompileConfiguration(c.path(), 12);
+    writeNetwork(c.dir(), devices);
+    const CompileResult r = CompileConfiguration(c.dir(), 12);
     QVERIFY(!r.ok());
     // Frame 1025 is the 25th frame of the 21st slave.
     QVERIFY2(r.error.contains("slave element 21") && r.error.contains("receive frame 25") && r.error.contains("1024"),
              qPrintable(r.error));
-    QVERIFY(c.binEmpty());
+    QVERIFY(c.binFiles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSectionsCan)

@@ -17,19 +17,6 @@ using namespace bank;
 
 namespace {
 
-struct Config {
-    QTemporaryDir dir;
-    Config()
-    {
-        QDir(dir.path()).mkpath("bin");
-        writeGsdStandIn(dir.path());
-    }
-    QString path() const { return dir.path(); }
-    QString file(const QString& name) const { return dir.filePath(name); }
-    QByteArray bin(const QString& name) const { return readAll(dir.filePath("bin/" + name)); }
-    bool binEmpty() const { return QDir(dir.filePath("bin")).entryList(QDir::Files).isEmpty(); }
-};
-
 quint32 A(int offset) { return 0x88000u + quint32(offset); }
 
 QByteArray f32(float f)
@@ -73,8 +60,8 @@ private slots:
 
 void TestSectionsServer::iec61850()
 {
-    Config c;
-    writePargen(c.path(), {{"Profi_ID", "2"},
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), {{"Profi_ID", "2"},
                            {"Profi_Baud", "7"},
                            {"IEC61850_Server_IP1", "10"},
                            {"IEC61850_Server_IP2", "0"},
@@ -95,18 +82,18 @@ void TestSectionsServer::iec61850()
                            {"TLS_Server_Server_Certificate", "CERT"},
                            {"TLS_Server_Enable_Known_Cert", "1"},
                            {"IEC61850_Server_Password", "pw"}});
-    writeText(c.file("TLS_Known_Cert.xml"),
+    writeText(c.path("TLS_Known_Cert.xml"),
               "<TLS_Server_Known_Cert><row Enable=\"Y\" Certificate=\"C1\" Mnemonic=\"\"/>"
               "<row Enable=\"N\" Certificate=\"C2\" Mnemonic=\"\"/><row Enable=\"Y\" Certificate=\"C3\" Mnemonic=\"\"/>"
               "</TLS_Server_Known_Cert>");
-    writeText(c.file("IEC61850_Variables.xml"),
+    writeText(c.path("IEC61850_Variables.xml"),
               "<IEC61850_Variables>" +
                   variable("Y", "Temp", "Float", "2", " y ", "5", "10", "", "Int to Float", "0,5", "Y", "N") +
                   variable("N", "Off", "Int", "2", "N", "3", "0", "", "None", "NONE", "N", "N") +
                   variable("Y", "Bit", "Digital (Bit)", "8", "N", "3", "1", "7", "None", "NONE", "N", "Y") +
                   variable("Y", "Cnt", "Int", "2", "N", "3", "2", "", "Float to Int", "2.5", "N", "N") +
                   "</IEC61850_Variables>");
-    const CompileResult r = CompileConfiguration(c.path(), 14);
+    const CompileResult r = CompileConfiguration(c.dir(), 14);
     QVERIFY2(r.ok(), qPrintable(r.error));
 
     const QByteArray block = expectedBlock({{0, le32(125000) + le32(125000)},
@@ -151,8 +138,8 @@ void TestSectionsServer::iec61850()
 
 void TestSectionsServer::iec61850WithoutNtpAndTls()
 {
-    Config c;
-    writePargen(c.path(), {{"Profi_ID", "2"},
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), {{"Profi_ID", "2"},
                            {"Profi_Baud", "7"},
                            {"IEC61850_Server_EN_GAT", "0"},
                            {"IEC61850_Server_EN_DNS", "0"},
@@ -160,9 +147,9 @@ void TestSectionsServer::iec61850WithoutNtpAndTls()
                            {"TLS_Server_Key", "ignored"},
                            {"TLS_Server_Key_Password", "ignored"},
                            {"TLS_Server_Enable_Known_Cert", "1"}});
-    writeText(c.file("TLS_Known_Cert.xml"),
+    writeText(c.path("TLS_Known_Cert.xml"),
               "<TLS_Server_Known_Cert><row Enable=\"Y\" Certificate=\"C1\" Mnemonic=\"\"/></TLS_Server_Known_Cert>");
-    const CompileResult r = CompileConfiguration(c.path(), 14);
+    const CompileResult r = CompileConfiguration(c.dir(), 14);
     QVERIFY2(r.ok(), qPrintable(r.error));
     const QByteArray block = c.bin("bank.bin");
     QCOMPARE(block.mid(40, 12), bytes({192, 168, 2, 205, 255, 255, 255, 0, 255, 255, 255, 255}));
@@ -177,8 +164,8 @@ void TestSectionsServer::iec61850WithoutNtpAndTls()
 
 void TestSectionsServer::mqtt()
 {
-    Config c;
-    writePargen(c.path(), {{"Profi_ID", "2"},
+    ConfigFolder c = newConfiguration();
+    writePargen(c.dir(), {{"Profi_ID", "2"},
                            {"Profi_Baud", "7"},
                            {"Ethernet_EN_GAT", "0"},
                            {"Ethernet_EN_DNS", "0"},
@@ -198,7 +185,7 @@ void TestSectionsServer::mqtt()
                            {"TLS_En_Server_Auth", "1"},
                            {"TLS_Server_Auth_Certificate", "SC"},
                            {"NTP_Server_URL", ""}});
-    writeText(c.file("MQTT_Set_Topic.xml"),
+    writeText(c.path("MQTT_Set_Topic.xml"),
               "<MQTT_Set_Topic><MQTT_Publish>"
               "<row Topic=\"t1\" Retained=\"y\" QoS=\"1\" DataType=\"Int\" Dimension=\"2\" ID_PROFIBUS=\"3\" "
               "Position=\"4\" IPAddress=\"\" InputTemplate=\"\" Template=\"v=$VALUE$&#13;&#10;\" OnChange=\"Y\" "
@@ -207,8 +194,8 @@ void TestSectionsServer::mqtt()
               "</MQTT_Publish><MQTT_Subscribe>"
               "<row Topic=\"a/b&#13;&#10;\" QoS=\"1\" DataType=\" float \" ID_PROFIBUS=\"5\" Position=\"10\" Mnemonic=\"\"/>"
               "</MQTT_Subscribe></MQTT_Set_Topic><!--SW_VERSION = 1.000-->");
-    writeNetwork(c.path(), {DeviceXml{}});  // slave 3
-    const CompileResult r = CompileConfiguration(c.path(), 15);
+    writeNetwork(c.dir(), {DeviceXml{}});  // slave 3
+    const CompileResult r = CompileConfiguration(c.dir(), 15);
     QVERIFY2(r.ok(), qPrintable(r.error));
 
     const QByteArray block = expectedBlock({{0, le32(125000) + le32(125000)},
@@ -291,18 +278,18 @@ void TestSectionsServer::limitsWriteNothing()
     QFETCH(QString, file);
     QFETCH(QString, xml);
     QFETCH(QString, expected);
-    Config c;
+    ConfigFolder c = newConfiguration();
     Keys keys{{"Profi_ID", "2"}, {"Profi_Baud", "7"}};
     if (!extraKey.isEmpty())
         keys << qMakePair(extraKey, extraValue);
-    writePargen(c.path(), keys);
+    writePargen(c.dir(), keys);
     if (!file.isEmpty())
-        writeText(c.file(file), xml);
-    const CompileResult r = CompileConfiguration(c.path(), type);
+        writeText(c.path(file), xml);
+    const CompileResult r = CompileConfiguration(c.dir(), type);
     QVERIFY(!r.ok());
     for (const QString& part : expected.split('|'))
         QVERIFY2(r.error.contains(part), qPrintable(r.error));
-    QVERIFY(c.binEmpty());
+    QVERIFY(c.binFiles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSectionsServer)

@@ -27,16 +27,6 @@ GsdSlaveData plainGsd()
     return g;
 }
 
-struct Folder {
-    QTemporaryDir dir;
-    Folder()
-    {
-        QDir(dir.path()).mkpath("GSD_File");
-        writeText(dir.filePath("GSD_File/TEST.GSD"), "; stand-in\n");
-    }
-    QString path() const { return dir.path(); }
-};
-
 QByteArray entry(int kind, int options, int timeout, int minInterval, quint32 a1 = 0, quint32 a2 = 0, quint32 a3 = 0)
 {
     return bytes({kind, options}) + le16(timeout) + le16(0) + le16(minInterval) + le32(a1) + le32(a2) + le32(a3);
@@ -126,8 +116,8 @@ void TestSlaveTable::withoutNetworkOnlyTheMasterEntry_data()
 void TestSlaveTable::withoutNetworkOnlyTheMasterEntry()
 {
     QFETCH(int, master);
-    Folder f;
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, quint8(master), fakeGsd(plainGsd()));
+    const ConfigFolder f = newConfiguration();
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, quint8(master), fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QByteArray expected(2560, '\0');
     if (master < 128)
@@ -137,15 +127,15 @@ void TestSlaveTable::withoutNetworkOnlyTheMasterEntry()
 
 void TestSlaveTable::oneSlaveRecordsAndAddresses()
 {
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.id = 3;
     d.prmDataModify = {1, 2, 3, 4};
     d.prmData = {9, 9, 9, 9};
     d.numOut = "8";
     d.modSel = moduleRef(1);
-    writeNetwork(f.path(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 2, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 2, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     const QByteArray expected = head({{2, entry(1, 0, 0, 0)}, {3, entry(5, 0, 0, 6, 0x69200, 0x6920C, 0x6920F)}}) +
                                 bytes({11, 0x88, 30, 10, 11, 0x12, 0x34, 0, 1, 2, 3, 4}) +
@@ -158,15 +148,15 @@ void TestSlaveTable::oneSlaveRecordsAndAddresses()
 
 void TestSlaveTable::addressesInBank1StartAt0x80A00()
 {
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml a, b;
     a.id = 10;
     a.modSel = moduleRef(1);
     a.numOut = "2";
     b.id = 5;
     b.modSel = moduleRef(2);
-    writeNetwork(f.path(), {a, b});  // document order differs from address order
-    const SlaveTableResult r = buildSlaveTable(f.path(), 14, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {a, b});  // document order differs from address order
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 14, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     // Address 5 first: telegram 7 + 3 module bytes, configuration 1, data 0.
     const QByteArray expected =
@@ -208,12 +198,12 @@ void TestSlaveTable::optionsAndModbusTimeout()
     QFETCH(QString, extra);
     QFETCH(int, options);
     QFETCH(int, timeout);
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.id = 4;
     d.extra = extra;
-    writeNetwork(f.path(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.path(), type, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), type, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(int(quint8(r.bytes[4 * 20 + 1])), options);
     QCOMPARE(int(quint8(r.bytes[4 * 20 + 2]) | (quint8(r.bytes[4 * 20 + 3]) << 8)), timeout);
@@ -240,14 +230,14 @@ void TestSlaveTable::stationStatus()
     QFETCH(bool, freezeSupp);
     QFETCH(QString, enable);
     QFETCH(int, status);
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.extra = enable;
-    writeNetwork(f.path(), {d});
+    writeNetwork(f.dir(), {d});
     GsdSlaveData g = plainGsd();
     g.syncSupported = syncSupp;
     g.freezeSupported = freezeSupp;
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(g));
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(g));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(int(quint8(telegramOf(r.bytes, 3).at(0))), status);
 }
@@ -270,11 +260,11 @@ void TestSlaveTable::watchdogFactors()
     QFETCH(QString, wd2);
     QFETCH(int, f1);
     QFETCH(int, f2);
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     if (wd1 != QLatin1String("<none>"))
-        writeProfiOpt(f.path(), wd1, wd2);
-    writeNetwork(f.path(), {DeviceXml{}});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+        writeProfiOpt(f.dir(), wd1, wd2);
+    writeNetwork(f.dir(), {DeviceXml{}});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     const QByteArray t = telegramOf(r.bytes, 3);
     QCOMPARE(int(quint8(t[1])), f1);
@@ -283,7 +273,7 @@ void TestSlaveTable::watchdogFactors()
 
 void TestSlaveTable::modulesByReferenceHandTypedAndEditedParameters()
 {
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.prmDataModify = {0x40};
     // Module 2 (3 parameter bytes, the first edited), a hand-typed one, and
@@ -293,8 +283,8 @@ void TestSlaveTable::modulesByReferenceHandTypedAndEditedParameters()
         "<Module><Len_Data_Prm>1</Len_Data_Prm><Data_Prm><Data>17</Data></Data_Prm></Module>"
         "<Module><Len_Data_Prm>2</Len_Data_Prm><Data_Prm><Data>5</Data><Data>6</Data></Data_Prm></Module>"
         "<Module><Len_Data_Prm>0</Len_Data_Prm><Data_Prm/></Module>");
-    writeNetwork(f.path(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(telegramOf(r.bytes, 3), bytes({0x88, 30, 10, 11, 0x12, 0x34, 0, 0x40, 17, 0xBB, 0xCC, 0x01}));
     QCOMPARE(configOf(r.bytes, 3), bytes({0x21, 0x51, 0x61, 0xC0, 0x03, 0x43}));
@@ -302,15 +292,15 @@ void TestSlaveTable::modulesByReferenceHandTypedAndEditedParameters()
 
 void TestSlaveTable::editedBytesOrGsdDefaults()
 {
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml edited, defaults;
     edited.id = 3;
     edited.prmData = {1, 2};
     edited.prmDataModify = {7, 8};
     defaults.id = 4;
     defaults.prmData = {1, 258};  // low 8 bits
-    writeNetwork(f.path(), {edited, defaults});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {edited, defaults});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(telegramOf(r.bytes, 3).mid(7), bytes({7, 8}));
     QCOMPARE(telegramOf(r.bytes, 4).mid(7), bytes({1, 2}));
@@ -318,7 +308,7 @@ void TestSlaveTable::editedBytesOrGsdDefaults()
 
 void TestSlaveTable::manualParameterBytes()
 {
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.prmDataModify = {1, 2, 3};
     d.modSel = moduleRef(2);  // its parameter bytes are not used with manual bytes
@@ -327,8 +317,8 @@ void TestSlaveTable::manualParameterBytes()
     for (int i = 0; i < 300; ++i)
         manual += QStringLiteral("<Byte_PRM>%1</Byte_PRM>").arg(i < 237 ? i + 1 : 0xEE);
     d.extra = manual + QStringLiteral("</Data_Usr_PRM_Manually>");
-    writeNetwork(f.path(), {d});
-    SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QByteArray expected = bytes({0x88, 30, 10, 11, 0x12, 0x34, 0});
     for (int i = 0; i < 237; ++i)
@@ -339,23 +329,23 @@ void TestSlaveTable::manualParameterBytes()
     // Edited bytes too many for a telegram do not matter when the manual
     // bytes replace them.
     d.prmDataModify = QList<int>(240, 9);
-    writeNetwork(f.path(), {d});
-    r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(telegramOf(r.bytes, 3), expected);
     d.prmDataModify = {1, 2, 3};
 
     // Asking for more than 237 bytes makes a telegram PROFIBUS cannot carry.
     d.extra.replace(QLatin1String(">237<"), QLatin1String(">300<"));
-    writeNetwork(f.path(), {d});
-    r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(QLatin1String("244")), qPrintable(r.error));
 
     // Only "1" switches the manual bytes on.
     d.extra.replace(QLatin1String("<Use_Usr_PRM_Manually>1<"), QLatin1String("<Use_Usr_PRM_Manually>true<"));
-    writeNetwork(f.path(), {d});
-    r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(telegramOf(r.bytes, 3).mid(7), bytes({1, 2, 3, 0xAA, 0xBB, 0xCC}));
 }
@@ -376,15 +366,15 @@ void TestSlaveTable::telegramLimits()
     QFETCH(int, userBytes);
     QFETCH(int, handConfigBytes);
     QFETCH(bool, fits);
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     for (int i = 0; i < userBytes; ++i)
         d.prmDataModify << (i & 0xFF);
     // Hand-typed modules of 20 bytes plus a remainder.
     for (int left = handConfigBytes; left > 0; left -= 20)
         d.modSel += handModule(QList<int>(std::min(20, left), 0x11));
-    writeNetwork(f.path(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QCOMPARE(r.ok(), fits);
     if (fits) {
         QCOMPARE(telegramOf(r.bytes, 3).size(), 7 + userBytes);
@@ -399,11 +389,11 @@ void TestSlaveTable::telegramLimits()
 
 void TestSlaveTable::unknownModuleReferenceIsAnError()
 {
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.modSel = moduleRef(1) + moduleRef(9);
-    writeNetwork(f.path(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(QLatin1String("module 2")) && r.error.contains(QLatin1String("9")) &&
                  r.error.contains(QLatin1String("TEST.GSD")),
@@ -428,7 +418,7 @@ void TestSlaveTable::requiredElements()
 {
     QFETCH(QString, element);
     QFETCH(QString, badText);
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     if (badText.isEmpty())
         d.drop << element;
@@ -442,8 +432,8 @@ void TestSlaveTable::requiredElements()
         d.modConfFromDev = badText;
     else
         d.minSlaveInterval = badText;
-    writeNetwork(f.path(), {DeviceXml{}, d});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {DeviceXml{}, d});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
     QVERIFY(r.bytes.isEmpty());
     QVERIFY2(r.error.contains(QLatin1String("Net_Profi.xml")), qPrintable(r.error));
@@ -468,11 +458,11 @@ void TestSlaveTable::modbusTimeoutOutsideItsBounds_data()
 void TestSlaveTable::modbusTimeoutOutsideItsBounds()
 {
     QFETCH(QString, timeout);
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.extra = "<Reset_Data_Modbus>1</Reset_Data_Modbus><TO_Modbus>" + timeout + "</TO_Modbus>";
-    writeNetwork(f.path(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
     // Beyond 32 bits the network loader's bound comes first; either names the value.
     QVERIFY2(r.error.contains("slave element 1") && r.error.contains("TO_Modbus") && r.error.contains(timeout),
@@ -496,11 +486,11 @@ void TestSlaveTable::valuesBeyond32Bits()
 {
     QFETCH(QString, extra);
     QFETCH(QString, element);
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.extra = extra;
-    writeNetwork(f.path(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains("slave element 1: the element \"" + element + "\" holds"), qPrintable(r.error));
 }
@@ -518,17 +508,17 @@ void TestSlaveTable::missingGsdFileStopsTheCompile_data()
 void TestSlaveTable::missingGsdFileStopsTheCompile()
 {
     QFETCH(QString, name);
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.nameGsd = name;
-    writeText(f.dir.filePath("pargen.xml"), "<Par_Gen/>");
-    writeNetwork(f.path(), {d});
+    writeText(f.path("pargen.xml"), "<Par_Gen/>");
+    writeNetwork(f.dir(), {d});
     int calls = 0;
     const GsdLoader counting = [&calls](const QString&, QString*) {
         ++calls;
         return std::optional<GsdSlaveData>(plainGsd());
     };
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, counting);
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, counting);
     QVERIFY(!r.ok());
     QCOMPARE(calls, 0);
     QVERIFY2(r.error.contains("slave element 1 (ID 3): the GSD file \"" + name + "\" of the slave \"Model\" is missing"),
@@ -537,7 +527,7 @@ void TestSlaveTable::missingGsdFileStopsTheCompile()
 
 void TestSlaveTable::gsdFileFoundInAnyLetterCase()
 {
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.modSel = moduleRef(1);
     int calls = 0;
@@ -548,8 +538,8 @@ void TestSlaveTable::gsdFileFoundInAnyLetterCase()
 
     // A name that differs only in letter case finds the copy.
     d.nameGsd = "test.gsd";
-    writeNetwork(f.path(), {d});
-    const SlaveTableResult c = buildSlaveTable(f.path(), 0, 1, counting);
+    writeNetwork(f.dir(), {d});
+    const SlaveTableResult c = buildSlaveTable(f.dir(), 0, 1, counting);
     QVERIFY2(c.ok(), qPrintable(c.error));
     QCOMPARE(calls, 1);
     QCOMPARE(configOf(c.bytes, 3), bytes({0x13, 0x23}));
@@ -557,7 +547,7 @@ void TestSlaveTable::gsdFileFoundInAnyLetterCase()
 
 void TestSlaveTable::kindsAndAddressRange()
 {
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml fromDevice, outside, negative, last, onMaster;
     fromDevice.id = 3;
     fromDevice.modConfFromDev = "1";
@@ -565,8 +555,8 @@ void TestSlaveTable::kindsAndAddressRange()
     outside.drop << "Index_N";  // skipped before anything else is read
     negative.id = -1;
     last.id = 127;
-    writeNetwork(f.path(), {fromDevice, outside, negative, last});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {fromDevice, outside, negative, last});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(int(r.bytes[3 * 20]), 4);
     QCOMPARE(int(r.bytes[127 * 20]), 5);
@@ -575,8 +565,8 @@ void TestSlaveTable::kindsAndAddressRange()
 
     // A slave on the master's address: the bus cannot work, the compile stops.
     onMaster.id = 1;
-    writeNetwork(f.path(), {fromDevice, onMaster});
-    const SlaveTableResult m = buildSlaveTable(f.path(), 0, 1, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {fromDevice, onMaster});
+    const SlaveTableResult m = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!m.ok());
     // The model name of the GSD file carries its own quotes: named once.
     QVERIFY2(m.error.contains("slave element 2 (ID 1): the slave \"Model\" has the PROFIBUS address 1 of the master"),
@@ -586,23 +576,23 @@ void TestSlaveTable::kindsAndAddressRange()
 // The reader's own refusal of a file that is not a GSD file reaches the compile.
 void TestSlaveTable::notAGsdFileIsAnError()
 {
-    Folder f;
-    writeText(f.dir.filePath("GSD_File/TEST.GSD"), "Vendor_Name=\"x\"\nModule=\"m\" 0x13\nEndModule\n");
-    writeNetwork(f.path(), {DeviceXml{}});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1);
+    const ConfigFolder f = newConfiguration();
+    writeText(f.path("GSD_File/TEST.GSD"), "Vendor_Name=\"x\"\nModule=\"m\" 0x13\nEndModule\n");
+    writeNetwork(f.dir(), {DeviceXml{}});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1);
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains("TEST.GSD is not a GSD file"), qPrintable(r.error));
 }
 
 void TestSlaveTable::unreadableGsdIsAnError()
 {
-    Folder f;
-    writeNetwork(f.path(), {DeviceXml{}});
+    const ConfigFolder f = newConfiguration();
+    writeNetwork(f.dir(), {DeviceXml{}});
     const GsdLoader failing = [](const QString&, QString* e) {
         *e = QStringLiteral("broken");
         return std::optional<GsdSlaveData>();
     };
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 1, failing);
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, failing);
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(QLatin1String("TEST.GSD")) && r.error.contains(QLatin1String("broken")),
              qPrintable(r.error));
@@ -610,14 +600,14 @@ void TestSlaveTable::unreadableGsdIsAnError()
 
 void TestSlaveTable::dumpShowsSlaveRecords()
 {
-    Folder f;
+    const ConfigFolder f = newConfiguration();
     DeviceXml d;
     d.prmDataModify = {1, 2, 3, 4};
     d.modSel = moduleRef(1);
     d.numOut = "8";
     d.extra = "<Reset_Data_PROFI>1</Reset_Data_PROFI>";
-    writeNetwork(f.path(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.path(), 0, 2, fakeGsd(plainGsd()));
+    writeNetwork(f.dir(), {d});
+    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 2, fakeGsd(plainGsd()));
     QVERIFY2(r.ok(), qPrintable(r.error));
     const QString text = dumpSlaveTable(r.bytes, 0, 0x68800);
     for (const char* s : {"address   2: kind 1", "address   3: kind 5", "0x69200", "0x6920C", "0x6920F",

@@ -15,9 +15,9 @@
 #include "app/prompter.h"
 #include "app/steps.h"
 #include "helper_config.h"
-#include "ui/problemsdialog.h"
-#include "ui/stepactions.h"
-#include "ui/tfboottcp.h"
+#include "ui/app/problemsdialog.h"
+#include "ui/app/stepactions.h"
+#include "ui/update/tfboottcp.h"
 #include "xml/xmldoc.h"
 
 class TestUpdateDevice : public QObject {
@@ -26,13 +26,10 @@ class TestUpdateDevice : public QObject {
 private slots:
     void compilesThenOpensTheUpdateStep()
     {
-        QTemporaryDir app;
-        AppState state(0, app.path());
-        state.createFixedFolders();
-        const QString dir = QDir(state.projectsDir()).filePath("Line1");
-        QDir().mkpath(QDir(dir).filePath("bin"));
-        state.setConfigDir(dir);
-        state.set_files();
+        ConfigFolder c(0, {.folder = "PROJECTS/Line1", .fixedFolders = true});
+        c.makeBinDir();
+        AppState& state = c.state();
+        const QString dir = c.dir();
         writePargen(dir, {{"Profi_ID", "2"}, {"Profi_Baud", "7"}, {"Modbus_Slave_READ_INPUT_REG", "1"},
                           {"Eth_IP1", "1"}, {"Eth_IP2", "2"}, {"Eth_IP3", "3"}, {"Eth_IP4", "4"},
                           {"Eth_SM1", "255"}, {"Eth_SM2", "255"}, {"Eth_SM3", "255"}, {"Eth_SM4", "0"}});
@@ -79,13 +76,10 @@ private slots:
     // Continue; Close compiles nothing, Continue compiles and opens the update.
     void warningsOnlyMayContinue()
     {
-        QTemporaryDir app;
-        AppState state(7, app.path());
-        state.createFixedFolders();
-        const QString dir = QDir(state.projectsDir()).filePath("Line7");
-        QDir().mkpath(QDir(dir).filePath("bin"));
-        state.setConfigDir(dir);
-        state.set_files();
+        ConfigFolder c(7, {.folder = "PROJECTS/Line7", .fixedFolders = true});
+        c.makeBinDir();
+        AppState& state = c.state();
+        const QString dir = c.dir();
         Keys keys{{"Profi_ID", "2"}, {"Profi_Baud", "7"}, {"Eth_EN_GAT", "1"}, {"BACnet_Type", "0"}};
         for (int i = 1; i <= 4; ++i)
             keys << qMakePair(QStringLiteral("Eth_IP%1").arg(i), QStringLiteral("10"))
@@ -96,7 +90,7 @@ private slots:
         slave.numInp = "2";
         slave.numOut = "2";
         writeNetwork(dir, {slave});
-        writeGsdStandIn(dir);
+        writeStandInGsd(dir);
         QWidget window;
         ScriptedPrompter prompter;
         StepContext ctx{state, &window, prompter, {}};
@@ -145,13 +139,10 @@ private slots:
     void type7ProtectionFromPargen()
     {
         QFETCH(QString, bacnetType);
-        QTemporaryDir app;
-        AppState state(7, app.path());
-        state.createFixedFolders();
-        const QString dir = QDir(state.projectsDir()).filePath("Line7");
-        QDir().mkpath(QDir(dir).filePath("bin"));
-        state.setConfigDir(dir);
-        state.set_files();
+        ConfigFolder c(7, {.folder = "PROJECTS/Line7", .fixedFolders = true});
+        c.makeBinDir();
+        AppState& state = c.state();
+        const QString dir = c.dir();
         Keys keys{{"Profi_ID", "2"}, {"Profi_Baud", "7"}, {"Eth_EN_GAT", "1"}, {"BACnet_Type", bacnetType}};
         for (int i = 1; i <= 4; ++i)
             keys << qMakePair(QStringLiteral("Eth_IP%1").arg(i), QStringLiteral("10"))
@@ -171,7 +162,7 @@ private slots:
         QVERIFY(dialog);
         const ToolLaunch launch = dialog->session().prepare();  // writes the job file
         QVERIFY2(launch.error.isEmpty(), qPrintable(launch.error));
-        const xmlio::Loaded job = xmlio::load(QDir(app.path()).filePath("Ethernet_Update.xml"));
+        const xmlio::Loaded job = xmlio::load(QDir(state.appDir()).filePath("Ethernet_Update.xml"));
         QVERIFY(job.ok());
         QTEST(xmlio::childText(xmlio::child(job.root, "Protections"), "Protection"), "protection");
     }

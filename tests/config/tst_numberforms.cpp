@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configxml.h"
 #include "testslave.h"
 
 #include "app/langtext.h"
@@ -51,26 +51,25 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray readFile(const QString& path)
+void writeBase(const QString& dir, int type, const QList<Device>& devices,
+               const pargen::Values& settings)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QVERIFY(pargen::write(config::Configuration(dir, type), settings));
+    ProfibusNetwork net(type);
+    net.Devices = devices;
+    QVERIFY(net.Salva_XML(config::Configuration(dir, type)));
+    QVERIFY(writeStandInGsd(dir, "s.gsd"));
 }
 
 void writeBase(const QString& dir, int type, const QList<Device>& devices)
 {
-    QVERIFY(pargen::write(type, pargen::defaults(type, true), dir + "/pargen.xml"));
-    ProfibusNetwork net(type);
-    net.Devices = devices;
-    QVERIFY(net.Salva_XML({dir + "/Net_Profi.xml", dir + "/Profi_Opt.xml", dir + "/BACnet_SetAccess.xml",
-                           dir + "/IEC61850_Variables.xml", dir + "/MQTT_Set_Topic.xml"}));
-    QVERIFY(writeStandInGsd(dir, "s.gsd"));
+    writeBase(dir, type, devices, pargen::defaults(type, true));
 }
 
 // Replaces the only occurrence of `from` in a file of the folder.
 void replaceOnce(const QString& path, const QString& from, const QString& to)
 {
-    QString text = QString::fromUtf8(readFile(path));
+    QString text = QString::fromUtf8(readAll(path));
     QCOMPARE(text.count(from), 1);
     text.replace(from, to);
     writeFile(path, text.toUtf8());
@@ -169,7 +168,7 @@ using Views = QMap<QString, Seen>;
 // The file a command wrote, with what changes from run to run left out.
 QString written(const QString& path)
 {
-    QString t = QString::fromUtf8(readFile(path));
+    QString t = QString::fromUtf8(readAll(path));
     t.remove(QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}(:\\d{2})?")));
     t.remove(QRegularExpression(QStringLiteral("\\d{1,2}:\\d{2}(:\\d{2})? ?(AM|PM)?")));
     return t;
@@ -185,8 +184,29 @@ QString bankFiles(const QString& dir)
         names << it.next();
     names.sort();
     for (const QString& n : names)
-        t += QFileInfo(n).fileName() + ":" + QString::fromLatin1(readFile(n).toHex()) + "\n";
+        t += QFileInfo(n).fileName() + ":" + QString::fromLatin1(readAll(n).toHex()) + "\n";
     return t;
+}
+
+// The check and the compile of a configuration whose setting `key` of
+// pargen.xml holds `form` (the rest the defaults, one slave).
+Views settingViews(int type, const QString& key, const QString& form)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/config";
+    QDir().mkpath(dir);
+    pargen::Values settings = pargen::defaults(type, true);
+    settings.set(key, QStringLiteral("16"));
+    writeBase(dir, type, {testSlave(3, "A", 2, 2)}, settings);
+    const QString element = QStringLiteral("<%1>%2</%1>");
+    replaceOnce(dir + "/pargen.xml", element.arg(key, "16"), element.arg(key, form.toHtmlEscaped()));
+    Views views;
+    const QString t = QString::number(type);
+    const CliRun check = runPragmorCli({"check", dir, "--type", t, "--all"});
+    views.insert("check", {check.code, QString(check.out + check.err).replace(tmp.path(), "TMP")});
+    const CliRun compile = runPragmorCli({"compile", dir, "--type", t, "--out", tmp.path() + "/bin"});
+    views.insert("compile", {compile.code, compile.code == 0 ? bankFiles(tmp.path() + "/bin") : compile.err});
+    return views;
 }
 
 Views viewsOf(const Value& value, const QString& form)
@@ -257,6 +277,7 @@ class TestNumberForms : public QObject {
     Q_OBJECT
 
     QMap<QString, Views> references_;  // value name -> the views of "16" (or "None")
+    QMap<QString, Views> settingReferences_;  // setting|type -> the check and compile of "16"
 
     const Views& reference(const QString& name, const QString& form)
     {
@@ -292,6 +313,49 @@ private slots:
         } else if (value == "PDO COB-ID") {
             QVERIFY2(v["eds"].text.contains("=0x10\n") || v["eds"].text.contains("=0x00000010"),
                      qPrintable(v["eds"].text));
+        }
+    }
+
+    // A number of the communication settings means the same to their check
+    // as to the compile: what the compile takes as 16 the check takes as 16
+    // (and the banks are those of "16"); what the compile refuses, the check
+    // refuses.
+    void settingCheckAgreesWithTheCompile_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("sixteen");  // false: not a number
+        const QList<QPair<int, const char*>> settings = {{0, "Profi_ID"}, {15, "Profi_ID"}, {1, "Eth_PORT"}};
+        const QList<QPair<QString, bool>> forms = {{"16", true},   {"016", true}, {"+16", true}, {" 16 ", true},
+                                                   {"0x10", true}, {"abc", false}, {"", false}};
+        for (const auto& s : settings)
+            for (const auto& f : forms)
+                QTest::addRow("%s of type %d \"%s\"", s.second, s.first, qPrintable(f.first))
+                    << s.first << QString::fromLatin1(s.second) << f.first << f.second;
+    }
+    void settingCheckAgreesWithTheCompile()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, key);
+        QFETCH(QString, form);
+        QFETCH(bool, sixteen);
+        const Views got = settingViews(type, key, form);
+        if (!sixteen) {
+            QVERIFY2(got["compile"].code != 0, qPrintable(describe(got)));
+            QVERIFY2(got["check"].code != 0, qPrintable(describe(got)));
+            return;
+        }
+        const QString name = key + "|" + QString::number(type);
+        if (!settingReferences_.contains(name))
+            settingReferences_.insert(name, settingViews(type, key, "16"));
+        const Views& expected = settingReferences_[name];
+        QVERIFY2(expected["check"].code == 0 && expected["compile"].code == 0, qPrintable(describe(expected)));
+        for (const char* command : {"check", "compile"}) {
+            const Seen& seen = got[command];
+            QVERIFY2(seen.code == expected[command].code && seen.text == expected[command].text,
+                     qPrintable(QStringLiteral("%1 differs for \"%2\": %3")
+                                    .arg(command, form, firstDifference(seen.text, expected[command].text))));
         }
     }
 

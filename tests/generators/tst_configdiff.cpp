@@ -20,47 +20,7 @@ using namespace reportfixture;
 
 namespace {
 
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
-
-AppState stateOf(ConverterType type, const QString& dir)
-{
-    AppState s(type, QFileInfo(dir).path());
-    s.setConfigDir(dir);
-    s.set_files();
-    return s;
-}
-
 using Plant = std::function<void(const AppState&)>;
-
-void editNetwork(const AppState& s, const std::function<void(ProfibusNetwork&)>& edit)
-{
-    ProfibusNetwork net(s.type());
-    QVERIFY(net.Carica_XML(networkFiles(s)).ok);
-    edit(net);
-    QString error;
-    QVERIFY2(net.Salva_XML(networkFiles(s), &error), qPrintable(error));
-}
-
-void editSettings(const AppState& s, const QString& field, const QString& value)
-{
-    pargen::ReadResult r = pargen::read(s.type(), s.files().pargen);
-    QCOMPARE(int(r.status), int(pargen::ReadStatus::Ok));
-    r.values.set(field, value);
-    QString error;
-    QVERIFY2(pargen::write(s.type(), r.values, s.files().pargen, &error), qPrintable(error));
-}
 
 }  // namespace
 
@@ -73,13 +33,12 @@ private slots:
 
     void sameConfigurationIsEqual()
     {
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
-        const QString copy = c.root.filePath(QStringLiteral("copy"));
-        QVERIFY(copyFolder(c.dir, copy));
-        const configdiff::Result r = configdiff::compare(*c.state, stateOf(15, copy));
+        const QString copy = c.copyTo(QStringLiteral("copy"));
+        const configdiff::Result r = configdiff::compare(c.state(), stateOf(15, copy));
         QVERIFY2(r.equal(), qPrintable(r.error + configdiff::toText(r)));
-        const CliRun cli = runPragmorCli({"diff", c.dir, copy, "--type", "15"});
+        const CliRun cli = runPragmorCli({"diff", c.dir(), copy, "--type", "15"});
         QCOMPARE(cli.code, 0);
         QCOMPARE(cli.out, QString());
     }
@@ -121,15 +80,14 @@ private slots:
         QFETCH(Plant, plant);
         QFETCH(int, area);
         QFETCH(QStringList, named);
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
-        const QString copy = c.root.filePath(QStringLiteral("copy"));
-        QVERIFY(copyFolder(c.dir, copy));
+        const QString copy = c.copyTo(QStringLiteral("copy"));
         const AppState b = stateOf(15, copy);
         plant(b);
         if (QTest::currentTestFailed())
             return;
-        const configdiff::Result r = configdiff::compare(*c.state, b);
+        const configdiff::Result r = configdiff::compare(c.state(), b);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         const QString text = configdiff::toText(r);
         bool found = false;
@@ -149,12 +107,11 @@ private slots:
 
     void commandLine()
     {
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
-        const QString copy = c.root.filePath(QStringLiteral("copy"));
-        QVERIFY(copyFolder(c.dir, copy));
+        const QString copy = c.copyTo(QStringLiteral("copy"));
         editSettings(stateOf(15, copy), QStringLiteral("MQTT_Password"), QStringLiteral("N3w-secret"));
-        CliRun r = runPragmorCli({"diff", c.dir, copy, "--type", "15", "--json"});
+        CliRun r = runPragmorCli({"diff", c.dir(), copy, "--type", "15", "--json"});
         QCOMPARE(r.code, 1);
         const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(json.value("equal").toBool(true), false);
@@ -162,13 +119,13 @@ private slots:
                  QStringLiteral("settings"));
         QVERIFY(!r.out.contains(QStringLiteral("N3w-secret")) && !r.out.contains(kMqttPassword));
 
-        r = runPragmorCli({"diff", c.dir, c.root.filePath(QStringLiteral("none")), "--type", "15"});
+        r = runPragmorCli({"diff", c.dir(), c.tempPath(QStringLiteral("none")), "--type", "15"});
         QCOMPARE(r.code, 2);
         QFile net(stateOf(15, copy).files().netProfi);
         QVERIFY(net.open(QIODevice::WriteOnly | QIODevice::Truncate));
         net.write("<Net_Profi><Device>");
         net.close();
-        r = runPragmorCli({"diff", c.dir, copy, "--type", "15"});
+        r = runPragmorCli({"diff", c.dir(), copy, "--type", "15"});
         QCOMPARE(r.code, 2);
         QVERIFY(!r.err.isEmpty());
     }

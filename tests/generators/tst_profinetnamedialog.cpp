@@ -10,10 +10,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
-#include "ui/generators/tfprofinet_name.h"
-#include "ui/stepactions.h"
+#include "ui/generators/profinetnamedialog.h"
+#include "ui/app/stepactions.h"
 
 class TestProfinetNameDialog : public QObject {
     Q_OBJECT
@@ -34,7 +35,7 @@ private slots:
         QFETCH(QString, refusal);
         QTemporaryDir dir;
         AppState state(6, dir.path());
-        TFProfinet_Name dialog(state);
+        ProfinetNameDialog dialog(state);
         ScriptedPrompter prompter;
         dialog.setPrompter(&prompter);
         QTimer::singleShot(0, [&] {
@@ -51,8 +52,7 @@ private slots:
             dialog.okButton()->click();
             QCOMPARE(prompter.lastText(), refusal);
             QVERIFY(dialog.isVisible());
-            if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR"))
-                dialog.grab().save(qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR") + "/profinet_name.png");
+            screenshot::save(dialog, "profinet_name.png");
             dialog.userEdit()->setText("plant_a");
             dialog.okButton()->click();
         });
@@ -81,8 +81,8 @@ private slots:
         StepContext ctx{state, &window, prompter, {}};
         QString shown;
         QTimer::singleShot(0, [&] {
-            TFProfinet_Name* d = nullptr;
-            QTRY_VERIFY((d = qobject_cast<TFProfinet_Name*>(QApplication::activeModalWidget())) != nullptr);
+            ProfinetNameDialog* d = nullptr;
+            QTRY_VERIFY((d = qobject_cast<ProfinetNameDialog*>(QApplication::activeModalWidget())) != nullptr);
             shown = d->windowTitle();
             d->cancelButton()->click();
         });
@@ -106,7 +106,7 @@ private slots:
                   "</NETWORK_PROFIBUS>");
         net.close();
         QWidget window;
-        TFProfinet_Name dialog(state, &window);
+        ProfinetNameDialog dialog(state, &window);
         ScriptedPrompter prompter;
         runProfinetXmlStep(state, dialog, &window, prompter);
         QCOMPARE(prompter.lastKind(), QString("error"));

@@ -131,12 +131,12 @@ private slots:
 
     void holdsTheConfiguration()
     {
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
         if (QTest::currentTestFailed())
             return;
         const QDateTime at(QDate(2026, 12, 14), QTime(10, 30));
-        const report::Model model = report::build(*c.state, at);
+        const report::Model model = report::build(c.state(), at);
         const QString html = report::toHtml(model);
         const Parsed p = parse(html);
         QVERIFY2(p.wellFormed, qPrintable(p.error));
@@ -188,11 +188,11 @@ private slots:
         }));
 
         // Problems: the lines of the problems pass, each under its severity.
-        for (const mapping::Problem& problem : mapping::collectProblems(*c.state))
+        for (const mapping::Problem& problem : mapping::collectProblems(c.state()))
             QVERIFY((problem.isError() ? p.errorItems : p.warningItems).contains(problem.line()));
 
         // Bank files: names, sizes and checksums of what the compiler builds.
-        const bank::CompiledBanks banks = bank::compileBanks(c.dir, 15);
+        const bank::CompiledBanks banks = bank::compileBanks(c.dir(), 15);
         QVERIFY2(banks.ok(), qPrintable(banks.error));
         QVERIFY(!banks.files.isEmpty());
         for (const bank::BankFile& f : banks.files)
@@ -221,13 +221,13 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(QString, field);
-        Config c(type);
+        ConfigFolder c = plantFolder(type);
         pargen::Values v = pargen::defaults(type, true);
         for (const char* flag : {"TLS_Enable", "TLS_En_Client_Auth", "TLS_Server_Enable"})
             v.setFlag(QString::fromLatin1(flag), true);
         v.set(field, kIecPassword);
-        QVERIFY(pargen::write(type, v, c.state->files().pargen));
-        const QString html = report::toHtml(report::build(*c.state));
+        QVERIFY(pargen::write(c.configuration(), v));
+        const QString html = report::toHtml(report::build(c.state()));
         QVERIFY(parse(html).wellFormed);
         QVERIFY(!html.contains(kIecPassword));
         QVERIFY(html.contains(QLatin1String("********")));
@@ -254,13 +254,13 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
-        Config c(type);
+        ConfigFolder c = plantFolder(type);
         if (!file.isEmpty()) {
-            QFile f(QDir(c.dir).filePath(file));
+            QFile f(QDir(c.dir()).filePath(file));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        const report::Model model = report::build(*c.state);
+        const report::Model model = report::build(c.state());
         const Parsed p = parse(report::toHtml(model));
         QVERIFY2(p.wellFormed, qPrintable(p.error));
         if (!expected.isEmpty())
@@ -282,7 +282,7 @@ private slots:
     // sanitizer build aborts on one).
     void totalsOfHugeSlaves()
     {
-        Config c(0);
+        ConfigFolder c = plantFolder(0);
         ProfibusNetwork net(0);
         for (int id : {3, 4}) {
             Device d;
@@ -291,8 +291,8 @@ private slots:
             d.Num_Inp = d.Num_Out = INT_MAX;
             net.Devices << d;
         }
-        QVERIFY(net.Salva_XML(networkFiles(*c.state)));
-        const report::Model model = report::build(*c.state);
+        QVERIFY(net.Salva_XML(c.configuration()));
+        const report::Model model = report::build(c.state());
         QVERIFY2(model.networkError.isEmpty(), qPrintable(model.networkError));
         QCOMPARE(model.totalIn, 2 * qint64(INT_MAX));
         QCOMPARE(model.totalOut, 2 * qint64(INT_MAX));
@@ -322,11 +322,11 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QStringList, row);
         QFETCH(QStringList, columns);
-        Config c(type);
-        QVERIFY(pargen::write(type, pargen::defaults(type, true), c.state->files().pargen));
-        QVERIFY(copyGsd(c.dir, kSiemens));
+        ConfigFolder c = plantFolder(type);
+        QVERIFY(pargen::write(c.configuration(), pargen::defaults(type, true)));
+        QVERIFY(copyGsd(c.dir(), kSiemens));
         ProfibusNetwork net(type);
-        net.Devices << slaveFrom(type, c.dir, kSiemens, 7, {0});
+        net.Devices << slaveFrom(type, c.dir(), kSiemens, 7, {0});
         if (kind == QLatin1String("can")) {
             Device& d = net.Devices[0];
             d.Num_Rec_Frames_CAN = 1;
@@ -339,7 +339,7 @@ private slots:
             d.Def_Rec_Frame_CAN[0].Def_Byte[1] = QStringLiteral("2");
         }
         QString error;
-        QVERIFY2(net.Salva_XML(networkFiles(*c.state), &error), qPrintable(error));
+        QVERIFY2(net.Salva_XML(c.configuration(), &error), qPrintable(error));
         if (kind == QLatin1String("bdt") || kind == QLatin1String("tls")) {
             const mapping::TableSpec& spec = *mapping::findTableSpec(kind);
             mapping::TableData data;
@@ -347,19 +347,19 @@ private slots:
                                 ? QStringList{"Y", "10.1.2.3", "255.255.0.0", "47808", "hall <2>"}
                                 : QStringList{"Y", "-----BEGIN CERTIFICATE-----\nMIIBsecret\n-----END CERTIFICATE-----",
                                               "ca & co"}}};
-            QFile f(QDir(c.dir).filePath(spec.fileName));
+            QFile f(QDir(c.dir()).filePath(spec.fileName));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(mapping::writeTable(spec, data));
         } else if (kind == QLatin1String("defoffset")) {
-            mapping::DefOffsetData offsets = mapping::openDefOffset(type, c.dir);
+            mapping::DefOffsetData offsets = mapping::openDefOffset(c.configuration());
             QCOMPARE(offsets.slaves.size(), 1);
             offsets.slaves[0].SL_ByteIN[1] = QStringLiteral("17");
             offsets.slaves[0].SL_ByteIN_M[1] = QStringLiteral("valve");
-            QFile f(QDir(c.dir).filePath(QStringLiteral("DefOffset.xml")));
+            QFile f(QDir(c.dir()).filePath(QStringLiteral("DefOffset.xml")));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(mapping::defOffsetBytes(offsets));
         }
-        const QString html = report::toHtml(report::build(*c.state));
+        const QString html = report::toHtml(report::build(c.state()));
         const Parsed p = parse(html);
         QVERIFY2(p.wellFormed, qPrintable(p.error));
         QVERIFY2(std::any_of(p.rows.begin(), p.rows.end(),
@@ -384,11 +384,11 @@ private slots:
     // A settings error appears in the problems list.
     void problemsListed()
     {
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c, QStringLiteral("70000"));
         if (QTest::currentTestFailed())
             return;
-        const Parsed p = parse(report::toHtml(report::build(*c.state)));
+        const Parsed p = parse(report::toHtml(report::build(c.state())));
         QVERIFY(std::any_of(p.errorItems.begin(), p.errorItems.end(),
                             [](const QString& t) { return t.contains(LT(82).simplified()); }));
         QVERIFY(p.hasRow({caption(1714), QStringLiteral("70000")}));
@@ -430,13 +430,13 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(int, code);
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
         if (QTest::currentTestFailed())
             return;
-        const QString out = c.root.filePath(QStringLiteral("report.html"));
+        const QString out = c.tempPath(QStringLiteral("report.html"));
         for (QString& a : args)
-            a.replace(QStringLiteral("CONFIG"), c.dir).replace(QStringLiteral("OUT"), out);
+            a.replace(QStringLiteral("CONFIG"), c.dir()).replace(QStringLiteral("OUT"), out);
         const CliRun r = runPragmorCli(QStringList{QStringLiteral("report")} + args);
         QCOMPARE(r.code, code);
         QCOMPARE(QFile::exists(out), code == 0);

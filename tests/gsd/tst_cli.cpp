@@ -3,26 +3,13 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "clirun.h"
+
 namespace {
-
-struct Run {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 QStringList sorted(QStringList l)
 {
@@ -47,11 +34,11 @@ private slots:
 
 void TestGsdCli::dumpOfARealFile()
 {
-    const Run r = runCli({QStringLiteral("gsd"), QStringLiteral(PRAGMOR_GSD_DIR "/IPDS0B0D.gsd")});
+    const CliRun r = runPragmorCli({QStringLiteral("gsd"), QStringLiteral(PRAGMOR_GSD_DIR "/IPDS0B0D.gsd")});
     QCOMPARE(r.code, 0);
-    QVERIFY(r.err.isEmpty());
+    QVERIFY(r.errBytes.isEmpty());
     QJsonParseError pe{};
-    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &pe);
+    const QJsonDocument doc = QJsonDocument::fromJson(r.outBytes, &pe);
     QCOMPARE(pe.error, QJsonParseError::NoError);
     const QJsonObject o = doc.object();
 
@@ -100,7 +87,7 @@ void TestGsdCli::dumpOfARealFile()
     // Keys are written sorted in the text itself, not only parseable as such.
     QStringList written;
     static const QRegularExpression topKey(QStringLiteral("^  \"([^\"]+)\": "), QRegularExpression::MultilineOption);
-    for (auto it = topKey.globalMatch(QString::fromUtf8(r.out)); it.hasNext();)
+    for (auto it = topKey.globalMatch(QString::fromUtf8(r.outBytes)); it.hasNext();)
         written.append(it.next().captured(1));
     QCOMPARE(written, sorted(top));
 }
@@ -124,9 +111,9 @@ void TestGsdCli::exactFieldValues()
             "Unsigned32 0x7FFFFFFFFFFFFFFF 1,2\n"
             "EndExtUserPrmData\n");
     f.close();
-    const Run r = runCli({QStringLiteral("gsd"), path});
+    const CliRun r = runPragmorCli({QStringLiteral("gsd"), path});
     QCOMPARE(r.code, 0);
-    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    const QJsonObject o = QJsonDocument::fromJson(r.outBytes).object();
     QCOMPARE(o.value(u"Vendor_Name").toString(), QStringLiteral("\"Caf\u00e9\\\\ \"\""));
     QCOMPARE(o.value(u"Ident_Number").toInt(), 0xBEEF);
     QCOMPARE(o.value(u"Len_Ext_Prm_Data_Const").toInt(), 3);
@@ -140,7 +127,7 @@ void TestGsdCli::exactFieldValues()
     QCOMPARE(d.value(u"Allowed_Values").toArray(), (QJsonArray{1, 2}));
     QCOMPARE(d.value(u"Min_Value").toInt(), -1);
     // A 64-bit default is written as its exact integer, not rounded.
-    QVERIFY(r.out.contains("\"Default_Value\": 9223372036854775807,"));
+    QVERIFY(r.outBytes.contains("\"Default_Value\": 9223372036854775807,"));
 }
 
 void TestGsdCli::unreadableFile_data()
@@ -174,20 +161,20 @@ void TestGsdCli::notAGsdFile()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    const Run r = runCli({QStringLiteral("gsd"), path});
+    const CliRun r = runPragmorCli({QStringLiteral("gsd"), path});
     QCOMPARE(r.code, 2);
-    QVERIFY(r.out.isEmpty());
-    QCOMPARE(r.err.count('\n'), 1);
-    QVERIFY2(r.err.contains(path.toUtf8() + " is not a GSD file"), r.err.constData());
+    QVERIFY(r.outBytes.isEmpty());
+    QCOMPARE(r.errBytes.count('\n'), 1);
+    QVERIFY2(r.errBytes.contains(path.toUtf8() + " is not a GSD file"), r.errBytes.constData());
 }
 
 void TestGsdCli::unreadableFile()
 {
     QFETCH(QStringList, args);
-    const Run r = runCli(args);
+    const CliRun r = runPragmorCli(args);
     QCOMPARE(r.code, 2);
-    QVERIFY(r.out.isEmpty());
-    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY(r.outBytes.isEmpty());
+    QCOMPARE(r.errBytes.count('\n'), 1);
 }
 
 void TestGsdCli::warningsOnStandardError()
@@ -199,12 +186,12 @@ void TestGsdCli::warningsOnStandardError()
     f.write("Ident_Number = 1\nVendor_Name = v\nModule = \"wide\" "
             "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23\nEndModule\n");
     f.close();
-    const Run r = runCli({QStringLiteral("gsd"), path});
+    const CliRun r = runPragmorCli({QStringLiteral("gsd"), path});
     QCOMPARE(r.code, 0);
-    QVERIFY(QJsonDocument::fromJson(r.out).isObject());
-    QCOMPARE(r.err.count('\n'), 1);
-    QVERIFY(r.err.contains(path.toUtf8() + ":3:"));
-    QCOMPARE(QJsonDocument::fromJson(r.out)
+    QVERIFY(QJsonDocument::fromJson(r.outBytes).isObject());
+    QCOMPARE(r.errBytes.count('\n'), 1);
+    QVERIFY(r.errBytes.contains(path.toUtf8() + ":3:"));
+    QCOMPARE(QJsonDocument::fromJson(r.outBytes)
                  .object()
                  .value(u"Modules_List")
                  .toArray()[0]

@@ -10,17 +10,20 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "screenshot.h"
+#include "shownwindow.h"
+#include "dialogfixture.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "mapping/tables.h"
 #include "profibus/network.h"
-#include "ui/mapping/bacnetaccess.h"
+#include "ui/mapping/bacnetaccessdialog.h"
 #include "ui/mapping/engunitpicker.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/stepactions.h"
-#include "ui/tfprofi_network.h"
+#include "ui/app/stepactions.h"
+#include "ui/profibus/tfprofi_network.h"
 #include "xml/xmldoc.h"
 
 namespace {
@@ -38,24 +41,6 @@ Device slave(int id, const QString& model, int numInp, int numOut)
     d.Num_Out = numOut;
     return d;
 }
-
-struct Fixture {
-    QTemporaryDir dir;
-    AppState app;
-    ScriptedPrompter prompter;
-    Fixture() : app(7, QString())
-    {
-        app.setConfigDir(dir.path() + "/cfg");
-        QDir().mkpath(app.configDir());
-        app.set_files();
-    }
-    void saveNetwork(const QList<Device>& devices)
-    {
-        ProfibusNetwork net(7);
-        net.Devices = devices;
-        QVERIFY(net.Salva_XML(networkFiles(app)));
-    }
-};
 
 // Types a row into a grid as the user would (cell by cell).
 void typeRow(TableModel* m, int row, const QStringList& cells)
@@ -91,22 +76,22 @@ private slots:
     void unitPickerChoosesAUnit();
     void overviewShowsEveryRow();
     void mainWindowStepOpensTheOverview();
-    void screenshots();
+    void editorsShownWhole();
 };
 
 void TestBacnetDialogs::editThroughNetworkAndReopen()
 {
-    Fixture fx;
+    DialogFixture fx(7);
     fx.saveNetwork({slave(3, "First", 8, 4), slave(9, "Second", 2, 2)});
     {
-        TFPROFI_Network dlg(fx.app);
+        TFPROFI_Network dlg(fx.state());
         dlg.setPrompter(&fx.prompter);
         QVERIFY(dlg.load());
         QTreeWidgetItem* root = dlg.tree()->topLevelItem(0);
         // Without a selected slave the button does nothing.
         dlg.tree()->setCurrentItem(root);
         bool opened = false;
-        dlg.bacnetDialog()->runDialog = [&](TFBACnet_SetAccess&) {
+        dlg.bacnetDialog()->runDialog = [&](BacnetAccessDialog&) {
             opened = true;
             return int(QDialog::Rejected);
         };
@@ -116,7 +101,7 @@ void TestBacnetDialogs::editThroughNetworkAndReopen()
         dlg.tree()->setCurrentItem(root->child(0));
         QStringList readPositions, writePositions;
         bool swapShown = true, slaveShown = true;
-        dlg.bacnetDialog()->runDialog = [&](TFBACnet_SetAccess& d) {
+        dlg.bacnetDialog()->runDialog = [&](BacnetAccessDialog& d) {
             TableModel* read = d.model(0);
             TableModel* write = d.model(1);
             readPositions = read->choicesOf(col::Position + 1);
@@ -156,12 +141,12 @@ void TestBacnetDialogs::editThroughNetworkAndReopen()
     }
 
     // Reopened: the rules as left, in the editor of the slave and in the overview.
-    TFPROFI_Network again(fx.app);
+    TFPROFI_Network again(fx.state());
     again.setPrompter(&fx.prompter);
     QVERIFY(again.load());
     again.tree()->setCurrentItem(again.tree()->topLevelItem(0)->child(0));
     QStringList shown;
-    again.bacnetDialog()->runDialog = [&](TFBACnet_SetAccess& d) {
+    again.bacnetDialog()->runDialog = [&](BacnetAccessDialog& d) {
         shown << cell(d.model(0), 1, col::DataType) << cell(d.model(0), 2, col::Bit)
               << cell(d.model(1), 1, col::Position) << cell(d.model(1), 3, col::DataType);
         return int(QDialog::Rejected);
@@ -170,7 +155,7 @@ void TestBacnetDialogs::editThroughNetworkAndReopen()
     QCOMPARE(shown, (QStringList{"Analog Input", "5", "3", ""}));
     QCOMPARE(again.editor().devices().at(0).BACnet_Object_Read_List.size(), 2);
 
-    TFBACnet_SetAccess overview(fx.app);
+    BacnetAccessDialog overview(fx.state());
     overview.setPrompter(&fx.prompter);
     QVERIFY(overview.startOverview());
     QVERIFY(overview.model(0)->isReadOnly());
@@ -185,13 +170,13 @@ void TestBacnetDialogs::editThroughNetworkAndReopen()
 
 void TestBacnetDialogs::checkKeepsEditorOpen()
 {
-    Fixture fx;
+    DialogFixture fx(7);
     Device d = slave(3, "First", 4, 0);
     d.BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2", "N", "")};
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.state());
     dlg.setPrompter(&fx.prompter);
     bool firstTry = true;
-    dlg.runDialog = [&](TFBACnet_SetAccess& e) {
+    dlg.runDialog = [&](BacnetAccessDialog& e) {
         typeRow(e.model(0), 2, {"Analog Input", "62", QString(), "2", QString(), "4"});
         firstTry = e.confirm();
         // The message names the row; the dialog stays open on the failing cell.
@@ -206,7 +191,7 @@ void TestBacnetDialogs::checkKeepsEditorOpen()
 
     // Rows typed below an empty row: the gap question; No keeps the editor open.
     fx.prompter.shown.clear();
-    dlg.runDialog = [&](TFBACnet_SetAccess& e) {
+    dlg.runDialog = [&](BacnetAccessDialog& e) {
         typeRow(e.model(0), 3, {"Analog Input", "62", QString(), "2", QString(), "2"});
         return e.confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
@@ -220,13 +205,13 @@ void TestBacnetDialogs::checkKeepsEditorOpen()
 
 void TestBacnetDialogs::deleteRow()
 {
-    Fixture fx;
+    DialogFixture fx(7);
     Device d = slave(3, "First", 8, 0);
     for (int i = 0; i < 5; ++i)
         d.BACnet_Object_Read_List.append(bacnetRule("Binary Input", "95", QString::number(i), "0", "", "N", ""));
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.state());
     dlg.setPrompter(&fx.prompter);
-    dlg.runDialog = [&](TFBACnet_SetAccess& e) {
+    dlg.runDialog = [&](BacnetAccessDialog& e) {
         e.view(0)->setCurrentIndex(e.model(0)->index(2, 1));
         e.deleteCurrentRow();
         return e.confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -273,10 +258,10 @@ void TestBacnetDialogs::unitPicker()
 
 void TestBacnetDialogs::unitPickerChoosesAUnit()
 {
-    Fixture fx;
+    DialogFixture fx(7);
     Device d = slave(3, "First", 8, 0);
     d.BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2", "N", "")};
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.state());
     dlg.setPrompter(&fx.prompter);
     QStringList units;
     dlg.unitPicker()->runDialog = [&](TFBACnet_Eng_Unit& p) {
@@ -287,7 +272,7 @@ void TestBacnetDialogs::unitPickerChoosesAUnit()
         p.selectButton()->click();
         return p.unitName()->text() == "-> housepower" ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
-    dlg.runDialog = [&](TFBACnet_SetAccess& e) {
+    dlg.runDialog = [&](BacnetAccessDialog& e) {
         // A double click on the unit cell opens the picker instead of the cell editor.
         const QModelIndex unit = e.model(0)->index(0, col::EngUnit + 1);
         e.view(0)->doubleClickAction(unit);
@@ -311,9 +296,9 @@ void TestBacnetDialogs::unitPickerChoosesAUnit()
 
 void TestBacnetDialogs::overviewShowsEveryRow()
 {
-    Fixture fx;
+    DialogFixture fx(7);
     // A missing file: empty grids.
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.state());
     dlg.setPrompter(&fx.prompter);
     QVERIFY(dlg.startOverview());
     QCOMPARE(dlg.model(0)->rowCount(), 2000);
@@ -324,7 +309,7 @@ void TestBacnetDialogs::overviewShowsEveryRow()
         xml += "<row Data_Type=\"Binary Input\" Eng_Unit=\"95\" ID_PROFIBUS=\"3\" Position=\"" +
                QByteArray::number(i % 8) + "\" Bit=\"0\" Length=\"\" Mnemonic=\"r" + QByteArray::number(i + 1) + "\"/>";
     xml += "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
-    QVERIFY(xmlio::writeFileAtomically(fx.app.configDir() + "/BACnet_SetAccess.xml", xml));
+    QVERIFY(xmlio::writeFileAtomically(fx.state().configDir() + "/BACnet_SetAccess.xml", xml));
     QVERIFY(dlg.startOverview());
     QCOMPARE(dlg.model(0)->rowCount(), 2005);
     QCOMPARE(cell(dlg.model(0), 2005, col::Mnemonic), QString("r2005"));
@@ -340,23 +325,23 @@ void TestBacnetDialogs::overviewShowsEveryRow()
     QVERIFY(dlg.slaveLabel()->isVisibleTo(&dlg));
     QCOMPARE(dlg.slaveLabel()->text(), LT(1838).arg("First").arg(3).arg(8).arg(0));
 
-    QVERIFY(xmlio::writeFileAtomically(fx.app.configDir() + "/BACnet_SetAccess.xml", "<BACnet_to_Modbus"));
+    QVERIFY(xmlio::writeFileAtomically(fx.state().configDir() + "/BACnet_SetAccess.xml", "<BACnet_to_Modbus"));
     QVERIFY(!dlg.startOverview());
     QCOMPARE(fx.prompter.lastKind(), QString("error"));
 }
 
 void TestBacnetDialogs::mainWindowStepOpensTheOverview()
 {
-    Fixture fx;
+    DialogFixture fx(7);
     Device d = slave(3, "First", 8, 0);
     d.BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "4", "N", "Boiler")};
     fx.saveNetwork({d});
     QWidget window;
-    StepContext ctx{fx.app, &window, fx.prompter, {}};
+    StepContext ctx{fx.state(), &window, fx.prompter, {}};
     QString shownType;
     bool readOnly = false;
     QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<TFBACnet_SetAccess*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<BacnetAccessDialog*>(QApplication::activeModalWidget());
         if (!dlg)
             return;
         shownType = cell(dlg->model(0), 1, col::DataType);
@@ -369,33 +354,38 @@ void TestBacnetDialogs::mainWindowStepOpensTheOverview()
     QVERIFY2(fx.prompter.shown.isEmpty(), qPrintable(fx.prompter.lastText()));
 }
 
-void TestBacnetDialogs::screenshots()
+// The object editor (both pages), its overview and the unit picker, each
+// shown whole on a 1366×768 screen with no caption cut off (pictures with
+// PRAGMOR_SCREENSHOT_DIR).
+void TestBacnetDialogs::editorsShownWhole()
 {
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
-    if (out.isEmpty())
-        QSKIP("set PRAGMOR_SCREENSHOTS to a folder to save the dialogs as pictures");
-    Fixture fx;
+    DialogFixture fx(7);
     Device d = slave(3, "First", 8, 4);
     d.BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "4", "Y", "Boiler temperature"),
                                  bacnetRule("Binary Input", "95", "4", "2", "", "N", "Pump on")};
     d.BACnet_Object_Write_List = {bacnetRule("Analog Out", "98", "0", "", "4", "N", "Valve")};
     fx.saveNetwork({d, slave(9, "Second", 2, 2)});
-    TFBACnet_SetAccess dlg(fx.app);
+    BacnetAccessDialog dlg(fx.state());
     dlg.setPrompter(&fx.prompter);
     dlg.startEdit(d);
     dlg.show();
-    QTest::qWait(50);
-    dlg.grab().save(out + "/bacnet_edit.png");
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.model(0)->rowCount() >= 2, true);
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "bacnet_edit.png");
     dlg.setCurrentGroup(1);
-    dlg.grab().save(out + "/bacnet_edit_write.png");
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "bacnet_edit_write.png");
     QVERIFY(dlg.startOverview());
     QTest::qWait(50);
-    dlg.grab().save(out + "/bacnet_overview.png");
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "bacnet_overview.png");
     dlg.hide();
     dlg.unitPicker()->start("62");
     dlg.unitPicker()->show();
     QTest::qWait(50);
-    dlg.unitPicker()->grab().save(out + "/bacnet_unitpicker.png");
+    QVERIFY_SHOWN_WHOLE(*dlg.unitPicker());
+    screenshot::save(*dlg.unitPicker(), "bacnet_unitpicker.png");
 }
 
 QTEST_MAIN(TestBacnetDialogs)

@@ -311,7 +311,7 @@ private slots:
         const QString path = dir.filePath("pargen.xml");
         if (!pargen.isEmpty())
             QVERIFY(xmlio::writeFileAtomically(path, pargen));
-        const bm::StoredType t = bm::readBacnetMasterType(path);
+        const bm::StoredType t = bm::readBacnetMasterType(config::Configuration(dir.path(), 9));
         QCOMPARE(t.value, value);
         QCOMPARE(t.known, known);
     }
@@ -375,7 +375,7 @@ private slots:
         QTemporaryDir dir;
         pargen::Values v = pargen::defaults(9, true);
         v.set("BACnet_Master_Type", QString::number(bacnetType));
-        QVERIFY(pargen::write(9, v, dir.filePath("pargen.xml")));
+        QVERIFY(pargen::write(config::Configuration(dir.path(), 9), v));
         TableData data;
         data.groups = {{readRow({}, address)}, {}};
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("BACnet_Master_Access.xml"),
@@ -388,7 +388,7 @@ private slots:
     void cliCheckMalformedFile()
     {
         QTemporaryDir dir;
-        QVERIFY(pargen::write(9, pargen::defaults(9, true), dir.filePath("pargen.xml")));
+        QVERIFY(pargen::write(config::Configuration(dir.path(), 9), pargen::defaults(9, true)));
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("BACnet_Master_Access.xml"), "<BACnet_Master_Access><row"));
         const CliRun r = runPragmorCli({"check", dir.path(), "--type", "9"});
         QCOMPARE(r.code, 2);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "mapping/bacnetmaster.h"
@@ -17,8 +18,8 @@
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tablesteps.h"
 #include "ui/mapping/tableview.h"
-#include "ui/mapping/tfbacnet_master_access.h"
-#include "ui/stepactions.h"
+#include "ui/mapping/bacnetmasteraccessstep.h"
+#include "ui/app/stepactions.h"
 #include "xml/xmldoc.h"
 
 namespace {
@@ -77,7 +78,7 @@ private slots:
         state.set_files();
         writePargen(state.files().pargen, bacnetType);
         QWidget window;
-        TFBACnet_Master_Access step(state, &window);
+        BacnetMasterAccessStep step(state, &window);
         ScriptedPrompter prompter;
         bool checked = false;
         whenShown([&](TableFileDialog* d) {
@@ -122,9 +123,9 @@ private slots:
         QString opened;
         whenShown([&](TableFileDialog* d) {
             opened = d->windowTitle();
-            if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR")) {
+            if (screenshot::wanted()) {
                 d->setCurrentGroup(1);
-                d->grab().save(qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR") + "/bacnet_client_write.png");
+                screenshot::save(*d, "bacnet_client_write.png");
             }
             d->reject();
         });
@@ -141,7 +142,7 @@ private slots:
         state.set_files();
         writePargen(state.files().pargen, "1");
         QWidget window;
-        TFBACnet_Master_Access step(state, &window);
+        BacnetMasterAccessStep step(state, &window);
         ScriptedPrompter prompter;
         whenShown([&](TableFileDialog* d) {
             setRow(d->model(0), 1, {"255", "Analog Input", "1", "Present Value (85)", "4", "1000", "0", "0", "0", "t"});
@@ -156,12 +157,11 @@ private slots:
             QCOMPARE(d->view(0)->currentIndex().column(), 1);
             QVERIFY(d->isVisible());
             d->model(0)->setData(d->model(0)->index(0, 1), "254", Qt::EditRole);
-            if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR"))
-                d->grab().save(qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR") + "/bacnet_client_access.png");
+            screenshot::save(*d, "bacnet_client_access.png");
             QVERIFY(d->confirm());
         });
         QVERIFY(step.run(prompter));
-        const mapping::ReadTable back = mapping::readTable(mapping::bacnetMasterAccessSpec(), state.files().bacnetMasterAccess);
+        const mapping::ReadTable back = mapping::readTable(mapping::bacnetMasterAccessSpec(), state.configuration());
         QVERIFY(back.ok());
         QCOMPARE(back.data.groups[0].size(), 1);
         QCOMPARE(back.data.groups[0][0][0], QString("254"));

@@ -9,12 +9,13 @@
 #include <QtTest>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configxml.h"
 
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
-#include "mapping/bacnetmapexport.h"
+#include "generators/bacnetmap.h"
+#include "generators/generatedfile.h"
 #include "mapping/engunits.h"
 #include "mapping/tables.h"
 #include "params/pargen.h"
@@ -27,12 +28,6 @@ using mapping::Rows;
 using mapping::TableData;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A grid row: data type, unit, position, bit, length (slave 3, swap "N").
 QStringList rule(const QString& type, const QString& unit, const QString& position, const QString& bit,
@@ -308,7 +303,7 @@ void TestBacnetObjects::mapLines()
     TableData rows{{Rows{rule("Binary Input", "95", "0", "0", ""), rule("Analog Input", "62", "1", "", "2"),
                          rule("Something", "62", "1", "", "2")},
                     Rows{rule("ANALOG OUT", "300", "0", "", "4"), rule("Binary Value", "x", "0", "", "1")}}};
-    const QList<mapping::BacnetMapLine> lines = mapping::bacnetMapLines(rows);
+    const QList<bacnetmap::Line> lines = bacnetmap::lines(rows);
     QCOMPARE(lines.size(), 5);
     QStringList instances, units, directions;
     for (const auto& l : lines) {
@@ -320,12 +315,12 @@ void TestBacnetObjects::mapLines()
     QCOMPARE(units, (QStringList{"no-units", "degrees-Celsius", "degrees-Celsius", "unknown (300)", "unknown (x)"}));
     QCOMPARE(directions, (QStringList{"Read", "Read", "Read", "Write", "Write"}));
     QCOMPARE(lines[3].Type_Var, QString("ANALOG OUT"));
-    QVERIFY(mapping::bacnetMapLines({{Rows{}, Rows{}}}).isEmpty());
+    QVERIFY(bacnetmap::lines({{Rows{}, Rows{}}}).isEmpty());
 }
 
 void TestBacnetObjects::mapBytes()
 {
-    const QList<mapping::BacnetMapLine> lines = {
+    const QList<bacnetmap::Line> lines = {
         {"Room temperatur", "1", "Analog Input", "degrees-Celsius", "Read"},
         {"a;b \"c\"", "2", "Binary Value", "unknown (300)", "Write"},
         {"two\nlines", "", "Odd", "percent", "Read"},
@@ -337,8 +332,8 @@ void TestBacnetObjects::mapBytes()
         "\"a;b \"\"c\"\"\"; 2; Binary Value; unknown (300);Write;\r\n"
         "\"two\nlines\"; ; Odd; percent;Read;\r\n"
         "Caf\xe9; 3; Analog Out; no-units;Write;\r\n";
-    QCOMPARE(mapping::bacnetMapBytes(lines), expected);
-    QCOMPARE(mapping::bacnetMapBytes({}),
+    QCOMPARE(bacnetmap::bytes(lines), expected);
+    QCOMPARE(bacnetmap::bytes({}),
              QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"));
 }
 
@@ -371,7 +366,7 @@ void TestBacnetObjects::mapDescription()
     QFETCH(QString, mnemonic);
     QFETCH(QByteArray, field);
     const TableData rows = readOnly(rule("Analog Input", "62", "0", "", "4", mnemonic));
-    const QByteArray bytes = mapping::bacnetMapBytes(mapping::bacnetMapLines(rows));
+    const QByteArray bytes = bacnetmap::bytes(bacnetmap::lines(rows));
     const QByteArray line = bytes.mid(bytes.indexOf("\r\n") + 2);
     QCOMPARE(line, field + "; 1; Analog Input; degrees-Celsius;Read;\r\n");
 }
@@ -380,7 +375,7 @@ void TestBacnetObjects::mapFromFile()
 {
     QTemporaryDir dir;
     // Without the file: the header line only.
-    QCOMPARE(mapping::bacnetMapOf(dir.path()).bytes,
+    QCOMPARE(generated::make(bacnetmap::generatedFile(), config::Configuration(dir.path(), 7)).bytes,
              QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"));
 
     // Every row of the file in file order, also rows naming no slave and rows
@@ -397,7 +392,7 @@ void TestBacnetObjects::mapFromFile()
         "<row Data_Type=\"Analog Out\" Eng_Unit=\"300\" ID_PROFIBUS=\"3\" Position=\"0\" Bit=\"\" Length=\"4\" "
         "Swap=\"Y\" Mnemonic=\"Set;point\"/>"
         "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.201-->"));
-    const mapping::BacnetMapResult map = mapping::bacnetMapOf(dir.path());
+    const generated::Made map = generated::make(bacnetmap::generatedFile(), config::Configuration(dir.path(), 7));
     QVERIFY(map.ok());
     QCOMPARE(map.bytes, QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
                                    "Boiler temperatu; 1; Analog Input; degrees-Celsius;Read;\r\n"
@@ -409,17 +404,17 @@ void TestBacnetObjects::mapFromFile()
     AppState state(7, QString());
     state.setConfigDir(dir.path());
     ScriptedPrompter prompter;
-    QVERIFY(exportBacnetObjectMap(state, dir.filePath("map.csv"), prompter));
-    QCOMPARE(readFile(dir.filePath("map.csv")), map.bytes);
+    QVERIFY(generated::save(bacnetmap::generatedFile(), state.configuration(), {}, dir.filePath("map.csv"), prompter));
+    QCOMPARE(readAll(dir.filePath("map.csv")), map.bytes);
     // The user is told which file was written.
     QCOMPARE(prompter.lastKind(), QString("information"));
     QVERIFY(prompter.lastText().contains(QDir::toNativeSeparators(dir.filePath("map.csv"))));
     QVERIFY(xmlio::writeFileAtomically(dir.filePath("BACnet_SetAccess.xml"), "<BACnet_to_Modbus><BACnet_in"));
-    QVERIFY(!mapping::bacnetMapOf(dir.path()).ok());
-    QVERIFY(!exportBacnetObjectMap(state, dir.filePath("map.csv"), prompter));
+    QVERIFY(!generated::make(bacnetmap::generatedFile(), config::Configuration(dir.path(), 7)).ok());
+    QVERIFY(!generated::save(bacnetmap::generatedFile(), state.configuration(), {}, dir.filePath("map.csv"), prompter));
     QCOMPARE(prompter.lastKind(), QString("error"));
     QVERIFY(prompter.lastText().contains("BACnet_SetAccess.xml"));
-    QCOMPARE(readFile(dir.filePath("map.csv")), map.bytes);
+    QCOMPARE(readAll(dir.filePath("map.csv")), map.bytes);
 }
 
 void TestBacnetObjects::networkCheck()
@@ -450,21 +445,21 @@ void TestBacnetObjects::networkCheck()
 void TestBacnetObjects::cliCheck()
 {
     QTemporaryDir dir;
-    QVERIFY(pargen::write(7, pargen::defaults(7, true), dir.filePath("pargen.xml")));
+    QVERIFY(pargen::write(config::Configuration(dir.path(), 7), pargen::defaults(7, true)));
     AppState state(7, QString());
     state.setConfigDir(dir.path());
     state.set_files();
     ProfibusNetwork net(7);
     net.Devices = {slave(3, "First", 4, 4), slave(9, "Second", 2, 2)};
     net.Devices[1].BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2")};
-    QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(net.Salva_XML(state.configuration()));
     QVERIFY(writeStandInGsd(dir.path(), net.Devices[0].Nome_GDS));
     CliRun r = runPragmorCli({"check", dir.path(), "--type", "7"});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QString("OK\n"));
 
     net.Devices[1].BACnet_Object_Read_List[0].Position = "1";
-    QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(net.Salva_XML(state.configuration()));
     r = runPragmorCli({"check", dir.path(), "--type", "7"});
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out, QString("BACnet objects of the device \"Second\" (PROFIBUS ID 9):\nError row 1") +
@@ -482,12 +477,12 @@ void TestBacnetObjects::cliBacnetCsv()
     net.Devices[0].BACnet_Object_Read_List = {bacnetRule("Analog Input", "62", "0", "", "2", "T1")};
     net.Devices[1].BACnet_Object_Read_List = {bacnetRule("Binary Input", "95", "0", "1", "", "B1")};
     net.Devices[0].BACnet_Object_Write_List = {bacnetRule("Analog Out", "98", "0", "", "4", "O1")};
-    QVERIFY(net.Salva_XML(networkFiles(state)));
+    QVERIFY(net.Salva_XML(state.configuration()));
 
     const QString out = dir.filePath("out.csv");
     CliRun r = runPragmorCli({"bacnet-csv", dir.path(), "--out", out});
     QCOMPARE(r.code, 0);
-    QCOMPARE(readFile(out), QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
+    QCOMPARE(readAll(out), QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
                                        "T1; 1; Analog Input; degrees-Celsius;Read;\r\n"
                                        "B1; 2; Binary Input; no-units;Read;\r\n"
                                        "O1; 3; Analog Out; percent;Write;\r\n"));

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "configfolder.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "clirun.h"
@@ -25,12 +26,6 @@ QStringList bdtRow(const QString& enable, const QString& ip, const QString& mask
                    const QString& mnemonic = {})
 {
     return {enable, ip, mask, port, mnemonic};
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A self-signed certificate made for these tests: CN=pragmor-test-client,
@@ -126,14 +121,15 @@ private slots:
         prompter.answers = answers;
         TableDialog dialog(bdtSpec(), SetLangOrder::Other);
         dialog.setPrompter(&prompter);
-        dialog.setFilePath(path);
+        const config::Configuration configuration(dir.path(), 7);
+        dialog.setStore(configuration);
         dialog.setData(TableData{{rows}});
         QCOMPARE(dialog.confirm(), closed);
         if (written < 0) {
             QVERIFY(!QFile::exists(path));
             return;
         }
-        const ReadTable back = readTable(bdtSpec(), path);
+        const ReadTable back = readTable(bdtSpec(), configuration);
         QVERIFY(back.ok());
         QCOMPARE(back.data.groups[0].size(), written);
         QCOMPARE(back.data.groups[0], rows.mid(0, written));
@@ -202,7 +198,8 @@ private slots:
         ScriptedPrompter prompter;
         TableDialog dialog(tlsCertSpec(), SetLangOrder::TlsKnownCertificates);
         dialog.setPrompter(&prompter);
-        dialog.setFilePath(path);
+        const config::Configuration configuration(dir.path(), 14);
+        dialog.setStore(configuration);
         dialog.warnings = [](const TableData& d) {
             return certificateWarnings(d.groups.value(0), QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC));
         };
@@ -212,7 +209,7 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].kind, QString("warning"));
         QVERIFY(prompter.shown[0].text.startsWith("Row 1:"));
-        const ReadTable back = readTable(tlsCertSpec(), path);
+        const ReadTable back = readTable(tlsCertSpec(), configuration);
         QCOMPARE(back.data.groups[0], (Rows{{"Y", "hello", "text"}, {"N", "off too", ""}}));
     }
 
@@ -303,10 +300,12 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, code);
         QFETCH(QString, out);
-        QTemporaryDir dir;
-        QVERIFY(pargen::write(type, pargen::defaults(type, true), dir.filePath("pargen.xml")));
-        QVERIFY(xmlio::writeFileAtomically(dir.filePath(file), content));
-        const CliRun r = runPragmorCli({"check", dir.path(), "--type", QString::number(type)});
+        const ConfigFolder c(type);
+        c.writeSettings();
+        c.writeFile(file, content);
+        if (QTest::currentTestFailed())
+            return;
+        const CliRun r = runPragmorCli({"check", c.dir(), "--type", QString::number(type)});
         QCOMPARE(r.code, code);
         QCOMPARE(r.out, out);
         if (code == 2)

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configxml.h"
 
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -307,11 +307,12 @@ void TestCanopenTables::readBackKeepsCellsAsTyped()
     const TableData data = tableOf(spec, {"0: 100 |2|5|0|1| abc ||||||0|é & <", "1:1|1|5|0||||||||5||"});
     const QString path = dir.filePath(spec.fileName);
     QVERIFY(xmlio::writeFileAtomically(path, writeTable(spec, data)));
-    const ReadTable read = readTable(spec, path);
+    const config::Configuration configuration(dir.path(), 8);
+    const ReadTable read = readTable(spec, configuration);
     QVERIFY(read.ok());
     QCOMPARE(read.data.groups, data.groups);
 
-    const ReadTable missing = readTable(sdoServerSpec(), dir.filePath(QStringLiteral("SDO_Server_Access.xml")));
+    const ReadTable missing = readTable(sdoServerSpec(), configuration);
     QVERIFY(missing.ok());
     QVERIFY(missing.missing);
     QCOMPARE(missing.data.groups, (QList<Rows>{Rows(), Rows()}));
@@ -348,7 +349,7 @@ void TestCanopenTables::cliCheck()
         AppState state(type, app.path());
         state.setConfigDir(configDir);
         state.set_files();
-        QVERIFY(pargen::write(type, pargen::defaults(type, true), state.files().pargen));
+        QVERIFY(pargen::write(state.configuration(), pargen::defaults(type, true)));
         ProfibusNetwork net(type);
         Device d;
         d.ID = 5;
@@ -357,7 +358,7 @@ void TestCanopenTables::cliCheck()
         d.Num_Inp = 2;
         d.Num_Out = 4;
         net.Devices = {d};
-        QVERIFY(net.Salva_XML(networkFiles(state)));
+        QVERIFY(net.Salva_XML(state.configuration()));
         QVERIFY(writeStandInGsd(configDir, d.Nome_GDS));
         if (!table.isEmpty()) {
             const TableSpec* spec = findTableSpec(table);

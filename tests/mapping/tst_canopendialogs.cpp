@@ -8,6 +8,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "screenshot.h"
+#include "shownwindow.h"
+#include "dialogfixture.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -16,30 +19,11 @@
 #include "ui/mapping/networktabledialog.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/tfprofi_network.h"
+#include "ui/profibus/tfprofi_network.h"
 #include "ui/mapping/tablecsvbuttons.h"
 #include "xml/xmldoc.h"
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Fixture {
-    QTemporaryDir dir;
-    AppState app;
-    ScriptedPrompter prompter;
-    explicit Fixture(int type) : app(type, QString())
-    {
-        app.setConfigDir(dir.path() + "/cfg");
-        QDir().mkpath(app.configDir());
-        app.set_files();
-    }
-    QString file(const QString& name) const { return QDir(app.configDir()).filePath(name); }
-};
 
 // A slave as the slave editor returns it (the network is not saved).
 Device slave(int id, int numInp, int numOut)
@@ -86,8 +70,8 @@ private slots:
     void emptyNetworkRefuses()
     {
         QFETCH(int, text);
-        Fixture fx(8);
-        TFPROFI_Network net(fx.app);
+        DialogFixture fx(8);
+        TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
         bool opened = false;
@@ -103,8 +87,8 @@ private slots:
     // OK checks against the slave just added and writes the file at once.
     void pdoAccessUsesTheUnsavedSlaves()
     {
-        Fixture fx(13);
-        TFPROFI_Network net(fx.app);
+        DialogFixture fx(13);
+        TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
         net.editor().appendSlave(slave(5, 2, 4));
@@ -126,13 +110,13 @@ private slots:
         QCOMPARE(shownTitle, LT(713));
         QCOMPARE(fx.prompter.shown.size(), 1);
         QCOMPARE(fx.prompter.shown[0].text, LT(750) + "1" + LT(755) + "3");
-        const QByteArray written = readFile(fx.file("PDO_Access.xml"));
+        const QByteArray written = readAll(fx.path("PDO_Access.xml"));
         QVERIFY2(written.contains("<row COB-ID=\"100\" Dimension=\"2\" PROFIBUS_ID=\"5\" Address_B1=\"3\" "
                                   "Address_B2=\"0\" Address_B3=\"abc\""),
                  written.constData());
         QVERIFY2(written.contains("Send_Time=\"0\" On_Change=\"Y\""), written.constData());
         // The network itself is still unsaved.
-        QVERIFY(!QFile::exists(fx.app.files().netProfi));
+        QVERIFY(!QFile::exists(fx.state().files().netProfi));
     }
 
     // "Fill from slave" in the PDO editor: offered with the slaves of the
@@ -140,8 +124,8 @@ private slots:
     // PDOs that OK accepts and writes.
     void pdoFillFromSlave()
     {
-        Fixture fx(8);
-        TFPROFI_Network net(fx.app);
+        DialogFixture fx(8);
+        TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
         net.editor().appendSlave(slave(5, 2, 4));
@@ -169,7 +153,7 @@ private slots:
         button(net, LT(984))->click();
         QVERIFY(shown);
         QCOMPARE(fx.prompter.lastText(), LT(1993).arg(2));
-        const QByteArray written = readFile(fx.file("PDO_Access.xml"));
+        const QByteArray written = readAll(fx.path("PDO_Access.xml"));
         QVERIFY2(written.contains("<row COB-ID=\"513\" Dimension=\"8\" PROFIBUS_ID=\"7\" Address_B1=\"0\""),
                  written.constData());
         QVERIFY2(written.contains("COB-ID=\"514\" Dimension=\"2\" PROFIBUS_ID=\"7\" Address_B1=\"8\" "
@@ -180,12 +164,12 @@ private slots:
 
     void cancelWritesNothing()
     {
-        Fixture fx(8);
+        DialogFixture fx(8);
         const mapping::TableSpec& spec = mapping::sdoClientSpec();
         const QByteArray stored = mapping::writeTable(spec, {{{{"1", "4096", "0", "1", "10", "5", "0", "", "", "", "m"}},
                                                               {}}});
-        QVERIFY(xmlio::writeFileAtomically(fx.file(spec.fileName), stored));
-        TFPROFI_Network net(fx.app);
+        QVERIFY(xmlio::writeFileAtomically(fx.path(spec.fileName), stored));
+        TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
         net.editor().appendSlave(slave(5, 2, 4));
@@ -201,14 +185,14 @@ private slots:
         button(net, LT(983))->click();
         QCOMPARE(fx.prompter.lastText(), LT(971));
         QCOMPARE(firstCell, QString("1"));
-        QCOMPARE(readFile(fx.file(spec.fileName)), stored);
+        QCOMPARE(readAll(fx.path(spec.fileName)), stored);
     }
 
     void unreadableFileIsNotOpened()
     {
-        Fixture fx(8);
-        QVERIFY(xmlio::writeFileAtomically(fx.file("SDO_Server_Access.xml"), "<broken"));
-        TFPROFI_Network net(fx.app);
+        DialogFixture fx(8);
+        QVERIFY(xmlio::writeFileAtomically(fx.path("SDO_Server_Access.xml"), "<broken"));
+        TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
         net.editor().appendSlave(slave(5, 2, 4));
@@ -217,13 +201,13 @@ private slots:
         button(net, LT(982))->click();
         QVERIFY(!opened);
         QCOMPARE(fx.prompter.lastKind(), QString("error"));
-        QCOMPARE(readFile(fx.file("SDO_Server_Access.xml")), QByteArray("<broken"));
+        QCOMPARE(readAll(fx.path("SDO_Server_Access.xml")), QByteArray("<broken"));
     }
 
     void serverRefusesARepeatedObject()
     {
-        Fixture fx(8);
-        TFPROFI_Network net(fx.app);
+        DialogFixture fx(8);
+        TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
         net.editor().appendSlave(slave(5, 2, 4));
@@ -234,20 +218,20 @@ private slots:
         };
         button(net, LT(982))->click();
         QCOMPARE(fx.prompter.lastText(), LT(857) + "1" + LT(1819) + LT(831) + LT(1820) + "1");
-        QVERIFY(!QFile::exists(fx.file("SDO_Server_Access.xml")));
+        QVERIFY(!QFile::exists(fx.path("SDO_Server_Access.xml")));
         QCOMPARE(net.networkTable(mapping::sdoServerSpec())->currentGroup(), int(mapping::sdoserver::Write));
     }
 
     void edsFile()
     {
-        Fixture fx(8);
+        DialogFixture fx(8);
         const mapping::TableSpec& server = mapping::sdoServerSpec();
         QVERIFY(xmlio::writeFileAtomically(
-            fx.file(server.fileName), mapping::writeTable(server, {{{{"8192", "1", "2", "5", "0", "1", "", "", ""}}, {}}})));
-        TFPROFI_Network net(fx.app);
+            fx.path(server.fileName), mapping::writeTable(server, {{{{"8192", "1", "2", "5", "0", "1", "", "", ""}}, {}}})));
+        TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
-        const QString target = fx.dir.filePath("device.eds");
+        const QString target = fx.tempPath("device.eds");
 
         net.chooseEdsFile = [] { return QString(); };  // the save dialog cancelled
         button(net, "EDS File")->click();
@@ -256,31 +240,31 @@ private slots:
 
         net.chooseEdsFile = [&] { return target; };
         button(net, "EDS File")->click();
-        const QByteArray bytes = readFile(target);
+        const QByteArray bytes = readAll(target);
         QVERIFY(bytes.startsWith("[FileInfo]\r\nFileName=CANopen_PROFIBUS_Master.eds\r\n"));
         QVERIFY(bytes.contains("[ManufacturerObjects]\r\nSupportedObjects=1\r\n1=0x2000\r\n"));
         QCOMPARE(fx.prompter.lastKind(), QString("information"));
 
         // A name typed without its extension gets ".eds"; an existing file of
         // that name is asked about, and kept on No.
-        net.chooseEdsFile = [&] { return fx.dir.filePath("gateway"); };
+        net.chooseEdsFile = [&] { return fx.tempPath("gateway"); };
         button(net, "EDS File")->click();
-        QVERIFY(readFile(fx.dir.filePath("gateway.eds")).startsWith("[FileInfo]\r\n"));
-        QVERIFY(!QFile::exists(fx.dir.filePath("gateway")));
+        QVERIFY(readAll(fx.tempPath("gateway.eds")).startsWith("[FileInfo]\r\n"));
+        QVERIFY(!QFile::exists(fx.tempPath("gateway")));
         QVERIFY(fx.prompter.lastText().contains("gateway.eds"));
-        QVERIFY(xmlio::writeFileAtomically(fx.dir.filePath("gateway.eds"), "old"));
+        QVERIFY(xmlio::writeFileAtomically(fx.tempPath("gateway.eds"), "old"));
         fx.prompter.answers = {Answer::No};
         button(net, "EDS File")->click();
         QCOMPARE(fx.prompter.shown.at(fx.prompter.shown.size() - 1).text, LT(940));
-        QCOMPARE(readFile(fx.dir.filePath("gateway.eds")), QByteArray("old"));
+        QCOMPARE(readAll(fx.tempPath("gateway.eds")), QByteArray("old"));
         net.chooseEdsFile = [&] { return target; };
 
         // A stored file the EDS cannot describe: an error, the old file stays.
         QVERIFY(xmlio::writeFileAtomically(
-            fx.file(server.fileName), mapping::writeTable(server, {{{{"8192", "0", "2", "5", "0", "", "", "", ""}}, {}}})));
+            fx.path(server.fileName), mapping::writeTable(server, {{{{"8192", "0", "2", "5", "0", "", "", "", ""}}, {}}})));
         button(net, "EDS File")->click();
         QCOMPARE(fx.prompter.lastKind(), QString("error"));
-        QCOMPARE(readFile(target), bytes);
+        QCOMPARE(readAll(target), bytes);
     }
 
     // Every button of the CANopen group does its work.
@@ -293,8 +277,8 @@ private slots:
     void noButtonIsUnavailable()
     {
         QFETCH(int, type);
-        Fixture fx(type);
-        TFPROFI_Network net(fx.app);
+        DialogFixture fx(type);
+        TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
         net.editor().appendSlave(slave(5, 2, 4));
@@ -303,14 +287,14 @@ private slots:
             opened << d.windowTitle();
             return false;
         };
-        net.chooseEdsFile = [&] { return fx.dir.filePath("x.eds"); };
+        net.chooseEdsFile = [&] { return fx.tempPath("x.eds"); };
         for (const QString& text : {LT(982), LT(983), LT(984), QStringLiteral("EDS File")}) {
             QPushButton* b = button(net, text);
             QVERIFY2(b, qPrintable(text));
             b->click();
         }
         QCOMPARE(opened, (QStringList{LT(829), LT(775), LT(713)}));
-        QVERIFY(QFile::exists(fx.dir.filePath("x.eds")));
+        QVERIFY(QFile::exists(fx.tempPath("x.eds")));
         for (const auto& s : fx.prompter.shown)
             QVERIFY2(s.kind == QLatin1String("information") && s.text.startsWith(LT(1829)), qPrintable(s.text));
     }
@@ -335,36 +319,39 @@ private slots:
         QCOMPARE(pdo.model(0)->rowCount(), 30);
     }
 
-    void screenshots()
+    // The type 8 network editor and every page of its three CANopen tables,
+    // each shown whole on a 1366×768 screen with no caption cut off
+    // (pictures with PRAGMOR_SCREENSHOT_DIR).
+    void tablesShownWhole()
     {
-        const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
-        if (out.isEmpty())
-            QSKIP("PRAGMOR_SCREENSHOTS not set");
-        QDir().mkpath(out);
-        Fixture fx(8);
-        TFPROFI_Network net(fx.app);
+        DialogFixture fx(8);
+        TFPROFI_Network net(fx.state());
         net.setPrompter(&fx.prompter);
         QVERIFY(net.load());
         net.editor().appendSlave(slave(5, 2, 4));
         net.show();
-        QTest::qWait(50);
-        net.grab().save(out + "/network_type8.png");
-        int shot = 0;
+        QVERIFY(QTest::qWaitForWindowExposed(&net));
+        QVERIFY_SHOWN_WHOLE(net);
+        screenshot::save(net, "network_type8.png");
+        QStringList shown;
+        QStringList faults;
         net.runTableDialog = [&](TableDialog& d) {
             typeRow(d, 0, 0, {"1", "1", "1", "5", "0", "1", "0", "1"});
             d.show();
             for (int g = 0; g < d.spec().groups.size(); ++g) {
                 d.setCurrentGroup(g);
-                QTest::qWait(50);
-                d.grab().save(out + QStringLiteral("/%1_page%2.png").arg(d.spec().id).arg(g + 1));
+                faults << shownWindowFaults(d);
+                screenshot::save(d, QStringLiteral("%1_page%2.png").arg(d.spec().id).arg(g + 1));
             }
-            ++shot;
+            shown << d.spec().id;
             d.hide();
             return false;
         };
         for (int text : {982, 983, 984})
             button(net, LT(text))->click();
-        QCOMPARE(shot, 3);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{mapping::pdoAccessSpec().id, mapping::sdoClientSpec().id, mapping::sdoServerSpec().id}));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 };
 

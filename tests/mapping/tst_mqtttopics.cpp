@@ -155,7 +155,7 @@ private slots:
         QVERIFY(xmlio::writeFileAtomically(
             path, "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a/b\" ID_PROFIBUS=\"4\"/></MQTT_Publish>"
                   "<MQTT_Subscribe><row Topic=\"c\"/></MQTT_Subscribe></MQTT_Set_Topic>"));
-        const ReadTable read = readTable(mqttTopicsSpec(), path);
+        const ReadTable read = readTable(mqttTopicsSpec(), config::Configuration(dir.path(), 15));
         QVERIFY(read.ok());
         const QStringList p = read.data.groups[0].value(0);
         QCOMPARE(p[pub::OnChange], QStringLiteral("N"));

@@ -13,16 +13,18 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "screenshot.h"
+#include "dialogfixture.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "mapping/canframes.h"
 #include "mapping/defoffset.h"
 #include "profibus/network.h"
 #include "ui/mapping/canframedialogs.h"
-#include "ui/mapping/defoffsetdialog.h"
+#include "ui/mapping/defineoffsetdialog.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/tfprofi_network.h"
+#include "ui/profibus/tfprofi_network.h"
 #include "xml/xmldoc.h"
 
 namespace {
@@ -38,20 +40,12 @@ Device slave(int id, int in, int out)
     return d;
 }
 
-struct Config {
-    QTemporaryDir dir;
-    AppState app;
-    ScriptedPrompter prompter;
-    Config(int type, const QList<Device>& devices) : app(type, QString())
-    {
-        app.setConfigDir(dir.path() + "/cfg");
-        QDir().mkpath(app.configDir());
-        app.set_files();
-        ProfibusNetwork net(type);
-        net.Devices = devices;
-        net.Salva_XML(networkFiles(app));
-    }
-};
+DialogFixture withSlaves(int type, const QList<Device>& devices)
+{
+    DialogFixture c(type);
+    c.saveNetwork(devices);
+    return c;
+}
 
 void setCell(TableModel* m, int row, int column, const QString& text)
 {
@@ -75,11 +69,11 @@ private slots:
 
     void offsetsForTwoSlaves()
     {
-        Config c(5, {slave(5, 2, 1), slave(7, 1, 2)});
-        QVERIFY(xmlio::writeFileAtomically(QDir(c.app.configDir()).filePath("pargen.xml"),
+        DialogFixture c = withSlaves(5, {slave(5, 2, 1), slave(7, 1, 2)});
+        QVERIFY(xmlio::writeFileAtomically(QDir(c.state().configDir()).filePath("pargen.xml"),
                                            "<Par_Gen><DN_Num_Byte_IN>20</DN_Num_Byte_IN><DN_Num_Byte_OUT>20</DN_Num_Byte_OUT></Par_Gen>"));
         {
-            TFDefine_Offset d(c.app);
+            DefineOffsetDialog d(c.state());
             QVERIFY(d.load(c.prompter));
             QCOMPARE(d.slaveList()->rowCount(), 2);
             QCOMPARE(d.byteModel(0)->rowCount(), 2);
@@ -92,16 +86,16 @@ private slots:
             QCOMPARE(d.byteModel(1)->rowCount(), 2);
             setCell(d.byteModel(0), 0, 1, "1");  // the position of slave 5's byte 1
             d.show();
-            d.grab().save(QDir::temp().filePath("pragmor-define-offset.png"));
+            screenshot::save(d, "define-offset.png");
             QVERIFY(!d.confirm());
             QCOMPARE(c.prompter.lastText(),
                      LT(139) + "\n\r(" + LT(143) + "5" + LT(144) + "1" + LT(145) + "7" + LT(146) + "0)");
-            QVERIFY(!QFile::exists(QDir(c.app.configDir()).filePath("DefOffset.xml")));
+            QVERIFY(!QFile::exists(QDir(c.state().configDir()).filePath("DefOffset.xml")));
             setCell(d.byteModel(0), 0, 1, "2");
             setCell(d.byteModel(1), 1, 1, "None");
             QVERIFY(d.confirm());
         }
-        TFDefine_Offset again(c.app);
+        DefineOffsetDialog again(c.state());
         c.prompter.shown.clear();
         QVERIFY(again.load(c.prompter));
         QVERIFY(c.prompter.shown.isEmpty());  // the file matches the network
@@ -131,10 +125,10 @@ private slots:
         QFETCH(QString, firstPosition);
         QFETCH(QStringList, positions);
         QFETCH(bool, refused);
-        Config c(5, {slave(5, 2, 0), slave(7, 4, 0)});
-        QVERIFY(xmlio::writeFileAtomically(QDir(c.app.configDir()).filePath("pargen.xml"),
+        DialogFixture c = withSlaves(5, {slave(5, 2, 0), slave(7, 4, 0)});
+        QVERIFY(xmlio::writeFileAtomically(QDir(c.state().configDir()).filePath("pargen.xml"),
                                            "<Par_Gen><DN_Num_Byte_IN>10</DN_Num_Byte_IN><DN_Num_Byte_OUT>10</DN_Num_Byte_OUT></Par_Gen>"));
-        TFDefine_Offset d(c.app);
+        DefineOffsetDialog d(c.state());
         QVERIFY(d.load(c.prompter));
         setCell(d.byteModel(0), 0, 1, "0");  // slave 5 holds positions 0 and 1
         setCell(d.byteModel(0), 1, 1, "1");
@@ -157,10 +151,10 @@ private slots:
     // refusal names line and column and changes nothing); OK saves.
     void offsetsThroughCsv()
     {
-        Config c(5, {slave(5, 2, 1), slave(7, 1, 2)});
+        DialogFixture c = withSlaves(5, {slave(5, 2, 1), slave(7, 1, 2)});
         QTemporaryDir tmp;
         const QString csv = tmp.filePath("offsets.csv");
-        TFDefine_Offset d(c.app);
+        DefineOffsetDialog d(c.state());
         QVERIFY(d.load(c.prompter));
         d.show();
         setCell(d.byteModel(0), 1, 1, "3");
@@ -174,12 +168,11 @@ private slots:
                          "ByteIN,5,0,None,\r\nByteIN,5,1,3,\"level, tank 1\"\r\nByteIN,7,0,None,\r\n"
                          "ByteOUT,5,0,None,\r\nByteOUT,7,0,None,\r\nByteOUT,7,1,None,\r\n"));
         f.close();
-        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
+        const QString shots = screenshot::folder();
         if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
             QFile::remove(shots + "/defoffset-export.csv");
             QFile::copy(csv, shots + "/defoffset-export.csv");
-            d.grab().save(shots + "/defoffset-csv-buttons.png");
+            screenshot::save(d, "defoffset-csv-buttons.png");
             // The file as a text editor shows it.
             QPlainTextEdit text;
             QFile written(csv);
@@ -187,7 +180,7 @@ private slots:
             text.setPlainText(QString::fromUtf8(written.readAll()));
             text.resize(420, 200);
             text.show();
-            text.grab().save(shots + "/defoffset-export-csv.png");
+            screenshot::save(text, "defoffset-export-csv.png");
         }
 
         // A position two bytes share: refused on its line, the grid unchanged.
@@ -207,7 +200,7 @@ private slots:
         QCOMPARE(d.data().slaves[1].SL_ByteOUT, (QStringList{"None", "16"}));
         QCOMPARE(d.data().slaves[0].SL_ByteIN, (QStringList{"None", "3"}));
         QVERIFY(d.confirm());
-        TFDefine_Offset again(c.app);
+        DefineOffsetDialog again(c.state());
         QVERIFY(again.load(c.prompter));
         QCOMPARE(again.data().slaves[1].SL_ByteOUT_M, (QStringList{"", "valve"}));
         QCOMPARE(again.data().slaves[0].SL_ByteIN_M, (QStringList{"", "level, tank 1"}));
@@ -216,8 +209,8 @@ private slots:
     // Cancel asks before changed offsets are dropped; unchanged ones close at once.
     void offsetsCancelAsks()
     {
-        Config c(5, {slave(5, 2, 1)});
-        TFDefine_Offset d(c.app);
+        DialogFixture c = withSlaves(5, {slave(5, 2, 1)});
+        DefineOffsetDialog d(c.state());
         QVERIFY(d.load(c.prompter));
         d.show();
         d.cancelButton()->click();
@@ -263,7 +256,7 @@ private slots:
                 setFrame(s.Def_Rec_Frame_CAN[0]);
             (send ? s.Num_Send_Frames_CAN : s.Num_Rec_Frames_CAN) = 1;
             ScriptedPrompter prompter;
-            TFCAN_Info info(send);
+            CanByteAssignmentDialog info(send);
             info.setPrompter(&prompter);
             info.fill(s);
             info.show();
@@ -299,13 +292,13 @@ private slots:
 
     void framesThroughTheNetworkEditor()
     {
-        Config c(11, {slave(3, 4, 4)});
+        DialogFixture c = withSlaves(11, {slave(3, 4, 4)});
         {
-            TFPROFI_Network dlg(c.app);
+            TFPROFI_Network dlg(c.state());
             dlg.setPrompter(&c.prompter);
             QVERIFY(dlg.load());
             dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
-            dlg.runCanFrames = [](TFCAN_Frames& f, Device& s) {
+            dlg.runCanFrames = [](CanFrameTableDialog& f, Device& s) {
                 f.fill(s);
                 TableModel* m = f.model(0);
                 m->setData(m->index(0, 1), "0x123", Qt::EditRole);
@@ -317,13 +310,13 @@ private slots:
                 m->setData(m->index(1, 3), "8", Qt::EditRole);
                 m->setData(m->index(1, 4), "0", Qt::EditRole);
                 f.show();
-                f.grab().save(QDir::temp().filePath("pragmor-can-frames.png"));
+                screenshot::save(f, "can-frames.png");
                 if (!f.confirm())
                     return false;
                 f.takeBack(s);
                 return true;
             };
-            dlg.runCanInfo = [](TFCAN_Info& info, Device& s) {
+            dlg.runCanInfo = [](CanByteAssignmentDialog& info, Device& s) {
                 info.fill(s);
                 info.selectFrame(0);
                 // Dimension 2: bytes 1-2 in use, the others shown as not in use.
@@ -332,7 +325,7 @@ private slots:
                 info.selector(1)->setCurrentIndex(4);
                 emit info.selector(1)->activated(4);
                 info.show();
-                info.grab().save(QDir::temp().filePath("pragmor-can-info.png"));
+                screenshot::save(info, "can-info.png");
                 info.takeBack(s);
                 return true;
             };
@@ -347,7 +340,7 @@ private slots:
             QVERIFY2(c.prompter.shown.isEmpty(), qPrintable(c.prompter.lastText()));
         }
         ProfibusNetwork net(11);
-        QVERIFY(net.Carica_XML(networkFiles(c.app)).ok);
+        QVERIFY(net.Carica_XML(c.configuration()).ok);
         const Device& d = net.Devices[0];
         QCOMPARE(d.Num_Rec_Frames_CAN, 2);
         QCOMPARE(d.Def_Rec_Frame_CAN[0].Cob_ID, QString("0x123"));
@@ -360,7 +353,7 @@ private slots:
     void frameTableRefusesBadRows()
     {
         ScriptedPrompter prompter;
-        TFCAN_Frames f(true);
+        CanFrameTableDialog f(true);
         f.setPrompter(&prompter);
         Device s = slave(3, 2, 2);
         f.fill(s);

@@ -35,8 +35,7 @@ void writeNetwork(const QString& dir, int type, const QList<Device>& devices)
 {
     ProfibusNetwork net(type);
     net.Devices = devices;
-    const NetworkFiles files{QDir(dir).filePath("Net_Profi.xml"), QDir(dir).filePath("Profi_Opt.xml"), {}, {}, {}};
-    QVERIFY(net.Salva_XML(files));
+    QVERIFY(net.Salva_XML(config::Configuration(dir, type)));
 }
 
 TSlave_DN offsets(int id, QStringList in, QStringList out)
@@ -106,13 +105,13 @@ private slots:
     {
         QTemporaryDir dir;
         int in = 0, out = 0;
-        readArraySizes(5, dir.filePath("pargen.xml"), in, out);
+        readArraySizes(config::Configuration(dir.path(), 5), in, out);
         QCOMPARE(in, 455);
-        readArraySizes(4, dir.filePath("pargen.xml"), in, out);
+        readArraySizes(config::Configuration(dir.path(), 4), in, out);
         QCOMPARE(out, 500);
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("pargen.xml"),
                                            "<Par_Gen><DN_Num_Byte_IN>10</DN_Num_Byte_IN><DN_Num_Byte_OUT>x</DN_Num_Byte_OUT></Par_Gen>"));
-        readArraySizes(10, dir.filePath("pargen.xml"), in, out);
+        readArraySizes(config::Configuration(dir.path(), 10), in, out);
         QCOMPARE(in, 10);
         QCOMPARE(out, 455);
         QCOMPARE(positionChoices(in), (QStringList{"None", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
@@ -131,7 +130,7 @@ private slots:
                                            "<Nodo_DNET><ByteIN><row Offset=\"4\"/></ByteIN><ByteOUT/></Nodo_DNET>"
                                            "</Define_Offset>"));
         QString error;
-        const DefOffsetData d = openDefOffset(5, dir.path(), &error);
+        const DefOffsetData d = openDefOffset(config::Configuration(dir.path(), 5), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(d.slaves.size(), 2);
         QCOMPARE(d.slaves[0].SL_ByteIN, (QStringList{"1", "2", "None"}));  // byte 2 is new
@@ -145,7 +144,7 @@ private slots:
 
         // A matching file opens without a word, and writes back the same bytes.
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("DefOffset.xml"), defOffsetBytes(d)));
-        const DefOffsetData again = openDefOffset(5, dir.path(), &error);
+        const DefOffsetData again = openDefOffset(config::Configuration(dir.path(), 5), &error);
         QVERIFY(again.changes.isEmpty());
         QCOMPARE(defOffsetBytes(again), defOffsetBytes(d));
     }
@@ -161,7 +160,7 @@ private slots:
                                            "<Nodo_DNET><ByteIN><row Offset=\"0x10\"/></ByteIN><ByteOUT/></Nodo_DNET>"
                                            "<Nodo_DNET><ByteIN><row Offset=\" 16\"/></ByteIN><ByteOUT/></Nodo_DNET>"
                                            "</Define_Offset>"));
-        const DefOffsetData d = openDefOffset(5, dir.path());
+        const DefOffsetData d = openDefOffset(config::Configuration(dir.path(), 5));
         QCOMPARE(d.slaves[0].SL_ByteIN, QStringList{"16"});
         QCOMPARE(d.slaves[1].SL_ByteIN, QStringList{"16"});
         QCOMPARE(Check_Data(5, d).textIndex, 139);
@@ -193,7 +192,7 @@ private slots:
         x.replace("<DefByte3>7</DefByte3>", "<DefByte3></DefByte3>");
         QVERIFY(xmlio::writeFileAtomically(path, x));
         ProfibusNetwork net(12);
-        QVERIFY(net.Carica_XML({path, dir.filePath("Profi_Opt.xml"), {}, {}, {}}).ok);
+        QVERIFY(net.Carica_XML(config::Configuration(dir.path(), 12)).ok);
         const Device& read = net.Devices.at(0);
         QCOMPARE(read.Def_Rec_Frame_CAN[0].Def_Byte[7], QString("0"));
         QCOMPARE(read.Def_Rec_Frame_CAN[1].Def_Byte[2], QString());

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configfolder.h"
 #include "testslave.h"
 
 #include "app/langtext.h"
@@ -79,42 +79,18 @@ QByteArray bacnetFile(const QList<QStringList>& rows)
     return x + "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
 }
 
-// A configuration folder: settings with their defaults (changed by `edit`),
-// the network, and a stand-in GSD copy for every slave.
-struct Config {
-    QTemporaryDir dir;
-    int type;
-    explicit Config(int t, const QList<Device>& devices,
-                    const std::function<void(pargen::Values&)>& edit = {})
-        : type(t)
-    {
-        pargen::Values v = pargen::defaults(type, true);
-        if (edit)
-            edit(v);
-        QVERIFY(pargen::write(type, v, dir.filePath("pargen.xml")));
-        ProfibusNetwork net(type);
-        net.Devices = devices;
-        const NetworkFiles files{dir.filePath("Net_Profi.xml"), dir.filePath("Profi_Opt.xml"),
-                                 dir.filePath("BACnet_SetAccess.xml"), dir.filePath("IEC61850_Variables.xml"),
-                                 dir.filePath("MQTT_Set_Topic.xml")};
-        QVERIFY(net.Salva_XML(files));
-        QVERIFY(writeStandInGsd(dir.path(), "s.gsd"));
-    }
-    void writeFile(const QString& name, const QByteArray& bytes)
-    {
-        QFile f(dir.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    CliRun check() { return runPragmorCli({"check", dir.path(), "--type", QString::number(type), "--all"}); }
-    CliRun map(bool json = false)
-    {
-        QStringList args{"map", dir.path(), "--type", QString::number(type)};
-        if (json)
-            args << "--json";
-        return runPragmorCli(args);
-    }
-};
+// pragmor-cli check --all and map of a configuration.
+CliRun checkAll(const ConfigFolder& c)
+{
+    return runPragmorCli({"check", c.dir(), "--type", QString::number(c.type()), "--all"});
+}
+CliRun runMap(const ConfigFolder& c, bool json = false)
+{
+    QStringList args{"map", c.dir(), "--type", QString::number(c.type())};
+    if (json)
+        args << "--json";
+    return runPragmorCli(args);
+}
 
 // A mapped slave: one publication of all its inputs, one subscription of
 // all its outputs.
@@ -354,13 +330,13 @@ private slots:
         QFETCH(QByteArray, tableBytes);
         QFETCH(QString, expected);
         QFETCH(int, code);
-        Config c(type, devices, [&](pargen::Values& v) {
+        const ConfigFolder c = storedConfiguration(type, devices, [&](pargen::Values& v) {
             if (!settingsField.isEmpty())
                 v.set(settingsField, "70000");
         });
         if (!tableFile.isEmpty())
             c.writeFile(tableFile, tableBytes);
-        const CliRun r = c.check();
+        const CliRun r = checkAll(c);
         QCOMPARE(r.code, code);
         if (code == 2) {
             QVERIFY2(r.out.contains("error: PDO_Access.xml"), qPrintable(r.out));
@@ -420,11 +396,11 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, removed);
-        Config c(type, devices);
+        const ConfigFolder c = storedConfiguration(type, devices);
         if (!file.isEmpty())
             c.writeFile(file, bytes);
         if (!removed.isEmpty()) {
-            QFile f(c.dir.filePath("pargen.xml"));
+            QFile f(c.path("pargen.xml"));
             QVERIFY(f.open(QIODevice::ReadOnly));
             QByteArray x = f.readAll();
             f.close();
@@ -433,13 +409,13 @@ private slots:
             QVERIFY(without != x);
             c.writeFile("pargen.xml", without);
         }
-        const bank::CompiledBanks banks = bank::compileBanks(c.dir.path(), type);
+        const bank::CompiledBanks banks = bank::compileBanks(c.dir(), type);
         QVERIFY(!banks.ok());
         const QString line = "error: " + LT(1933).arg(banks.error).simplified() + "\n";
-        const CliRun all = c.check();
+        const CliRun all = checkAll(c);
         QCOMPARE(all.code, 1);
         QVERIFY2(all.out.endsWith(line) || all.out.contains(line + "warning: "), qPrintable(all.out));
-        const CliRun first = runPragmorCli({"check", c.dir.path(), "--type", QString::number(type)});
+        const CliRun first = runPragmorCli({"check", c.dir(), "--type", QString::number(type)});
         QCOMPARE(first.code, 1);
         QVERIFY2(first.out.contains(banks.error.section('\n', 0, 0)) || first.err.contains(banks.error.section('\n', 0, 0)),
                  qPrintable(first.out + first.err));
@@ -452,8 +428,8 @@ private slots:
         Device a = testSlave(3, "A", 4, 8);
         a.MQTT_Subscribe_List = {subscription("0", "4", "first"), subscription("2", "4", "second")};
         a.MQTT_Publish_List = {publication("0", "2"), publication("1", "2")};
-        Config c(15, {a});
-        const CliRun r = c.map(true);
+        const ConfigFolder c = storedConfiguration(15, {a});
+        const CliRun r = runMap(c, true);
         QCOMPARE(r.code, 0);
         const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8()).object();
         const QJsonObject s = root["slaves"].toArray().at(0).toObject();
@@ -462,7 +438,7 @@ private slots:
         QCOMPARE(s["output"].toArray().at(6).toArray().size(), 0);
         QCOMPARE(root["rows"].toArray().size(), 4);
 
-        const CliRun text = c.map();
+        const CliRun text = runMap(c);
         QCOMPARE(text.code, 0);
         QCOMPARE(text.out,
                  QString("Slave 3 \"A\": 4 input bytes, 8 output bytes\n"
@@ -548,10 +524,10 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
-        Config c(type, devices);
+        const ConfigFolder c = storedConfiguration(type, devices);
         if (!file.isEmpty())
             c.writeFile(file, bytes);
-        const CliRun r = c.map();
+        const CliRun r = runMap(c);
         QCOMPARE(r.out, expected);
         QCOMPARE(r.code, 0);
     }

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configfolder.h"
 #include "testslave.h"
 
 #include "app/langtext.h"
@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(Device)
 namespace {
 
 using Cells = QMap<QString, QString>;
-using Settings = QMap<QString, QString>;  // field -> text
+using SettingTexts = QMap<QString, QString>;  // field -> text
 
 // One row of `group` with the cells named by attribute; the others empty.
 QStringList rowOf(const Group& group, const Cells& cells)
@@ -55,33 +55,6 @@ Cells variable(const QString& type, const QString& length, const QString& readOn
             {"Length", length},       {"ReadOnly", readOnly},  {"Position", position},
             {"StartBit", startBit},   {"Conversion", "None"},  {"MultiplicationFactor", "None"}};
 }
-
-// A configuration folder: default settings (changed by `edit`), the
-// network with its lists, a stand-in GSD copy, and any table files.
-struct Config {
-    QTemporaryDir dir;
-    int type;
-    Config(int t, const QList<Device>& devices, const std::function<void(pargen::Values&)>& edit = {})
-        : type(t)
-    {
-        pargen::Values v = pargen::defaults(type, true);
-        if (edit)
-            edit(v);
-        QVERIFY(pargen::write(type, v, dir.filePath("pargen.xml")));
-        ProfibusNetwork net(type);
-        net.Devices = devices;
-        QVERIFY(net.Salva_XML({dir.filePath("Net_Profi.xml"), dir.filePath("Profi_Opt.xml"),
-                               dir.filePath("BACnet_SetAccess.xml"), dir.filePath("IEC61850_Variables.xml"),
-                               dir.filePath("MQTT_Set_Topic.xml")}));
-        QVERIFY(writeStandInGsd(dir.path(), "s.gsd"));
-    }
-    void writeFile(const QString& name, const QByteArray& bytes)
-    {
-        QFile f(dir.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-};
 
 TCAN_Send_Frame sendFrame(const QString& cobId, const QString& format = "2.0A (11 bits)")
 {
@@ -366,15 +339,15 @@ private slots:
     void tlsWarnings_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<Settings>("values");
+        QTest::addColumn<SettingTexts>("values");
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QStringList>("warnings");
         const QString pem = QString::fromLatin1(kPem), key = QString::fromLatin1(kKeyShape);
-        const Settings server{{"TLS_Server_Enable", "1"}, {"TLS_Server_Key", key},
+        const SettingTexts server{{"TLS_Server_Enable", "1"}, {"TLS_Server_Key", key},
                                             {"TLS_Server_Server_Certificate", pem},
                                             {"TLS_Server_Root_Certificate", pem}};
         QTest::newRow("14: all good") << 14 << server << kWhileValid << QStringList();
-        auto with = [](Settings m, const QString& k, const QString& v) {
+        auto with = [](SettingTexts m, const QString& k, const QString& v) {
             m[k] = v;
             return m;
         };
@@ -382,7 +355,7 @@ private slots:
                                      << kWhileValid << QStringList();
         QTest::newRow("14: empty key and certificates")
             << 14
-            << Settings{{"TLS_Server_Enable", "1"}, {"TLS_Server_Key", " "},
+            << SettingTexts{{"TLS_Server_Enable", "1"}, {"TLS_Server_Key", " "},
                                       {"TLS_Server_Server_Certificate", ""}, {"TLS_Server_Root_Certificate", ""}}
             << kWhileValid
             << QStringList{"TLS: \"Key\" is empty.", "TLS: \"Serv. Cert.\" is empty.", "TLS: \"Root Cert.\" is empty."};
@@ -397,7 +370,7 @@ private slots:
             << 14 << with(server, "TLS_Server_Root_Certificate", "x") << QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC)
             << QStringList{"TLS: the certificate \"Serv. Cert.\" is not valid yet.",
                            "TLS: \"Root Cert.\" holds no PEM certificate."};
-        const Settings mqtt{{"TLS_Enable", "1"}, {"TLS_En_Server_Auth", "1"},
+        const SettingTexts mqtt{{"TLS_Enable", "1"}, {"TLS_En_Server_Auth", "1"},
                                           {"TLS_Server_Auth_Certificate", "this is not a certificate"},
                                           {"TLS_En_Client_Auth", "0"}, {"TLS_Client_Auth_Key", ""}};
         QTest::newRow("15: server certificate that is none")
@@ -411,7 +384,7 @@ private slots:
     void tlsWarnings()
     {
         QFETCH(int, type);
-        QFETCH(Settings, values);
+        QFETCH(SettingTexts, values);
         QFETCH(QDateTime, now);
         QFETCH(QStringList, warnings);
         pargen::Values v = pargen::defaults(type, true);
@@ -431,7 +404,7 @@ private slots:
         QTest::addColumn<QList<Device>>("devices");
         QTest::addColumn<QString>("file");  // written with `bytes` when not empty
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<Settings>("settings");
+        QTest::addColumn<SettingTexts>("settings");
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("code");
 
@@ -447,7 +420,7 @@ private slots:
         p.OnTimer = "N";
         mqtt.MQTT_Publish_List = {p};
         QTest::newRow("MQTT value past its slave")
-            << 15 << QList<Device>{mqtt} << QString() << QByteArray() << Settings()
+            << 15 << QList<Device>{mqtt} << QString() << QByteArray() << SettingTexts()
             << "error: MQTT_Set_Topic.xml, slave 3, MQTT_Publish row 1, Position: Device \"A\" (ID 3): Error row 1!! "
                "4 bytes from Position 122 do not fit in the 124 input bytes of slave 3\n"
             << 1;
@@ -464,7 +437,7 @@ private slots:
         v.MoltFactor = "None";
         iec.IEC61850_Server_List = {v};
         QTest::newRow("IEC 61850 value past its slave")
-            << 14 << QList<Device>{iec} << QString() << QByteArray() << Settings()
+            << 14 << QList<Device>{iec} << QString() << QByteArray() << SettingTexts()
             << "error: IEC61850_Variables.xml, slave 3, row 1, Position: Device \"A\" (ID 3): Error row 1!! 2 bytes "
                "from Position 11 do not fit in the 12 output bytes of slave 3\n"
             << 1;
@@ -472,20 +445,20 @@ private slots:
         const Device canopen = testSlave(3, "A", 4, 4);
         QTest::newRow("two transmit PDOs, one COB-ID")
             << 8 << QList<Device>{canopen} << "PDO_Access.xml" << pdoFile({"513"}, {"385", "385"})
-            << Settings()
+            << SettingTexts()
             << "error: PDO_Access.xml, Transmit_PDO row 2, COB-ID: Error row 2!! [Transmit PDO] COB-ID 385 is "
                "already sent by Transmit PDO row 1\n"
             << 1;
         QTest::newRow("two receive PDOs, one COB-ID")
             << 8 << QList<Device>{canopen} << "PDO_Access.xml" << pdoFile({"513", "514", "513"}, {"385"})
-            << Settings()
+            << SettingTexts()
             << "warning: PDO_Access.xml, Receive_PDO row 3, COB-ID: Receive PDO rows 1 and 3 have the same COB-ID "
                "513: both receive the same CAN frame.\n"
             << 0;
 
         QTest::newRow("two slaves send one CAN identifier")
             << 11 << QList<Device>{canSlave(3, {sendFrame("0x300")}, {}), canSlave(5, {sendFrame("768")}, {})}
-            << QString() << QByteArray() << Settings()
+            << QString() << QByteArray() << SettingTexts()
             << "error: Net_Profi.xml, slave 5: PROFIBUS ID 5, " + LT(1037) +
                    ", frame 1: the CobID 768 is already sent by PROFIBUS ID 3, frame 1.\n"
             << 1;
@@ -493,7 +466,7 @@ private slots:
             << 11
             << QList<Device>{canSlave(3, {sendFrame("0x300")}, {receiveFrame("0x200")}),
                              canSlave(5, {sendFrame("0x301")}, {receiveFrame("512")})}
-            << QString() << QByteArray() << Settings()
+            << QString() << QByteArray() << SettingTexts()
             << "warning: Net_Profi.xml, slave 5, Def_Rec_Frames_CAN row 1: PROFIBUS ID 3, receive frame 1 and "
                "PROFIBUS ID 5, receive frame 1 have the same CobID 512: both receive the same CAN frame.\n"
             << 0;
@@ -513,7 +486,7 @@ private slots:
         mapped.MQTT_Subscribe_List = {s};
         QTest::newRow("TLS server certificate that is none")
             << 15 << QList<Device>{mapped} << QString() << QByteArray()
-            << Settings{{"TLS_Enable", "1"}, {"TLS_En_Server_Auth", "1"},
+            << SettingTexts{{"TLS_Enable", "1"}, {"TLS_En_Server_Auth", "1"},
                                       {"TLS_Server_Auth_Certificate", "this is not a certificate"}}
             << "warning: pargen.xml, TLS_Server_Auth_Certificate: TLS: \"Server Certificate\" holds no PEM "
                "certificate.\n"
@@ -521,7 +494,7 @@ private slots:
 
         QTest::newRow("station name")
             << 6 << QList<Device>{testSlave(3, "A", 2, 2)} << QString() << QByteArray()
-            << Settings{{"Profinet_Name_Of_Station", "line 1_gateway"}}
+            << SettingTexts{{"Profinet_Name_Of_Station", "line 1_gateway"}}
             << "error: pargen.xml, Profinet_Name_Of_Station: " + LT(1907) + "\n" << 1;
     }
     void checkAllLists()
@@ -530,21 +503,21 @@ private slots:
         QFETCH(QList<Device>, devices);
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
-        QFETCH(Settings, settings);
+        QFETCH(SettingTexts, settings);
         QFETCH(QString, line);
         QFETCH(int, code);
-        Config c(type, devices, [&](pargen::Values& v) {
+        const ConfigFolder c = storedConfiguration(type, devices, [&](pargen::Values& v) {
             for (auto it = settings.begin(); it != settings.end(); ++it)
                 v.set(it.key(), it.value());
         });
         if (!file.isEmpty())
             c.writeFile(file, bytes);
-        const CliRun r = runPragmorCli({"check", c.dir.path(), "--type", QString::number(type), "--all"});
+        const CliRun r = runPragmorCli({"check", c.dir(), "--type", QString::number(type), "--all"});
         QVERIFY2(r.out.contains(line), qPrintable(r.out + r.err));
         QCOMPARE(r.code, code);
         // The first-failure check says the same about an error.
         if (code == 1) {
-            const CliRun first = runPragmorCli({"check", c.dir.path(), "--type", QString::number(type)});
+            const CliRun first = runPragmorCli({"check", c.dir(), "--type", QString::number(type)});
             QCOMPARE(first.code, 1);
         }
     }
@@ -606,24 +579,24 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, line);
-        Config c(type, devices);
+        const ConfigFolder c = storedConfiguration(type, devices);
         if (!file.isEmpty())
             c.writeFile(file, bytes);
         const QString t = QString::number(type);
-        const CliRun map = runPragmorCli({"map", c.dir.path(), "--type", t});
+        const CliRun map = runPragmorCli({"map", c.dir(), "--type", t});
         QVERIFY2(map.out.contains("Outside the slaves: "), qPrintable(map.out + map.err));
-        const CliRun all = runPragmorCli({"check", c.dir.path(), "--type", t, "--all"});
+        const CliRun all = runPragmorCli({"check", c.dir(), "--type", t, "--all"});
         QVERIFY2(all.out.contains(line), qPrintable(all.out + all.err));
         QCOMPARE(all.code, 1);
-        QCOMPARE(runPragmorCli({"check", c.dir.path(), "--type", t}).code, 1);
+        QCOMPARE(runPragmorCli({"check", c.dir(), "--type", t}).code, 1);
     }
 
     // A model name from a GSD file carries its own quotes: the map names
     // the slave in one pair of them.
     void slaveNamedOnce()
     {
-        Config c(15, {testSlave(1, "\"DP/DP Coupler\"", 2, 2), testSlave(2, "Plain", 1, 1)});
-        const CliRun r = runPragmorCli({"map", c.dir.path(), "--type", "15"});
+        const ConfigFolder c = storedConfiguration(15, {testSlave(1, "\"DP/DP Coupler\"", 2, 2), testSlave(2, "Plain", 1, 1)});
+        const CliRun r = runPragmorCli({"map", c.dir(), "--type", "15"});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains("Slave 1 \"DP/DP Coupler\": 2 input bytes"), qPrintable(r.out));
         QVERIFY2(r.out.contains("Slave 2 \"Plain\": 1 input bytes"), qPrintable(r.out));

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configxml.h"
 #include "testslave.h"
 
 #include "app/langtext.h"
@@ -68,7 +68,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        QVERIFY(pargen::write(type, pargen::defaults(type, true), dir.filePath("pargen.xml")));
+        QVERIFY(pargen::write(config::Configuration(dir.path(), type), pargen::defaults(type, true)));
         ProfibusNetwork net(type);
         net.Devices = {testSlave(3, "A", 8, 2), testSlave(7, "B", 2, 6)};
         // Slave A's entry lies beyond slave B's data but inside its own (each
@@ -77,10 +77,7 @@ private slots:
         net.Devices[1].IEC61850_Server_List = {variable(QString::number(position), "Y")};
         net.Devices[0].MQTT_Subscribe_List = {subscription("0")};
         net.Devices[1].MQTT_Subscribe_List = {subscription(QString::number(position))};
-        const NetworkFiles files{dir.filePath("Net_Profi.xml"), dir.filePath("Profi_Opt.xml"),
-                                 dir.filePath("BACnet_SetAccess.xml"), dir.filePath("IEC61850_Variables.xml"),
-                                 dir.filePath("MQTT_Set_Topic.xml")};
-        QVERIFY(net.Salva_XML(files));
+        QVERIFY(net.Salva_XML(config::Configuration(dir.path(), type)));
         QVERIFY(writeStandInGsd(dir.path(), "s.gsd"));
         const CliRun r = runPragmorCli({"check", dir.path(), "--type", QString::number(type)});
         QCOMPARE(r.out, expected);

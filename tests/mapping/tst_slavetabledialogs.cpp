@@ -10,13 +10,17 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "screenshot.h"
+#include "shownwindow.h"
+#include "dialogfixture.h"
+#include "configxml.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "mapping/tables.h"
 #include "ui/mapping/slavetabledialogs.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/tfprofi_network.h"
+#include "ui/profibus/tfprofi_network.h"
 
 namespace iec = mapping::iec61850;
 namespace pub = mapping::mqttpublish;
@@ -24,37 +28,24 @@ namespace sub = mapping::mqttsubscribe;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A configuration with two slaves: 5 (8 input bytes, 2 output bytes) and
 // 9 (4 input bytes, 4 output bytes).
-struct Fixture {
-    QTemporaryDir dir;
-    AppState app;
-    ScriptedPrompter prompter;
-    bool saved = false;
-    explicit Fixture(int type) : app(type, QString())
-    {
-        app.setConfigDir(dir.path() + "/cfg");
-        QDir().mkpath(app.configDir());
-        app.set_files();
-        ProfibusNetwork net(type);
-        for (auto [id, in, out] : {std::tuple{5, 8, 2}, std::tuple{9, 4, 4}}) {
-            Device d;
-            d.ID = id;
-            d.Model_N = QStringLiteral("Slave %1").arg(id);
-            d.Nome_GDS = "s.gsd";
-            d.Num_Inp = in;
-            d.Num_Out = out;
-            net.Devices.append(d);
-        }
-        saved = net.Salva_XML(networkFiles(app));
+DialogFixture twoSlaves(int type)
+{
+    DialogFixture fx(type);
+    QList<Device> devices;
+    for (auto [id, in, out] : {std::tuple{5, 8, 2}, std::tuple{9, 4, 4}}) {
+        Device d;
+        d.ID = id;
+        d.Model_N = QStringLiteral("Slave %1").arg(id);
+        d.Nome_GDS = "s.gsd";
+        d.Num_Inp = in;
+        d.Num_Out = out;
+        devices.append(d);
     }
-};
+    fx.saveNetwork(devices);
+    return fx;
+}
 
 // Writes cells of grid row `row` (1-based) in declaration column order.
 void type(TableModel* m, int row, const QMap<int, QString>& cells)
@@ -87,10 +78,10 @@ private slots:
 
     void iecVariablesOfOneSlave()
     {
-        Fixture fx(14);
-        QVERIFY(fx.saved);
+        DialogFixture fx = twoSlaves(14);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
         {
-            TFPROFI_Network dlg(fx.app);
+            TFPROFI_Network dlg(fx.state());
             dlg.setPrompter(&fx.prompter);
             QVERIFY(dlg.load());
             QVERIFY(dlg.slaveTableDialog());
@@ -129,18 +120,18 @@ private slots:
             QCOMPARE(list[1].StartBit, QString("2"));
             QVERIFY(dlg.editor().devices()[0].IEC61850_Server_List.isEmpty());
             // The editor changes only the model: nothing is stored yet.
-            QVERIFY(!readFile(fx.app.files().iec61850Variables).contains("<row"));
+            QVERIFY(!readAll(fx.state().files().iec61850Variables).contains("<row"));
             dlg.confirm();
             QCOMPARE(dlg.QDialog::result(), int(QDialog::Accepted));
         }
-        const QByteArray file = readFile(fx.app.files().iec61850Variables);
+        const QByteArray file = readAll(fx.state().files().iec61850Variables);
         QVERIFY2(file.contains("<row Enable=\"Y\" Name=\"temp\" Type=\"Float\" Length=\"4\" ReadOnly=\"Y\" "
                                "ID_PROFIBUS=\"9\" Position=\"0\" StartBit=\"\" Conversion=\"None\" "
                                "MultiplicationFactor=\"0,5\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"boiler\"/>"),
                  file.constData());
 
         // Reopened: the slave's variables are back; Cancel keeps them.
-        TFPROFI_Network again(fx.app);
+        TFPROFI_Network again(fx.state());
         again.setPrompter(&fx.prompter);
         QVERIFY(again.load());
         selectSlave(again, 1);
@@ -156,7 +147,7 @@ private slots:
         QCOMPARE(again.editor().devices()[1].IEC61850_Server_List.first().Name, QString("temp"));
 
         // The overview: the stored file with the slave column, read only.
-        TFIEC61850_Variables overview(fx.app);
+        Iec61850VariablesDialog overview(fx.state());
         QVERIFY(overview.openOverview(fx.prompter));
         QCOMPARE(cell(overview.model(0), 1, iec::Slave), QString("9"));
         QCOMPARE(cell(overview.model(0), 2, iec::Name), QString("cmd"));
@@ -165,15 +156,15 @@ private slots:
         QVERIFY(overview.deleteButton()->isHidden());
         QVERIFY(!(overview.model(0)->flags(overview.model(0)->index(0, iec::Name + 1)) & Qt::ItemIsEditable));
         QVERIFY(overview.confirm());
-        QCOMPARE(readFile(fx.app.files().iec61850Variables), file);
+        QCOMPARE(readAll(fx.state().files().iec61850Variables), file);
     }
 
     void mqttTopicsOfOneSlave()
     {
-        Fixture fx(15);
-        QVERIFY(fx.saved);
+        DialogFixture fx = twoSlaves(15);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
         {
-            TFPROFI_Network dlg(fx.app);
+            TFPROFI_Network dlg(fx.state());
             dlg.setPrompter(&fx.prompter);
             QVERIFY(dlg.load());
             selectSlave(dlg, 0);
@@ -208,7 +199,7 @@ private slots:
             dlg.confirm();
             QCOMPARE(dlg.QDialog::result(), int(QDialog::Accepted));
         }
-        const QByteArray file = readFile(fx.app.files().mqttSetTopic);
+        const QByteArray file = readAll(fx.state().files().mqttSetTopic);
         QVERIFY2(file.startsWith("<MQTT_Set_Topic>\n  <MQTT_Publish>\n    <row Topic=\"plant/temp\" Retained=\"N\" "
                                  "QoS=\"1\" DataType=\"Float\" Dimension=\"4\" ID_PROFIBUS=\"5\" Position=\"0\" "
                                  "IPAddress=\"\" InputTemplate=\"\" Template=\"$VALUE$\" OnChange=\"N\" "
@@ -217,7 +208,7 @@ private slots:
         QVERIFY(file.contains("<MQTT_Subscribe>\n    <row Topic=\"plant/cmd\" Retained=\"\" QoS=\"0\""));
 
         // Reopened: both pages hold the slave's entries.
-        TFPROFI_Network again(fx.app);
+        TFPROFI_Network again(fx.state());
         again.setPrompter(&fx.prompter);
         QVERIFY(again.load());
         selectSlave(again, 0);
@@ -230,7 +221,7 @@ private slots:
         again.editSlaveTable();
         QCOMPARE(topics, (QStringList{"plant/temp", "plant/cmd", ""}));
 
-        TFMQTT_Set_Topic overview(fx.app);
+        MqttTopicsDialog overview(fx.state());
         QVERIFY(overview.openOverview(fx.prompter));
         QCOMPARE(cell(overview.model(1), 1, sub::Slave), QString("5"));
         QVERIFY(!overview.view(1)->isColumnHidden(sub::Slave + 1));
@@ -240,11 +231,11 @@ private slots:
     // Copy on the publish page, paste on the subscribe page: refused.
     void pasteAcrossPages()
     {
-        Fixture fx(15);
-        QVERIFY(fx.saved);
-        TFMQTT_Set_Topic d(fx.app);
+        DialogFixture fx = twoSlaves(15);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
+        MqttTopicsDialog d(fx.state());
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
+        QVERIFY(net.Carica_XML(fx.configuration()).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
         type(d.model(0), 1, {{pub::Topic, "a"}});
         d.copyCurrentRow();
@@ -256,9 +247,9 @@ private slots:
 
     void overviewWithoutFile()
     {
-        Fixture fx(14);
-        QVERIFY(fx.saved);
-        TFIEC61850_Variables d(fx.app);
+        DialogFixture fx = twoSlaves(14);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
+        Iec61850VariablesDialog d(fx.state());
         QVERIFY(d.openOverview(fx.prompter));
         QCOMPARE(cell(d.model(0), 1, iec::Name), QString());
         QVERIFY(fx.prompter.shown.isEmpty());
@@ -267,47 +258,54 @@ private slots:
     // A list longer than the grid is reported when the editor opens.
     void listLongerThanTheGrid()
     {
-        Fixture fx(14);
-        QVERIFY(fx.saved);
+        DialogFixture fx = twoSlaves(14);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
         ProfibusNetwork net(14);
-        QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
+        QVERIFY(net.Carica_XML(fx.configuration()).ok);
         TIEC61850_Server v;
         v.Name = "v";
         net.Devices[0].IEC61850_Server_List.fill(v, 513);
-        TFIEC61850_Variables d(fx.app);
+        Iec61850VariablesDialog d(fx.state());
         d.openSlave(net.Devices, 0, fx.prompter);
         QCOMPARE(fx.prompter.lastKind(), QString("warning"));
         QCOMPARE(fx.prompter.lastText(), LT(1837).arg(513).arg(512));
     }
 
-    void screenshots()
+    // The MQTT topics (both pages) and the IEC 61850 variables of a slave,
+    // and the variables' overview, each shown whole on a 1366×768 screen
+    // with no caption cut off (pictures with PRAGMOR_SCREENSHOT_DIR).
+    void tablesShownWhole()
     {
-        Fixture fx(15);
-        QVERIFY(fx.saved);
-        TFMQTT_Set_Topic d(fx.app);
+        DialogFixture fx = twoSlaves(15);
+        QVERIFY(!QTest::currentTestFailed());  // the network was saved
+        MqttTopicsDialog d(fx.state());
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(fx.app)).ok);
+        QVERIFY(net.Carica_XML(fx.configuration()).ok);
         d.openSlave(net.Devices, 0, fx.prompter);
         type(d.model(0), 1, {{pub::Topic, "plant/boiler/temperature"}, {pub::QoS, "1"}, {pub::DataType, "Float"},
                              {pub::Dimension, "4"}, {pub::Position, "0"}, {pub::Template, "$VALUE$"},
                              {pub::OnChange, "Y"}, {pub::Mnemonic, "Boiler"}});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
-        if (!out.isEmpty()) {
-            d.grab().save(out + "/mqtt_edit.png");
+        {
+            QVERIFY_SHOWN_WHOLE(d);
+            screenshot::save(d, "mqtt_edit.png");
             d.setCurrentGroup(1);
-            d.grab().save(out + "/mqtt_edit_subscribe.png");
-            TFIEC61850_Variables iec(fx.app);
+            QVERIFY_SHOWN_WHOLE(d);
+            screenshot::save(d, "mqtt_edit_subscribe.png");
+            Iec61850VariablesDialog iec(fx.state());
             iec.openSlave(net.Devices, 1, fx.prompter);
             type(iec.model(0), 1, {{iec::Name, "temp"}, {iec::Type, "Float"}, {iec::Length, "4"},
                                    {iec::ReadOnly, "Y"}, {iec::Position, "0"}, {iec::Conversion, "None"},
                                    {iec::MultiplicationFactor, "None"}});
             iec.show();
             QVERIFY(QTest::qWaitForWindowExposed(&iec));
-            iec.grab().save(out + "/iec_edit.png");
+            QCOMPARE(iec.model(0)->index(0, iec::Name + 1).data(Qt::EditRole).toString(), QString("temp"));
+            QVERIFY_SHOWN_WHOLE(iec);
+            screenshot::save(iec, "iec_edit.png");
             iec.openOverview(fx.prompter);
-            iec.grab().save(out + "/iec_view.png");
+            QVERIFY_SHOWN_WHOLE(iec);
+            screenshot::save(iec, "iec_view.png");
         }
     }
 };

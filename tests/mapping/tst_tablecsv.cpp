@@ -12,7 +12,7 @@
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "clirun.h"
-#include "gsdstandin.h"
+#include "configfolder.h"
 #include "mapping/canframes.h"
 #include "mapping/defoffset.h"
 #include "mapping/networkcsv.h"
@@ -24,18 +24,6 @@
 using namespace mapping;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // Rows that pass the checks of the tables whose fixtures hold rows for the
 // engine's tests only; mnemonics with what CSV must quote.
@@ -60,57 +48,45 @@ TableData validRows(const QString& id)
 
 // A configuration of `type` with two slaves (3 with room for every fixture
 // row, 5 small) and rows in each table of the type.
-struct Config {
-    QTemporaryDir root;
-    QString dir;
-    std::unique_ptr<AppState> state;
-
-    explicit Config(ConverterType type)
-    {
-        dir = root.filePath(QStringLiteral("Plant"));
-        QDir().mkpath(dir);
-        state = std::make_unique<AppState>(type, root.path());
-        state->setConfigDir(dir);
-        state->set_files();
-        ProfibusNetwork net(type);
-        net.Devices << testSlave(3, QStringLiteral("\"Drive A\""), 244, 244)
-                    << testSlave(5, QStringLiteral("\"Valve\""), 8, 8);
-        if (type == 11 || type == 12) {
-            // Frames of both directions, a mnemonic CSV must quote.
-            Device& a = net.Devices[0];
-            a.Num_Rec_Frames_CAN = 2;
-            a.Def_Rec_Frame_CAN[0] = {"0x181", canType11(), "2", "500", "speed, set", {"1", "2", "0", "0", "0", "0", "0", "0"}};
-            a.Def_Rec_Frame_CAN[1] = {"0x1FFFF", canType29(), "1", "0", "", {"7", "0", "0", "0", "0", "0", "0", "0"}};
-            a.Num_Send_Frames_CAN = 1;
-            a.Def_Send_Frame_CAN[0] = {"0x201", canType11(), "8", "On Timer", "100", "all \"8\"",
-                                       {"1", "2", "3", "4", "5", "6", "7", "8"}};
-            Device& b = net.Devices[1];
-            b.Num_Send_Frames_CAN = 1;
-            b.Def_Send_Frame_CAN[0] = {"0x202", canType11(), "1", "On Data Change", "0", "v", {"8", "0", "0", "0", "0", "0", "0", "0"}};
-        }
-        writeStandInGsd(dir, QStringLiteral("s.gsd"));
-        QString error;
-        if (!net.Salva_XML(networkFiles(*state), &error))
-            qWarning() << error;
-        for (const TableSpec* spec : tableSpecsOf(type)) {
-            const QByteArray bytes = readAll(QStringLiteral(PRAGMOR_FIXTURES_DIR "/%1.xml").arg(spec->id));
-            const TableData valid = validRows(spec->id);
-            if (!valid.groups.isEmpty())
-                writeAll(path(*spec), writeTable(*spec, valid));
-            else if (!spec->embedded && !bytes.isEmpty())
-                writeAll(path(*spec), bytes);
-        }
-        // The offsets as the dialog writes them: every byte of every slave.
-        if (type == 4 || type == 5 || type == 10) {
-            DefOffsetData offsets = openDefOffset(type, dir);
-            offsets.slaves[0].SL_ByteIN[5] = "20";
-            offsets.slaves[0].SL_ByteIN_M[5] = "level; tank \"2\"";
-            offsets.slaves[1].SL_ByteOUT[7] = "0";
-            writeAll(path(defOffsetSpec()), defOffsetBytes(offsets));
-        }
+ConfigFolder tablesOf(ConverterType type)
+{
+    ConfigFolder c(type, {.folder = QStringLiteral("Plant")});
+    ProfibusNetwork net(type);
+    net.Devices << testSlave(3, QStringLiteral("\"Drive A\""), 244, 244)
+                << testSlave(5, QStringLiteral("\"Valve\""), 8, 8);
+    if (type == 11 || type == 12) {
+        // Frames of both directions, a mnemonic CSV must quote.
+        Device& a = net.Devices[0];
+        a.Num_Rec_Frames_CAN = 2;
+        a.Def_Rec_Frame_CAN[0] = {"0x181", canType11(), "2", "500", "speed, set", {"1", "2", "0", "0", "0", "0", "0", "0"}};
+        a.Def_Rec_Frame_CAN[1] = {"0x1FFFF", canType29(), "1", "0", "", {"7", "0", "0", "0", "0", "0", "0", "0"}};
+        a.Num_Send_Frames_CAN = 1;
+        a.Def_Send_Frame_CAN[0] = {"0x201", canType11(), "8", "On Timer", "100", "all \"8\"",
+                                   {"1", "2", "3", "4", "5", "6", "7", "8"}};
+        Device& b = net.Devices[1];
+        b.Num_Send_Frames_CAN = 1;
+        b.Def_Send_Frame_CAN[0] = {"0x202", canType11(), "1", "On Data Change", "0", "v", {"8", "0", "0", "0", "0", "0", "0", "0"}};
     }
-    QString path(const TableSpec& spec) const { return QDir(dir).filePath(spec.fileName); }
-};
+    c.writeStandInGsd(QStringLiteral("s.gsd"));
+    c.saveNetwork(net);
+    for (const TableSpec* spec : tableSpecsOf(type)) {
+        const QByteArray bytes = readAll(QStringLiteral(PRAGMOR_FIXTURES_DIR "/%1.xml").arg(spec->id));
+        const TableData valid = validRows(spec->id);
+        if (!valid.groups.isEmpty())
+            c.writeFile(spec->fileName, writeTable(*spec, valid));
+        else if (!spec->embedded && !bytes.isEmpty())
+            c.writeFile(spec->fileName, bytes);
+    }
+    // The offsets as the dialog writes them: every byte of every slave.
+    if (type == 4 || type == 5 || type == 10) {
+        DefOffsetData offsets = openDefOffset(c.configuration());
+        offsets.slaves[0].SL_ByteIN[5] = "20";
+        offsets.slaves[0].SL_ByteIN_M[5] = "level; tank \"2\"";
+        offsets.slaves[1].SL_ByteOUT[7] = "0";
+        c.writeFile(defOffsetSpec().fileName, defOffsetBytes(offsets));
+    }
+    return c;
+}
 
 QByteArray csvOf(const QStringList& lines)
 {
@@ -146,46 +122,46 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(QString, name);
-        Config c(type);
+        ConfigFolder c = tablesOf(type);
         const auto target = tablecsv::findTarget(type, name);
         QVERIFY(target);
-        const QString path = c.path(*target->spec);
+        const QString path = c.path(target->spec->fileName);
         const QByteArray before = readAll(path);
         QVERIFY2(!before.isEmpty(), "the fixture is in place");
 
-        const tablecsv::Exported out = tablecsv::exportTable(*c.state, *target);
+        const tablecsv::Exported out = tablecsv::exportTable(c.state(), *target);
         QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
         QVERIFY(out.rows > 0);
         // The rows must come back from the CSV; other pages stay as they are.
         TableData emptied;
         if (target->spec == &networkcsv::offsetsSpec()) {
-            DefOffsetData offsets = openDefOffset(type, c.dir);
+            DefOffsetData offsets = openDefOffset(c.configuration());
             for (TSlave_DN& s : offsets.slaves)
                 for (int g : target->groups())
                     (g == 0 ? s.SL_ByteIN : s.SL_ByteOUT).fill("None");
-            QVERIFY(writeAll(path, defOffsetBytes(offsets)));
+            QVERIFY(writeBytes(path, defOffsetBytes(offsets)));
         } else if (target->spec == &networkcsv::canFramesSpec()) {
             ProfibusNetwork net(type);
-            QVERIFY(net.Carica_XML(networkFiles(*c.state)).ok);
+            QVERIFY(net.Carica_XML(c.configuration()).ok);
             for (Device& d : net.Devices)
                 for (int g : target->groups())
                     (g == 0 ? d.Num_Rec_Frames_CAN : d.Num_Send_Frames_CAN) = 0;
-            QVERIFY(net.Salva_XML(networkFiles(*c.state)));
+            QVERIFY(net.Salva_XML(c.configuration()));
         } else if (target->group >= 0) {
-            const ReadTable read = readTable(*target->spec, path);
+            const ReadTable read = readTable(*target->spec, c.configuration());
             QVERIFY(read.ok());
             emptied = read.data;
             emptied.groups[target->group].clear();
         }
         if (target->spec != &networkcsv::offsetsSpec() && target->spec != &networkcsv::canFramesSpec())
-            QVERIFY(writeAll(path, writeTable(*target->spec, emptied)));
+            QVERIFY(writeBytes(path, writeTable(*target->spec, emptied)));
         QVERIFY(readAll(path) != before);
-        const QByteArray options = readAll(networkFiles(*c.state).profiOpt);
-        const tablecsv::ImportOutcome in = tablecsv::importTable(*c.state, *target, out.csv);
+        const QByteArray options = readAll(c.path("Profi_Opt.xml"));
+        const tablecsv::ImportOutcome in = tablecsv::importTable(c.state(), *target, out.csv);
         QVERIFY2(in.status == tablecsv::ImportOutcome::Status::Written, qPrintable(in.message));
         QCOMPARE(in.rows, out.rows);
         QCOMPARE(readAll(path), before);
-        QCOMPARE(readAll(networkFiles(*c.state).profiOpt), options);
+        QCOMPARE(readAll(c.path("Profi_Opt.xml")), options);
     }
 
     // A CSV the table cannot take: the message names the line and column
@@ -283,16 +259,16 @@ private slots:
         QFETCH(int, line);
         QFETCH(int, column);
         QFETCH(QString, why);
-        Config c(type);
+        ConfigFolder c = tablesOf(type);
         const auto target = tablecsv::findTarget(type, name);
         QVERIFY(target);
         const tablecsv::Layout layout = tablecsv::layoutOf(*target->spec, target->groups());
         if (!lines.isEmpty() && lines.first().isEmpty())
             lines.first() = layout.header.join(QLatin1Char(','));
-        const QString path = c.path(*target->spec);
+        const QString path = c.path(target->spec->fileName);
         const QByteArray before = readAll(path);
         const tablecsv::ImportOutcome r =
-            tablecsv::importTable(*c.state, *target, lines.isEmpty() ? QByteArray() : csvOf(lines));
+            tablecsv::importTable(c.state(), *target, lines.isEmpty() ? QByteArray() : csvOf(lines));
         QCOMPARE(int(r.status), int(tablecsv::ImportOutcome::Status::Refused));
         const QString place = column > 0 ? LT(1961).arg(line).arg(column).arg(QString()).section(QLatin1Char('"'), 0, 0)
                                          : LT(1962).arg(line);
@@ -321,11 +297,11 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(QString, mnemonic);
         QFETCH(QString, note);
-        Config c(7);
-        const tablecsv::ImportOutcome r = tablecsv::importTable(*c.state, *tablecsv::findTarget(7, "BACnet_BDT"), csv);
+        ConfigFolder c = tablesOf(7);
+        const tablecsv::ImportOutcome r = tablecsv::importTable(c.state(), *tablecsv::findTarget(7, "BACnet_BDT"), csv);
         QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
         QCOMPARE(r.note, note);
-        const ReadTable read = readTable(bdtSpec(), c.path(bdtSpec()));
+        const ReadTable read = readTable(bdtSpec(), config::Configuration(c.dir(), 7));
         QCOMPARE(read.data.groups[0].size(), 1);
         QCOMPARE(read.data.groups[0][0],
                  (QStringList{"Y", "10.0.0.1", "255.0.0.0", "47808", mnemonic}));
@@ -335,16 +311,16 @@ private slots:
     // in network order whatever the order of the CSV.
     void perSlaveRowsGoToTheirSlave()
     {
-        Config c(15);
+        ConfigFolder c = tablesOf(15);
         const auto target = tablecsv::findTarget(15, "MQTT_Set_Topic/MQTT_Publish");
         QVERIFY(target);
         const tablecsv::Layout layout = tablecsv::layoutOf(*target->spec, {0});
         const QByteArray csv = csvOf({layout.header.join(QLatin1Char(',')), "t/five,N,0,Int,1,5,0,,,$VALUE$,Y,N,N,0,on 5",
                                       "t/three,N,0,Int,1,3,0,,,$VALUE$,Y,N,N,0,on 3"});
-        const tablecsv::ImportOutcome r = tablecsv::importTable(*c.state, *target, csv);
+        const tablecsv::ImportOutcome r = tablecsv::importTable(c.state(), *target, csv);
         QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(*c.state)).ok);
+        QVERIFY(net.Carica_XML(c.configuration()).ok);
         QCOMPARE(net.Devices[0].MQTT_Publish_List.size(), 1);
         QCOMPARE(net.Devices[0].MQTT_Publish_List[0].Topic, QStringLiteral("t/three"));
         QCOMPARE(net.Devices[1].MQTT_Publish_List.size(), 1);
@@ -354,8 +330,8 @@ private slots:
 
     void commandLine()
     {
-        Config c(7);
-        const QString csv = c.root.filePath(QStringLiteral("bdt.csv"));
+        ConfigFolder c = tablesOf(7);
+        const QString csv = c.tempPath(QStringLiteral("bdt.csv"));
         CliRun r = runPragmorCli({"table-export", "--list", "--type", "7"});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.split(QLatin1Char('\n')).contains(QStringLiteral("BACnet_SetAccess/BACnet_in_Write")),
@@ -366,24 +342,24 @@ private slots:
             const CliRun list = runPragmorCli({"table-export", "--list", "--type", type});
             QVERIFY2(list.out.split(QLatin1Char('\n')).contains(QLatin1String(name)), qPrintable(list.out));
         }
-        r = runPragmorCli({"table-export", c.dir, "--type", "7", "--table", "BACnet_BDT", "--out", csv});
+        r = runPragmorCli({"table-export", c.dir(), "--type", "7", "--table", "BACnet_BDT", "--out", csv});
         QCOMPARE(r.code, 0);
         QVERIFY(readAll(csv).startsWith("Enable,"));
-        const QByteArray before = readAll(c.path(bdtSpec()));
+        const QByteArray before = readAll(c.path(bdtSpec().fileName));
 
-        QVERIFY(writeAll(csv, readAll(csv).replace("47808", "99999")));
-        r = runPragmorCli({"table-import", c.dir, "--type", "7", "--table", "BACnet_BDT", "--in", csv});
+        QVERIFY(writeBytes(csv, readAll(csv).replace("47808", "99999")));
+        r = runPragmorCli({"table-import", c.dir(), "--type", "7", "--table", "BACnet_BDT", "--in", csv});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(LT(1961).arg(2).arg(4).arg(captionOf(bdtSpec(), 0, bdt::Port))), qPrintable(r.err));
-        QCOMPARE(readAll(c.path(bdtSpec())), before);
+        QCOMPARE(readAll(c.path(bdtSpec().fileName)), before);
 
-        QVERIFY(writeAll(csv, readAll(csv).replace("99999", "47810")));
-        r = runPragmorCli({"table-import", c.dir, "--type", "7", "--table", "BACnet_BDT", "--in", csv});
+        QVERIFY(writeBytes(csv, readAll(csv).replace("99999", "47810")));
+        r = runPragmorCli({"table-import", c.dir(), "--type", "7", "--table", "BACnet_BDT", "--in", csv});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains(tablecsv::readNote(false, false, QLatin1Char(','))), qPrintable(r.out));
-        QVERIFY(readAll(c.path(bdtSpec())).contains("Port=\"47810\""));
+        QVERIFY(readAll(c.path(bdtSpec().fileName)).contains("Port=\"47810\""));
 
-        r = runPragmorCli({"table-import", c.dir, "--type", "7", "--table", "PDO_Access", "--in", csv});
+        r = runPragmorCli({"table-import", c.dir(), "--type", "7", "--table", "PDO_Access", "--in", csv});
         QCOMPARE(r.code, 2);
     }
 };

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "screenshot.h"
+#include "configxml.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
@@ -27,12 +29,6 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TableData bdtRows()
@@ -72,14 +68,13 @@ private slots:
         const QString place = LT(1961).arg(2).arg(4).arg(tablecsv::layoutOf(bdtSpec(), {0}).header[bdt::Port]);
         QVERIFY2(prompter.lastText().contains(place), qPrintable(prompter.lastText()));
         QCOMPARE(d.usedData().groups[0], bdtRows().groups[0]);
-        if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR")) {
+        if (screenshot::wanted()) {
             d.show();
             QMessageBox box(QMessageBox::Critical, d.windowTitle(), prompter.lastText(), QMessageBox::Ok, &d);
             box.show();
             QTest::qWait(50);
-            const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-            d.grab().save(shots + QStringLiteral("/table-dialog-csv.png"));
-            box.grab().save(shots + QStringLiteral("/import-error.png"));
+            screenshot::save(d, "table-dialog-csv.png");
+            screenshot::save(box, "import-error.png");
         }
 
         // Corrected, with ";" as a spreadsheet program of a comma country writes it.

@@ -9,10 +9,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "app/startup.h"
 #include "mapping/tables.h"
-#include "ui/mainwindow.h"
+#include "ui/app/mainwindow.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tablesteps.h"
 #include "ui/mapping/tableview.h"
@@ -77,7 +78,7 @@ private slots:
         TFPragmoreFirmWare w(state, &prompter);
         w.show();
 
-        whenShown<TFBDT_Access>([](TFBDT_Access* d) {
+        whenShown<BdtAccessDialog>([](BdtAccessDialog* d) {
             QCOMPARE(d->windowTitle(), LT(1300));
             TableView* view = d->view(0);
             typeInto(view, 1, 2, "192.168.1.10");
@@ -94,14 +95,14 @@ private slots:
             d->copyButton()->click();
             view->setCurrentIndex(view->model()->index(2, 2));
             d->pasteButton()->click();
-            d->grab().save(QDir::temp().filePath("pragmor-bdt-editor.png"));
+            screenshot::save(*d, "bdt-editor.png");
             d->okButton()->click();
         });
         w.stepButton(Step::SetBdtAccess)->click();
         QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.lastText()));
         QVERIFY(QFileInfo::exists(dir.filePath("PROJECTS/Plant/BACnet_BDT.xml")));
 
-        whenShown<TFBDT_Access>([](TFBDT_Access* d) {
+        whenShown<BdtAccessDialog>([](BdtAccessDialog* d) {
             QCOMPARE(cell(d, 1, 2), QString("192.168.1.10"));
             QCOMPARE(cell(d, 1, 5), QString("peer A"));
             QCOMPARE(cell(d, 2, 1), QString("N"));
@@ -128,18 +129,18 @@ private slots:
         ScriptedPrompter prompter;
         TFPragmoreFirmWare w(state, &prompter);
         w.show();
-        whenShown<TFTLS_Known_Cert>([](TFTLS_Known_Cert* d) {
+        whenShown<KnownCertificatesDialog>([](KnownCertificatesDialog* d) {
             QCOMPARE(d->windowTitle(), LT(1500));
             d->model(0)->setData(d->model(0)->index(0, 2), "-----BEGIN CERTIFICATE-----\nnot really\n", Qt::EditRole);
             typeInto(d->view(0), 1, 3, "client");
-            d->grab().save(QDir::temp().filePath("pragmor-tls-editor.png"));
+            screenshot::save(*d, "tls-editor.png");
             d->okButton()->click();
         });
         w.stepButton(Step::TlsKnownCertificates)->click();
         // The enabled text that is no certificate is stored with a warning.
         QCOMPARE(prompter.lastKind(), QString("warning"));
         const mapping::ReadTable back =
-            mapping::readTable(mapping::tlsCertSpec(), dir.filePath("PROJECTS/Plant/TLS_Known_Cert.xml"));
+            mapping::readTable(mapping::tlsCertSpec(), config::Configuration(dir.filePath("PROJECTS/Plant"), 14));
         QCOMPARE(back.data.groups[0], (mapping::Rows{{"Y", "-----BEGIN CERTIFICATE-----\nnot really\n", "client"}}));
     }
 
@@ -159,7 +160,7 @@ private slots:
         f.write("<BACnet_BDT><row");
         f.close();
         ScriptedPrompter prompter;
-        TFBDT_Access dialog(state);
+        BdtAccessDialog dialog(state);
         QVERIFY(!dialog.run(prompter));
         QCOMPARE(prompter.lastKind(), QString("error"));
         QVERIFY(prompter.lastText().contains("BACnet_BDT.xml"));

@@ -7,10 +7,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
+#include "screenshot.h"
+#include "shownwindow.h"
 #include "app/langtext.h"
 #include "mapping/tables.h"
 #include "ui/mapping/tabledialog.h"
@@ -340,13 +341,12 @@ private slots:
         QVERIFY(!d.canUndo());
     }
 
-    // With PRAGMOR_SCREENSHOT_DIR set: the question on Cancel and the gap
-    // question on a long table, each over its editor.
-    void screenshots()
+    // The gap question on a long table and the question on Cancel in the
+    // program's own message boxes over the editor: their texts, "No" keeps
+    // the editor open, each box shown whole (pictures of both over the
+    // editor with PRAGMOR_SCREENSHOT_DIR).
+    void questionsInMessageBoxes()
     {
-        const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-        if (out.isEmpty())
-            QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
         const mapping::TableSpec& spec = mapping::mqttTopicsSpec();
         TableDialog d(spec, SetLangOrder::Other);
         Rows publish;
@@ -355,28 +355,29 @@ private slots:
         d.setData(TableData{{publish, Rows{}}});
         d.resize(1200, 600);
         showAndFocus(d);
-        auto shoot = [&](const QString& name) {
-            QTimer::singleShot(200, [&d, out, name] {
+        QStringList texts;
+        QStringList faults;
+        auto answerNo = [&](const QString& name) {
+            QTimer::singleShot(200, [&d, &texts, &faults, name] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (!box)
                     return;
-                QPixmap picture = d.grab();
-                const QPixmap message = box->grab();
-                QPainter p(&picture);
-                p.drawPixmap((picture.width() - message.width()) / 2, (picture.height() - message.height()) / 2,
-                             message);
-                p.end();
-                picture.save(out + "/" + name);
+                texts << box->text();
+                faults << shownWindowFaults(*box);
+                screenshot::saveWithMessage(d, *box, name);
                 box->button(QMessageBox::No)->click();
             });
         };
         d.view(0)->setCurrentIndex(d.model(0)->index(1, 1));
         d.insertCurrentRow();
-        shoot("table-gap-question.png");
+        answerNo("table-gap-question.png");
         QVERIFY(!d.confirm());
-        shoot("table-cancel-question.png");
+        answerNo("table-cancel-question.png");
         d.cancelButton()->click();
         QVERIFY(d.isVisible());
+        QCOMPARE(texts, (QStringList{"MQTT Publish: rows 3\u2013504 are not saved (row 2 is empty). Save anyway?",
+                                     LangText::text(971)}));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 };
 

@@ -50,7 +50,7 @@ void TestCli::check()
     pargen::Values v = pargen::defaults(type, true);
     if (!field.isEmpty())
         v.set(field, value);
-    QVERIFY(pargen::write(type, v, dir.filePath("pargen.xml")));
+    QVERIFY(pargen::write(config::Configuration(dir.path(), type), v));
     const CliRun r = runPragmorCli({"check", dir.path(), "--type", QString::number(type)});
     if (message < 0) {
         QCOMPARE(r.code, 0);

@@ -16,14 +16,17 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include "screenshot.h"
+#include "shownwindow.h"
+#include "configfolder.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "params/pargen.h"
-#include "ui/reopen.h"
-#include "ui/stepactions.h"
-#include "ui/tfpargen.h"
-#include "ui/tfpargen2.h"
+#include "ui/app/reopen.h"
+#include "ui/app/stepactions.h"
+#include "ui/params/tfpargen.h"
+#include "ui/params/tfpargen2.h"
 #include "xml/xmldoc.h"
 
 using G = pargen::Group;
@@ -31,25 +34,8 @@ Q_DECLARE_METATYPE(QList<pargen::Group>)
 
 namespace {
 
-// A configuration folder below a temporary AppDir.
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    explicit Fixture(int type) : state(type, dir.path())
-    {
-        state.createFixedFolders();
-        QDir(state.projectsDir()).mkdir("conf");
-        state.setConfigDir(QDir(state.projectsDir()).filePath("conf"));
-        state.set_files();
-    }
-    QString pargen() const { return state.files().pargen; }
-    void writePargen(const QByteArray& bytes) const { QVERIFY(xmlio::writeFileAtomically(pargen(), bytes)); }
-    QByteArray readPargen() const
-    {
-        QFile f(pargen());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
+// The configuration folder PROJECTS/conf below a temporary AppDir.
+const ConfigFolderPlace kInProjects{.folder = QStringLiteral("PROJECTS/conf"), .fixedFolders = true};
 
 QLineEdit* edit(QWidget* w)
 {
@@ -87,7 +73,7 @@ private slots:
     void hiddenFieldNamesItsGroup();
     void wheelNeedsFocus();
     void reopenKeepsLayout();
-    void screenshots();
+    void editorsShownWhole();
 };
 
 void TestDialogs::initTestCase()
@@ -123,8 +109,8 @@ void TestDialogs::groupsPerType()
 {
     QFETCH(int, type);
     QFETCH(QList<G>, groups);
-    Fixture fx(type);
-    TFpargen dlg(fx.state);
+    ConfigFolder fx(type, kInProjects);
+    TFpargen dlg(fx.state());
     dlg.loadValues();
     dlg.show();
     QCOMPARE(dlg.shownGroups(), groups);
@@ -148,10 +134,10 @@ void TestDialogs::groupsPerType()
 void TestDialogs::bacnetTypeRearranges()
 {
     for (int type : {7, 9}) {
-        Fixture fx(type);
+        ConfigFolder fx(type, kInProjects);
         const char* key = type == 7 ? "BACnet_Type" : "BACnet_Master_Type";
-        fx.writePargen(QByteArray("<Par_Gen><") + key + ">1</" + key + "></Par_Gen>");
-        TFpargen dlg(fx.state);
+        fx.writeFile("pargen.xml", QByteArray("<Par_Gen><") + key + ">1</" + key + "></Par_Gen>");
+        TFpargen dlg(fx.state());
         dlg.loadValues();
         dlg.show();
         const G ip = type == 7 ? G::BacnetIp : G::BacnetClientIp;
@@ -175,8 +161,8 @@ void TestDialogs::bacnetTypeRearranges()
 
 void TestDialogs::octetChain()
 {
-    Fixture fx(1);
-    TFpargen dlg(fx.state);
+    ConfigFolder fx(1, kInProjects);
+    TFpargen dlg(fx.state());
     dlg.loadValues();
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -208,8 +194,8 @@ void TestDialogs::octetChain()
     QCOMPARE(QApplication::focusWidget(), gat4);
 
     // Types 2 and 3: gateway 4 leads to the companion address.
-    Fixture fx2(2);
-    TFpargen dlg2(fx2.state);
+    ConfigFolder fx2(2, kInProjects);
+    TFpargen dlg2(fx2.state());
     dlg2.loadValues();
     dlg2.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg2));
@@ -219,45 +205,45 @@ void TestDialogs::octetChain()
 
 void TestDialogs::lowerCaseAndLength()
 {
-    Fixture fx6(6);
-    TFpargen dlg6(fx6.state);
+    ConfigFolder fx6(6, kInProjects);
+    TFpargen dlg6(fx6.state());
     dlg6.loadValues();
     QLineEdit* station = edit(dlg6.field("Profinet_Name_Of_Station"));
     station->clear();
     typeInto(station, "My-Device");
     QCOMPARE(station->text(), QString("my-device"));
 
-    Fixture fx7(7);
-    TFpargen dlg7(fx7.state);
+    ConfigFolder fx7(7, kInProjects);
+    TFpargen dlg7(fx7.state());
     dlg7.loadValues();
     QLineEdit* name = edit(dlg7.field("BACnet_Ser_NAME_STA"));
     name->clear();
     typeInto(name, "ABCDEFGHIJKLMNOPQRST");
     QCOMPARE(name->text(), QString("abcdefghijklmno"));
     // Only typed letters change: a stored upper-case name is shown as stored.
-    Fixture fx(6);
-    fx.writePargen("<Par_Gen><Profinet_Name_Of_Station>Plant-A</Profinet_Name_Of_Station></Par_Gen>");
-    TFpargen dlg(fx.state);
+    ConfigFolder fx(6, kInProjects);
+    fx.writeFile("pargen.xml", "<Par_Gen><Profinet_Name_Of_Station>Plant-A</Profinet_Name_Of_Station></Par_Gen>");
+    TFpargen dlg(fx.state());
     dlg.loadValues();
     QCOMPARE(edit(dlg.field("Profinet_Name_Of_Station"))->text(), QString("Plant-A"));
 }
 
 void TestDialogs::passwordsMasked()
 {
-    Fixture fx14(14);
-    TFpargen dlg(fx14.state);
+    ConfigFolder fx14(14, kInProjects);
+    TFpargen dlg(fx14.state());
     for (const char* key : {"IEC61850_Server_Password", "TLS_Server_Key_Password"})
         QCOMPARE(edit(dlg.field(key))->echoMode(), QLineEdit::Password);
-    Fixture fx15(15);
-    TFParGen2 dlg2(fx15.state);
+    ConfigFolder fx15(15, kInProjects);
+    TFParGen2 dlg2(fx15.state());
     for (const char* key : {"MQTT_Password", "TLS_Client_Auth_Key_Password"})
         QCOMPARE(edit(dlg2.field(key))->echoMode(), QLineEdit::Password);
 }
 
 void TestDialogs::tlsFieldsFollowEnable()
 {
-    Fixture fx(14);
-    TFpargen dlg(fx.state);
+    ConfigFolder fx(14, kInProjects);
+    TFpargen dlg(fx.state());
     dlg.loadValues();
     dlg.show();
     QVERIFY(!dlg.field("TLS_Server_Key")->isVisible());
@@ -272,8 +258,8 @@ void TestDialogs::tlsFieldsFollowEnable()
 
 void TestDialogs::cancelAsksOnlyAfterEdit()
 {
-    Fixture fx(0);
-    TFpargen dlg(fx.state);
+    ConfigFolder fx(0, kInProjects);
+    TFpargen dlg(fx.state());
     ScriptedPrompter prompter;
     dlg.setPrompter(&prompter);
 
@@ -295,15 +281,15 @@ void TestDialogs::cancelAsksOnlyAfterEdit()
     prompter.answers = {Answer::Yes};
     dlg.cancelButton()->click();
     QVERIFY(!dlg.isVisible());
-    QVERIFY(!QFile::exists(fx.pargen()));
+    QVERIFY(!QFile::exists(fx.files().pargen));
 }
 
 void TestDialogs::failingCheckWritesNothing()
 {
-    Fixture fx(1);
+    ConfigFolder fx(1, kInProjects);
     const QByteArray before = pargen::toBytes(1, pargen::defaults(1, true));
-    fx.writePargen(before);
-    TFpargen dlg(fx.state);
+    fx.writeFile("pargen.xml", before);
+    TFpargen dlg(fx.state());
     ScriptedPrompter prompter;
     dlg.setPrompter(&prompter);
     dlg.loadValues();
@@ -317,13 +303,13 @@ void TestDialogs::failingCheckWritesNothing()
     QCOMPARE(prompter.lastText(), LT(83));
     QVERIFY(dlg.isVisible());
     QCOMPARE(port->text(), QString("10000"));
-    QCOMPARE(fx.readPargen(), before);
+    QCOMPARE(fx.readFile("pargen.xml"), before);
 }
 
 void TestDialogs::okWritesTheFile()
 {
-    Fixture fx(7);
-    TFpargen dlg(fx.state);
+    ConfigFolder fx(7, kInProjects);
+    TFpargen dlg(fx.state());
     ScriptedPrompter prompter;
     dlg.setPrompter(&prompter);
     dlg.loadValues();
@@ -343,14 +329,14 @@ void TestDialogs::okWritesTheFile()
     expected.set("Profi_ID", "33");
     expected.set("BACnet_Type", "1");
     expected.setFlag("BACnet_Ser_Desc_Chars_Limit", true);
-    QCOMPARE(fx.readPargen(), pargen::toBytes(7, expected));
+    QCOMPARE(fx.readFile("pargen.xml"), pargen::toBytes(7, expected));
 }
 
 void TestDialogs::writeErrorKeepsDialogOpen()
 {
-    Fixture fx(12);
-    fx.state.setConfigDir(QDir(fx.state.projectsDir()).filePath("gone/away"));
-    TFpargen dlg(fx.state);
+    ConfigFolder fx(12, kInProjects);
+    fx.state().setConfigDir(QDir(fx.state().projectsDir()).filePath("gone/away"));
+    TFpargen dlg(fx.state());
     ScriptedPrompter prompter;
     dlg.setPrompter(&prompter);
     dlg.loadValues();
@@ -364,16 +350,16 @@ void TestDialogs::writeErrorKeepsDialogOpen()
 
 void TestDialogs::mqttVisibilityAndKeptValues()
 {
-    Fixture fx(15);
+    ConfigFolder fx(15, kInProjects);
     pargen::Values stored = pargen::defaults(15, true);
     stored.setFlag("MQTT_WillFlag", true);
     stored.set("MQTT_Will_Topic_Name", "plant/will");
     stored.set("MQTT_Will_Message", "gone");
     stored.set("MQTT_ASync_Send_Time", "42");
     stored.set("TLS_Server_Auth_Certificate", "-----BEGIN CERTIFICATE-----\nAAA\n-----END CERTIFICATE-----");
-    fx.writePargen(pargen::toBytes(15, stored));
+    fx.writeFile("pargen.xml", pargen::toBytes(15, stored));
 
-    TFParGen2 dlg(fx.state);
+    TFParGen2 dlg(fx.state());
     ScriptedPrompter prompter;
     dlg.setPrompter(&prompter);
     dlg.loadValues();
@@ -409,13 +395,13 @@ void TestDialogs::mqttVisibilityAndKeptValues()
     stored.setFlag("MQTT_WillFlag", false);
     stored.setFlag("TLS_En_Client_Auth", true);
     stored.set("Ethernet_GAT1", "300");
-    QCOMPARE(fx.readPargen(), pargen::toBytes(15, stored));
+    QCOMPARE(fx.readFile("pargen.xml"), pargen::toBytes(15, stored));
 }
 
 void TestDialogs::mqttCancelAndChecks()
 {
-    Fixture fx(15);
-    TFParGen2 dlg(fx.state);
+    ConfigFolder fx(15, kInProjects);
+    TFParGen2 dlg(fx.state());
     ScriptedPrompter prompter;
     dlg.setPrompter(&prompter);
     dlg.loadValues();
@@ -424,7 +410,7 @@ void TestDialogs::mqttCancelAndChecks()
     edit(dlg.field("Ethernet_GAT1"))->setText("300");
     dlg.okButton()->click();
     QCOMPARE(prompter.lastText(), LT(1794));
-    QVERIFY(!QFile::exists(fx.pargen()));
+    QVERIFY(!QFile::exists(fx.files().pargen));
     prompter.answers = {Answer::No};
     dlg.cancelButton()->click();
     QCOMPARE(prompter.lastText(), LT(1805));
@@ -432,19 +418,19 @@ void TestDialogs::mqttCancelAndChecks()
     prompter.answers = {Answer::Yes};
     dlg.cancelButton()->click();
     QVERIFY(!dlg.isVisible());
-    QVERIFY(!QFile::exists(fx.pargen()));
+    QVERIFY(!QFile::exists(fx.files().pargen));
 }
 
 // TLS material that cannot work is saved with a warning, in both editors.
 void TestDialogs::tlsMaterialWarnedOnOk()
 {
-    Fixture fx(15);
+    ConfigFolder fx(15, kInProjects);
     pargen::Values stored = pargen::defaults(15, true);
     stored.setFlag("TLS_Enable", true);
     stored.setFlag("TLS_En_Server_Auth", true);
     stored.set("TLS_Server_Auth_Certificate", "this is not a certificate");
-    fx.writePargen(pargen::toBytes(15, stored));
-    TFParGen2 dlg(fx.state);
+    fx.writeFile("pargen.xml", pargen::toBytes(15, stored));
+    TFParGen2 dlg(fx.state());
     ScriptedPrompter prompter;
     dlg.setPrompter(&prompter);
     dlg.loadValues();
@@ -456,10 +442,10 @@ void TestDialogs::tlsMaterialWarnedOnOk()
     QCOMPARE(prompter.lastText(), LT(1909).arg(LT(1770).trimmed()));
     QVERIFY(!dlg.isVisible());
     stored.set("MQTT_Client_ID", "plant-7");
-    QCOMPARE(fx.readPargen(), pargen::toBytes(15, stored));
+    QCOMPARE(fx.readFile("pargen.xml"), pargen::toBytes(15, stored));
 
-    Fixture fx14(14);
-    TFpargen dlg14(fx14.state);
+    ConfigFolder fx14(14, kInProjects);
+    TFpargen dlg14(fx14.state());
     ScriptedPrompter prompter14;
     dlg14.setPrompter(&prompter14);
     dlg14.loadValues();
@@ -470,7 +456,7 @@ void TestDialogs::tlsMaterialWarnedOnOk()
     QCOMPARE(prompter14.lastText(), LT(1908).arg(LT(1111).trimmed()) + "\n" + LT(1908).arg(LT(1113).trimmed()) +
                                         "\n" + LT(1908).arg(LT(1114).trimmed()));
     QVERIFY(!dlg14.isVisible());
-    QVERIFY(QFile::exists(fx14.pargen()));
+    QVERIFY(QFile::exists(fx14.files().pargen));
 }
 
 // The main window's "Set Communication" opens the editor of the type, loaded
@@ -478,11 +464,11 @@ void TestDialogs::tlsMaterialWarnedOnOk()
 void TestDialogs::setCommunicationStep()
 {
     for (int type : {0, 9, 15}) {
-        Fixture fx(type);
-        fx.writePargen("<Par_Gen><Profi_ID>44</Profi_ID></Par_Gen>");
+        ConfigFolder fx(type, kInProjects);
+        fx.writeFile("pargen.xml", "<Par_Gen><Profi_ID>44</Profi_ID></Par_Gen>");
         QWidget window;
         ScriptedPrompter prompter;
-        StepContext ctx{fx.state, &window, prompter, {}};
+        StepContext ctx{fx.state(), &window, prompter, {}};
         QString opened;
         QString id;
         QTimer::singleShot(0, [&] {
@@ -533,11 +519,11 @@ void TestDialogs::hiddenFieldNamesItsGroup()
     QFETCH(QString, value);
     QFETCH(int, message);
     QFETCH(QString, hint);
-    Fixture fx(type);
+    ConfigFolder fx(type, kInProjects);
     pargen::Values v = pargen::defaults(type, true);
     v.set(type == 7 ? "BACnet_Type" : "BACnet_Master_Type", QString::number(bacnetType));
-    fx.writePargen(pargen::toBytes(type, v));
-    TFpargen dlg(fx.state);
+    fx.writeFile("pargen.xml", pargen::toBytes(type, v));
+    TFpargen dlg(fx.state());
     ScriptedPrompter prompter;
     dlg.setPrompter(&prompter);
     dlg.loadValues();
@@ -554,8 +540,8 @@ void TestDialogs::hiddenFieldNamesItsGroup()
 // changes the list only while the list has the focus.
 void TestDialogs::wheelNeedsFocus()
 {
-    Fixture fx(15);
-    TFParGen2 dlg(fx.state);
+    ConfigFolder fx(15, kInProjects);
+    TFParGen2 dlg(fx.state());
     dlg.loadValues();
     dlg.resize(dlg.width(), 400);
     dlg.show();
@@ -585,12 +571,12 @@ void TestDialogs::wheelNeedsFocus()
 // at the full width of the column, at the same place.
 void TestDialogs::reopenKeepsLayout()
 {
-    Fixture fx(0);
+    ConfigFolder fx(0, kInProjects);
     QWidget window;
     window.resize(900, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* dlg = new TFpargen(fx.state, &window);
+    auto* dlg = new TFpargen(fx.state(), &window);
     QList<int> widths;
     QList<QPoint> places;
     for (int i = 0; i < 3; ++i) {
@@ -611,13 +597,11 @@ void TestDialogs::reopenKeepsLayout()
     QVERIFY(!(dlg->windowState() & Qt::WindowMaximized));
 }
 
-// With PRAGMOR_SCREENSHOT_DIR set, saves the editors of types 0, 7 (both
-// BACnet types), 9, 14 and 15 with their English captions, to look at.
-void TestDialogs::screenshots()
+// The editors of types 0, 2, 6, 7 (both BACnet types), 8, 9, 14 and 15 with
+// their English captions, each shown whole on a 1366×768 screen with no
+// caption cut off (pictures of them with PRAGMOR_SCREENSHOT_DIR).
+void TestDialogs::editorsShownWhole()
 {
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (out.isEmpty())
-        QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
     LangText::fillDefaults();
     QVERIFY(LangText::applyFile(QStringLiteral(PRAGMOR_FIXTURES_DIR "/comm_texts.lng")));
     struct Shot {
@@ -637,25 +621,29 @@ void TestDialogs::screenshots()
         {8, {}, "type8"},
     };
     for (const Shot& s : shots) {
-        Fixture fx(s.type);
+        ConfigFolder fx(s.type, kInProjects);
         if (!s.file.isEmpty())
-            fx.writePargen(s.file);
-        TFpargen dlg(fx.state);
+            fx.writeFile("pargen.xml", s.file);
+        TFpargen dlg(fx.state());
         dlg.loadValues();
         dlg.show();
-        QTest::qWait(20);
-        QVERIFY(dlg.grab().save(QDir(out).filePath(QString::fromLatin1(s.name) + ".png")));
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY_SHOWN_WHOLE(dlg);
+        screenshot::save(dlg, QString::fromLatin1(s.name) + ".png");
     }
-    Fixture fx(15);
-    fx.writePargen("<Par_Gen><MQTT_WillFlag>1</MQTT_WillFlag><TLS_Enable>1</TLS_Enable><TLS_En_Server_Auth>1</TLS_En_Server_Auth></Par_Gen>");
-    TFParGen2 dlg(fx.state);
+    ConfigFolder fx(15, kInProjects);
+    fx.writeFile("pargen.xml", "<Par_Gen><MQTT_WillFlag>1</MQTT_WillFlag><TLS_Enable>1</TLS_Enable><TLS_En_Server_Auth>1</TLS_En_Server_Auth></Par_Gen>");
+    TFParGen2 dlg(fx.state());
     dlg.loadValues();
     dlg.show();
-    QTest::qWait(20);
-    QVERIFY(dlg.grab().save(QDir(out).filePath("type15.png")));
-    dlg.scrollArea()->verticalScrollBar()->setValue(dlg.scrollArea()->verticalScrollBar()->maximum());
-    QTest::qWait(20);
-    QVERIFY(dlg.grab().save(QDir(out).filePath("type15_end.png")));
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "type15.png");
+    QScrollBar* bar = dlg.scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY_SHOWN_WHOLE(dlg);
+    screenshot::save(dlg, "type15_end.png");
 }
 
 QTEST_MAIN(TestDialogs)

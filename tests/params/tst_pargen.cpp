@@ -162,14 +162,15 @@ void TestPargen::roundTrip()
     if (type == 9)
         v.set("BACnet_Master_Type", QString::number(bacnetType));
     QString error;
-    QVERIFY2(pargen::write(type, v, path, &error), qPrintable(error));
+    const config::Configuration configuration(dir.path(), type);
+    QVERIFY2(pargen::write(configuration, v, &error), qPrintable(error));
 
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     QCOMPARE(elementsOf(bytes), expectedOrder(type, bacnetType));
 
-    const pargen::ReadResult r = pargen::read(type, path);
+    const pargen::ReadResult r = pargen::read(configuration);
     QCOMPARE(int(r.status), int(pargen::ReadStatus::Ok));
     QCOMPARE(r.values.map(), v.map());
     // Writing what was read gives the same bytes.
@@ -248,7 +249,7 @@ void TestPargen::readerDefaults()
     const QString path = dir.filePath("pargen.xml");
     if (!content.isEmpty())
         QVERIFY(xmlio::writeFileAtomically(path, content));
-    const pargen::ReadResult r = pargen::read(type, path);
+    const pargen::ReadResult r = pargen::read(config::Configuration(dir.path(), type));
     QCOMPARE(int(r.status), int(content.isEmpty() ? pargen::ReadStatus::NoFile : pargen::ReadStatus::Ok));
     QCOMPARE(r.values.value(field), expected);
 }
@@ -301,7 +302,7 @@ void TestPargen::writeFailureReported()
 {
     QTemporaryDir dir;
     QString error;
-    QVERIFY(!pargen::write(0, pargen::defaults(0, true), dir.filePath("no/such/folder/pargen.xml"), &error));
+    QVERIFY(!pargen::write(config::Configuration(dir.filePath("no/such/folder"), 0), pargen::defaults(0, true), &error));
     QVERIFY(!error.isEmpty());
 }
 
@@ -457,13 +458,14 @@ void TestPargen::controlCharacterRefused()
     QFETCH(QString, text);
     QTemporaryDir dir;
     const QString path = dir.filePath("pargen.xml");
-    QVERIFY(pargen::write(type, pargen::defaults(type, true), path));
+    const config::Configuration configuration(dir.path(), type);
+    QVERIFY(pargen::write(configuration, pargen::defaults(type, true)));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
     f.close();
 
-    pargen::Session s(type, path);
+    pargen::Session s(configuration);
     QCOMPARE(int(s.load().status), int(pargen::ReadStatus::Ok));
     s.values.set(field, text);
     const pargen::Session::Outcome out = s.confirm();

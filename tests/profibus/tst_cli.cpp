@@ -33,15 +33,9 @@ void prepare(const QTemporaryDir& dir, int type, const QString& master = QString
 {
     pargen::Values v = pargen::defaults(type, true);
     v.set(QStringLiteral("Profi_ID"), master);
-    QVERIFY(pargen::write(type, v, dir.filePath("pargen.xml")));
+    QVERIFY(pargen::write(config::Configuration(dir.path(), type), v));
     QVERIFY(QDir(dir.path()).mkpath("GSD_File"));
     QVERIFY(xmlio::writeFileAtomically(dir.filePath("GSD_File/s.gsd"), gsd));
-}
-
-NetworkFiles filesIn(const QTemporaryDir& dir)
-{
-    return {dir.filePath("Net_Profi.xml"), dir.filePath("Profi_Opt.xml"), dir.filePath("BACnet_SetAccess.xml"),
-            dir.filePath("IEC61850_Variables.xml"), dir.filePath("MQTT_Set_Topic.xml")};
 }
 
 }  // namespace
@@ -75,7 +69,7 @@ private slots:
         ProfibusNetwork net(type);
         for (int i = 0; i + 2 < ids.size(); i += 3)
             net.Devices.append(slave(ids[i], ids[i + 1], QString(QChar('A' + i / 3)), ids[i + 2] != 0));
-        QVERIFY(net.Salva_XML(filesIn(dir)));
+        QVERIFY(net.Salva_XML(config::Configuration(dir.path(), net.type())));
         const CliRun r = runPragmorCli({"check", dir.path(), "--type", QString::number(type)});
         QCOMPARE(r.out, expected);
         QCOMPARE(r.code, expected == "OK\n" ? 0 : 1);
@@ -91,7 +85,7 @@ private slots:
         row.Name = "v";
         net.Devices[0].IEC61850_Server_List.fill(row, 512);
         net.Devices[1].IEC61850_Server_List.fill(row, 513);
-        QVERIFY(net.Salva_XML(filesIn(dir)));
+        QVERIFY(net.Salva_XML(config::Configuration(dir.path(), net.type())));
         const CliRun r = runPragmorCli({"check", dir.path(), "--type", "14"});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.out, LT(1132) + "\n");
@@ -100,7 +94,7 @@ private slots:
     void unloadableNetwork()
     {
         QTemporaryDir dir;
-        QVERIFY(pargen::write(0, pargen::defaults(0, true), dir.filePath("pargen.xml")));
+        QVERIFY(pargen::write(config::Configuration(dir.path(), 0), pargen::defaults(0, true)));
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("Net_Profi.xml"),
                                            "<NETWORK_PROFIBUS><Device><ID>1</ID></Device></NETWORK_PROFIBUS>"));
         const CliRun r = runPragmorCli({"check", dir.path(), "--type", "0"});
@@ -130,7 +124,7 @@ private slots:
         ProfibusNetwork net(0);
         net.Devices = {slave(1, 1, "A")};
         net.Devices[0].Nome_GDS = name;
-        QVERIFY(net.Salva_XML(filesIn(dir)));
+        QVERIFY(net.Salva_XML(config::Configuration(dir.path(), net.type())));
         const CliRun r = runPragmorCli({"check", dir.path(), "--type", "0"});
         if (expected.isEmpty()) {
             QCOMPARE(r.out, QStringLiteral("OK\n"));
@@ -147,7 +141,7 @@ private slots:
         prepare(dir, 0, QStringLiteral("5"));
         ProfibusNetwork net(0);
         net.Devices = {slave(1, 1, "A"), slave(5, 2, "B")};
-        QVERIFY(net.Salva_XML(filesIn(dir)));
+        QVERIFY(net.Salva_XML(config::Configuration(dir.path(), net.type())));
         const CliRun r = runPragmorCli({"check", dir.path(), "--type", "0"});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.out, LT(188) + "\"B\"" + LT(189) + "\"GW31100 " + LT(186) +

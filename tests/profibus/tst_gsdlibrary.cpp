@@ -15,6 +15,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include "configxml.h"
 #include "clirun.h"
 #include "app/appstate.h"
 #include "profibus/gsdfile.h"
@@ -23,12 +24,6 @@
 namespace {
 
 const QString kGsdDir = QStringLiteral(PRAGMOR_GSD_DIR);
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -39,7 +34,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 bool copyFixture(const QString& name, const QString& target)
 {
-    return writeFile(target, readFile(QDir(kGsdDir).filePath(name)));
+    return writeFile(target, readAll(QDir(kGsdDir).filePath(name)));
 }
 
 // A small device description; `extra` makes the bytes differ without changing
@@ -162,7 +157,7 @@ private slots:
         QCOMPARE(r.reread, 3);
         QCOMPARE(r.reused, 0);
         QVERIFY(r.cacheWritten);
-        const QByteArray written = readFile(cache);
+        const QByteArray written = readAll(cache);
 
         GsdLibrary b;
         r = b.refresh({lib, user}, cache);
@@ -177,7 +172,7 @@ private slots:
         QCOMPARE(r.reread, 1);
         QCOMPARE(r.reused, 2);
         QVERIFY(r.cacheWritten);
-        QVERIFY(readFile(cache) != written);
+        QVERIFY(readAll(cache) != written);
         QCOMPARE(b.entries().last().ident, quint16(0x4711));
 
         // Same size, other modification time: read again.
@@ -194,7 +189,7 @@ private slots:
         QCOMPARE(r.reread, 0);
         QCOMPARE(b.entries().size(), 2);
         QVERIFY(r.cacheWritten);
-        QCOMPARE(parseGsdLibraryCache(readFile(cache))->size(), 2);
+        QCOMPARE(parseGsdLibraryCache(readAll(cache))->size(), 2);
     }
 
     void cacheRoundTrip()
@@ -256,7 +251,7 @@ private slots:
         const GsdLibraryRefresh r = lib.refresh({tmp.filePath("lib")}, tmp.filePath("idx.json"));
         QCOMPARE(r.reread, 1);
         QVERIFY(r.cacheWritten);
-        QVERIFY(parseGsdLibraryCache(readFile(tmp.filePath("idx.json"))));
+        QVERIFY(parseGsdLibraryCache(readAll(tmp.filePath("idx.json"))));
     }
 
     void search_data()
@@ -331,7 +326,7 @@ private slots:
             by.insert(QFileInfo(i.source.section(": ", -1)).fileName(), i);
         QCOMPARE(items.size(), 6);
         QCOMPARE(by["new.gsd"].outcome, GsdImportItem::Outcome::Added);
-        QCOMPARE(readFile(lib + "/new.gsd"), device(10, "V1"));
+        QCOMPARE(readAll(lib + "/new.gsd"), device(10, "V1"));
         QCOMPARE(by["deep.gse"].outcome, GsdImportItem::Outcome::Added);
         QVERIFY(QFileInfo::exists(lib + "/deep.gse"));
         QCOMPARE(by["same.gsd"].outcome, GsdImportItem::Outcome::Identical);
@@ -339,8 +334,8 @@ private slots:
         QCOMPARE(by["changed.gsd"].outcome, GsdImportItem::Outcome::KeptBeside);
         QCOMPARE(QFileInfo(by["changed.gsd"].target).fileName(), QString("changed_2.gsd"));
         QCOMPARE(QFileInfo(by["changed.gsd"].note).fileName(), QString("changed.gsd"));
-        QCOMPARE(readFile(lib + "/changed.gsd"), device(12, "V1"));  // the old one stays
-        QCOMPARE(readFile(lib + "/changed_2.gsd"), device(12, "V1", "; edited\n"));
+        QCOMPARE(readAll(lib + "/changed.gsd"), device(12, "V1"));  // the old one stays
+        QCOMPARE(readAll(lib + "/changed_2.gsd"), device(12, "V1", "; edited\n"));
         QCOMPARE(by["nogsd.gsd"].outcome, GsdImportItem::Outcome::Refused);
         QVERIFY(by["nogsd.gsd"].note.contains("nogsd.gsd"));
         QVERIFY(!QFileInfo::exists(lib + "/nogsd.gsd"));
@@ -384,7 +379,7 @@ private slots:
         QVERIFY(refused.contains("acme.zip: broken.gsg"));
         QVERIFY(refused.contains("text.zip"));
         QVERIFY(std::any_of(refused.begin(), refused.end(), [](const QString& s) { return s.startsWith("damaged.zip"); }));
-        QCOMPARE(readFile(lib + "/ACME000A.GSD"), device(10, "V1"));
+        QCOMPARE(readAll(lib + "/ACME000A.GSD"), device(10, "V1"));
     }
 
     void userFoldersAreKept()

@@ -14,27 +14,24 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "screenshot.h"
+#include "dialogfixture.h"
+#include "configxml.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "profibus/gsdlibrary.h"
 #include "profibus/gsdrelink.h"
 #include "profibus/slaveeditor.h"
-#include "ui/tfgsd_library.h"
-#include "ui/tfsetting.h"
-#include "ui/tfprofi_device.h"
-#include "ui/tfprofi_network.h"
-#include "ui/tfstored_slave.h"
+#include "ui/profibus/gsdlibrarydialog.h"
+#include "ui/app/tfsetting.h"
+#include "ui/profibus/slaveeditordialog.h"
+#include "ui/profibus/tfprofi_network.h"
+#include "ui/profibus/storedslavedialog.h"
 
 namespace {
 
 const QString kGsdDir = QStringLiteral(PRAGMOR_GSD_DIR);
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -81,35 +78,22 @@ Device storedSlave(const QString& gsdPath)
     return ed.result();
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    AppState app;
-    ScriptedPrompter prompter;
-    Fixture() : app(0, dir.filePath("app"))
-    {
-        app.createFixedFolders();
-        app.setConfigDir(dir.filePath("app/PROJECTS/cfg"));
-        QDir().mkpath(app.configDir());
-        app.set_files();
-    }
-    QString library() const { return gsdLibraryFolder(app); }
-    void wire(TFPROFI_Network& dlg)
-    {
-        dlg.setPrompter(&prompter);
-        dlg.slaveDialog()->setPrompter(&prompter);
-    }
-    // Net_Profi.xml with one slave whose GSD copy is not in the configuration.
-    Device saveSlaveWithoutGsd(const QByteArray& gsd = device({}))
-    {
-        const QString origin = dir.filePath("origin/VALVE.GSD");
-        writeFile(origin, gsd);
-        Device d = storedSlave(origin);
-        ProfibusNetwork net(0);
-        net.Devices << d;
-        net.Salva_XML(networkFiles(app));
-        return d;
-    }
-};
+// A configuration below an AppDir with its fixed folders (the GSD library
+// lies in the AppDir).
+DialogFixture appFixture()
+{
+    return DialogFixture(0, {.appDir = QStringLiteral("app"), .folder = QStringLiteral("PROJECTS/cfg"), .fixedFolders = true});
+}
+
+// Net_Profi.xml with one slave whose GSD copy is not in the configuration.
+Device saveSlaveWithoutGsd(const ConfigFolder& fx, const QByteArray& gsd = device({}))
+{
+    const QString origin = fx.tempPath("origin/VALVE.GSD");
+    writeFile(origin, gsd);
+    Device d = storedSlave(origin);
+    fx.saveNetwork({d});
+    return d;
+}
 
 QStringList childTexts(QTreeWidgetItem* item)
 {
@@ -121,13 +105,11 @@ QStringList childTexts(QTreeWidgetItem* item)
 
 void shoot(QWidget& w, const QString& name)
 {
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (out.isEmpty())
+    if (!screenshot::wanted())
         return;
-    QDir().mkpath(out);
     w.show();
     QTest::qWait(50);
-    w.grab().save(QDir(out).filePath(name));
+    screenshot::save(w, name);
     w.hide();
 }
 
@@ -190,14 +172,14 @@ private slots:
     // warnings, and the chosen file is copied into the configuration.
     void addSlaveFromTheLibrary()
     {
-        Fixture fx;
+        DialogFixture fx = appFixture();
         for (const QString n : {"Siem80de.gse", "SIEM8070.GSD", "dummy_modular.gsd", "not-a-gsd-Project.gss"})
-            QVERIFY(writeFile(QDir(fx.library()).filePath(n), readFile(kGsdDir + "/" + n)));
-        TFPROFI_Network dlg(fx.app);
+            QVERIFY(writeFile(QDir(gsdLibraryFolder(fx.state())).filePath(n), readAll(kGsdDir + "/" + n)));
+        TFPROFI_Network dlg(fx.state());
         fx.wire(dlg);
         QVERIFY(dlg.load());
         int shownWhileTyping = -1, indexed = -1, offered = -1;
-        dlg.runLibraryDialog = [&](TFGSD_Library& l) -> bool {
+        dlg.runLibraryDialog = [&](GsdLibraryDialog& l) -> bool {
             indexed = int(l.library().entries().size());
             QTreeWidget* t = l.tree();
             offered = 0;
@@ -214,7 +196,7 @@ private slots:
             l.confirm();
             return l.result() == QDialog::Accepted;
         };
-        dlg.runSlaveDialog = [](TFPROFI_Device& d) {
+        dlg.runSlaveDialog = [](SlaveEditorDialog& d) {
             d.confirm();
             return d.QDialog::result() == QDialog::Accepted;
         };
@@ -225,22 +207,22 @@ private slots:
         QCOMPARE(dlg.editor().devices().size(), 1);
         QCOMPARE(dlg.editor().devices()[0].Nome_GDS, QString("Siem80de.gse"));
         QCOMPARE(dlg.editor().devices()[0].Index_N, 0x80DE);
-        QCOMPARE(readFile(QDir(fx.app.files().gsdDir).filePath("Siem80de.gse")),
-                 readFile(kGsdDir + "/Siem80de.gse"));
+        QCOMPARE(readAll(QDir(fx.state().files().gsdDir).filePath("Siem80de.gse")),
+                 readAll(kGsdDir + "/Siem80de.gse"));
 
         // Cancel in the library adds nothing.
-        dlg.runLibraryDialog = [](TFGSD_Library&) { return false; };
+        dlg.runLibraryDialog = [](GsdLibraryDialog&) { return false; };
         dlg.addSlave();
         QCOMPARE(dlg.editor().devices().size(), 1);
     }
 
     void importFromTheLibraryWindow()
     {
-        Fixture fx;
-        const QString in = fx.dir.filePath("vendor");
-        QVERIFY(writeFile(in + "/kfc750.gsd", readFile(kGsdDir + "/kfc750.gsd")));
-        QVERIFY(writeFile(in + "/sub/not-a-gsd-Project.gss", readFile(kGsdDir + "/not-a-gsd-Project.gss")));
-        TFGSD_Library l(fx.app);
+        DialogFixture fx = appFixture();
+        const QString in = fx.tempPath("vendor");
+        QVERIFY(writeFile(in + "/kfc750.gsd", readAll(kGsdDir + "/kfc750.gsd")));
+        QVERIFY(writeFile(in + "/sub/not-a-gsd-Project.gss", readAll(kGsdDir + "/not-a-gsd-Project.gss")));
+        GsdLibraryDialog l(fx.state());
         l.setPrompter(&fx.prompter);
         l.load();
         QCOMPARE(l.library().entries().size(), 0);
@@ -249,9 +231,9 @@ private slots:
         QCOMPARE(fx.prompter.lastKind(), QString("warning"));  // one file refused
         QVERIFY(fx.prompter.lastText().startsWith(LT(2027).arg(1).arg(0).arg(0).arg(1)));
         QVERIFY(fx.prompter.lastText().contains("not-a-gsd-Project.gss"));
-        QVERIFY(l.selectPath(QDir(fx.library()).filePath("kfc750.gsd")));
+        QVERIFY(l.selectPath(QDir(gsdLibraryFolder(fx.state())).filePath("kfc750.gsd")));
         l.confirm();
-        QCOMPARE(l.chosenPath(), QDir(fx.library()).filePath("kfc750.gsd"));
+        QCOMPARE(l.chosenPath(), QDir(gsdLibraryFolder(fx.state())).filePath("kfc750.gsd"));
 
         // The same folder again: identical, nothing added.
         l.importFolder();
@@ -262,9 +244,9 @@ private slots:
     // stored, changing nothing.
     void missingGsdIsMarkedAndShownReadOnly()
     {
-        Fixture fx;
-        const Device stored = fx.saveSlaveWithoutGsd();
-        TFPROFI_Network dlg(fx.app);
+        DialogFixture fx = appFixture();
+        const Device stored = saveSlaveWithoutGsd(fx);
+        TFPROFI_Network dlg(fx.state());
         fx.wire(dlg);
         QVERIFY(dlg.load());
         QTreeWidgetItem* node = dlg.tree()->topLevelItem(0)->child(0);
@@ -278,7 +260,7 @@ private slots:
         QVERIFY(findGsd && findGsd->isEnabled());
         int rows = -1;
         QString firstModule, note;
-        dlg.runStoredDialog = [&](TFStored_Slave& s) {
+        dlg.runStoredDialog = [&](StoredSlaveDialog& s) {
             rows = s.modules()->rowCount();
             firstModule = s.modules()->item(0, 1)->text() + " | " + s.modules()->item(0, 3)->text();
             note = s.note()->text();
@@ -298,17 +280,17 @@ private slots:
     // ident number first; the slave is linked and no longer marked.
     void findGsdLinksTheSlave()
     {
-        Fixture fx;
-        const Device stored = fx.saveSlaveWithoutGsd();
-        QVERIFY(writeFile(QDir(fx.library()).filePath("other.gsd"), device({0x1111})));
-        QVERIFY(writeFile(QDir(fx.library()).filePath("VALVE_V2.GSD"), device({0x4711, true, false, 1})));
-        TFPROFI_Network dlg(fx.app);
+        DialogFixture fx = appFixture();
+        const Device stored = saveSlaveWithoutGsd(fx);
+        QVERIFY(writeFile(QDir(gsdLibraryFolder(fx.state())).filePath("other.gsd"), device({0x1111})));
+        QVERIFY(writeFile(QDir(gsdLibraryFolder(fx.state())).filePath("VALVE_V2.GSD"), device({0x4711, true, false, 1})));
+        TFPROFI_Network dlg(fx.state());
         fx.wire(dlg);
         QVERIFY(dlg.load());
         dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
         QString firstOffered;
-        dlg.runStoredDialog = [](TFStored_Slave&) { return true; };
-        dlg.runLibraryDialog = [&](TFGSD_Library& l) {
+        dlg.runStoredDialog = [](StoredSlaveDialog&) { return true; };
+        dlg.runLibraryDialog = [&](GsdLibraryDialog& l) {
             firstOffered = l.tree()->currentItem()->text(5);
             l.confirm();
             return true;
@@ -322,7 +304,7 @@ private slots:
         QCOMPARE(fx.prompter.lastKind(), QString("warning"));
         QVERIFY(fx.prompter.lastText().startsWith(LT(2011).arg("VALVE_V2.GSD")));
         QVERIFY(fx.prompter.lastText().contains(LT(2002).arg(2).arg(2)));
-        QVERIFY(QFileInfo::exists(QDir(fx.app.files().gsdDir).filePath("VALVE_V2.GSD")));
+        QVERIFY(QFileInfo::exists(QDir(fx.state().files().gsdDir).filePath("VALVE_V2.GSD")));
         QVERIFY(dlg.editor().missingMarker(0).isEmpty());
         QCOMPARE(childTexts(dlg.tree()->topLevelItem(0)->child(0)), dlg.editor().slaveLines(0));
     }
@@ -331,10 +313,10 @@ private slots:
     // keeps the stored ones; the library then finds the files in them.
     void softwareOptionsKeepTheLibraryFolders()
     {
-        Fixture fx;
-        const QString user = fx.dir.filePath("vendor files");
-        QVERIFY(writeFile(user + "/kfc750.gsd", readFile(kGsdDir + "/kfc750.gsd")));
-        TFSetting options(fx.app);
+        DialogFixture fx = appFixture();
+        const QString user = fx.tempPath("vendor files");
+        QVERIFY(writeFile(user + "/kfc750.gsd", readAll(kGsdDir + "/kfc750.gsd")));
+        TFSetting options(fx.state());
         options.prepare();
         options.showLibraryPage();
         QCOMPARE(options.currentPage(), TFSetting::LibraryPage);
@@ -343,13 +325,13 @@ private slots:
         options.addLibraryFolder();  // once only
         QCOMPARE(options.libraryFolders()->count(), 1);
         options.reject();
-        QVERIFY(readGsdLibraryUserFolders(fx.app).isEmpty());
+        QVERIFY(readGsdLibraryUserFolders(fx.state()).isEmpty());
 
         options.prepare();
         options.addLibraryFolder();
         options.accept();
-        QCOMPARE(readGsdLibraryUserFolders(fx.app), QStringList{user});
-        TFGSD_Library l(fx.app);
+        QCOMPARE(readGsdLibraryUserFolders(fx.state()), QStringList{user});
+        GsdLibraryDialog l(fx.state());
         l.load();
         QCOMPARE(l.library().entries().size(), 1);
 
@@ -358,7 +340,7 @@ private slots:
         options.libraryFolders()->setCurrentRow(0);
         options.removeLibraryFolder();
         options.accept();
-        QVERIFY(readGsdLibraryUserFolders(fx.app).isEmpty());
+        QVERIFY(readGsdLibraryUserFolders(fx.state()).isEmpty());
     }
 };
 

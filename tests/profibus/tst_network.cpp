@@ -8,10 +8,16 @@
 
 namespace {
 
-NetworkFiles filesIn(const QString& dir)
+// The folder the network is read from and written to, and its files' paths.
+struct Folder {
+    config::Configuration configuration;
+    QString netProfi, profiOpt, bacnetSetAccess, iec61850Variables, mqttSetTopic;
+};
+
+Folder filesIn(const QString& dir)
 {
-    return {dir + "/Net_Profi.xml", dir + "/Profi_Opt.xml", dir + "/BACnet_SetAccess.xml",
-            dir + "/IEC61850_Variables.xml", dir + "/MQTT_Set_Topic.xml"};
+    return {config::Configuration(dir, 0), dir + "/Net_Profi.xml", dir + "/Profi_Opt.xml",
+            dir + "/BACnet_SetAccess.xml", dir + "/IEC61850_Variables.xml", dir + "/MQTT_Set_Topic.xml"};
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -115,17 +121,17 @@ private slots:
     {
         QFETCH(int, type);
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         ProfibusNetwork net(type);
         net.Devices = {richDevice(3, type), richDevice(9, type)};
         net.WD_Fact1 = "0x20";
         net.WD_Fact2 = " 7";
-        QVERIFY(net.Salva_XML(files));
+        QVERIFY(net.Salva_XML(files.configuration));
         const QByteArray first = readFile(files.netProfi);
         QVERIFY(first.startsWith("<NETWORK_PROFIBUS>"));
 
         ProfibusNetwork again(type);
-        const NetworkLoadResult r = again.Carica_XML(files);
+        const NetworkLoadResult r = again.Carica_XML(files.configuration);
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(r.truncations.isEmpty());
         QCOMPARE(again.Devices.size(), 2);
@@ -136,7 +142,7 @@ private slots:
 
         const QByteArray lists[] = {readFile(files.bacnetSetAccess), readFile(files.iec61850Variables),
                                     readFile(files.mqttSetTopic)};
-        QVERIFY(again.Salva_XML(files));
+        QVERIFY(again.Salva_XML(files.configuration));
         QCOMPARE(readFile(files.netProfi), first);
         QCOMPARE(readFile(files.bacnetSetAccess), lists[0]);
         QCOMPARE(readFile(files.iec61850Variables), lists[1]);
@@ -199,7 +205,7 @@ private slots:
     void deviceElementEdgeCases()
     {
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         QByteArray manual300 = "<Use_Usr_PRM_Manually>true</Use_Usr_PRM_Manually>"
                                "<Len_Usr_PRM_Manually>300</Len_Usr_PRM_Manually><Data_Usr_PRM_Manually>";
         for (int i = 0; i < 300; ++i)
@@ -216,7 +222,7 @@ private slots:
                                  "<TO_Modbus>abc</TO_Modbus><Send_in_Broadcast>1</Send_in_Broadcast>") +
                       manual300 + "</Device></NETWORK_PROFIBUS>");
         ProfibusNetwork net(0);
-        const NetworkLoadResult r = net.Carica_XML(files);
+        const NetworkLoadResult r = net.Carica_XML(files.configuration);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(net.Devices.size(), 2);
         const Device& a = net.Devices[0];
@@ -245,7 +251,7 @@ private slots:
     void canFrames()
     {
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         QByteArray many = "<Num_Rec_Frames_CAN>60</Num_Rec_Frames_CAN><Def_Rec_Frames_CAN>";
         for (int i = 0; i < 60; ++i)
             many += "<Def_Rec_Frame_CAN><Cob_ID>" + QByteArray::number(i + 1) + "</Cob_ID></Def_Rec_Frame_CAN>";
@@ -255,7 +261,7 @@ private slots:
                 "<Def_Send_Frame_CAN><Cob_ID>6</Cob_ID></Def_Send_Frame_CAN></Def_Send_Frames_CAN>";
         writeFile(files.netProfi, "<NETWORK_PROFIBUS>" + deviceXml(5, many) + "</NETWORK_PROFIBUS>");
         ProfibusNetwork net(11);
-        const NetworkLoadResult r = net.Carica_XML(files);
+        const NetworkLoadResult r = net.Carica_XML(files.configuration);
         QVERIFY(r.ok);
         const Device& d = net.Devices[0];
         QCOMPARE(d.Num_Rec_Frames_CAN, 50);
@@ -269,7 +275,7 @@ private slots:
 
         // Other types neither read nor write the frames.
         ProfibusNetwork plain(0);
-        QVERIFY(plain.Carica_XML(files).ok);
+        QVERIFY(plain.Carica_XML(files.configuration).ok);
         QCOMPARE(plain.Devices[0].Num_Rec_Frames_CAN, 0);
         QVERIFY(!plain.netProfiBytes().contains("CAN"));
     }
@@ -277,7 +283,7 @@ private slots:
     void oversizedModuleData()
     {
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         QByteArray mod = "<Mod_Sel><Module><Refer>268435455</Refer><Desc_Mod>Big</Desc_Mod>"
                          "<Len_Conf_Mod>25</Len_Conf_Mod><Data_Conf_Mod>";
         for (int i = 0; i < 25; ++i)
@@ -290,7 +296,7 @@ private slots:
         xml.replace("<Mod_Sel/>", "");
         writeFile(files.netProfi, "<NETWORK_PROFIBUS>" + xml + "</NETWORK_PROFIBUS>");
         ProfibusNetwork net(0);
-        const NetworkLoadResult r = net.Carica_XML(files);
+        const NetworkLoadResult r = net.Carica_XML(files.configuration);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.truncations.size(), 2);
         const Device& d = net.Devices[0];
@@ -336,10 +342,10 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, element);
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         writeFile(dir.path() + "/" + file, content);
         ProfibusNetwork net(7);
-        const NetworkLoadResult r = net.Carica_XML(files);
+        const NetworkLoadResult r = net.Carica_XML(files.configuration);
         QVERIFY(!r.ok);
         QCOMPARE(r.file, file);
         QCOMPARE(r.element, element);
@@ -365,10 +371,10 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, timeout);
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         writeFile(files.netProfi, "<N>" + deviceXml(1, "<TO_Modbus>" + text + "</TO_Modbus>") + "</N>");
         ProfibusNetwork net(0);
-        const NetworkLoadResult r = net.Carica_XML(files);
+        const NetworkLoadResult r = net.Carica_XML(files.configuration);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(net.Devices[0].TO_Modbus, timeout);
     }
@@ -376,7 +382,7 @@ private slots:
     void orphanRowsAreDropped()
     {
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         writeFile(files.netProfi, "<NETWORK_PROFIBUS>" + deviceXml(3) + deviceXml(4) + "</NETWORK_PROFIBUS>");
         writeFile(files.bacnetSetAccess,
                   "<BACnet_to_Modbus><BACnet_in_Read>"
@@ -388,13 +394,13 @@ private slots:
                   "</BACnet_in_Read><BACnet_in_Write><row Data_Type=\"W\" ID_PROFIBUS=\"4\" Swap=\"Y\"/>"
                   "</BACnet_in_Write></BACnet_to_Modbus>");
         ProfibusNetwork net(7);
-        QVERIFY(net.Carica_XML(files).ok);
+        QVERIFY(net.Carica_XML(files.configuration).ok);
         QCOMPARE(net.Devices[0].BACnet_Object_Read_List.size(), 1);
         QCOMPARE(net.Devices[0].BACnet_Object_Read_List[0].DataType, QString("E"));
         QCOMPARE(net.Devices[1].BACnet_Object_Read_List.size(), 1);
         QCOMPARE(net.Devices[1].BACnet_Object_Read_List[0].Swap, QString("N"));  // missing Swap
         QCOMPARE(net.Devices[1].BACnet_Object_Write_List[0].Swap, QString("Y"));
-        QVERIFY(net.Salva_XML(files));
+        QVERIFY(net.Salva_XML(files.configuration));
         const QByteArray saved = readFile(files.bacnetSetAccess);
         QVERIFY(!saved.contains("Data_Type=\"B\""));
         QVERIFY(!saved.contains("Data_Type=\"C\""));
@@ -405,12 +411,12 @@ private slots:
     void mqttMissingFlagsReadAsN()
     {
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         writeFile(files.netProfi, "<NETWORK_PROFIBUS>" + deviceXml(3) + "</NETWORK_PROFIBUS>");
         writeFile(files.mqttSetTopic, "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" ID_PROFIBUS=\"3\"/>"
                                       "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
         ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(files).ok);
+        QVERIFY(net.Carica_XML(files.configuration).ok);
         const TMQTT_Publish& p = net.Devices[0].MQTT_Publish_List.at(0);
         QCOMPARE(p.OnChange, QString("N"));
         QCOMPARE(p.OnCMD, QString("N"));
@@ -421,11 +427,11 @@ private slots:
     void emptyNetwork()
     {
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         ProfibusNetwork net(0);
-        QVERIFY(net.Carica_XML(files).ok);  // no files: empty network, default factors
+        QVERIFY(net.Carica_XML(files.configuration).ok);  // no files: empty network, default factors
         QVERIFY(net.Devices.isEmpty());
-        QVERIFY(net.Salva_XML(files));
+        QVERIFY(net.Salva_XML(files.configuration));
         QCOMPARE(readFile(files.netProfi), QByteArray("<NETWORK_PROFIBUS/>\n"));
         QCOMPARE(readFile(files.profiOpt),
                  QByteArray("<PROFIBUS_OPTIONS>\n  <WD_Time>\n    <WD_Fact1>0x1E</WD_Fact1>\n"
@@ -437,7 +443,7 @@ private slots:
     void saveReplacesTheFilesTogether_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("list file folder missing") << "folder";
+        QTest::newRow("list file is a folder") << "folder";
         QTest::newRow("list file cut short") << "short";
         QTest::newRow("list file is a link") << "link";
     }
@@ -445,10 +451,10 @@ private slots:
     {
         QFETCH(QString, fault);
         QTemporaryDir dir, outside;
-        NetworkFiles files = filesIn(dir.path());
+        Folder files = filesIn(dir.path());
         ProfibusNetwork old(7);
         old.Devices = {richDevice(3, 7)};
-        QVERIFY(old.Salva_XML(files));
+        QVERIFY(old.Salva_XML(files.configuration));
         const QByteArray oldNet = readFile(files.netProfi);
         const QByteArray oldOpt = readFile(files.profiOpt);
         const QByteArray oldList = readFile(files.bacnetSetAccess);
@@ -465,20 +471,21 @@ private slots:
         QString error;
         bool saved = true;
         if (fault == QLatin1String("folder")) {
-            files.bacnetSetAccess = dir.filePath("gone/BACnet_SetAccess.xml");
-            saved = net.Salva_XML(files, &error);
+            QVERIFY(QFile::remove(files.bacnetSetAccess));
+            QVERIFY(QDir().mkdir(files.bacnetSetAccess));
+            saved = net.Salva_XML(files.configuration, &error);
         } else if (fault == QLatin1String("short")) {
             if (!FileSizeLimit::available())
                 QSKIP("no file size limit on this system");
             FileSizeLimit limit(others + 1);
-            saved = net.Salva_XML(files, &error);
+            saved = net.Salva_XML(files.configuration, &error);
             QVERIFY2(error.contains(QLatin1String("File too large")), qPrintable(error));
         } else {
             QFile::remove(files.bacnetSetAccess);
             writeFile(outside.filePath("target.xml"), "not yours");
             if (!QFile::link(outside.filePath("target.xml"), files.bacnetSetAccess))
                 QSKIP("cannot make a symbolic link here");
-            saved = net.Salva_XML(files, &error);
+            saved = net.Salva_XML(files.configuration, &error);
             QCOMPARE(readFile(outside.filePath("target.xml")), QByteArray("not yours"));
         }
         QVERIFY(!saved);
@@ -487,27 +494,30 @@ private slots:
         QCOMPARE(readFile(files.profiOpt), oldOpt);
         if (fault == QLatin1String("short"))
             QCOMPARE(readFile(files.bacnetSetAccess), oldList);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+        // No temporary is left beside the files.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                 fault == QLatin1String("folder") ? 2 : 3);
 
-        // And the old network still loads whole.
+        // And the old network still loads whole (where its list file is one).
         ProfibusNetwork back(7);
-        QVERIFY(back.Carica_XML(filesIn(dir.path())).ok || fault == QLatin1String("link"));
+        QVERIFY(back.Carica_XML(filesIn(dir.path()).configuration).ok || fault == QLatin1String("link") ||
+                fault == QLatin1String("folder"));
     }
 
     // Whatever a record holds, the files written read back.
     void controlCharactersNeverReachTheFiles()
     {
         QTemporaryDir dir;
-        const NetworkFiles files = filesIn(dir.path());
+        const Folder files = filesIn(dir.path());
         ProfibusNetwork net(15);
         Device d = richDevice(5, 15);
         d.Model_N = QStringLiteral("\"Servo\x1A\"");
         d.Mod_Sel[1].Desc_Mod = QStringLiteral("Hand\x01");
         d.MQTT_Publish_List[0].Topic = QStringLiteral("a/\x02" "b");
         net.Devices = {d};
-        QVERIFY(net.Salva_XML(files));
+        QVERIFY(net.Salva_XML(files.configuration));
         ProfibusNetwork back(15);
-        const NetworkLoadResult r = back.Carica_XML(files);
+        const NetworkLoadResult r = back.Carica_XML(files.configuration);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(back.Devices.first().Model_N, QString("\"Servo\""));
         QCOMPARE(back.Devices.first().Mod_Sel[1].Desc_Mod, QString("Hand"));

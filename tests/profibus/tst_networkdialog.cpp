@@ -5,22 +5,26 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <optional>
+
+#include "dialogfixture.h"
+#include "screenshot.h"
+#include "shownwindow.h"
+#include "configxml.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "mapping/processimage.h"
 #include "ui/mapping/processimagedialog.h"
-#include "ui/tfprofi_device.h"
-#include "ui/tfprofi_masteroptions.h"
-#include "ui/tfprofi_network.h"
-#include "ui/tfprofi_smalldialogs.h"
+#include "ui/profibus/slaveeditordialog.h"
+#include "ui/profibus/masteroptionsdialog.h"
+#include "ui/profibus/tfprofi_network.h"
+#include "ui/profibus/smalldialogs.h"
 
 namespace {
 
@@ -28,65 +32,45 @@ const QString kGsdDir = QStringLiteral(PRAGMOR_GSD_DIR);
 const QString kLimits = QStringLiteral(PRAGMOR_FIXTURES_DIR "/limits.gsd");
 const QString kManyModules = QStringLiteral(PRAGMOR_FIXTURES_DIR "/many_modules.gsd");
 
-// Records what is shown like ScriptedPrompter; on the first error it also
-// saves a picture of the window with the message box over it.
+// Records what is shown like ScriptedPrompter, and how many modules the
+// editor lists when the first error shows; with PRAGMOR_SCREENSHOT_DIR set it
+// also saves a picture of the window with the message box over it.
 class ScreenshotPrompter : public ScriptedPrompter {
 public:
-    ScreenshotPrompter(TFPROFI_Device* window, QString path) : window_(window), path_(std::move(path)) {}
+    ScreenshotPrompter(SlaveEditorDialog* window, QString fileName) : window_(window), fileName_(std::move(fileName)) {}
     void error(const QString& text) override
     {
         ScriptedPrompter::error(text);
         selectedRowsWhenShown = window_->selectedModules()->rowCount();
-        if (path_.isEmpty())
+        if (fileName_.isEmpty() || !screenshot::wanted())
             return;
         QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                         window_);
         box.show();
         QTest::qWait(50);
-        QPixmap picture = window_->grab();
-        const QPixmap message = box.grab();
-        QPainter painter(&picture);
-        painter.drawPixmap((picture.width() - message.width()) / 2, (picture.height() - message.height()) / 2,
-                           message);
-        painter.end();
-        picture.save(path_);
-        path_.clear();
+        screenshot::saveWithMessage(*window_, box, fileName_);
+        fileName_.clear();
     }
     int selectedRowsWhenShown = -1;
 
 private:
-    TFPROFI_Device* window_;
-    QString path_;
+    SlaveEditorDialog* window_;
+    QString fileName_;
 };
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Fixture {
-    QTemporaryDir dir;
-    AppState app;
-    ScriptedPrompter prompter;
-    explicit Fixture(int type) : app(type, QString())
-    {
-        app.setConfigDir(dir.path() + "/cfg");
-        QDir().mkpath(app.configDir());
-        app.set_files();
-    }
-    void wire(TFPROFI_Network& dlg)
-    {
-        dlg.setPrompter(&prompter);
-        dlg.slaveDialog()->setPrompter(&prompter);
-    }
+// A configuration folder of one type and the network editor on it, which
+// answers through the fixture's prompter; not loaded yet.
+struct Editor {
+    DialogFixture fx;
+    TFPROFI_Network dlg;
+    explicit Editor(int type) : fx(type), dlg(fx.state()) { fx.wire(dlg); }
 };
 
 // Chooses the available modules named by their rows, sets the station address
 // and confirms the slave editor.
-std::function<bool(TFPROFI_Device&)> pickModules(QList<int> rows, QString station, QString modbus = {})
+std::function<bool(SlaveEditorDialog&)> pickModules(QList<int> rows, QString station, QString modbus = {})
 {
-    return [rows, station, modbus](TFPROFI_Device& d) {
+    return [rows, station, modbus](SlaveEditorDialog& d) {
         if (!modbus.isEmpty())
             d.modbusEdit()->setText(modbus);
         for (int r : rows) {
@@ -99,31 +83,24 @@ std::function<bool(TFPROFI_Device&)> pickModules(QList<int> rows, QString statio
     };
 }
 
-QStringList childTexts(QTreeWidgetItem* item)
-{
-    QStringList out;
-    for (int i = 0; i < item->childCount(); ++i)
-        out << item->child(i)->text(0);
-    return out;
-}
-
 }  // namespace
 
 class TestNetworkDialog : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { LangText::fillDefaults(); }
+    // Every test starts with the editor of a new type 0 configuration.
+    void init() { editor_.emplace(0); }
+    void cleanup() { editor_.reset(); }
 
     void addSlavesSaveAndReopen()
     {
-        Fixture fx(0);
+        auto& [fx, dlg] = *editor_;
         {
-            TFPROFI_Network dlg(fx.app);
-            fx.wire(dlg);
             QVERIFY(dlg.load());
             dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
             // Two modules and one user parameter value changed.
-            dlg.runSlaveDialog = [](TFPROFI_Device& d) {
+            dlg.runSlaveDialog = [](SlaveEditorDialog& d) {
                 d.availableModules()->setCurrentCell(1, 0);
                 d.insertModule();
                 d.availableModules()->setCurrentCell(2, 0);
@@ -152,9 +129,9 @@ private slots:
             dlg.confirm();
             QCOMPARE(dlg.QDialog::result(), int(QDialog::Accepted));
         }
-        QVERIFY(QFile::exists(fx.app.files().gsdDir + "/dummy_modular.gsd"));
-        QVERIFY(QFile::exists(fx.app.files().gsdDir + "/SIEM8070.GSD"));
-        const QByteArray net = readFile(fx.app.files().netProfi);
+        QVERIFY(QFile::exists(fx.files().gsdDir + "/dummy_modular.gsd"));
+        QVERIFY(QFile::exists(fx.files().gsdDir + "/SIEM8070.GSD"));
+        const QByteArray net = readAll(fx.files().netProfi);
         QVERIFY(net.startsWith("<NETWORK_PROFIBUS>"));
         QCOMPARE(net.count("<Device>"), 2);
         QVERIFY(net.contains("<Name_GSD>dummy_modular.gsd</Name_GSD>"));
@@ -164,17 +141,17 @@ private slots:
         // Byte 3 of the user parameters: 0x42 with "dummy feature 1" (bit 2) set.
         QVERIFY(net.contains("<Prm_Data_Modify>\n      <Prm>0</Prm>\n      <Prm>0</Prm>\n      <Prm>0</Prm>\n"
                              "      <Prm>70</Prm>"));
-        QVERIFY(QFile::exists(fx.app.files().profiOpt));
+        QVERIFY(QFile::exists(fx.files().profiOpt));
 
         // Reopen: everything as left, and a modify keeps the modules.
-        TFPROFI_Network again(fx.app);
+        TFPROFI_Network again(fx.state());
         fx.wire(again);
         QVERIFY(again.load());
         QCOMPARE(again.tree()->topLevelItem(0)->childCount(), 2);
         again.tree()->setCurrentItem(again.tree()->topLevelItem(0)->child(0));
         int shownModules = -1;
         QString shownModbus;
-        again.runSlaveDialog = [&](TFPROFI_Device& d) {
+        again.runSlaveDialog = [&](SlaveEditorDialog& d) {
             shownModules = d.selectedModules()->rowCount();
             shownModbus = d.modbusEdit()->text();
             d.confirm();
@@ -184,53 +161,49 @@ private slots:
         QCOMPARE(shownModules, 2);
         QCOMPARE(shownModbus, QString("17"));
         again.confirm();
-        QCOMPARE(readFile(fx.app.files().netProfi), net);
+        QCOMPARE(readAll(fx.files().netProfi), net);
     }
 
     void cancelLeavesFilesUntouched()
     {
-        Fixture fx(0);
+        auto& [fx, dlg] = *editor_;
         {
-            TFPROFI_Network dlg(fx.app);
-            fx.wire(dlg);
             QVERIFY(dlg.load());
             dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
             dlg.runSlaveDialog = pickModules({1}, "3");
             dlg.addSlave();
             dlg.confirm();
         }
-        const QByteArray before = readFile(fx.app.files().netProfi);
-        const QByteArray optBefore = readFile(fx.app.files().profiOpt);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
-        QVERIFY(dlg.load());
-        dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
-        dlg.runSlaveDialog = pickModules({2}, "4");
+        const QByteArray before = readAll(fx.files().netProfi);
+        const QByteArray optBefore = readAll(fx.files().profiOpt);
+        TFPROFI_Network again(fx.state());
+        fx.wire(again);
+        QVERIFY(again.load());
+        again.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
+        again.runSlaveDialog = pickModules({2}, "4");
         fx.prompter.answers = {Answer::Yes};  // same GSD file name
-        dlg.addSlave();
-        QCOMPARE(dlg.editor().devices().size(), 2);
-        dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0)->child(0));
+        again.addSlave();
+        QCOMPARE(again.editor().devices().size(), 2);
+        again.tree()->setCurrentItem(again.tree()->topLevelItem(0)->child(0));
         fx.prompter.answers = {Answer::Yes};  // remove it
-        dlg.removeSlave();
-        dlg.runOptionsDialog = [](TFPROFI_Master_Options& o) {
+        again.removeSlave();
+        again.runOptionsDialog = [](MasterOptionsDialog& o) {
             o.fact1Edit()->setText("5");
             o.confirm();
             return o.QDialog::result() == QDialog::Accepted;
         };
-        dlg.masterOptions();
-        QCOMPARE(dlg.editor().network().WD_Fact1, QString("5"));
+        again.masterOptions();
+        QCOMPARE(again.editor().network().WD_Fact1, QString("5"));
         fx.prompter.answers = {Answer::Yes};  // leave without saving
-        dlg.reject();
+        again.reject();
         QCOMPARE(fx.prompter.lastText(), LT(971));
-        QCOMPARE(readFile(fx.app.files().netProfi), before);
-        QCOMPARE(readFile(fx.app.files().profiOpt), optBefore);
+        QCOMPARE(readAll(fx.files().netProfi), before);
+        QCOMPARE(readAll(fx.files().profiOpt), optBefore);
     }
 
     void duplicateAddressKeepsEditorOpen()
     {
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
+        auto& [fx, dlg] = *editor_;
         QVERIFY(dlg.load());
         dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
         dlg.runSlaveDialog = pickModules({1}, "8");
@@ -243,16 +216,14 @@ private slots:
         // The GSD name keeps its own quotes; the shared address is named.
         QCOMPARE(fx.prompter.lastText(),
                  LT(188) + "\"PYPROFIBUS DUMMY\"" + LT(189) + "\"PYPROFIBUS DUMMY\" (ID 8)");
-        QVERIFY(!QFile::exists(fx.app.files().netProfi));
+        QVERIFY(!QFile::exists(fx.files().netProfi));
     }
 
     // Escape, Cancel and the close box ask #971 when something changed, in both
     // editors; nothing changed closes at once.
     void changesAreNotDroppedByOneKey()
     {
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
+        auto& [fx, dlg] = *editor_;
         QVERIFY(dlg.load());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -274,10 +245,10 @@ private slots:
         fx.prompter.answers = {Answer::Yes};
         dlg.close();
         QVERIFY(!dlg.isVisible());
-        QVERIFY(!QFile::exists(fx.app.files().netProfi));
+        QVERIFY(!QFile::exists(fx.files().netProfi));
 
         // The slave editor: an untouched new slave closes at once ...
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kGsdDir + "/dummy_modular.gsd"));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -315,9 +286,7 @@ private slots:
 
     void removeAsksNamingTheSlave()
     {
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
+        auto& [fx, dlg] = *editor_;
         QVERIFY(dlg.load());
         dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
         dlg.runSlaveDialog = pickModules({1}, "3");
@@ -336,13 +305,11 @@ private slots:
     // A new slave starts at the lowest free address and Modbus identifier.
     void newSlaveStartsAtFreeAddress()
     {
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
+        auto& [fx, dlg] = *editor_;
         QVERIFY(dlg.load());
         dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
         QStringList started;
-        auto keep = [&](TFPROFI_Device& d) {
+        auto keep = [&](SlaveEditorDialog& d) {
             started << d.stationEdit()->text() + "/" + d.modbusEdit()->text();
             d.availableModules()->setCurrentCell(1, 0);
             d.insertModule();
@@ -368,16 +335,13 @@ private slots:
     // the limit and one message.
     void insertAllShowsOneMessage()
     {
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        auto& [fx, dlg] = *editor_;
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kManyModules));
         d.resize(1060, 720);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
-        ScreenshotPrompter shooter(&d, shots.isEmpty() ? QString() : shots + "/slave-insert-all.png");
+        ScreenshotPrompter shooter(&d, "slave-insert-all.png");
         d.setPrompter(&shooter);
         d.insertAll();
         QCOMPARE(shooter.shown.size(), 1);
@@ -392,10 +356,8 @@ private slots:
     // a double click always inserts the module under the mouse.
     void listsKeepTheirPlace()
     {
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        auto& [fx, dlg] = *editor_;
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kManyModules));
         d.resize(1060, 720);
         d.show();
@@ -441,10 +403,8 @@ private slots:
     {
         QFETCH(QString, gsd);
         QFETCH(QStringList, names);
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        auto& [fx, dlg] = *editor_;
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(gsd));
         QTableWidget* available = d.availableModules();
         QTableWidget* selected = d.selectedModules();
@@ -478,21 +438,16 @@ private slots:
                                    .arg(table->fontMetrics().horizontalAdvance(text));
             }
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
-        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-        if (!shots.isEmpty() && QTest::currentDataTag() == QLatin1String("consistent modules")) {
-            QDir().mkpath(shots);
-            d.grab().save(shots + "/slave-selected-modules.png");
-        }
+        if (QTest::currentDataTag() == QLatin1String("consistent modules"))
+            screenshot::save(d, "slave-selected-modules.png");
     }
 
     // Apply refuses a value outside the range with a message naming it; Enter
     // in "New Value" and a double click on an allowed value apply.
     void applyValues()
     {
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        auto& [fx, dlg] = *editor_;
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kLimits));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -539,7 +494,7 @@ private slots:
 
     void masterOptionsResultLine()
     {
-        TFPROFI_Master_Options o;
+        MasterOptionsDialog o;
         o.setFactors("0x1E", "0x0A");
         QCOMPARE(o.resultText(), QString("3000 msec"));
         o.fact2Edit()->setText("256");
@@ -551,28 +506,24 @@ private slots:
 
     void unreadableNetworkDoesNotOpen()
     {
-        Fixture fx(0);
-        QFile f(fx.app.files().netProfi);
+        auto& [fx, dlg] = *editor_;
+        QFile f(fx.files().netProfi);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<NETWORK_PROFIBUS><Device><ID>x</ID></Device></NETWORK_PROFIBUS>");
         f.close();
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
         QCOMPARE(dlg.execute(), int(QDialog::Rejected));
         QVERIFY(fx.prompter.lastText().contains("Net_Profi.xml"));
     }
 
     void manualDialogs()
     {
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
+        auto& [fx, dlg] = *editor_;
         QVERIFY(dlg.load());
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        SlaveEditorDialog& d = *dlg.slaveDialog();
         QVERIFY(d.openNew(kGsdDir + "/dummy_modular.gsd"));
         // A bad byte keeps the manual module dialog open with #365.
         d.runDialog = [&](QDialog& q) {
-            auto* m = qobject_cast<TFAdd_Module*>(&q);
+            auto* m = qobject_cast<AddModuleDialog*>(&q);
             m->grid()->item(0, 0)->setText("41");
             m->grid()->item(0, 1)->setText("07");
             m->grid()->item(0, 2)->setText("zz");
@@ -590,7 +541,7 @@ private slots:
         QCOMPARE(d.selectedModules()->item(0, 1)->text(), QString("Vendor block"));
         // Hand-typed user parameter bytes.
         d.runDialog = [&](QDialog& q) {
-            auto* m = qobject_cast<TFAdd_User_Prm*>(&q);
+            auto* m = qobject_cast<UserPrmBytesDialog*>(&q);
             m->countEdit()->setText("2");
             m->grid()->item(0, 0)->setText("12");
             m->grid()->item(0, 1)->setText("ab");
@@ -607,8 +558,7 @@ private slots:
     void processImageOfTheEditedNetwork()
     {
         {
-            Fixture plain(0);
-            TFPROFI_Network dlg(plain.app);
+            const TFPROFI_Network& dlg = editor_->dlg;
             const QStringList texts = [&] {
                 QStringList t;
                 for (QPushButton* b : dlg.findChildren<QPushButton*>())
@@ -617,9 +567,7 @@ private slots:
             }();
             QVERIFY(!texts.contains(LT(1853)));
         }
-        Fixture fx(15);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
+        auto& [fx, dlg] = open(15);
         QVERIFY(dlg.load());
         dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
         dlg.runSlaveDialog = pickModules({1, 2}, "5");
@@ -651,11 +599,10 @@ private slots:
             shownSlave = map.slaveList()->currentRow();
             map.selectSlave(0);
             hint = map.grid(mapping::SlaveData::Output)->item(0, 0)->toolTip();
-            const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-            if (!out.isEmpty()) {
+            if (screenshot::wanted()) {
                 map.show();
                 QTest::qWait(50);
-                map.grab().save(out + "/processimage-network.png");
+                screenshot::save(map, "processimage-network.png");
             }
         };
         button->click();
@@ -663,63 +610,82 @@ private slots:
         QVERIFY2(hint.contains(LT(1831)), qPrintable(hint));  // two rows write byte 0
         // The rows named as the editor names them.
         QVERIFY2(hint.contains("Set MQTT Topics, MQTT Subscribe, row 2 \"valve\""), qPrintable(hint));
-        QVERIFY(!QFile::exists(fx.app.files().mqttSetTopic));  // nothing saved for the map
+        QVERIFY(!QFile::exists(fx.files().mqttSetTopic));  // nothing saved for the map
     }
 
-    // Pictures of the windows for a look by eye (PRAGMOR_SCREENSHOTS=folder).
-    void screenshots()
+    // The network editor with two slaves, each page of the slave editor, the
+    // master options and the three small dialogs as the user sees them: each
+    // shown whole on a 1366×768 screen, no caption cut off (and pictures of
+    // them when PRAGMOR_SCREENSHOT_DIR is set).
+    void windowsShownWhole()
     {
-        const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOTS");
-        if (out.isEmpty())
-            QSKIP("PRAGMOR_SCREENSHOTS not set");
-        QDir().mkpath(out);
-        Fixture fx(0);
-        TFPROFI_Network dlg(fx.app);
-        fx.wire(dlg);
+        auto& [fx, dlg] = *editor_;
         QVERIFY(dlg.load());
         dlg.chooseGsdFile = [] { return kGsdDir + "/dummy_modular.gsd"; };
         dlg.runSlaveDialog = pickModules({1, 2}, "5");
         dlg.addSlave();
         dlg.chooseGsdFile = [] { return kGsdDir + "/SIEM8118.GSF"; };
-        dlg.runSlaveDialog = [](TFPROFI_Device& d) {
+        dlg.runSlaveDialog = [](SlaveEditorDialog& d) {
             for (int row : {0, 1, 2, 5}) {
                 d.availableModules()->setCurrentCell(row, 0);
                 d.insertModule();
             }
             d.stationEdit()->setText("6");
             d.confirm();
-            return true;
+            return d.QDialog::result() == QDialog::Accepted;
         };
         dlg.addSlave();
+        QVERIFY2(fx.prompter.shown.isEmpty(), qPrintable(fx.prompter.lastText()));
+        QCOMPARE(dlg.tree()->topLevelItem(0)->childCount(), 2);
         dlg.show();
-        QTest::qWait(50);
-        dlg.grab().save(out + "/network.png");
-        TFPROFI_Device& d = *dlg.slaveDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY_SHOWN_WHOLE(dlg);
+        screenshot::save(dlg, "network.png");
+
+        SlaveEditorDialog& d = *dlg.slaveDialog();
+        QCOMPARE(d.selectedModules()->rowCount(), 4);  // the last slave edited
         d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         for (int i = 0; i < d.tabs()->count(); ++i) {
             d.tabs()->setCurrentIndex(i);
-            QTest::qWait(50);
-            d.grab().save(out + QStringLiteral("/device_page%1.png").arg(i + 1));
+            QVERIFY2(d.tabs()->currentWidget()->isVisible(), qPrintable(d.tabs()->tabText(i)));
+            QVERIFY_SHOWN_WHOLE(d);
+            screenshot::save(d, QStringLiteral("device_page%1.png").arg(i + 1));
         }
         d.hide();
-        dlg.optionsDialog()->setFactors("0x1E", "0x0A");
-        dlg.optionsDialog()->show();
-        QTest::qWait(50);
-        dlg.optionsDialog()->grab().save(out + "/master_options.png");
-        dlg.optionsDialog()->hide();
+
+        MasterOptionsDialog& options = *dlg.optionsDialog();
+        options.setFactors("0x1E", "0x0A");
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+        QCOMPARE(options.resultText(), QString("3000 msec"));
+        QVERIFY_SHOWN_WHOLE(options);
+        screenshot::save(options, "master_options.png");
+        options.hide();
+
         for (QDialog* q : std::initializer_list<QDialog*>{d.manualModuleDialog(), d.manualPrmDialog(), d.moveDialog()}) {
-            if (auto* m = qobject_cast<TFAdd_Module*>(q))
+            if (auto* m = qobject_cast<AddModuleDialog*>(q))
                 m->prepare(true, "Module", QByteArray("\x41\x07\xAA", 3));
-            if (auto* m = qobject_cast<TFAdd_User_Prm*>(q))
+            if (auto* m = qobject_cast<UserPrmBytesDialog*>(q))
                 m->prepare(QByteArray(20, '\x01'));
-            if (auto* m = qobject_cast<TFMove_Module*>(q))
+            if (auto* m = qobject_cast<MoveModuleDialog*>(q))
                 m->prepare(4, 1);
             q->show();
-            QTest::qWait(50);
-            q->grab().save(out + "/" + q->metaObject()->className() + ".png");
+            QVERIFY(QTest::qWaitForWindowExposed(q));
+            QVERIFY_SHOWN_WHOLE(*q);
+            screenshot::save(*q, QString::fromLatin1(q->metaObject()->className()) + ".png");
             q->hide();
         }
     }
+
+private:
+    // The editor of a new configuration of `type` instead.
+    Editor& open(int type)
+    {
+        editor_.reset();
+        return editor_.emplace(type);
+    }
+    std::optional<Editor> editor_;
 };
 
 QTEST_MAIN(TestNetworkDialog)

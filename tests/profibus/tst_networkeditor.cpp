@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "configfolder.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
 #include "profibus/networkeditor.h"
@@ -20,23 +21,6 @@ Device slave(int id, int modbus, const QString& model, bool broadcast = false)
     d.Nome_GDS = "s.gsd";
     d.Send_in_Broadcast = broadcast;
     return d;
-}
-
-struct Fixture {
-    QTemporaryDir dir;
-    AppState app;
-    explicit Fixture(int type) : app(type, QString())
-    {
-        app.setConfigDir(dir.path() + "/cfg");
-        QDir().mkpath(app.configDir());
-        app.set_files();
-    }
-};
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const QByteArray kNewGsd = "Ident_Number = 1 ; new\n";
@@ -98,8 +82,8 @@ private slots:
         QFETCH(QList<Device>, devices);
         QFETCH(int, textIndex);
         QFETCH(QString, suffix);
-        Fixture fx(type);
-        NetworkEditor ed(fx.app);
+        ConfigFolder fx(type);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         ed.network().Devices = devices;
@@ -108,7 +92,7 @@ private slots:
         QCOMPARE(r.suffix, suffix);
         // OK saves only when every check passes.
         QCOMPARE(ed.accept(p), textIndex < 0);
-        QCOMPARE(QFile::exists(fx.app.files().netProfi), textIndex < 0);
+        QCOMPARE(QFile::exists(fx.state().files().netProfi), textIndex < 0);
         if (textIndex >= 0) {
             QCOMPARE(p.lastKind(), QString("error"));
             QCOMPARE(p.lastText(), r.message());
@@ -142,8 +126,8 @@ private slots:
         QFETCH(int, type);
         QFETCH(Device, device);
         QFETCH(QString, field);
-        Fixture fx(type);
-        NetworkEditor ed(fx.app);
+        ConfigFolder fx(type);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         ed.network().Devices = {device};
@@ -153,7 +137,7 @@ private slots:
                  qPrintable(r.message()));
         QVERIFY(!ed.accept(p));
         QCOMPARE(p.lastText(), r.message());
-        QVERIFY(!QFile::exists(fx.app.files().netProfi));
+        QVERIFY(!QFile::exists(fx.state().files().netProfi));
     }
 
     void watchdog_data()
@@ -185,8 +169,8 @@ private slots:
 
     void treeTexts()
     {
-        Fixture fx(0);
-        NetworkEditor ed(fx.app);
+        ConfigFolder fx(0);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         Device d = slave(7, 12, "\"DP-V0\"");
@@ -207,8 +191,8 @@ private slots:
         QCOMPARE(lines[7], LT(183));
         QCOMPARE(lines[8], LT(977) + "s.gsd");
 
-        Fixture fx3(3);
-        NetworkEditor ed3(fx3.app);
+        ConfigFolder fx3(3);
+        NetworkEditor ed3(fx3.state());
         QCOMPARE(ed3.rootText(), "GW31400 " + LT(187));
         ed3.network().Devices = {d};
         QCOMPARE(ed3.slaveText(0), "\"DP-V0\"" + LT(174) + "7");
@@ -216,8 +200,8 @@ private slots:
 
     void addModifyRemove()
     {
-        Fixture fx(7);
-        NetworkEditor ed(fx.app);
+        ConfigFolder fx(7);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         Device a = slave(1, 1, "A");
@@ -236,15 +220,15 @@ private slots:
         QCOMPARE(ed.devices().size(), 2);
         QCOMPARE(ed.devices()[1].Model_N, QString("C"));
         QVERIFY(ed.accept(p));
-        QCOMPARE(readFile(fx.app.files().netProfi).count("<Device>"), 2);
-        QVERIFY(QFile::exists(fx.app.files().bacnetSetAccess));
+        QCOMPARE(readAll(fx.state().files().netProfi).count("<Device>"), 2);
+        QVERIFY(QFile::exists(fx.state().files().bacnetSetAccess));
     }
 
     // What a new slave starts with, and what counts as a change since opening.
     void freeAddressesAndChanges()
     {
-        Fixture fx(0);
-        NetworkEditor ed(fx.app);
+        ConfigFolder fx(0);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         QVERIFY(!ed.isModified());
@@ -275,8 +259,8 @@ private slots:
 
     void canFramesKeptOnModify()
     {
-        Fixture fx(11);
-        NetworkEditor ed(fx.app);
+        ConfigFolder fx(11);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         ed.appendSlave(slave(1, 1, "A"));
@@ -289,15 +273,15 @@ private slots:
 
     void gsdCopy()
     {
-        Fixture fx(0);
-        NetworkEditor ed(fx.app);
-        const QString outside = fx.dir.path() + "/pick/Slave.GSD";
-        QDir().mkpath(fx.dir.path() + "/pick");
+        ConfigFolder fx(0);
+        NetworkEditor ed(fx.state());
+        const QString outside = fx.tempPath("pick/Slave.GSD");
+        QDir().mkpath(fx.tempPath("pick"));
         writeFile(outside, kNewGsd);
         ScriptedPrompter p;
         const QString target = ed.copyGsdFile(outside, p);
-        QCOMPARE(target, QDir(fx.app.files().gsdDir).filePath("Slave.GSD"));
-        QCOMPARE(readFile(target), kNewGsd);
+        QCOMPARE(target, QDir(fx.state().files().gsdDir).filePath("Slave.GSD"));
+        QCOMPARE(readAll(target), kNewGsd);
         QVERIFY(p.shown.isEmpty());
 
         // The copy itself: no question, no copy.
@@ -310,11 +294,11 @@ private slots:
         QVERIFY(ed.copyGsdFile(outside, p).isEmpty());
         QCOMPARE(p.lastKind(), QString("yesNo"));
         QCOMPARE(p.lastText(), LT(185));
-        QCOMPARE(readFile(target), kOldGsd);
+        QCOMPARE(readAll(target), kOldGsd);
         // Yes replaces it.
         p.answers = {Answer::Yes};
         QCOMPARE(ed.copyGsdFile(outside, p), target);
-        QCOMPARE(readFile(target), kNewGsd);
+        QCOMPARE(readAll(target), kNewGsd);
     }
 
     // A file that is not a GSD file is refused before anything is copied or
@@ -329,23 +313,23 @@ private slots:
     void notAGsdFileIsNotCopied()
     {
         QFETCH(QByteArray, content);
-        Fixture fx(0);
-        NetworkEditor ed(fx.app);
-        const QString outside = fx.dir.path() + "/pick/Slave.GSD";
-        QDir().mkpath(fx.dir.path() + "/pick");
+        ConfigFolder fx(0);
+        NetworkEditor ed(fx.state());
+        const QString outside = fx.tempPath("pick/Slave.GSD");
+        QDir().mkpath(fx.tempPath("pick"));
         writeFile(outside, content);
         ScriptedPrompter p;
         QVERIFY(ed.copyGsdFile(outside, p).isEmpty());
         QCOMPARE(p.lastKind(), QString("error"));
         QCOMPARE(p.lastText(), outside + " is not a GSD file (it has no Ident_Number line).");
-        QVERIFY(!QFile::exists(QDir(fx.app.files().gsdDir).filePath("Slave.GSD")));
+        QVERIFY(!QFile::exists(QDir(fx.state().files().gsdDir).filePath("Slave.GSD")));
 
         const QString target = QDir(ed.gsdFolder()).filePath("Slave.GSD");
         writeFile(target, kOldGsd);
         p.answers = {Answer::Yes};
         QVERIFY(ed.copyGsdFile(outside, p).isEmpty());
         QCOMPARE(p.lastKind(), QString("error"));
-        QCOMPARE(readFile(target), kOldGsd);
+        QCOMPARE(readAll(target), kOldGsd);
     }
 
     // The master's own address (Profi_ID of pargen.xml) is no slave's address.
@@ -363,15 +347,15 @@ private slots:
     {
         QFETCH(QByteArray, pargen);
         QFETCH(bool, accepted);
-        Fixture fx(0);
+        ConfigFolder fx(0);
         if (!pargen.isEmpty())
-            writeFile(fx.app.files().pargen, pargen);
-        NetworkEditor ed(fx.app);
+            writeFile(fx.state().files().pargen, pargen);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         ed.network().Devices = {slave(3, 1, "A"), slave(5, 2, "B")};
         QCOMPARE(ed.accept(p), accepted);
-        QCOMPARE(QFile::exists(fx.app.files().netProfi), accepted);
+        QCOMPARE(QFile::exists(fx.state().files().netProfi), accepted);
         if (!accepted)
             QCOMPARE(p.lastText(), LT(188) + "\"B\"" + LT(189) + "\"GW31100 " + LT(186) +
                                        "\" (Profi_ID 5 in the communication settings)");
@@ -396,8 +380,8 @@ private slots:
         QFETCH(int, timeout);
         QFETCH(int, reset);
         QFETCH(bool, accepted);
-        Fixture fx(type);
-        NetworkEditor ed(fx.app);
+        ConfigFolder fx(type);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         Device d = slave(3, 1, "A");
@@ -428,8 +412,8 @@ private slots:
 
     void modifyNeedsTheGsdFile()
     {
-        Fixture fx(0);
-        NetworkEditor ed(fx.app);
+        ConfigFolder fx(0);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         Device d = slave(1, 1, "A");
@@ -438,30 +422,30 @@ private slots:
         QVERIFY(!ed.canModify(0, p));
         QCOMPARE(p.lastKind(), QString("error"));
         QVERIFY(p.lastText().contains("gone.gsd"));
-        QDir().mkpath(fx.app.files().gsdDir);
-        writeFile(QDir(fx.app.files().gsdDir).filePath("gone.gsd"), "x");
+        QDir().mkpath(fx.state().files().gsdDir);
+        writeFile(QDir(fx.state().files().gsdDir).filePath("gone.gsd"), "x");
         QVERIFY(ed.canModify(0, p));
     }
 
     void loadFailureKeepsTheEditorClosed()
     {
-        Fixture fx(0);
+        ConfigFolder fx(0);
         const QByteArray broken = "<NETWORK_PROFIBUS><Device><ID>1</ID></Device></NETWORK_PROFIBUS>";
-        writeFile(fx.app.files().netProfi, broken);
-        NetworkEditor ed(fx.app);
+        writeFile(fx.state().files().netProfi, broken);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(!ed.open(p));
         QCOMPARE(p.lastKind(), QString("error"));
         QVERIFY(p.lastText().contains("Net_Profi.xml"));
         QVERIFY(p.lastText().contains("Name_GSD"));
         QVERIFY(!ed.accept(p));
-        QCOMPARE(readFile(fx.app.files().netProfi), broken);
+        QCOMPARE(readAll(fx.state().files().netProfi), broken);
     }
 
     void canopenAccessNeedsASlave()
     {
-        Fixture fx(8);
-        NetworkEditor ed(fx.app);
+        ConfigFolder fx(8);
+        NetworkEditor ed(fx.state());
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         QVERIFY(!ed.canOpenCanopenAccess(p));

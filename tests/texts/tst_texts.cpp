@@ -3,9 +3,9 @@
 #include <QtTest>
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "clirun.h"
 #include "app/langtext.h"
 #include "app/langtext_defaults.h"
 #include "app/textcodec.h"
@@ -56,23 +56,6 @@ QByteArray readAll(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
-}
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PRAGMOR_CLI_PATH), args);
-    CliRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    return r;
 }
 
 }  // namespace
@@ -167,9 +150,9 @@ private slots:
     {
         const QByteArray shipped = readAll(languageDir() + QStringLiteral("/English.lng"));
         QVERIFY(!shipped.isEmpty());
-        const CliRun r = runCli({QStringLiteral("lng-template")});
-        QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.out == shipped,
+        const CliRun r = runPragmorCli({QStringLiteral("lng-template")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.outBytes == shipped,
                  "resources/LANGUAGE/English.lng is out of date: run pragmor-cli lng-template "
                  "resources/LANGUAGE/English.lng");
     }
@@ -220,8 +203,8 @@ private slots:
         }
 
         // Every line of the file is accepted by the loader.
-        const CliRun r = runCli({QStringLiteral("lng-check"), languageDir() + QStringLiteral("/Italiano.lng")});
-        QVERIFY2(r.exitCode == 0, r.out.constData());
+        const CliRun r = runPragmorCli({QStringLiteral("lng-check"), languageDir() + QStringLiteral("/Italiano.lng")});
+        QVERIFY2(r.code == 0, r.outBytes.constData());
 
         // Back to English: nothing of the Italian texts is kept.
         name = QStringLiteral("English");
@@ -261,9 +244,9 @@ private slots:
                 "STR12 = /#/ only a comment\r\n"
                 "STR11 = Neu again\r\n");
         f.close();
-        const CliRun r = runCli({QStringLiteral("lng-check"), path});
-        QCOMPARE(r.exitCode, 1);
-        const QString out = QString::fromUtf8(r.out);
+        const CliRun r = runPragmorCli({QStringLiteral("lng-check"), path});
+        QCOMPARE(r.code, 1);
+        const QString out = QString::fromUtf8(r.outBytes);
         QVERIFY2(out.contains(QLatin1String("line 3: ignored")), qPrintable(out));
         QVERIFY2(out.contains(QLatin1String("line 4: ignored")), qPrintable(out));
         QVERIFY2(out.contains(QLatin1String("line 5: ignored")), qPrintable(out));

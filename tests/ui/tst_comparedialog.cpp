@@ -9,31 +9,14 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "reportfixture.h"
-#include "ui/comparedialog.h"
-#include "ui/mainwindow.h"
+#include "ui/generators/comparedialog.h"
+#include "ui/app/mainwindow.h"
 
 using namespace reportfixture;
-
-namespace {
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 class TestCompareDialog : public QObject {
     Q_OBJECT
@@ -42,8 +25,8 @@ private slots:
 
     void refusedWithoutConfiguration()
     {
-        QTemporaryDir dir;
-        AppState state(15, dir.path());
+        ConfigFolder c(15, {.folder = {}});
+        AppState& state = c.state();
         ScriptedPrompter prompter;
         TFPragmoreFirmWare w(state, &prompter);
         w.show();
@@ -57,22 +40,18 @@ private slots:
 
     void showsTheDifferencesGrouped()
     {
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
-        const QString older = c.root.filePath(QStringLiteral("Plant 2025"));
-        QVERIFY(copyFolder(c.dir, older));
+        const QString older = c.copyTo(QStringLiteral("Plant 2025"));
         // The open configuration moved the broker's port and a topic's position.
-        pargen::ReadResult r = pargen::read(15, c.state->files().pargen);
-        r.values.set(QStringLiteral("MQTT_Server_Port"), QStringLiteral("8883"));
-        QVERIFY(pargen::write(15, r.values, c.state->files().pargen));
-        ProfibusNetwork net(15);
-        QVERIFY(net.Carica_XML(networkFiles(*c.state)).ok);
-        net.Devices[0].MQTT_Publish_List[0].Position = QStringLiteral("1");
-        QVERIFY(net.Salva_XML(networkFiles(*c.state)));
-        c.state->settings.projectName = QStringLiteral("Plant <A&B>");
+        c.editSettings(QStringLiteral("MQTT_Server_Port"), QStringLiteral("8883"));
+        c.editNetwork([](ProfibusNetwork& net) { net.Devices[0].MQTT_Publish_List[0].Position = QStringLiteral("1"); });
+        if (QTest::currentTestFailed())
+            return;
+        c.state().settings.projectName = QStringLiteral("Plant <A&B>");
 
         ScriptedPrompter prompter;
-        TFPragmoreFirmWare w(*c.state, &prompter);
+        TFPragmoreFirmWare w(c.state(), &prompter);
         w.show();
         w.chooseCompareFolder = [&older] { return older; };
         QStringList groups;
@@ -84,8 +63,7 @@ private slots:
                 groups << d->list()->topLevelItem(i)->text(0);
             QTreeWidgetItem* first = d->list()->topLevelItem(0)->child(0);
             settingsLine = first->text(0) + QLatin1Char(' ') + first->text(1);
-            if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR"))
-                d->grab().save(qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR") + QStringLiteral("/compare.png"));
+            screenshot::save(*d, "compare.png");
             d->reject();
         });
         w.compareButton()->click();

@@ -13,30 +13,30 @@
 #include "app/startup.h"
 #include "mapping/bacnetmaster.h"
 #include "mapping/tables.h"
-#include "ui/aboutdialog.h"
-#include "ui/mainwindow.h"
-#include "ui/mapping/bacnetaccess.h"
+#include "ui/app/aboutdialog.h"
+#include "ui/app/mainwindow.h"
+#include "ui/mapping/bacnetaccessdialog.h"
 #include "ui/mapping/canframedialogs.h"
-#include "ui/mapping/defoffsetdialog.h"
+#include "ui/mapping/defineoffsetdialog.h"
 #include "ui/mapping/engunitpicker.h"
 #include "ui/mapping/processimagedialog.h"
 #include "ui/mapping/slavetabledialogs.h"
 #include "ui/mapping/tablesteps.h"
-#include "ui/mapping/tfbacnet_master_access.h"
-#include "ui/openconfdialog.h"
-#include "ui/problemsdialog.h"
-#include "ui/reportdialog.h"
-#include "ui/saveprojdialog.h"
-#include "ui/tfboot.h"
-#include "ui/tfbootcan.h"
-#include "ui/tfboottcp.h"
-#include "ui/tfpargen.h"
-#include "ui/tfpargen2.h"
-#include "ui/tfping.h"
-#include "ui/tfprofi_device.h"
-#include "ui/tfprofi_network.h"
-#include "ui/tfsetting.h"
-#include "ui/generators/tfprofinet_name.h"
+#include "ui/mapping/bacnetmasteraccessstep.h"
+#include "ui/app/openconfdialog.h"
+#include "ui/app/problemsdialog.h"
+#include "ui/generators/reportdialog.h"
+#include "ui/app/saveprojdialog.h"
+#include "ui/update/tfboot.h"
+#include "ui/update/tfbootcan.h"
+#include "ui/update/tfboottcp.h"
+#include "ui/params/tfpargen.h"
+#include "ui/params/tfpargen2.h"
+#include "ui/update/tfping.h"
+#include "ui/profibus/slaveeditordialog.h"
+#include "ui/profibus/tfprofi_network.h"
+#include "ui/app/tfsetting.h"
+#include "ui/generators/profinetnamedialog.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void createDialogs(AppState& state, QWidget* window)
     new TFOpenConf(state, window);
     new TFsaveproj(state, window);
     new TFSetting(state, window);
-    new TFAbout(state.type(), window);
+    new AboutDialog(state.type(), window);
     new TFpargen(state, window);
     new TFParGen2(state, window);
     new TFPing(window);
@@ -60,26 +60,26 @@ void createDialogs(AppState& state, QWidget* window)
     new TFBoot(state, window);
     new TFBootCAN(state, window);
     new TFBootTCP(state, window);
-    new TFProfinet_Name(state, window);
+    new ProfinetNameDialog(state, window);
     new ProblemsDialog(window);
-    new TFConfigReport(state, window);
+    new ReportDialog(state, window);
     auto* network = new TFPROFI_Network(state, window);
     network->bacnetDialog();
     for (const mapping::TableSpec* spec : {&mapping::pdoAccessSpec(), &mapping::sdoClientSpec(),
                                            &mapping::sdoServerSpec()})
         network->networkTable(*spec);
-    new TFCAN_Frames(false, window);
-    new TFCAN_Frames(true, window);
-    new TFCAN_Info(false, window);
-    new TFCAN_Info(true, window);
+    new CanFrameTableDialog(false, window);
+    new CanFrameTableDialog(true, window);
+    new CanByteAssignmentDialog(false, window);
+    new CanByteAssignmentDialog(true, window);
     new ProcessImageDialog(window);
     new TFBACnet_Eng_Unit(window);
-    new TFBDT_Access(state, window);
-    new TFTLS_Known_Cert(state, window);
-    new TFDefine_Offset(state, window);
-    new TFIEC61850_Variables(state, window);
-    new TFMQTT_Set_Topic(state, window);
-    auto* client = new TFBACnet_Master_Access(state, window);
+    new BdtAccessDialog(state, window);
+    new KnownCertificatesDialog(state, window);
+    new DefineOffsetDialog(state, window);
+    new Iec61850VariablesDialog(state, window);
+    new MqttTopicsDialog(state, window);
+    auto* client = new BacnetMasterAccessStep(state, window);
     client->dialogFor(mapping::bacnetmaster::kBacnetIp);
     client->dialogFor(mapping::bacnetmaster::kBacnetMstp);
 }
@@ -144,7 +144,7 @@ private slots:
         const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
         if (type == 9 && !shots.isEmpty()) {
             QDialog& client =
-                window.findChild<TFBACnet_Master_Access*>()->dialogFor(mapping::bacnetmaster::kBacnetIp);
+                window.findChild<BacnetMasterAccessStep*>()->dialogFor(mapping::bacnetmaster::kBacnetIp);
             client.setModal(false);
             client.move(0, 0);
             client.show();

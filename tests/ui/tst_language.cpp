@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeView>
 #include <QTemporaryDir>
 
+#include "screenshot.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/languagechange.h"
@@ -24,23 +24,23 @@
 #include "app/qttranslation.h"
 #include "app/softwareoptions.h"
 #include "mapping/tables.h"
-#include "ui/mapping/bacnetaccess.h"
+#include "ui/mapping/bacnetaccessdialog.h"
 #include "ui/mapping/canframedialogs.h"
-#include "ui/mapping/defoffsetdialog.h"
+#include "ui/mapping/defineoffsetdialog.h"
 #include "ui/mapping/engunitpicker.h"
 #include "ui/mapping/processimagedialog.h"
 #include "ui/mapping/slavetabledialogs.h"
 #include "ui/mapping/tabledialog.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tablesteps.h"
-#include "ui/mapping/tfbacnet_master_access.h"
-#include "ui/messageboxprompter.h"
-#include "ui/problemsdialog.h"
-#include "ui/reportdialog.h"
-#include "ui/tfping.h"
-#include "ui/tfprofi_device.h"
-#include "ui/tfprofi_network.h"
-#include "ui/tfprofi_smalldialogs.h"
+#include "ui/mapping/bacnetmasteraccessstep.h"
+#include "ui/app/messageboxprompter.h"
+#include "ui/app/problemsdialog.h"
+#include "ui/generators/reportdialog.h"
+#include "ui/update/tfping.h"
+#include "ui/profibus/slaveeditordialog.h"
+#include "ui/profibus/tfprofi_network.h"
+#include "ui/profibus/smalldialogs.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ private slots:
         app.setConfigDir(dir.path());
         app.set_files();
         TFPROFI_Network network(app);
-        TFPROFI_Device& device = *network.slaveDialog();
+        SlaveEditorDialog& device = *network.slaveDialog();
         QVERIFY(device.openNew(QStringLiteral(PRAGMOR_GSD_DIR "/dummy_modular.gsd")));
         for (int i = 0; i < LangText::kSize; ++i)
             LangText::set(i, QStringLiteral("<%1>").arg(i));
@@ -150,13 +150,13 @@ private slots:
         for (const mapping::TableSpec* spec : mapping::allTableSpecs())
             if (spec->hasType(type) && !spec->embedded && spec->repeat.isEmpty())
                 dialogs << new TableDialog(*spec, SetLangOrder::Other, &parent);
-        auto* bacnet = new TFBACnet_SetAccess(app, &parent);
-        auto* client = new TFBACnet_Master_Access(app, &parent);
-        dialogs << bacnet << bacnet->unitPicker() << &client->dialogFor(0) << new TFCAN_Frames(false, &parent)
-                << new TFCAN_Frames(true, &parent) << new TFCAN_Info(false, &parent) << new TFCAN_Info(true, &parent)
-                << new TFDefine_Offset(app, &parent) << new TFMQTT_Set_Topic(app, &parent)
-                << new TFIEC61850_Variables(app, &parent) << new ProblemsDialog(&parent)
-                << new ProcessImageDialog(&parent) << new TFConfigReport(app, &parent);
+        auto* bacnet = new BacnetAccessDialog(app, &parent);
+        auto* client = new BacnetMasterAccessStep(app, &parent);
+        dialogs << bacnet << bacnet->unitPicker() << &client->dialogFor(0) << new CanFrameTableDialog(false, &parent)
+                << new CanFrameTableDialog(true, &parent) << new CanByteAssignmentDialog(false, &parent) << new CanByteAssignmentDialog(true, &parent)
+                << new DefineOffsetDialog(app, &parent) << new MqttTopicsDialog(app, &parent)
+                << new Iec61850VariablesDialog(app, &parent) << new ProblemsDialog(&parent)
+                << new ProcessImageDialog(&parent) << new ReportDialog(app, &parent);
         for (int i = 0; i < LangText::kSize; ++i)
             LangText::set(i, QStringLiteral("<%1>").arg(i));
         LanguageChange::Change_Language();
@@ -196,7 +196,7 @@ private slots:
         app.setConfigDir(dir.path());
         app.set_files();
         TFPROFI_Network network(app);
-        TFPROFI_Device& device = *network.slaveDialog();
+        SlaveEditorDialog& device = *network.slaveDialog();
         ScriptedPrompter yes;
         yes.answers = {Answer::Yes};
         QVERIFY(chooseLanguage(app, "Italiano", yes));
@@ -212,22 +212,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&device));
         MessageBoxPrompter boxes(&device);
         QStringList buttons;
-        const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR", qEnvironmentVariable("PRAGMOR_SCREENSHOTS"));
         QTimer::singleShot(100, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
             for (QAbstractButton* b : box->buttons())
                 buttons << b->text().remove('&');
-            if (!shots.isEmpty()) {
-                QPixmap picture = device.grab();
-                const QPixmap message = box->grab();
-                QPainter p(&picture);
-                p.drawPixmap((picture.width() - message.width()) / 2, (picture.height() - message.height()) / 2,
-                             message);
-                p.end();
-                picture.save(shots + "/italian-message-box.png");
-            }
+            screenshot::saveWithMessage(device, *box, "italian-message-box.png");
             box->button(QMessageBox::No)->click();
         });
         QVERIFY(!boxes.yesNo(LT(971)));
@@ -245,7 +236,7 @@ private slots:
         QCOMPARE(problems.windowTitle(), QString("Problemi della configurazione"));
         ProcessImageDialog image;
         QCOMPARE(image.windowTitle(), QString("Mappa dell'immagine di processo"));
-        if (!shots.isEmpty()) {
+        if (screenshot::wanted()) {
             mapping::Rows publish;
             for (int r = 0; r < 6; ++r) {
                 QStringList row(mapping::mqttTopicsSpec().groups[0].columns.size());
@@ -257,7 +248,7 @@ private slots:
             topics.resize(1200, 520);
             topics.show();
             QVERIFY(QTest::qWaitForWindowExposed(&topics));
-            topics.grab().save(shots + "/italian-table-editor.png");
+            screenshot::save(topics, "italian-table-editor.png");
         }
 
         yes.answers = {Answer::Yes};

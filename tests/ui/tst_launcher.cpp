@@ -5,10 +5,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "app/launcher.h"
 #include "app/prompter.h"
-#include "ui/launcherwindow.h"
+#include "ui/app/launcherwindow.h"
 
 class TestLauncher : public QObject {
     Q_OBJECT
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(launcher::rememberType(file, 11));
         QList<ConverterType> started;
         QString failure;
-        TFLauncher w(file, [&](ConverterType t) {
+        LauncherWindow w(file, [&](ConverterType t) {
             started << t;
             return failure;
         });
@@ -134,9 +135,9 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(launcher::lastType(file), 14);
 
-        if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR")) {
+        if (screenshot::wanted()) {
             w.show();
-            w.grab().save(qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR") + "/launcher.png");
+            screenshot::save(w, "launcher.png");
         }
     }
 };

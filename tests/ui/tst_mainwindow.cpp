@@ -9,14 +9,16 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "screenshot.h"
+#include "shownwindow.h"
 #include "app/langtext.h"
 #include "app/settingsfile.h"
 #include "app/startup.h"
-#include "ui/aboutdialog.h"
-#include "ui/mainwindow.h"
-#include "ui/openconfdialog.h"
-#include "ui/saveprojdialog.h"
-#include "ui/tfprofi_network.h"
+#include "ui/app/aboutdialog.h"
+#include "ui/app/mainwindow.h"
+#include "ui/app/openconfdialog.h"
+#include "ui/app/saveprojdialog.h"
+#include "ui/profibus/tfprofi_network.h"
 
 namespace {
 
@@ -251,12 +253,11 @@ private slots:
         LangText::fillDefaults();
     }
 
-    // Saves pictures of the main window when PRAGMOR_SCREENSHOT_DIR is set.
-    void screenshots()
+    // The main window of types 0, 7 and 14, and the New, Open and About
+    // dialogs, each shown whole on a 1366×768 screen with no caption cut off
+    // (pictures with PRAGMOR_SCREENSHOT_DIR).
+    void windowsShownWhole()
     {
-        const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-        if (out.isEmpty())
-            QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
         // Stand-ins for captions whose English default is still blank.
         const QList<QPair<int, const char*>> standIns = {
             {22, "New Configuration"}, {23, "New Configuration"}, {24, "Name of the configuration"},
@@ -277,19 +278,26 @@ private slots:
             TFPragmoreFirmWare w(state);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            w.grab().save(QDir(out).filePath(QStringLiteral("mainwindow-type%1.png").arg(type)));
+            QVERIFY_SHOWN_WHOLE(w);
+            screenshot::save(w, QStringLiteral("mainwindow-type%1.png").arg(type));
             if (type != 7)
                 continue;
             QDir(state.projectsDir()).mkdir(QStringLiteral("Plant"));
             TFsaveproj newDialog(state, &w);
             newDialog.show();
-            newDialog.grab().save(QDir(out).filePath(QStringLiteral("newconf.png")));
+            QVERIFY(QTest::qWaitForWindowExposed(&newDialog));
+            QVERIFY_SHOWN_WHOLE(newDialog);
+            screenshot::save(newDialog, "newconf.png");
             TFOpenConf openDialog(state, &w);
             openDialog.show();
-            openDialog.grab().save(QDir(out).filePath(QStringLiteral("openconf.png")));
-            TFAbout about(type, &w);
+            QVERIFY(QTest::qWaitForWindowExposed(&openDialog));
+            QVERIFY_SHOWN_WHOLE(openDialog);
+            screenshot::save(openDialog, "openconf.png");
+            AboutDialog about(type, &w);
             about.show();
-            about.grab().save(QDir(out).filePath(QStringLiteral("about.png")));
+            QVERIFY(QTest::qWaitForWindowExposed(&about));
+            QVERIFY_SHOWN_WHOLE(about);
+            screenshot::save(about, "about.png");
         }
         LangText::fillDefaults();
     }

@@ -11,11 +11,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "mapping/problems.h"
 #include "mapping/processimage.h"
 #include "ui/mapping/processimagedialog.h"
-#include "ui/problemsdialog.h"
+#include "ui/app/problemsdialog.h"
 
 using mapping::Problem;
 
@@ -84,13 +85,11 @@ mapping::ProcessImageMap sampleMap()
 
 void saveShot(QWidget& w, const QString& name)
 {
-    const QString out = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (out.isEmpty())
+    if (!screenshot::wanted())
         return;
-    QDir().mkpath(out);
     w.show();
     QTest::qWait(50);
-    w.grab().save(QDir(out).filePath(name));
+    screenshot::save(w, name);
 }
 
 }  // namespace

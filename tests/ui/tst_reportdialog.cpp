@@ -12,11 +12,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
 #include "reportfixture.h"
-#include "ui/mainwindow.h"
-#include "ui/reportdialog.h"
+#include "ui/app/mainwindow.h"
+#include "ui/generators/reportdialog.h"
 
 using namespace reportfixture;
 
@@ -54,20 +55,20 @@ private slots:
         report->click();
         QCOMPARE(prompter.lastKind(), QStringLiteral("message"));
         QCOMPARE(prompter.lastText(), LT(21));
-        QVERIFY(!w.findChild<TFConfigReport*>());
+        QVERIFY(!w.findChild<ReportDialog*>());
     }
 
     void opensTheReportOfTheOpenConfiguration()
     {
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
         ScriptedPrompter prompter;
-        TFPragmoreFirmWare w(*c.state, &prompter);
+        TFPragmoreFirmWare w(c.state(), &prompter);
         w.show();
         QString shown;
         QTimer::singleShot(0, [&shown] {
-            TFConfigReport* d = nullptr;
-            QTRY_VERIFY((d = qobject_cast<TFConfigReport*>(QApplication::activeModalWidget())) != nullptr);
+            ReportDialog* d = nullptr;
+            QTRY_VERIFY((d = qobject_cast<ReportDialog*>(QApplication::activeModalWidget())) != nullptr);
             shown = d->browser()->toPlainText();
             d->closeButton()->click();
         });
@@ -80,19 +81,18 @@ private slots:
 
     void savesPdfAndHtml()
     {
-        Config c(15);
+        ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
-        TFConfigReport d(*c.state);
+        ReportDialog d(c.state());
         d.refresh();
         d.show();
         QVERIFY(d.html().contains(QLatin1String("broker.plant.local")));
         QCOMPARE(d.windowTitle(), LT(1885));
         for (QPushButton* b : {d.printButton(), d.pdfButton(), d.htmlButton(), d.closeButton()})
             QVERIFY(d.rect().contains(b->geometry().translated(b->parentWidget()->mapTo(&d, QPoint()))));
-        if (qEnvironmentVariableIsSet("PRAGMOR_SCREENSHOT_DIR")) {
+        if (screenshot::wanted()) {
             // The dialog, and the first pages as an A4 page shows them (96 dpi).
-            const QString shots = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-            d.grab().save(shots + QStringLiteral("/report.png"));
+            screenshot::save(d, "report.png");
             std::unique_ptr<QTextDocument> doc(d.browser()->document()->clone());
             const QSizeF page(794, 1123);
             doc->setPageSize(page);
@@ -103,11 +103,11 @@ private slots:
                 painter.translate(0, -i * page.height());
                 doc->drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
                 painter.end();
-                image.save(shots + QStringLiteral("/report-page%1.png").arg(i + 1));
+                screenshot::save(QPixmap::fromImage(image), QStringLiteral("report-page%1.png").arg(i + 1));
             }
         }
 
-        const QString pdf = c.root.filePath(QStringLiteral("report.pdf"));
+        const QString pdf = c.tempPath(QStringLiteral("report.pdf"));
         QString error;
         QVERIFY2(d.savePdf(pdf, &error), qPrintable(error));
         QFile f(pdf);
@@ -117,18 +117,18 @@ private slots:
         QVERIFY(bytes.size() > 10000);
         QVERIFY(!bytes.contains(kMqttPassword.toUtf8()));
 
-        const QString html = c.root.filePath(QStringLiteral("report.html"));
+        const QString html = c.tempPath(QStringLiteral("report.html"));
         QVERIFY2(d.saveHtml(html, &error), qPrintable(error));
         QFile h(html);
         QVERIFY(h.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(h.readAll()), d.html());
 
         // A folder that does not exist: an error, no file.
-        const QString bad = c.root.filePath(QStringLiteral("none/report.pdf"));
+        const QString bad = c.tempPath(QStringLiteral("none/report.pdf"));
         QVERIFY(!d.savePdf(bad, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(bad));
-        QVERIFY(!d.saveHtml(c.root.filePath(QStringLiteral("none/report.html")), &error));
+        QVERIFY(!d.saveHtml(c.tempPath(QStringLiteral("none/report.html")), &error));
     }
 };
 

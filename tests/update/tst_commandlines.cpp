@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "app/appstate.h"
+#include "clirun.h"
 #include "update/cmdline.h"
 #include "update/updatesession.h"
 #include "update/updatetools.h"
@@ -255,7 +256,7 @@ private slots:
             f.write(pargen);
         }
         QString error;
-        QTEST(readBacnetType(p, &error), "expected");
+        QTEST(readBacnetType(config::Configuration(dir.path(), 7), &error), "expected");
         QTEST(!error.isEmpty(), "readError");
     }
 
@@ -333,16 +334,13 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString app = QDir(tmp.path()).absolutePath();
-        QProcess cli;
-        cli.start(PRAGMOR_CLI_PATH, {"update-plan", "12", app, app + "/PROJECTS/Plant 1", "COM4", "8"});
-        QVERIFY(cli.waitForFinished(20000));
-        QCOMPARE(cli.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()),
+        CliRun cli = runPragmorCli({"update-plan", "12", app, app + "/PROJECTS/Plant 1", "COM4", "8"});
+        QCOMPARE(cli.code, 0);
+        QCOMPARE(cli.out,
                  app + "/CAN_32300_Update.exe\n" +
                      canCommandLine(12, "COM4", 8, UpdateFlags{}, app, app + "/PROJECTS/Plant 1") + "\n");
-        cli.start(PRAGMOR_CLI_PATH, {"update-plan", "16", app, app, "x"});
-        QVERIFY(cli.waitForFinished(20000));
-        QCOMPARE(cli.exitCode(), 2);
+        cli = runPragmorCli({"update-plan", "16", app, app, "x"});
+        QCOMPARE(cli.code, 2);
     }
 };
 

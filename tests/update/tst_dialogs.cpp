@@ -13,13 +13,16 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "screenshot.h"
+#include "shownwindow.h"
+#include "configfolder.h"
 #include "app/langtext.h"
-#include "ui/tfboot.h"
-#include "ui/tfbootcan.h"
-#include "ui/tfboottcp.h"
-#include "ui/tfping.h"
-#include "ui/stepactions.h"
-#include "ui/updatedialogs.h"
+#include "ui/update/tfboot.h"
+#include "ui/update/tfbootcan.h"
+#include "ui/update/tfboottcp.h"
+#include "ui/update/tfping.h"
+#include "ui/app/stepactions.h"
+#include "ui/update/updatedialogs.h"
 #include "update/cmdline.h"
 #include "update/toolresult.h"
 #include "xml/xmldoc.h"
@@ -67,24 +70,17 @@ QStringList recordedArgs(const QString& dir)
     return lines;
 }
 
-// A temporary AppDir with blanks in its path and an open configuration.
-struct Fixture {
-    QTemporaryDir tmp;
-    QString appDir;
-    std::unique_ptr<AppState> state;
-    explicit Fixture(int type)
-    {
-        appDir = tmp.filePath("Pragmor Tools");
-        QDir().mkpath(appDir + "/PROJECTS/Plant 1/bin");
-        QDir().mkpath(appDir + "/MASTER");
-        QFile image(appDir + "/MASTER/" + firmwareImageName(type));
-        if (image.open(QIODevice::WriteOnly))
-            image.write("firmware");
-        state = std::make_unique<AppState>(type, appDir);
-        state->setConfigDir(appDir + "/PROJECTS/Plant 1");
-        state->set_files();
-    }
-};
+// A temporary AppDir with blanks in its path, the converter's firmware image
+// in MASTER, and an open configuration with its bin folder.
+ConfigFolder updateFolder(int type)
+{
+    ConfigFolder c(type, {.appDir = QStringLiteral("Pragmor Tools"), .folder = QStringLiteral("PROJECTS/Plant 1")});
+    c.makeBinDir();
+    QDir().mkpath(c.state().masterDir());
+    if (!writeBytes(QDir(c.state().masterDir()).filePath(firmwareImageName(type)), "firmware"))
+        QTest::qFail("cannot write the firmware image", __FILE__, __LINE__);
+    return c;
+}
 
 template <typename T>
 T* get(QWidget* w, const char* name)
@@ -95,14 +91,13 @@ T* get(QWidget* w, const char* name)
     return c;
 }
 
+// A picture of the dialog at its own size (with PRAGMOR_SCREENSHOT_DIR).
 void saveShot(QWidget* w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    if (!screenshot::wanted())
         return;
-    QDir().mkpath(dir);
     w->adjustSize();
-    w->grab().save(QDir(dir).filePath(name + ".png"));
+    screenshot::save(*w, name + ".png");
 }
 
 }  // namespace
@@ -122,11 +117,11 @@ private slots:
     // The options page has Cancel: it closes without starting the tool.
     void optionsPageCancels()
     {
-        Fixture fx(0);
-        writeFakeTool(fx.appDir, ethernetToolName(0));
-        fx.state->settings.ipAddress = "127.0.0.1";
+        ConfigFolder fx = updateFolder(0);
+        writeFakeTool(fx.state().appDir(), ethernetToolName(0));
+        fx.state().settings.ipAddress = "127.0.0.1";
         ScriptedPrompter prompter;
-        TFBootTCP dlg(*fx.state, nullptr, std::make_shared<FakeEcho>());
+        TFBootTCP dlg(fx.state(), nullptr, std::make_shared<FakeEcho>());
         dlg.setPrompter(&prompter);
         dlg.show();
         QVERIFY(!get<QPushButton>(&dlg, "Btn_Cancel_Options")->isVisible());
@@ -156,13 +151,13 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(int, flagBits);
-        Fixture fx(type);
+        ConfigFolder fx = updateFolder(type);
         const QString tool = ethernetToolName(type);
-        writeFakeTool(fx.appDir, tool);
-        fx.state->settings.ipAddress = "127.0.0.1";
+        writeFakeTool(fx.state().appDir(), tool);
+        fx.state().settings.ipAddress = "127.0.0.1";
         ScriptedPrompter prompter;
         auto echo = std::make_shared<FakeEcho>();
-        TFBootTCP dlg(*fx.state, nullptr, echo);
+        TFBootTCP dlg(fx.state(), nullptr, echo);
         dlg.setPrompter(&prompter);
         dlg.setBacnetType(1);
         dlg.show();
@@ -189,27 +184,27 @@ private slots:
 
         const UpdateFlags flags{bool(flagBits & 1), bool(flagBits & 2), bool(flagBits & 4), bool(flagBits & 8)};
         if (usesEthernetJobFile(type)) {
-            QCOMPARE(recordedArgs(fx.appDir), QStringList{});
-            QFile job(QDir(fx.appDir).filePath("Ethernet_Update.xml"));
+            QCOMPARE(recordedArgs(fx.state().appDir()), QStringList{});
+            QFile job(QDir(fx.state().appDir()).filePath("Ethernet_Update.xml"));
             QVERIFY(job.open(QIODevice::ReadOnly));
-            QCOMPARE(job.readAll(), xmlio::toBytes(ethernetUpdateJob(type, "127.0.0.1", flags, 1, fx.appDir,
-                                                                     fx.state->configDir())));
+            QCOMPARE(job.readAll(), xmlio::toBytes(ethernetUpdateJob(type, "127.0.0.1", flags, 1, fx.state().appDir(),
+                                                                     fx.state().configDir())));
         } else {
-            QCOMPARE(recordedArgs(fx.appDir),
+            QCOMPARE(recordedArgs(fx.state().appDir()),
                      splitWindowsCommandLine(
-                         ethernetCommandLine(type, "127.0.0.1", flags, fx.appDir, fx.state->configDir())));
-            QVERIFY(!QFile::exists(QDir(fx.appDir).filePath("Ethernet_Update.xml")));
+                         ethernetCommandLine(type, "127.0.0.1", flags, fx.state().appDir(), fx.state().configDir())));
+            QVERIFY(!QFile::exists(QDir(fx.state().appDir()).filePath("Ethernet_Update.xml")));
         }
     }
 
     void ethernetIpPage()
     {
-        Fixture fx(2);
-        writeFakeTool(fx.appDir, "TCP_31300_Update.exe");
-        fx.state->settings.ipAddress = "192.168.0.256";  // not valid: not pre-filled
+        ConfigFolder fx = updateFolder(2);
+        writeFakeTool(fx.state().appDir(), "TCP_31300_Update.exe");
+        fx.state().settings.ipAddress = "192.168.0.256";  // not valid: not pre-filled
         ScriptedPrompter prompter;
         auto echo = std::make_shared<FakeEcho>();
-        TFBootTCP dlg(*fx.state, nullptr, echo);
+        TFBootTCP dlg(fx.state(), nullptr, echo);
         dlg.setPrompter(&prompter);
         dlg.show();
         QApplication::setActiveWindow(&dlg);
@@ -260,7 +255,7 @@ private slots:
         QVERIFY(get<QLabel>(&dlg, "L_Status")->text().startsWith(LT(159)));
         saveShot(&dlg, "TFBootTCP-ip-page-found");
         get<QPushButton>(&dlg, "Btn_Next")->click();
-        QCOMPARE(fx.state->settings.ipAddress, QStringLiteral("10.0.0.7"));
+        QCOMPARE(fx.state().settings.ipAddress, QStringLiteral("10.0.0.7"));
         saveShot(&dlg, "TFBootTCP-options-page");
 
         // Reopening: IP page, status cleared, ping needed again, boxes kept.
@@ -306,17 +301,17 @@ private slots:
         QFETCH(QString, remembered);
         QFETCH(QByteArray, pargen);
         QFETCH(QString, shown);
-        Fixture fx(3);
-        writeFakeTool(fx.appDir, "TCP_31300_Update.exe");
+        ConfigFolder fx = updateFolder(3);
+        writeFakeTool(fx.state().appDir(), "TCP_31300_Update.exe");
         if (!pargen.isEmpty()) {
-            QFile f(fx.state->files().pargen);
+            QFile f(fx.state().files().pargen);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(pargen);
         }
-        fx.state->settings.ipAddress = remembered;
+        fx.state().settings.ipAddress = remembered;
         ScriptedPrompter prompter;
         auto echo = std::make_shared<FakeEcho>();
-        TFBootTCP dlg(*fx.state, nullptr, echo);
+        TFBootTCP dlg(fx.state(), nullptr, echo);
         dlg.setPrompter(&prompter);
         dlg.show();
         const QString before = dlg.session().address();
@@ -341,7 +336,7 @@ private slots:
         QCOMPARE(get<QLineEdit>(&dlg, "E_IP4")->text(), QStringLiteral("20"));
         QVERIFY(!label->isVisible());
         QVERIFY(get<QLabel>(&dlg, "L_Status")->text().isEmpty());
-        QCOMPARE(fx.state->settings.ipAddress, remembered);  // remembered only after Next
+        QCOMPARE(fx.state().settings.ipAddress, remembered);  // remembered only after Next
         get<QPushButton>(&dlg, "Btn_Next")->click();
         QCOMPARE(prompter.lastText(), LT(162));
 
@@ -371,28 +366,28 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, toolThere);
         QFETCH(bool, imageThere);
-        Fixture fx(type);
-        fx.state->settings.ipAddress = "127.0.0.1";
+        ConfigFolder fx = updateFolder(type);
+        fx.state().settings.ipAddress = "127.0.0.1";
         const QString tool = updateToolName(type);
         const QString image = firmwareImageName(type);
         if (toolThere)
-            writeFakeTool(fx.appDir, tool);
+            writeFakeTool(fx.state().appDir(), tool);
         if (!imageThere)
-            QFile::remove(fx.appDir + "/MASTER/" + image);
+            QFile::remove(fx.state().appDir() + "/MASTER/" + image);
         ScriptedPrompter prompter;
         std::unique_ptr<QDialog> dlg;
         if (type == 12) {
-            auto* d = new TFBootCAN(*fx.state);
+            auto* d = new TFBootCAN(fx.state());
             d->setPrompter(&prompter);
             d->setPortLister([] { return QStringList{"COM4"}; });
             dlg.reset(d);
         } else if (type == 13) {
-            auto* d = new TFBoot(*fx.state);
+            auto* d = new TFBoot(fx.state());
             d->setPrompter(&prompter);
             d->setPortLister([] { return QStringList{"COM4"}; });
             dlg.reset(d);
         } else {
-            auto* d = new TFBootTCP(*fx.state, nullptr, std::make_shared<FakeEcho>());
+            auto* d = new TFBootTCP(fx.state(), nullptr, std::make_shared<FakeEcho>());
             d->setPrompter(&prompter);
             dlg.reset(d);
         }
@@ -400,10 +395,10 @@ private slots:
         QTRY_COMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.lastKind(), QStringLiteral("warning"));
         const QString text = prompter.lastText();
-        QCOMPARE(text.contains("\"" + tool + "\": put it in the folder " + QDir::toNativeSeparators(fx.appDir)),
+        QCOMPARE(text.contains("\"" + tool + "\": put it in the folder " + QDir::toNativeSeparators(fx.state().appDir())),
                  !toolThere);
         QCOMPARE(text.contains("\"" + image + "\": put it in the folder " +
-                               QDir::toNativeSeparators(fx.appDir + "/MASTER")),
+                               QDir::toNativeSeparators(fx.state().appDir() + "/MASTER")),
                  !imageThere);
 
         // Update refuses with the same message, and starts nothing.
@@ -415,7 +410,7 @@ private slots:
         get<QPushButton>(dlg.get(), "Btn_Update")->click();
         QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
         QCOMPARE(prompter.lastText(), text);
-        QCOMPARE(recordedArgs(fx.appDir), QStringList{"<not run>"});
+        QCOMPARE(recordedArgs(fx.state().appDir()), QStringList{"<not run>"});
     }
 
     // The end of the tool is reported: success, or the exit code and the
@@ -440,11 +435,11 @@ private slots:
         QFETCH(QByteArray, output);
         QFETCH(QString, kind);
         QFETCH(QString, text);
-        Fixture fx(2);
-        writeFakeTool(fx.appDir, "TCP_31300_Update.exe", 0, exitCode, output);
-        fx.state->settings.ipAddress = "127.0.0.1";
+        ConfigFolder fx = updateFolder(2);
+        writeFakeTool(fx.state().appDir(), "TCP_31300_Update.exe", 0, exitCode, output);
+        fx.state().settings.ipAddress = "127.0.0.1";
         ScriptedPrompter prompter;
-        TFBootTCP dlg(*fx.state, nullptr, std::make_shared<FakeEcho>());
+        TFBootTCP dlg(fx.state(), nullptr, std::make_shared<FakeEcho>());
         dlg.setPrompter(&prompter);
         dlg.show();
         get<QPushButton>(&dlg, "Btn_Ping")->click();
@@ -456,52 +451,70 @@ private slots:
         QCOMPARE(dlg.lastRun().exitCode, exitCode);
     }
 
-    // The update result as the user sees it (with PRAGMOR_SCREENSHOT_DIR set).
-    void updateResultScreenshot()
+    // The update result as the user sees it, in the program's own message
+    // box: the tool's end in words, an information or an error box, the box
+    // and the dialog shown whole (a picture of both with PRAGMOR_SCREENSHOT_DIR).
+    void updateResultInMessageBox_data()
     {
-        const QString dir = qEnvironmentVariable("PRAGMOR_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("PRAGMOR_SCREENSHOT_DIR not set");
-        for (int failed = 0; failed < 2; ++failed) {
-            Fixture fx(2);
-            writeFakeTool(fx.appDir, "TCP_31300_Update.exe", 0, failed ? 4 : 0,
-                          failed ? QByteArray("Device 192.168.2.205: no answer from the boot loader") : QByteArray());
-            fx.state->settings.ipAddress = "127.0.0.1";
-            TFBootTCP dlg(*fx.state, nullptr, std::make_shared<FakeEcho>());
-            dlg.show();
-            QApplication::setActiveWindow(&dlg);
-            get<QPushButton>(&dlg, "Btn_Ping")->click();
-            get<QPushButton>(&dlg, "Btn_Next")->click();
-            // The real message box, grabbed under the dialog and closed.
-            std::function<void()> grabBox;
-            grabBox = [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box || box->text().isEmpty()) {
-                    QTimer::singleShot(50, grabBox);
-                    return;
-                }
-                QPixmap picture = dlg.grab();
-                const QPixmap message = box->grab();
-                QPixmap both(qMax(picture.width(), message.width()), picture.height() + message.height());
-                both.fill(Qt::white);
-                QPainter p(&both);
-                p.drawPixmap(0, 0, picture);
-                p.drawPixmap(0, picture.height(), message);
-                p.end();
-                both.save(QDir(dir).filePath(failed ? "update-result-failed.png" : "update-result-success.png"));
-                box->accept();
-            };
-            QTimer::singleShot(50, grabBox);
-            get<QPushButton>(&dlg, "Btn_Update")->click();
-        }
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("success") << 0 << QByteArray() << int(QMessageBox::Information)
+                                 << "Update completed: TCP_31300_Update.exe ended successfully."
+                                 << "update-result-success.png";
+        QTest::newRow("failed") << 4 << QByteArray("Device 192.168.2.205: no answer from the boot loader")
+                                << int(QMessageBox::Critical)
+                                << "Error!!! Update failed: TCP_31300_Update.exe ended with exit code 4.\n"
+                                   "Device 192.168.2.205: no answer from the boot loader"
+                                << "update-result-failed.png";
+    }
+    void updateResultInMessageBox()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QFETCH(QString, picture);
+        ConfigFolder fx = updateFolder(2);
+        writeFakeTool(fx.state().appDir(), "TCP_31300_Update.exe", 0, exitCode, output);
+        fx.state().settings.ipAddress = "127.0.0.1";
+        TFBootTCP dlg(fx.state(), nullptr, std::make_shared<FakeEcho>());
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        get<QPushButton>(&dlg, "Btn_Ping")->click();
+        get<QPushButton>(&dlg, "Btn_Next")->click();
+        // The real message box, looked at (and pictured below the dialog) and closed.
+        QString shown;
+        int icon = -1;
+        QStringList faults;
+        int tries = 0;
+        std::function<void()> look;
+        look = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->text().isEmpty()) {
+                if (++tries < 200)
+                    QTimer::singleShot(50, look);
+                return;
+            }
+            shown = box->text();
+            icon = int(box->icon());
+            faults = shownWindowFaults(*box) + shownWindowFaults(dlg);
+            screenshot::saveWithMessage(dlg, *box, picture, screenshot::Place::Below);
+            box->accept();
+        };
+        QTimer::singleShot(50, look);
+        get<QPushButton>(&dlg, "Btn_Update")->click();
+        QTEST(shown, "text");
+        QTEST(icon, "icon");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
     }
 
     void busyIndicatorWhileToolRuns()
     {
-        Fixture fx(12);
-        writeFakeTool(fx.appDir, "CAN_32300_Update.exe", 0.6);
+        ConfigFolder fx = updateFolder(12);
+        writeFakeTool(fx.state().appDir(), "CAN_32300_Update.exe", 0.6);
         ScriptedPrompter prompter;
-        TFBootCAN dlg(*fx.state);
+        TFBootCAN dlg(fx.state());
         dlg.setPrompter(&prompter);
         dlg.setPortLister([] { return QStringList{"COM4"}; });
         dlg.show();
@@ -524,11 +537,11 @@ private slots:
 
     void canDialog()
     {
-        Fixture fx(12);
-        writeFakeTool(fx.appDir, "CAN_32300_Update.exe");
+        ConfigFolder fx = updateFolder(12);
+        writeFakeTool(fx.state().appDir(), "CAN_32300_Update.exe");
         ScriptedPrompter prompter;
         QStringList ports;
-        TFBootCAN dlg(*fx.state);
+        TFBootCAN dlg(fx.state());
         dlg.setPrompter(&prompter);
         dlg.setPortLister([&] { return ports; });
         dlg.show();
@@ -554,9 +567,9 @@ private slots:
         QVERIFY(get<QPushButton>(&dlg, "Btn_Update")->isVisible());
         saveShot(&dlg, "TFBootCAN-page-2");
         get<QPushButton>(&dlg, "Btn_Update")->click();
-        QCOMPARE(recordedArgs(fx.appDir),
-                 (QStringList{"COM4", "8", "FW", "FR", "PW", "PR", fx.appDir + "/MASTER/Sim32300.sim",
-                              fx.state->configDir() + "/bin/"}));
+        QCOMPARE(recordedArgs(fx.state().appDir()),
+                 (QStringList{"COM4", "8", "FW", "FR", "PW", "PR", fx.state().appDir() + "/MASTER/Sim32300.sim",
+                              fx.state().configDir() + "/bin/"}));
         QVERIFY(get<QPushButton>(&dlg, "Btn_Update")->isVisible());  // stays on page 2
 
         // Reopening: page 1, fresh port list, boxes and bit rate as left.
@@ -570,7 +583,7 @@ private slots:
         bitRate->setCurrentIndex(0);
         get<QPushButton>(&dlg, "Btn_Next")->click();
         get<QPushButton>(&dlg, "Btn_Update")->click();
-        QCOMPARE(recordedArgs(fx.appDir).mid(0, 6), (QStringList{"COM10", "0", "FW", "FR", "PW", "NO"}));
+        QCOMPARE(recordedArgs(fx.state().appDir()).mid(0, 6), (QStringList{"COM10", "0", "FW", "FR", "PW", "NO"}));
     }
 
     // A configuration folder holding a double quote (made outside the
@@ -578,14 +591,14 @@ private slots:
     // dialog reports it and the tool is not started.
     void quoteInConfigDirStartsNothing()
     {
-        Fixture fx(12);
-        const QString conf = fx.appDir + "/PROJECTS/x\" --erase-all \"y";
+        ConfigFolder fx = updateFolder(12);
+        const QString conf = fx.state().appDir() + "/PROJECTS/x\" --erase-all \"y";
         QVERIFY(QDir().mkpath(conf + "/bin"));
-        fx.state->setConfigDir(conf);
-        fx.state->set_files();
-        writeFakeTool(fx.appDir, "CAN_32300_Update.exe");
+        fx.state().setConfigDir(conf);
+        fx.state().set_files();
+        writeFakeTool(fx.state().appDir(), "CAN_32300_Update.exe");
         ScriptedPrompter prompter;
-        TFBootCAN dlg(*fx.state);
+        TFBootCAN dlg(fx.state());
         dlg.setPrompter(&prompter);
         dlg.setPortLister([] { return QStringList{"COM4"}; });
         dlg.show();
@@ -593,15 +606,15 @@ private slots:
         get<QPushButton>(&dlg, "Btn_Update")->click();
         QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
         QVERIFY(prompter.lastText().contains(conf));
-        QCOMPARE(recordedArgs(fx.appDir), QStringList{"<not run>"});
+        QCOMPARE(recordedArgs(fx.state().appDir()), QStringList{"<not run>"});
     }
 
     void usbDialog()
     {
-        Fixture fx(13);
-        writeFakeTool(fx.appDir, "USB_32400_Update.exe");
+        ConfigFolder fx = updateFolder(13);
+        writeFakeTool(fx.state().appDir(), "USB_32400_Update.exe");
         ScriptedPrompter prompter;
-        TFBoot dlg(*fx.state);
+        TFBoot dlg(fx.state());
         dlg.setPrompter(&prompter);
         dlg.setPortLister([] { return QStringList{"/dev/ttyACM0", "/dev/ttyACM1"}; });
         dlg.show();
@@ -613,9 +626,9 @@ private slots:
         options->setCurrentIndex(2);
         readBack->setChecked(false);
         get<QPushButton>(&dlg, "Btn_Update")->click();
-        QCOMPARE(recordedArgs(fx.appDir), (QStringList{"/dev/ttyACM0", "NO", "NO", "PW", "NO",
-                                                       fx.appDir + "/MASTER/sim32400.sim",
-                                                       fx.state->configDir() + "/bin/"}));
+        QCOMPARE(recordedArgs(fx.state().appDir()), (QStringList{"/dev/ttyACM0", "NO", "NO", "PW", "NO",
+                                                       fx.state().appDir() + "/MASTER/sim32400.sim",
+                                                       fx.state().configDir() + "/bin/"}));
         // Reopening resets the choice and the read-back.
         dlg.hide();
         dlg.show();
@@ -627,13 +640,13 @@ private slots:
 
     void pingTest()
     {
-        Fixture fx(0);
-        QFile pargen(fx.state->files().pargen);
+        ConfigFolder fx = updateFolder(0);
+        QFile pargen(fx.state().files().pargen);
         QVERIFY(pargen.open(QIODevice::WriteOnly));
         pargen.write("<Parameters><Eth_IP1>127</Eth_IP1><Eth_IP2>0</Eth_IP2><Eth_IP4>1</Eth_IP4></Parameters>");
         pargen.close();
         auto echo = std::make_shared<FakeEcho>();
-        TFPingExecute dlg(*fx.state, nullptr, echo);
+        TFPingExecute dlg(fx.state(), nullptr, echo);
         QList<int> kinds;
         QStringList messages;
         dlg.setResultShower([&](TFPing& w) {
@@ -698,8 +711,8 @@ private slots:
 
         // No configuration open: the all-ones address.
         dlg.hide();
-        fx.state->setConfigDir(fx.state->projectsDir());
-        fx.state->set_files();
+        fx.state().setConfigDir(fx.state().projectsDir());
+        fx.state().set_files();
         dlg.show();
         QCOMPARE(edit->text(), QStringLiteral("255.255.255.255"));
     }
@@ -717,14 +730,14 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(QString, dialog);
-        Fixture fx(type);
-        QFile pargen(fx.state->files().pargen);
+        ConfigFolder fx = updateFolder(type);
+        QFile pargen(fx.state().files().pargen);
         QVERIFY(pargen.open(QIODevice::WriteOnly));
         pargen.write("<Parameters><BACnet_Type>1</BACnet_Type></Parameters>");
         pargen.close();
         QWidget window;
         ScriptedPrompter prompter;
-        StepContext ctx{*fx.state, &window, prompter, {}};
+        StepContext ctx{fx.state(), &window, prompter, {}};
         QString opened;
         QTimer::singleShot(0, [&] {
             if (QWidget* w = QApplication::activeModalWidget()) {

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include "clirun.h"
+
 #include "update/cmdline.h"
 #include "update/updatetools.h"
 #include "xml/xmldoc.h"
@@ -19,24 +21,6 @@ struct Folders {
         return s.replace("%A", app).replace("%C", conf).replace("%T", tmp);
     }
 };
-
-struct CliRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess cli;
-    cli.start(PRAGMOR_CLI_PATH, QStringList{"update-plan"} + args);
-    CliRun r;
-    if (!cli.waitForFinished(20000))
-        return r;
-    r.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    r.out = QString::fromUtf8(cli.readAllStandardOutput());
-    r.err = QString::fromUtf8(cli.readAllStandardError());
-    return r;
-}
 
 // One operation of a job file: file, start address, read-back, go to app.
 QStringList operationSummary(const QDomElement& root)
@@ -157,8 +141,8 @@ private slots:
         }
         for (QString& a : args)
             a = f.fill(a);
-        const CliRun r = runCli(args);
-        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const CliRun r = runPragmorCli(QStringList{"update-plan"} + args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
         const QString toolLine = f.app + "/" + tool + "\n";
         QVERIFY2(r.out.startsWith(toolLine), qPrintable(r.out));
         const QString rest = r.out.mid(toolLine.size());
@@ -240,8 +224,8 @@ private slots:
         }
         for (QString& a : args)
             a = f.fill(a);
-        const CliRun r = runCli(args);
-        QTEST(r.exitCode, "exitCode");
+        const CliRun r = runPragmorCli(QStringList{"update-plan"} + args);
+        QTEST(r.code, "exitCode");
         QCOMPARE(r.out, QString());
         QFETCH(QString, message);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "configxml.h"
 #include "writefaults.h"
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -17,12 +18,6 @@
 #include "xml/xmldoc.h"
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeRaw(const QString& path, const QByteArray& bytes)
 {

@@ -181,14 +181,14 @@ void writeSample(const QString& outDir, const Sample& s)
     pargen::Values settings = pargen::defaults(s.type, true);
     for (const auto& [key, value] : s.settings)
         settings.set(QLatin1String(key), QLatin1String(value));
-    if (!pargen::write(s.type, settings, state.files().pargen, &error))
+    if (!pargen::write(state.configuration(), settings, &error))
         die(error);
     ProfibusNetwork net(s.type);
     for (const SlaveSpec& spec : s.slaves)
         net.Devices << makeSlave(s.type, dir, spec);
     if (s.mapping)
         s.mapping(dir, net);
-    if (!net.Salva_XML(networkFiles(state), &error))
+    if (!net.Salva_XML(state.configuration(), &error))
         die(error);
     printf("%s (type %d): %lld slaves\n", s.name, s.type, static_cast<long long>(net.Devices.size()));
 }

@@ -26,13 +26,13 @@
 #include "mapping/problems.h"
 #include "mapping/processimage.h"
 #include "profibus/network.h"
-#include "ui/launcherwindow.h"
-#include "ui/mainwindow.h"
+#include "ui/app/launcherwindow.h"
+#include "ui/app/mainwindow.h"
 #include "ui/mapping/processimagedialog.h"
 #include "ui/mapping/slavetabledialogs.h"
-#include "ui/problemsdialog.h"
-#include "ui/reportdialog.h"
-#include "ui/tfprofi_network.h"
+#include "ui/app/problemsdialog.h"
+#include "ui/generators/reportdialog.h"
+#include "ui/profibus/tfprofi_network.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
 
     {
         LangText::fillDefaults();
-        TFLauncher launcher(root.filePath(QStringLiteral("launcher-type")), [](ConverterType) { return QString(); });
+        LauncherWindow launcher(root.filePath(QStringLiteral("launcher-type")), [](ConverterType) { return QString(); });
         shoot(launcher, "launcher.png");
     }
 
@@ -133,10 +133,10 @@ int main(int argc, char** argv)
     }
     {
         ProfibusNetwork net(15);
-        if (!net.Carica_XML(networkFiles(*state)).ok)
+        if (!net.Carica_XML(state->configuration()).ok)
             die(QStringLiteral("cannot read the network of the sample"));
         devices = net.Devices;
-        TFMQTT_Set_Topic topics(*state);
+        MqttTopicsDialog topics(*state);
         topics.openSlave(devices, 1, prompter);
         topics.resize(topics.sizeHint().expandedTo(QSize(1000, 420)));
         shoot(topics, "mapping-table.png");
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         shoot(map, "process-image-map.png");
     }
     {
-        TFConfigReport report(*state);
+        ReportDialog report(*state);
         report.refresh();
         std::unique_ptr<QTextDocument> doc(report.browser()->document()->clone());
         const QSizeF page(794, 1123);  // A4 at 96 dpi
@@ -167,7 +167,7 @@ int main(int argc, char** argv)
         // The problems list of the sample after two slips: a subscription
         // past the slave's output bytes and a second one over the first.
         ProfibusNetwork net(15);
-        net.Carica_XML(networkFiles(*state));
+        net.Carica_XML(state->configuration());
         Device& d = net.Devices[0];
         if (d.MQTT_Subscribe_List.isEmpty())
             die(QStringLiteral("the MQTT sample has no subscription"));
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
         again.Topic += QStringLiteral("/again");
         d.MQTT_Subscribe_List << again << past;
         QString error;
-        if (!net.Salva_XML(networkFiles(*state), &error))
+        if (!net.Salva_XML(state->configuration(), &error))
             die(error);
         ProblemsDialog problems;
         problems.setProblems(mapping::collectProblems(*state));

@@ -14,23 +14,23 @@
 
 using namespace mapping;
 
-TFCAN_Frames::TFCAN_Frames(bool send, QWidget* parent)
+CanFrameTableDialog::CanFrameTableDialog(bool send, QWidget* parent)
     : TableDialog(send ? canSendFramesSpec() : canReceiveFramesSpec(), SetLangOrder::Other, parent), send_(send)
 {
 }
 
-void TFCAN_Frames::fill(const Device& slave)
+void CanFrameTableDialog::fill(const Device& slave)
 {
     setData(TableData{{canFrameRows(slave, send_)}});
     setWindowTitle(LT(send_ ? 1038 : 991) + QString::number(slave.ID));
 }
 
-void TFCAN_Frames::takeBack(Device& slave) const
+void CanFrameTableDialog::takeBack(Device& slave) const
 {
     applyCanFrameRows(slave, send_, data().groups.value(0));
 }
 
-bool TFCAN_Frames::edit(Device& slave, Prompter& prompter)
+bool CanFrameTableDialog::edit(Device& slave, Prompter& prompter)
 {
     setPrompter(&prompter);
     fill(slave);
@@ -40,7 +40,7 @@ bool TFCAN_Frames::edit(Device& slave, Prompter& prompter)
     return true;
 }
 
-TFCAN_Info::TFCAN_Info(bool send, QWidget* parent) : QDialog(parent), send_(send)
+CanByteAssignmentDialog::CanByteAssignmentDialog(bool send, QWidget* parent) : QDialog(parent), send_(send)
 {
     frames_ = new QTreeWidget(this);
     frames_->setColumnCount(2);
@@ -86,9 +86,9 @@ TFCAN_Info::TFCAN_Info(bool send, QWidget* parent) : QDialog(parent), send_(send
     LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
 }
 
-TFCAN_Info::~TFCAN_Info() = default;
+CanByteAssignmentDialog::~CanByteAssignmentDialog() = default;
 
-Prompter& TFCAN_Info::prompter()
+Prompter& CanByteAssignmentDialog::prompter()
 {
     if (prompter_)
         return *prompter_;
@@ -97,14 +97,14 @@ Prompter& TFCAN_Info::prompter()
     return *ownPrompter_;
 }
 
-void TFCAN_Info::reject()
+void CanByteAssignmentDialog::reject()
 {
     if (isModified() && !prompter().yesNo(LT(971)))
         return;
     QDialog::reject();
 }
 
-void TFCAN_Info::Set_Lang()
+void CanByteAssignmentDialog::Set_Lang()
 {
     setWindowTitle(LT(send_ ? 1059 : 1014));
     frames_->setHeaderLabels({LT(send_ ? 1063 : 1018), LT(send_ ? 1064 : 1019)});
@@ -122,7 +122,7 @@ void TFCAN_Info::Set_Lang()
     }
 }
 
-void TFCAN_Info::fill(const Device& slave)
+void CanByteAssignmentDialog::fill(const Device& slave)
 {
     slaveId_ = slave.ID;
     setWindowTitle(LT(send_ ? 1060 : 1015) + QString::number(slave.ID));
@@ -151,13 +151,13 @@ void TFCAN_Info::fill(const Device& slave)
         showFrame(-1);
 }
 
-void TFCAN_Info::selectFrame(int index)
+void CanByteAssignmentDialog::selectFrame(int index)
 {
     frames_->setCurrentItem(frames_->topLevelItem(index));
     showFrame(index);
 }
 
-void TFCAN_Info::showFrame(int index)
+void CanByteAssignmentDialog::showFrame(int index)
 {
     if (index == shown_ && index >= 0)
         return;
@@ -181,7 +181,7 @@ void TFCAN_Info::showFrame(int index)
     }
 }
 
-void TFCAN_Info::takeBack(Device& slave) const
+void CanByteAssignmentDialog::takeBack(Device& slave) const
 {
     for (int i = 0; i < bytes_.size(); ++i)
         for (int k = 0; k < 8; ++k) {
@@ -193,7 +193,7 @@ void TFCAN_Info::takeBack(Device& slave) const
         }
 }
 
-bool TFCAN_Info::edit(Device& slave, Prompter& prompter)
+bool CanByteAssignmentDialog::edit(Device& slave, Prompter& prompter)
 {
     setPrompter(&prompter);
     fill(slave);

@@ -11,17 +11,17 @@
 
 #include "profibus/network.h"
 #include "ui/mapping/tabledialog.h"
-#include "ui/messageboxprompter.h"
+#include "ui/app/messageboxprompter.h"
 
 class QComboBox;
 class QLabel;
 class QTreeWidget;
 
 // The frame table of one direction.
-class TFCAN_Frames : public TableDialog {
+class CanFrameTableDialog : public TableDialog {
     Q_OBJECT
 public:
-    TFCAN_Frames(bool send, QWidget* parent = nullptr);
+    CanFrameTableDialog(bool send, QWidget* parent = nullptr);
     // Fills the grid from the slave and opens modally; on OK the frames go
     // back into `slave`. True on OK.
     bool edit(Device& slave, Prompter& prompter);
@@ -35,11 +35,11 @@ private:
 
 // Which slave byte each CAN data byte goes to (receive) or comes from (send).
 // Cancel, Escape and the close box ask 971 when an assignment was changed.
-class TFCAN_Info : public QDialog {
+class CanByteAssignmentDialog : public QDialog {
     Q_OBJECT
 public:
-    TFCAN_Info(bool send, QWidget* parent = nullptr);
-    ~TFCAN_Info() override;
+    CanByteAssignmentDialog(bool send, QWidget* parent = nullptr);
+    ~CanByteAssignmentDialog() override;
     bool edit(Device& slave, Prompter& prompter);
     void setPrompter(Prompter* prompter) { prompter_ = prompter; }
     // The assignments differ from those `fill` took.

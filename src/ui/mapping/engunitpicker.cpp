@@ -13,7 +13,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "mapping/engunits.h"
-#include "ui/codeheader.h"
+#include "ui/app/codeheader.h"
 
 TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget* parent) : QDialog(parent)
 {

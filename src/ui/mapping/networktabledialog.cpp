@@ -11,7 +11,7 @@ NetworkTableDialog::NetworkTableDialog(const mapping::TableSpec& spec, QWidget* 
 {
 }
 
-bool NetworkTableDialog::prepare(const QString& configDir, const QList<Device>& slaves, Prompter& prompter)
+bool NetworkTableDialog::prepare(const config::Configuration& configuration, const QList<Device>& slaves, Prompter& prompter)
 {
     setPrompter(&prompter);
     mapping::CheckContext ctx;
@@ -24,10 +24,9 @@ bool NetworkTableDialog::prepare(const QString& configDir, const QList<Device>& 
     // "Fill from slave" offers the slaves of the network.
     if (auto* buttons = findChild<TableCsvButtons*>())
         buttons->networkSlaves = named;
-    const QString path = QDir(configDir).filePath(spec().fileName);
-    setFilePath(QString());
-    if (!load(path))
+    setStore(std::nullopt);
+    if (!load(configuration))
         return false;
-    setFilePath(path);
+    setStore(configuration);
     return true;
 }

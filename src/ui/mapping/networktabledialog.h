@@ -15,9 +15,9 @@ class NetworkTableDialog : public TableDialog {
 public:
     NetworkTableDialog(const mapping::TableSpec& spec, QWidget* parent = nullptr);
 
-    // Fills the grids from the table file of `configDir` (the first page
+    // Fills the grids from the table file of `configuration` (the first page
     // shown) and checks against `slaves`. False when the file cannot be read
     // (the error was shown; the dialog must not open, so that OK never
     // replaces the file from empty grids).
-    bool prepare(const QString& configDir, const QList<Device>& slaves, Prompter& prompter);
+    bool prepare(const config::Configuration& configuration, const QList<Device>& slaves, Prompter& prompter);
 };

@@ -41,7 +41,7 @@ void SlaveTableDialog::setSlaveText()
 void SlaveTableDialog::openSlave(const QList<Device>& devices, int index, Prompter& prompter)
 {
     setPrompter(&prompter);
-    setFilePath(QString());
+    setStore(std::nullopt);
     setViewMode(false);
     const Device& d = devices.at(index);
     slave_ = d;
@@ -84,12 +84,12 @@ void SlaveTableDialog::applyTo(Device& device) const
 bool SlaveTableDialog::openOverview(Prompter& prompter)
 {
     setPrompter(&prompter);
-    setFilePath(QString());  // the overview never writes
+    setStore(std::nullopt);  // the overview never writes
     slave_.reset();
     slaveLabel_->hide();
     setContext({});
     setViewMode(true);
-    return load(QDir(state_.configDir()).filePath(spec().fileName));
+    return load(state_.configuration());
 }
 
 void SlaveTableDialog::showOverview(Prompter& prompter)
@@ -98,12 +98,12 @@ void SlaveTableDialog::showOverview(Prompter& prompter)
         exec();
 }
 
-TFIEC61850_Variables::TFIEC61850_Variables(AppState& state, QWidget* parent)
+Iec61850VariablesDialog::Iec61850VariablesDialog(AppState& state, QWidget* parent)
     : SlaveTableDialog(mapping::iec61850VariablesSpec(), SetLangOrder::Iec61850Variables, state, parent)
 {
 }
 
-TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
+MqttTopicsDialog::MqttTopicsDialog(AppState& state, QWidget* parent)
     : SlaveTableDialog(mapping::mqttTopicsSpec(), SetLangOrder::MqttTopics, state, parent)
 {
 }

@@ -39,14 +39,14 @@ private:
     std::optional<Device> slave_;
 };
 
-class TFIEC61850_Variables : public SlaveTableDialog {
+class Iec61850VariablesDialog : public SlaveTableDialog {
     Q_OBJECT
 public:
-    explicit TFIEC61850_Variables(AppState& state, QWidget* parent = nullptr);
+    explicit Iec61850VariablesDialog(AppState& state, QWidget* parent = nullptr);
 };
 
-class TFMQTT_Set_Topic : public SlaveTableDialog {
+class MqttTopicsDialog : public SlaveTableDialog {
     Q_OBJECT
 public:
-    explicit TFMQTT_Set_Topic(AppState& state, QWidget* parent = nullptr);
+    explicit MqttTopicsDialog(AppState& state, QWidget* parent = nullptr);
 };

@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "app/langtext.h"
-#include "ui/codeheader.h"
+#include "ui/app/codeheader.h"
 #include "ui/mapping/tablecsvbuttons.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/messageboxprompter.h"
+#include "ui/app/messageboxprompter.h"
 #include "xml/xmldoc.h"
 
 TableDialog::TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWidget* parent)
@@ -132,9 +132,9 @@ void TableDialog::Set_Lang()
         v->fitColumnsToCaptions();
 }
 
-bool TableDialog::load(const QString& path)
+bool TableDialog::load(const config::Configuration& configuration)
 {
-    const mapping::ReadTable read = mapping::readTable(spec_, path);
+    const mapping::ReadTable read = mapping::readTable(spec_, configuration);
     if (!read.ok()) {
         setData({});
         prompter().error(read.error->message());
@@ -347,9 +347,9 @@ bool TableDialog::confirm()
         if (!w.isEmpty())
             prompter().warning(w.join(QLatin1Char('\n')));
     }
-    if (!filePath_.isEmpty()) {
+    if (store_) {
         QString why;
-        if (!xmlio::writeFileAtomically(filePath_, mapping::writeTable(spec_, all), &why)) {
+        if (!store_->write(spec_.fileName, mapping::writeTable(spec_, all), &why)) {
             prompter().error(why);
             return false;
         }

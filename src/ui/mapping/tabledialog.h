@@ -40,11 +40,13 @@ public:
     void setContext(const mapping::CheckContext& context) { context_ = context; }
     const mapping::CheckContext& context() const { return context_; }
 
-    // The file OK writes (empty: OK only checks; the caller takes the rows).
-    void setFilePath(const QString& path) { filePath_ = path; }
-    // Fills the grids from the file (a missing file gives empty grids). On an
-    // unreadable file the error is shown and false returned.
-    bool load(const QString& path);
+    // The configuration OK writes the table's file into (none: OK only
+    // checks; the caller takes the rows).
+    void setStore(std::optional<config::Configuration> configuration) { store_ = std::move(configuration); }
+    // Fills the grids from the table's file of `configuration` (a missing
+    // file gives empty grids). On an unreadable file the error is shown and
+    // false returned.
+    bool load(const config::Configuration& configuration);
     void setData(const mapping::TableData& data);
     // Every grid row of every group.
     mapping::TableData data() const;
@@ -119,7 +121,7 @@ private:
     Prompter* prompter_ = nullptr;
     std::unique_ptr<MessageBoxPrompter> ownPrompter_;
     mapping::CheckContext context_;
-    QString filePath_;
+    std::optional<config::Configuration> store_;
     bool viewMode_ = false;
     mapping::TableData opened_;
     mapping::TableData last_;

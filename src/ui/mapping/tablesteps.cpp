@@ -17,20 +17,19 @@ TableFileDialog::TableFileDialog(const mapping::TableSpec& spec, SetLangOrder or
 bool TableFileDialog::run(Prompter& prompter)
 {
     setPrompter(&prompter);
-    const QString path = QDir(state_.configDir()).filePath(spec().fileName);
     setContext(mapping::networkContext(state_));
-    if (!load(path))
+    if (!load(state_.configuration()))
         return false;  // an unreadable file is never overwritten from empty grids
-    setFilePath(path);
+    setStore(state_.configuration());
     return exec() == QDialog::Accepted;
 }
 
-TFBDT_Access::TFBDT_Access(AppState& state, QWidget* parent)
+BdtAccessDialog::BdtAccessDialog(AppState& state, QWidget* parent)
     : TableFileDialog(mapping::bdtSpec(), SetLangOrder::Other, state, parent)
 {
 }
 
-TFTLS_Known_Cert::TFTLS_Known_Cert(AppState& state, QWidget* parent)
+KnownCertificatesDialog::KnownCertificatesDialog(AppState& state, QWidget* parent)
     : TableFileDialog(mapping::tlsCertSpec(), SetLangOrder::TlsKnownCertificates, state, parent)
 {
     model(0)->setCellHint([](int column, const QString& text) {

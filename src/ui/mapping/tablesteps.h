@@ -19,15 +19,15 @@ protected:
 };
 
 // "Broadcast Distribution Table Access".
-class TFBDT_Access : public TableFileDialog {
+class BdtAccessDialog : public TableFileDialog {
     Q_OBJECT
 public:
-    TFBDT_Access(AppState& state, QWidget* parent = nullptr);
+    BdtAccessDialog(AppState& state, QWidget* parent = nullptr);
 };
 
 // "Definition the list of Known Certificates".
-class TFTLS_Known_Cert : public TableFileDialog {
+class KnownCertificatesDialog : public TableFileDialog {
     Q_OBJECT
 public:
-    TFTLS_Known_Cert(AppState& state, QWidget* parent = nullptr);
+    KnownCertificatesDialog(AppState& state, QWidget* parent = nullptr);
 };

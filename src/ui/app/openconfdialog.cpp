@@ -1,0 +1,98 @@
+#include "ui/app/openconfdialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/configstore.h"
+#include "app/langtext.h"
+#include "app/languagechange.h"
+#include "ui/app/codeheader.h"
+#include "ui/app/messageboxprompter.h"
+
+TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+{
+    ownPrompter_ = new MessageBoxPrompter(this);
+    prompter_ = ownPrompter_;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeSoftwareCodeLabel(state.type(), this));
+    subtitle_ = makeBoldLabel(this);
+    layout->addWidget(subtitle_);
+    layout->addSpacing(8);
+    listLabel_ = new QLabel(this);
+    layout->addWidget(listLabel_);
+    list_ = new QListWidget(this);
+    list_->setMinimumSize(320, 220);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listLabel_->setBuddy(list_);
+    layout->addWidget(list_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ok_ = new QPushButton(this);
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(this);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
+
+    connect(ok_, &QPushButton::clicked, this, &TFOpenConf::onOk);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &TFOpenConf::onOk);
+    Set_Lang();
+    LanguageChange::add(SetLangOrder::OpenConfiguration, this, [this] { Set_Lang(); });
+}
+
+TFOpenConf::~TFOpenConf()
+{
+    delete ownPrompter_;
+}
+
+void TFOpenConf::Set_Lang()
+{
+    setWindowTitle(LT(30));
+    subtitle_->setText(LT(31));
+    listLabel_->setText(LT(32));
+    ok_->setText(LT(33));
+    cancel_->setText(LT(34));
+}
+
+void TFOpenConf::reload()
+{
+    list_->clear();
+    const QStringList entries = listConfigurations(state_);
+    list_->addItems(entries);
+    const int selected = preselectedIndex(entries, openConfigurationName(state_));
+    if (selected >= 0) {
+        list_->setCurrentRow(selected);
+        list_->scrollToItem(list_->item(selected));
+    }
+    // With no configuration folder there is nothing OK could open.
+    ok_->setEnabled(selected >= 0);
+}
+
+void TFOpenConf::showEvent(QShowEvent* event)
+{
+    reload();
+    list_->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TFOpenConf::onOk()
+{
+    // With no configuration folder there is nothing to choose.
+    const QListWidgetItem* item = list_->currentItem();
+    if (!item)
+        return;
+    const CheckResult r = openConfiguration(state_, item->text());
+    if (!r.ok()) {
+        // A folder made outside the program with a name New Configuration
+        // refuses: the dialog stays open for another choice.
+        prompter_->error(r.message());
+        list_->setFocus();
+        return;
+    }
+    accept();
+}
