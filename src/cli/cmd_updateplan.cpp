@@ -32,12 +32,6 @@ struct PlanOptions {
 
 enum class OptionFor { EthernetOrCan, Usb, BacnetType };
 
-// The update's protection value follows the BACnet type of the settings.
-bool protectionFollowsBacnetType(ConverterType type)
-{
-    return converterProfile(type).update.mstpProtection != nullptr;
-}
-
 bool offered(OptionFor f, ConverterType type)
 {
     switch (f) {

@@ -182,6 +182,7 @@ TableSpec buildSpec(int bacnetType)
     s.root = QStringLiteral("BACnet_Master_Access");
     s.version = QStringLiteral("1.000");
     s.table = TableId::BacnetClient;
+    s.editedIn = Step::SetBacnetAccess;
     s.mapping = true;
     s.windowTitle = 878;
     s.title = 879;

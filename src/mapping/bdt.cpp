@@ -14,6 +14,7 @@ const TableSpec& bdtSpec()
         s.root = QStringLiteral("BACnet_BDT");
         s.version = QStringLiteral("1.201");
         s.table = TableId::Bdt;
+        s.editedIn = Step::SetBdtAccess;
         s.windowTitle = 1300;
         s.title = 1301;
         s.buttons = {1302, 1303, 1304, 1305, 1306, 1307};

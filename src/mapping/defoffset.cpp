@@ -42,6 +42,7 @@ const TableSpec& defOffsetSpec()
         s.root = QStringLiteral("Define_Offset");
         s.repeat = QStringLiteral("Nodo_DNET");
         s.table = TableId::DefOffset;
+        s.editedIn = Step::DefineOffset;
         s.mapping = true;
         s.windowTitle = 118;
         s.title = 119;

@@ -92,6 +92,7 @@ const TableSpec& offsetsSpec()
         s.id = QStringLiteral("defoffset-csv");
         s.fileName = mapping::defOffsetSpec().fileName;
         s.table = mapping::defOffsetSpec().table;
+        s.editedIn = mapping::defOffsetSpec().editedIn;
         for (int p = 0; p < 2; ++p) {
             Group g;
             g.element = mapping::defOffsetSpec().groups[p].element;

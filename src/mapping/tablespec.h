@@ -200,6 +200,11 @@ struct TableSpec {
     QString root;             // root element
     QString version;          // text of the "SW_VERSION = …" comment; empty: none
     TableId table = TableId::DefOffset;  // the catalogue's name; the profiles list the types' tables
+    // The main-window step whose dialog edits the table: its own step, or the
+    // network editor (ProfibusNetwork), where a button of the type's profile
+    // (`networkButtons`) or the slave's lists open it. A problem of the table
+    // opens this step.
+    Step editedIn = Step::ProfibusNetwork;
     QList<Group> groups;
     QString slaveAttribute;   // per-slave tables: "ID_PROFIBUS" (empty otherwise)
     bool perSlave() const { return !slaveAttribute.isEmpty(); }

@@ -141,6 +141,11 @@ bool usesEthernetJobFile(ConverterType type)
     return updateOf(type).path == UpdatePath::Ethernet && updateOf(type).jobTitle != nullptr;
 }
 
+bool protectionFollowsBacnetType(ConverterType type)
+{
+    return usesEthernetJobFile(type) && updateOf(type).mstpProtection != nullptr;
+}
+
 bool usesNewBootJobFile(ConverterType type)
 {
     return usesEthernetJobFile(type) && updateOf(type).newBoot;

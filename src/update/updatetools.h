@@ -57,6 +57,8 @@ QString updateFolderProblem(const QString& appDir, const QString& configDir);
 
 // The Ethernet update of `type` hands a job file to Ethernet_Update.exe.
 bool usesEthernetJobFile(ConverterType type);
+// The job file's protection value follows BACnet_Type of the settings (1: MS/TP).
+bool protectionFollowsBacnetType(ConverterType type);
 // … in the form of the newer boot loader.
 bool usesNewBootJobFile(ConverterType type);
 

@@ -127,7 +127,7 @@ void TFBoot::showEvent(QShowEvent* e)
     update_ComPort();
     cbPort_->setFocus();
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && state_.type() == 13)
+        if (isVisible() && updatePathForType(state_.type()) == UpdatePath::Usb)
             checkUpdateFiles(state_, true, prompter_.get(), true);
     });
 }
