@@ -15,7 +15,7 @@ AppState ConfigArgs::state() const
 
 config::Configuration ConfigArgs::configuration(int fallbackType) const
 {
-    return config::Configuration(dir, type >= 0 ? type : fallbackType);
+    return config::Configuration(dir, isValidConverterType(type) ? type : fallbackType);
 }
 
 int cliRefuse(const QString& text, int code, CliStream stream)
