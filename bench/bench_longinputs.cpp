@@ -10,7 +10,7 @@
 
 #include "app/appstate.h"
 #include "app/langtext.h"
-#include "mapping/problems.h"
+#include "checks/problems.h"
 #include "mapping/tableengine.h"
 #include "mapping/tables.h"
 #include "params/pargen.h"

@@ -12,8 +12,8 @@
 
 #include "app/appstate.h"
 #include "app/langtext.h"
-#include "mapping/problems.h"
-#include "mapping/processimage.h"
+#include "checks/problems.h"
+#include "checks/processimage.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
 #include "xml/xmltree.h"

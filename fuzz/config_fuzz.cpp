@@ -19,9 +19,9 @@
 #include <QTemporaryDir>
 
 #include "app/appstate.h"
+#include "checks/problems.h"
+#include "checks/processimage.h"
 #include "compiler/compiler.h"
-#include "mapping/problems.h"
-#include "mapping/processimage.h"
 #include "params/pargen.h"
 #include "profibus/network.h"
 #include "profibus/networkeditor.h"

@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "app/langtext.h"
-#include "mapping/networkcsv.h"
-#include "mapping/tablecsv.h"
+#include "csv/networkcsv.h"
+#include "csv/tablecsv.h"
 #include "mapping/tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

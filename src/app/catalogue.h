@@ -13,9 +13,8 @@
 #include <QList>
 #include <QString>
 
-// The converter the program serves, 0–15. Fixed by the executable at build
-// time; the logic takes it as a value.
-using ConverterType = int;
+#include "config/convertertype.h"
+
 constexpr ConverterType kConverterTypeCount = 16;
 
 struct ConverterInfo {

@@ -6,10 +6,10 @@
 //           --all: every problem, one a line, and at least one is an error)
 //   exit 2: a file is missing or unreadable, or the arguments are wrong
 
+#include "checks/configchecks.h"
+#include "checks/problems.h"
 #include "cli/command.h"
 #include "cli/configargs.h"
-#include "mapping/configchecks.h"
-#include "mapping/problems.h"
 
 namespace {
 

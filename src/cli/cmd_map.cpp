@@ -3,9 +3,9 @@
 //   exit 0: the map printed
 //   exit 2: a file is unreadable, or the arguments are wrong
 
+#include "checks/processimage.h"
 #include "cli/command.h"
 #include "cli/configargs.h"
-#include "mapping/processimage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "cli/command.h"
 #include "cli/configargs.h"
 #include "cli/tabletarget.h"
-#include "mapping/tablecsv.h"
+#include "csv/tablecsv.h"
 #include "xml/xmldoc.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/command.h"
 #include "cli/configargs.h"
 #include "cli/tabletarget.h"
-#include "mapping/tablecsv.h"
+#include "csv/tablecsv.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/configargs.h"
-#include "mapping/tablecsv.h"
+#include "csv/tablecsv.h"
 
 inline std::optional<tablecsv::Target> tableTarget(const ConfigArgs& a, const char* command, const char* usage,
                                                    const QString& fileOption)

@@ -26,7 +26,7 @@
 
 #include <memory>
 
-#include "app/catalogue.h"
+#include "config/convertertype.h"
 #include "xml/xmltree.h"
 
 namespace config {

@@ -12,8 +12,8 @@
 #include <QString>
 
 #include "app/appstate.h"
+#include "checks/problems.h"
 #include "config/configuration.h"
-#include "mapping/problems.h"
 
 namespace configdiff {
 

@@ -7,19 +7,19 @@
 #include <algorithm>
 
 #include "app/langtext.h"
+#include "checks/configchecks.h"
+#include "checks/problems.h"
 #include "compiler/compiler.h"
 #include "compiler/slavetable.h"
 #include "generators/generatedfile.h"
-#include "mapping/canframes.h"
-#include "mapping/configchecks.h"
 #include "mapping/defoffset.h"
-#include "mapping/problems.h"
 #include "mapping/tableengine.h"
 #include "mapping/tables.h"
 #include "params/pargen.h"
 #include "params/pargenlayout.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
+#include "profibus/slavecanframes.h"
 #include "profibus/slaveeditor.h"
 
 namespace report {

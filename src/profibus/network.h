@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/catalogue.h"
+#include "mapping/canframes.h"  // kMaxCanFrames: the rows of the frame tables
 #include "profibus/slavelists.h"
 
 // Marks a module typed in by hand; every reference of this value or more is one.
@@ -20,7 +21,6 @@ constexpr qint32 kManualModuleReference = 0x0FFFFFFF;
 constexpr int kModuleConfigBytes = 21;    // configuration bytes of a hand-typed module
 constexpr int kPrmBytes = 245;            // parameter byte arrays
 constexpr int kMaxManualPrmBytes = 237;   // hand-typed user parameter bytes
-constexpr int kMaxCanFrames = 50;         // receive and send frames per slave
 constexpr int kMaxSlaveAddress = 126;
 
 // One selected module.

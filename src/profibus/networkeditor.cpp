@@ -1,6 +1,6 @@
 #include "profibus/networkeditor.h"
 
-#include "mapping/canframes.h"
+#include "profibus/slavecanframes.h"
 
 #include <QDir>
 #include <QFile>

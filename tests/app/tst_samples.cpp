@@ -9,8 +9,8 @@
 #include "app/appstate.h"
 #include "app/configstore.h"
 #include "app/langtext.h"
+#include "checks/problems.h"
 #include "clirun.h"
-#include "mapping/problems.h"
 #include "profibus/gsdfile.h"
 #include "profibus/network.h"
 

@@ -18,7 +18,7 @@
 #include "generators/report.h"
 #include "mapping/canframes.h"
 #include "mapping/defoffset.h"
-#include "mapping/problems.h"
+#include "checks/problems.h"
 #include "mapping/tables.h"
 #include "params/pargen.h"
 #include "params/pargenlayout.h"

@@ -8,7 +8,7 @@
 #include "clirun.h"
 #include "app/langtext.h"
 #include "mapping/bacnetmaster.h"
-#include "mapping/configchecks.h"
+#include "checks/configchecks.h"
 #include "mapping/tables.h"
 #include "params/pargen.h"
 #include "xml/xmldoc.h"

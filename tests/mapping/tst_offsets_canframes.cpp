@@ -8,10 +8,10 @@
 #include <QtTest>
 
 #include "app/langtext.h"
-#include "mapping/canframes.h"
 #include "mapping/defoffset.h"
 #include "mapping/tableengine.h"
 #include "profibus/network.h"
+#include "profibus/slavecanframes.h"
 #include "xml/xmldoc.h"
 
 using namespace mapping;

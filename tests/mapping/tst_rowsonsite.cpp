@@ -16,12 +16,12 @@
 #include "testslave.h"
 
 #include "app/langtext.h"
-#include "mapping/canframes.h"
 #include "mapping/tableengine.h"
 #include "mapping/tables.h"
 #include "params/pargen.h"
 #include "params/tlsmaterial.h"
 #include "profibus/network.h"
+#include "profibus/slavecanframes.h"
 #include "ui/mapping/tablemodel.h"
 
 using namespace mapping;

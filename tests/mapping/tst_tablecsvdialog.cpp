@@ -14,7 +14,7 @@
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
-#include "mapping/tablecsv.h"
+#include "csv/tablecsv.h"
 #include "mapping/tables.h"
 #include "testslave.h"
 #include "ui/mapping/slavetabledialogs.h"

@@ -19,7 +19,7 @@
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
-#include "mapping/processimage.h"
+#include "checks/processimage.h"
 #include "ui/mapping/processimagedialog.h"
 #include "ui/profibus/slaveeditordialog.h"
 #include "ui/profibus/masteroptionsdialog.h"

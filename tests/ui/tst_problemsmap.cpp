@@ -13,8 +13,8 @@
 
 #include "screenshot.h"
 #include "app/langtext.h"
-#include "mapping/problems.h"
-#include "mapping/processimage.h"
+#include "checks/problems.h"
+#include "checks/processimage.h"
 #include "ui/mapping/processimagedialog.h"
 #include "ui/app/problemsdialog.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/steps.h"
-#include "mapping/problems.h"
+#include "checks/problems.h"
 
 class QLabel;
 class QPushButton;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "mapping/canframes.h"
+#include "profibus/slavecanframes.h"
 
 using namespace mapping;
 

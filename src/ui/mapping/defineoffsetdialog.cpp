@@ -15,7 +15,7 @@
 #include "app/langtext.h"
 #include "app/languagechange.h"
 #include "app/prompter.h"
-#include "mapping/networkcsv.h"
+#include "csv/networkcsv.h"
 #include "mapping/tableengine.h"
 #include "ui/app/codeheader.h"
 #include "ui/mapping/tablemodel.h"

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "mapping/processimage.h"
+#include "checks/processimage.h"
 
 class QLabel;
 class QListWidget;

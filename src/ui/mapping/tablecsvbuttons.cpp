@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app/langtext.h"
-#include "mapping/tablecsv.h"
+#include "csv/tablecsv.h"
 #include "mapping/tablefill.h"
 #include "ui/mapping/tabledialog.h"
 #include "ui/mapping/tablemodel.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "app/appstate.h"
-#include "mapping/configchecks.h"
+#include "checks/configchecks.h"
 #include "mapping/tables.h"
 #include "ui/mapping/tablemodel.h"
 

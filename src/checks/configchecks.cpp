@@ -1,4 +1,4 @@
-#include "mapping/configchecks.h"
+#include "checks/configchecks.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "mapping/processimage.h"
+#include "checks/processimage.h"
 
 #include <QDir>
 #include <QJsonArray>

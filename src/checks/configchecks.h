@@ -13,7 +13,7 @@
 
 #include "app/appstate.h"
 #include "app/checkresult.h"
-#include "mapping/problems.h"
+#include "checks/problems.h"
 #include "mapping/tablespec.h"
 
 struct ConfigCheckOutcome {

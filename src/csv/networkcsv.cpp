@@ -1,14 +1,13 @@
 #include "app/texthelpers.h"
-#include "mapping/networkcsv.h"
+#include "csv/networkcsv.h"
 
 #include <QHash>
 #include <QSet>
 
 #include "app/csvtext.h"
 #include "app/langtext.h"
-#include "compiler/configxml.h"
-#include "mapping/canframes.h"
 #include "mapping/tableengine.h"
+#include "profibus/slavecanframes.h"
 #include "xml/xmldoc.h"
 
 namespace networkcsv {
@@ -266,7 +265,7 @@ FramesImported canFramesFromCsv(const QList<Device>& devices, const QList<int>& 
             }
             // A frame whose CobID is 0 ends the frames the converter takes:
             // the ones after it would be lost.
-            if (const auto cob = parseInteger(row.value(kFrameFirst)); cob && *cob <= 0) {
+            if (const auto cob = parseConfigInteger(row.value(kFrameFirst)); cob && *cob <= 0) {
                 out.error = at(im, g, r, kFrameFirst, LT(kNoFrameEnd).arg(row.value(kFrameFirst).trimmed()));
                 return out;
             }

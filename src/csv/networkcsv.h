@@ -17,8 +17,8 @@
 #include <optional>
 
 #include "app/appstate.h"
+#include "csv/tablecsv.h"
 #include "mapping/defoffset.h"
-#include "mapping/tablecsv.h"
 #include "profibus/network.h"
 
 namespace networkcsv {

@@ -1,4 +1,4 @@
-#include "mapping/problems.h"
+#include "checks/problems.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,15 +9,15 @@
 
 #include "app/langtext.h"
 #include "app/texthelpers.h"
-#include "mapping/canframes.h"
-#include "mapping/configchecks.h"
+#include "checks/configchecks.h"
+#include "checks/processimage.h"
 #include "mapping/defoffset.h"
-#include "mapping/processimage.h"
 #include "mapping/tableengine.h"
 #include "mapping/tables.h"
 #include "params/tlsmaterial.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
+#include "profibus/slavecanframes.h"
 
 namespace mapping {
 

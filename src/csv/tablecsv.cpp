@@ -1,4 +1,4 @@
-#include "mapping/tablecsv.h"
+#include "csv/tablecsv.h"
 
 #include <QSet>
 
@@ -7,8 +7,8 @@
 #include "app/csvtext.h"
 #include "app/langtext.h"
 #include "app/texthelpers.h"
-#include "mapping/configchecks.h"
-#include "mapping/networkcsv.h"
+#include "checks/configchecks.h"
+#include "csv/networkcsv.h"
 #include "mapping/tables.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
@@ -71,7 +71,7 @@ QString fileBase(const TableSpec& spec)
 
 // The tables whose rows live in a file of their own (or in the per-slave list
 // files); the offsets and the CAN frames are kept per slave in other shapes
-// (mapping/networkcsv.*).
+// (csv/networkcsv.*).
 bool travels(const TableSpec& spec)
 {
     return !spec.embedded && spec.repeat.isEmpty();
