@@ -320,7 +320,7 @@ mapping::CheckContext ConfigRun::networkContext(QString* error) const
     ctx.type = state_.type();
     // The BACnet client table follows the BACnet type of the settings; where
     // the settings do not say, BACnet/IP is assumed, as its editor does.
-    if (state_.type() == 9)
+    if (converterProfile(state_.type()).hasTable(TableId::BacnetClient))
         ctx.bacnetType = mapping::bacnetmaster::readBacnetMasterType(state_.configuration()).value;
     if (!networkLoad().ok) {
         if (error)
