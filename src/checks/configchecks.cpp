@@ -161,9 +161,12 @@ void checkProfibusNetwork(const ConfigRun& run, const ConfigFailureSink& sink)
             ctx.type = state.type();
             ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
             ctx.slaves = slaves;
-            for (const mapping::TableError& e : mapping::checkTableAll(*spec, listfiles::slaveGroupRows(*spec, d), ctx))
-                if (!tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID)))
-                    return;
+            bool more = true;
+            mapping::visitTableFailures(*spec, listfiles::slaveGroupRows(*spec, d), ctx, [&](const mapping::TableError& e) {
+                return more = tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID));
+            });
+            if (!more)
+                return;
         }
     }
 }
@@ -257,9 +260,8 @@ void checkStoredTable(const mapping::TableSpec& spec, const ConfigRun& run, cons
         fileError(sink, place(spec.fileName, spec.id), netError);
         return;
     }
-    for (const mapping::TableError& e : mapping::checkTableAll(spec.shaped(ctx), read.data, ctx))
-        if (!tableFailed(sink, spec.id, e, std::nullopt))
-            return;
+    mapping::visitTableFailures(spec.shaped(ctx), read.data, ctx,
+                                [&](const mapping::TableError& e) { return tableFailed(sink, spec.id, e, std::nullopt); });
 }
 
 // The offsets are checked across the slaves, as their editor's OK does.

@@ -456,6 +456,8 @@ void visitGroupFailures(const TableSpec& spec, int groupIndex, const GroupRows& 
     }
 }
 
+}  // namespace
+
 void visitTableFailures(const TableSpec& spec, const TableRows& rows, const CheckContext& context,
                         const std::function<bool(TableError)>& sink)
 {
@@ -475,6 +477,8 @@ void visitTableFailures(const TableSpec& spec, const TableData& data, const Chec
         rows.append(GroupRows(g));
     visitTableFailures(spec, rows, withTable, sink);
 }
+
+namespace {
 
 std::function<bool(TableError)> keepFirst(std::optional<TableError>& first)
 {

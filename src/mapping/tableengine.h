@@ -144,6 +144,13 @@ QList<TableError> checkTableAll(const TableSpec& spec, const TableData& data, co
 // The same over rows made one at a time (the context holds no table: rules
 // that compare a row with the rows before it see none).
 QList<TableError> checkTableAll(const TableSpec& spec, const TableRows& rows, const CheckContext& context);
+// The failures of checkTableAll one at a time, in the same order, until
+// `sink` returns false: a caller that stops at the first never checks the
+// rest of a long table.
+void visitTableFailures(const TableSpec& spec, const TableData& data, const CheckContext& context,
+                        const std::function<bool(TableError)>& sink);
+void visitTableFailures(const TableSpec& spec, const TableRows& rows, const CheckContext& context,
+                        const std::function<bool(TableError)>& sink);
 
 // The generic check of a column on one cell (kind and range).
 std::optional<RowFailure> checkColumn(const Group& group, int column, const RowView& row);
