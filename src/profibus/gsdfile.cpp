@@ -14,7 +14,9 @@
 // ----------------------
 // The file is decoded to text lines (BOM selects UTF-8/UTF-16, else Windows-1252;
 // control characters other than tab are dropped) and read in four passes, each with its own state: header, modules, parameter
-// texts, parameter definitions. Every pass sees "logical" lines: physical lines
+// texts, parameter definitions (Reader::headerPass, modulePass, textPass,
+// definitionPass); a fifth (applyDefaults) writes the defaults the definitions
+// give into the parameter bytes. Every pass sees "logical" lines: physical lines
 // trimmed, empty ones skipped, a trailing backslash joining the next line. The
 // header and module passes first cut comments (from the first ';'); the text
 // and definition passes do not. Both forms are built once and shared by the
@@ -519,9 +521,317 @@ public:
         return int(std::clamp<int64_t>(int64_t(start) + count, 0, kGsdPrmCapacity));
     }
 
+    // The passes of Decode_Bytes, in this order. The header and module passes
+    // read the lines without comments, the text and definition passes the raw
+    // lines; the last applies the defaults the others found.
+    void headerPass(const QList<LogicalLine>& plain);
+    void modulePass(const QList<LogicalLine>& plain);
+    void textPass(const QList<LogicalLine>& raw);
+    void definitionPass(const QList<LogicalLine>& raw);
+    void applyDefaults();
+
     TGSD_File& g_;
     std::function<void(int, const QString&)> warn_;
 };
+
+// Header pass: the keywords of the slave, its user parameter bytes and
+// references (outside modules), the Ident_Number seen.
+void Reader::headerPass(const QList<LogicalLine>& plain)
+{
+    g_.Arr_Ext_Prm_Data_Const.fill(0);
+    bool inModule = false;
+    for (const LogicalLine& ll : plain) {
+        const QStringView s(ll.text);
+        for (const HeaderKeyword* kwp : headerCandidates(s[0])) {
+            const HeaderKeyword& kw = *kwp;
+            if (!startsWithKeyword(s, kw.keyword))
+                continue;
+            if (kw.kind == HeaderKind::UserPrmData && startsWithKeyword(s, L1("USER_PRM_DATA_LEN")))
+                continue;
+            if (kw.kind == HeaderKind::Module && !isModuleLine(s))
+                continue;
+            if (kw.kind == HeaderKind::U16 && kw.u16 == &F::Ident_Number)
+                g_.identNumberFound = true;
+            const QStringView value = keyValue(s);
+            switch (kw.kind) {
+            case HeaderKind::U8:
+                g_.*kw.u8 = uint8_t(toInt32(value));
+                break;
+            case HeaderKind::U16:
+                g_.*kw.u16 = uint16_t(toInt32(value));
+                break;
+            case HeaderKind::I32:
+                g_.*kw.i32 = toInt32(value);
+                break;
+            case HeaderKind::Text:
+                g_.*kw.text = value.toString();
+                break;
+            case HeaderKind::BaudFlag:
+            case HeaderKind::CapFlag: {
+                int32_t v;
+                g_.*kw.flag = parseInteger(value, v) && v == 1;
+                break;
+            }
+            case HeaderKind::Tsdr: {
+                int32_t v;
+                if (parseInteger(value, v) && v >= 0 && v <= 65535)
+                    g_.*kw.u16 = uint16_t(v);
+                break;
+            }
+            case HeaderKind::ExtConst:
+            case HeaderKind::UserPrmData:
+                if (!inModule) {
+                    const int32_t start =
+                        kw.kind == HeaderKind::ExtConst ? toInt32(insideParens(s.first(s.indexOf(u'=') < 0 ? s.size() : s.indexOf(u'=')))) : 0;
+                    auto what = [] { return QStringLiteral("user parameter bytes"); };
+                    const int n = byteList(value, ll.line, what);
+                    const int end = storeBytes(g_.Arr_Ext_Prm_Data_Const, start, n, ll.line, what);
+                    g_.Start_Ext_Prm_Data_Const = start;
+                    if (end > g_.Len_Ext_Prm_Data_Const)
+                        g_.Len_Ext_Prm_Data_Const = end;
+                }
+                break;
+            case HeaderKind::Module:
+                inModule = true;
+                break;
+            case HeaderKind::EndModule:
+                inModule = false;
+                break;
+            case HeaderKind::ExtRef:
+                if (!inModule) {
+                    const qsizetype eq = s.indexOf(u'=');
+                    TExt_User_Prm_Data_Ref r;
+                    r.Byte_Start = toInt32(insideParens(eq < 0 ? s : s.first(eq)));
+                    r.Ref_Prm_Data = toInt32(value);
+                    r.sourceLine = ll.line;
+                    g_.List_TExt_User_Prm_Data_Ref.append(r);
+                }
+                break;
+            }
+            break;
+        }
+    }
+}
+
+// Module pass: each Module … EndModule with its configuration bytes, length,
+// parameter bytes and references.
+void Reader::modulePass(const QList<LogicalLine>& plain)
+{
+    std::optional<TModule> mod;
+    for (const LogicalLine& ll : plain) {
+        const QStringView s(ll.text);
+        if (!mod) {
+            if (!isModuleLine(s) || !s.contains(u'='))
+                continue;
+            TModule m;
+            const qsizetype q1 = s.indexOf(u'"');
+            const qsizetype q2 = q1 < 0 ? -1 : s.indexOf(u'"', q1 + 1);
+            QStringView list;
+            if (q1 < 0) {
+                list = afterEquals(s);
+            } else if (q2 < 0) {
+                m.Mod_Name = s.sliced(q1 + 1).toString();
+            } else {
+                m.Mod_Name = s.sliced(q1 + 1, q2 - q1 - 1).toString();
+                list = s.sliced(q2 + 1);
+            }
+            const int n = byteList(list, ll.line, [&m] {
+                return QStringLiteral("module \"%1\" configuration").arg(m.Mod_Name);
+            });
+            m.Len_Config = std::min(n, kGsdConfigCapacity);
+            std::copy_n(g_.app_Decode_Bytes.begin(), m.Len_Config, m.Config.begin());
+            if (n > kGsdConfigCapacity)
+                warn_(ll.line, QStringLiteral("module \"%1\": %2 configuration bytes, only the first %3 kept")
+                                   .arg(m.Mod_Name)
+                                   .arg(n)
+                                   .arg(kGsdConfigCapacity));
+            m.Module_Reference = int32_t(g_.Modules_List.size() + 1);
+            mod = std::move(m);
+            continue;
+        }
+        if (startsWithKeyword(s, L1("EXT_MODULE_PRM_DATA_LEN"))) {
+            int32_t len = toInt32(keyValue(s));
+            if (len < 0 || len > kGsdPrmCapacity) {
+                const int32_t kept = std::clamp(len, 0, kGsdPrmCapacity);
+                warn_(ll.line, QStringLiteral("module \"%1\": parameter length %2 outside 0-%3, %4 used")
+                                   .arg(mod->Mod_Name)
+                                   .arg(len)
+                                   .arg(kGsdPrmCapacity)
+                                   .arg(kept));
+                len = kept;
+            }
+            mod->Ext_Module_Prm_Data_Len = len;
+        } else if (startsWithKeyword(s, L1("EXT_USER_PRM_DATA_CONST"))) {
+            const qsizetype eq = s.indexOf(u'=');
+            const int32_t start = toInt32(insideParens(eq < 0 ? s : s.first(eq)));
+            auto what = [&mod] { return QStringLiteral("module \"%1\" parameter bytes").arg(mod->Mod_Name); };
+            const int n = byteList(keyValue(s), ll.line, what);
+            storeBytes(mod->Ext_User_Prm_Data_Const, start, n, ll.line, what);
+        } else if (startsWithKeyword(s, L1("EXT_USER_PRM_DATA_REF"))) {
+            const qsizetype eq = s.indexOf(u'=');
+            TExt_User_Prm_Data_Ref r;
+            r.Byte_Start = toInt32(insideParens(eq < 0 ? s : s.first(eq)));
+            r.Ref_Prm_Data = toInt32(keyValue(s));
+            r.sourceLine = ll.line;
+            mod->List_TExt_User_Prm_Data_Ref.append(r);
+        } else if (startsWithKeyword(s, L1("ENDMODULE"))) {
+            g_.Modules_List.append(std::move(*mod));
+            mod.reset();
+        }
+    }
+}
+
+// Parameter-text pass: each PrmText … EndPrmText with its values.
+void Reader::textPass(const QList<LogicalLine>& raw)
+{
+    std::optional<TPrmText> list;
+    for (const LogicalLine& ll : raw) {
+        const QStringView s(ll.text);
+        if (startsWithKeyword(s, L1("PRMTEXT"))) {
+            TPrmText t;
+            t.Reference_Number = toInt32(cutComment(afterEquals(s)));
+            list = std::move(t);
+        } else if (!list) {
+            continue;
+        } else if (startsWithKeyword(s, L1("ENDPRMTEXT"))) {
+            g_.PrmList_List.append(std::move(*list));
+            list.reset();
+        } else if (startsWithKeyword(s, L1("TEXT"))) {
+            TPrmText_Value v;
+            const qsizetype eq = s.indexOf(u'=');
+            v.Prm_Data_Value = toInt32(insideParens(eq < 0 ? s : s.first(eq)));
+            const qsizetype q1 = s.indexOf(u'"');
+            if (q1 >= 0) {
+                const qsizetype q2 = s.indexOf(u'"', q1 + 1);
+                const QStringView t = q2 < 0 ? s.sliced(q1 + 1) : s.sliced(q1 + 1, q2 - q1 - 1);
+                v.Prm_Data_Text = trimmed(t).toString();
+            }
+            list->ListPrmTextValue.append(v);
+        }
+    }
+}
+
+// Parameter-definition pass: each ExtUserPrmData … EndExtUserPrmData with
+// its type, bits, default, allowed values or range, text reference and flags.
+void Reader::definitionPass(const QList<LogicalLine>& raw)
+{
+    std::optional<TExtUserPrmData> def;
+    // "d v" after the type word or ')': the default and the allowed values or range.
+    auto valueLine = [&](TExtUserPrmData& d, QStringView rest, int line) {
+        rest = trimmed(rest);
+        qsizetype blank = 0;
+        while (blank < rest.size() && !isBlank(rest[blank]))
+            ++blank;
+        d.Default_Value = toInt64(rest.first(blank));
+        const QStringView v = trimmed(cutComment(trimmed(rest.sliced(blank))));
+        const qsizetype dash = v.size() > 1 ? v.indexOf(u'-', 1) : -1;
+        if (dash < 0) {
+            const int n = byteList(v, line, [&d] {
+                return QStringLiteral("allowed values of \"%1\"").arg(d.Ext_User_Prm_Data_Name);
+            });
+            const int kept = std::min(n, kGsdAllowedCapacity);
+            if (n > kGsdAllowedCapacity)
+                warn_(line, QStringLiteral("parameter \"%1\": %2 allowed values, only the first %3 kept")
+                                .arg(d.Ext_User_Prm_Data_Name)
+                                .arg(n)
+                                .arg(kGsdAllowedCapacity));
+            d.Allowed_Values.fill(0);
+            for (int k = 0; k < kept; ++k)
+                d.Allowed_Values[size_t(k)] = g_.app_Decode_Bytes[size_t(k)];
+            d.Len_Allowed_Values = uint8_t(kept);
+            d.Min_Value = -1;
+            d.Max_Value = -1;
+        } else {
+            d.Min_Value = toInt64(v.first(dash));
+            d.Max_Value = toInt64(v.sliced(dash + 1));
+        }
+    };
+    for (const LogicalLine& ll : raw) {
+        const QStringView s(ll.text);
+        if (startsWithKeyword(s, L1("EXTUSERPRMDATA"))) {
+            TExtUserPrmData d;
+            const QStringView a = afterEquals(s);
+            const qsizetype q1 = a.indexOf(u'"');
+            d.Reference_Number = toInt32(q1 < 0 ? a : a.first(q1));
+            if (q1 >= 0) {
+                const qsizetype q2 = a.indexOf(u'"', q1 + 1);
+                d.Ext_User_Prm_Data_Name =
+                    trimmed(q2 < 0 ? a.sliced(q1 + 1) : a.sliced(q1 + 1, q2 - q1 - 1)).toString();
+            }
+            def = std::move(d);
+            continue;
+        }
+        if (!def)
+            continue;
+        if (startsWithKeyword(s, L1("BITAREA"))) {
+            def->Data_Type_Value = GsdType_BitArea;
+            const QStringView inner = insideParens(s);
+            const qsizetype dash = inner.indexOf(u'-');
+            def->StartBit = uint8_t(toInt32(dash < 0 ? inner : inner.first(dash)));
+            def->StopBit = uint8_t(toInt32(dash < 0 ? QStringView() : inner.sliced(dash + 1)));
+            const qsizetype close = s.indexOf(u')');
+            valueLine(*def, close < 0 ? QStringView() : s.sliced(close + 1), ll.line);
+        } else if (startsWithKeyword(s, L1("BIT"))) {
+            def->Data_Type_Value = GsdType_Bit;
+            def->StartBit = def->StopBit = uint8_t(toInt32(insideParens(s)));
+            const qsizetype close = s.indexOf(u')');
+            valueLine(*def, close < 0 ? QStringView() : s.sliced(close + 1), ll.line);
+        } else if (startsWithKeyword(s, L1("PRM_TEXT_REF"))) {
+            def->Prm_Text_Ref = toInt32(keyValue(s));
+        } else if (startsWithKeyword(s, L1("CHANGEABLE"))) {
+            def->Changeable = keyValue(s) != u"0";
+        } else if (startsWithKeyword(s, L1("VISIBLE"))) {
+            def->Visible = keyValue(s) != u"0";
+        } else if (startsWithKeyword(s, L1("ENDEXTUSERPRMDATA"))) {
+            g_.ExtUserPrmData_List.append(std::move(*def));
+            def.reset();
+        } else {
+            for (const auto& tw : kTypeWords) {
+                if (startsWithKeyword(s, tw.keyword)) {
+                    def->Data_Type_Value = tw.type;
+                    valueLine(*def, s.sliced(tw.keyword.size()), ll.line);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// Defaults pass: the defaults of the definitions written into the slave's and
+// each module's parameter bytes, the working copies made from them.
+void Reader::applyDefaults()
+{
+    g_.Get_Default_User_Prm_From_ExtUserPrmData();
+    if (g_.Max_User_Prm_Data_Len != 0 && g_.Max_User_Prm_Data_Len < g_.Len_Ext_Prm_Data_Const)
+        g_.Len_Ext_Prm_Data_Const = g_.Max_User_Prm_Data_Len;
+
+    for (TModule& m : g_.Modules_List) {
+        for (const TExt_User_Prm_Data_Ref& r : m.List_TExt_User_Prm_Data_Ref) {
+            const TExtUserPrmData* d = g_.Get_ExtUserPrmData(r.Ref_Prm_Data);
+            if (d && !TGSD_File::writePrmValue(m.Ext_User_Prm_Data_Const, d->Default_Value, r, *d))
+                warn_(r.sourceLine, QStringLiteral("module \"%1\": default of parameter %2 at offset %3 "
+                                                   "does not fit in offsets 0-%4, not applied")
+                                        .arg(m.Mod_Name)
+                                        .arg(r.Ref_Prm_Data)
+                                        .arg(r.Byte_Start)
+                                        .arg(kGsdPrmCapacity - 1));
+        }
+        m.Ext_User_Prm_Data_Modify.fill(0);
+        std::copy_n(m.Ext_User_Prm_Data_Const.begin(), std::clamp(m.Ext_Module_Prm_Data_Len, 0, kGsdPrmCapacity),
+                    m.Ext_User_Prm_Data_Modify.begin());
+    }
+
+    g_.List_TExt_User_Prm_Data_Ref.removeIf(
+        [this](const TExt_User_Prm_Data_Ref& r) { return g_.Get_ExtUserPrmData(r.Ref_Prm_Data) == nullptr; });
+    for (const TExt_User_Prm_Data_Ref& r : g_.List_TExt_User_Prm_Data_Ref) {
+        // Out-of-range references were reported by the default step above.
+        const TExtUserPrmData* d = g_.Get_ExtUserPrmData(r.Ref_Prm_Data);
+        TGSD_File::writePrmValue(g_.Arr_Ext_Prm_Data_Const, d->Default_Value, r, *d);
+    }
+    g_.Arr_Ext_Prm_Data_Modify.fill(0);
+    std::copy_n(g_.Arr_Ext_Prm_Data_Const.begin(), std::clamp(g_.Len_Ext_Prm_Data_Const, 0, kGsdPrmCapacity),
+                g_.Arr_Ext_Prm_Data_Modify.begin());
+}
 
 }  // namespace
 
@@ -541,294 +851,11 @@ void TGSD_File::Decode_Bytes(const QByteArray& bytes)
     const QList<LogicalLine> plain = logicalLines(File_GSD, true, joined);
     const QList<LogicalLine> raw = logicalLines(File_GSD, false, joined);
     Reader rd(*this, [this](int line, const QString& m) { warn(line, m); });
-
-    // ---- header pass
-    Arr_Ext_Prm_Data_Const.fill(0);
-    {
-        bool inModule = false;
-        for (const LogicalLine& ll : plain) {
-            const QStringView s(ll.text);
-            for (const HeaderKeyword* kwp : headerCandidates(s[0])) {
-                const HeaderKeyword& kw = *kwp;
-                if (!startsWithKeyword(s, kw.keyword))
-                    continue;
-                if (kw.kind == HeaderKind::UserPrmData && startsWithKeyword(s, L1("USER_PRM_DATA_LEN")))
-                    continue;
-                if (kw.kind == HeaderKind::Module && !isModuleLine(s))
-                    continue;
-                if (kw.kind == HeaderKind::U16 && kw.u16 == &F::Ident_Number)
-                    identNumberFound = true;
-                const QStringView value = keyValue(s);
-                switch (kw.kind) {
-                case HeaderKind::U8:
-                    this->*kw.u8 = uint8_t(toInt32(value));
-                    break;
-                case HeaderKind::U16:
-                    this->*kw.u16 = uint16_t(toInt32(value));
-                    break;
-                case HeaderKind::I32:
-                    this->*kw.i32 = toInt32(value);
-                    break;
-                case HeaderKind::Text:
-                    this->*kw.text = value.toString();
-                    break;
-                case HeaderKind::BaudFlag:
-                case HeaderKind::CapFlag: {
-                    int32_t v;
-                    this->*kw.flag = parseInteger(value, v) && v == 1;
-                    break;
-                }
-                case HeaderKind::Tsdr: {
-                    int32_t v;
-                    if (parseInteger(value, v) && v >= 0 && v <= 65535)
-                        this->*kw.u16 = uint16_t(v);
-                    break;
-                }
-                case HeaderKind::ExtConst:
-                case HeaderKind::UserPrmData:
-                    if (!inModule) {
-                        const int32_t start =
-                            kw.kind == HeaderKind::ExtConst ? toInt32(insideParens(s.first(s.indexOf(u'=') < 0 ? s.size() : s.indexOf(u'=')))) : 0;
-                        auto what = [] { return QStringLiteral("user parameter bytes"); };
-                        const int n = rd.byteList(value, ll.line, what);
-                        const int end = rd.storeBytes(Arr_Ext_Prm_Data_Const, start, n, ll.line, what);
-                        Start_Ext_Prm_Data_Const = start;
-                        if (end > Len_Ext_Prm_Data_Const)
-                            Len_Ext_Prm_Data_Const = end;
-                    }
-                    break;
-                case HeaderKind::Module:
-                    inModule = true;
-                    break;
-                case HeaderKind::EndModule:
-                    inModule = false;
-                    break;
-                case HeaderKind::ExtRef:
-                    if (!inModule) {
-                        const qsizetype eq = s.indexOf(u'=');
-                        TExt_User_Prm_Data_Ref r;
-                        r.Byte_Start = toInt32(insideParens(eq < 0 ? s : s.first(eq)));
-                        r.Ref_Prm_Data = toInt32(value);
-                        r.sourceLine = ll.line;
-                        List_TExt_User_Prm_Data_Ref.append(r);
-                    }
-                    break;
-                }
-                break;
-            }
-        }
-    }
-
-    // ---- module pass
-    {
-        std::optional<TModule> mod;
-        for (const LogicalLine& ll : plain) {
-            const QStringView s(ll.text);
-            if (!mod) {
-                if (!isModuleLine(s) || !s.contains(u'='))
-                    continue;
-                TModule m;
-                const qsizetype q1 = s.indexOf(u'"');
-                const qsizetype q2 = q1 < 0 ? -1 : s.indexOf(u'"', q1 + 1);
-                QStringView list;
-                if (q1 < 0) {
-                    list = afterEquals(s);
-                } else if (q2 < 0) {
-                    m.Mod_Name = s.sliced(q1 + 1).toString();
-                } else {
-                    m.Mod_Name = s.sliced(q1 + 1, q2 - q1 - 1).toString();
-                    list = s.sliced(q2 + 1);
-                }
-                const int n = rd.byteList(list, ll.line, [&m] {
-                    return QStringLiteral("module \"%1\" configuration").arg(m.Mod_Name);
-                });
-                m.Len_Config = std::min(n, kGsdConfigCapacity);
-                std::copy_n(app_Decode_Bytes.begin(), m.Len_Config, m.Config.begin());
-                if (n > kGsdConfigCapacity)
-                    warn(ll.line, QStringLiteral("module \"%1\": %2 configuration bytes, only the first %3 kept")
-                                      .arg(m.Mod_Name)
-                                      .arg(n)
-                                      .arg(kGsdConfigCapacity));
-                m.Module_Reference = int32_t(Modules_List.size() + 1);
-                mod = std::move(m);
-                continue;
-            }
-            if (startsWithKeyword(s, L1("EXT_MODULE_PRM_DATA_LEN"))) {
-                int32_t len = toInt32(keyValue(s));
-                if (len < 0 || len > kGsdPrmCapacity) {
-                    const int32_t kept = std::clamp(len, 0, kGsdPrmCapacity);
-                    warn(ll.line, QStringLiteral("module \"%1\": parameter length %2 outside 0-%3, %4 used")
-                                      .arg(mod->Mod_Name)
-                                      .arg(len)
-                                      .arg(kGsdPrmCapacity)
-                                      .arg(kept));
-                    len = kept;
-                }
-                mod->Ext_Module_Prm_Data_Len = len;
-            } else if (startsWithKeyword(s, L1("EXT_USER_PRM_DATA_CONST"))) {
-                const qsizetype eq = s.indexOf(u'=');
-                const int32_t start = toInt32(insideParens(eq < 0 ? s : s.first(eq)));
-                auto what = [&mod] { return QStringLiteral("module \"%1\" parameter bytes").arg(mod->Mod_Name); };
-                const int n = rd.byteList(keyValue(s), ll.line, what);
-                rd.storeBytes(mod->Ext_User_Prm_Data_Const, start, n, ll.line, what);
-            } else if (startsWithKeyword(s, L1("EXT_USER_PRM_DATA_REF"))) {
-                const qsizetype eq = s.indexOf(u'=');
-                TExt_User_Prm_Data_Ref r;
-                r.Byte_Start = toInt32(insideParens(eq < 0 ? s : s.first(eq)));
-                r.Ref_Prm_Data = toInt32(keyValue(s));
-                r.sourceLine = ll.line;
-                mod->List_TExt_User_Prm_Data_Ref.append(r);
-            } else if (startsWithKeyword(s, L1("ENDMODULE"))) {
-                Modules_List.append(std::move(*mod));
-                mod.reset();
-            }
-        }
-    }
-
-    // ---- parameter-text pass
-    {
-        std::optional<TPrmText> list;
-        for (const LogicalLine& ll : raw) {
-            const QStringView s(ll.text);
-            if (startsWithKeyword(s, L1("PRMTEXT"))) {
-                TPrmText t;
-                t.Reference_Number = toInt32(cutComment(afterEquals(s)));
-                list = std::move(t);
-            } else if (!list) {
-                continue;
-            } else if (startsWithKeyword(s, L1("ENDPRMTEXT"))) {
-                PrmList_List.append(std::move(*list));
-                list.reset();
-            } else if (startsWithKeyword(s, L1("TEXT"))) {
-                TPrmText_Value v;
-                const qsizetype eq = s.indexOf(u'=');
-                v.Prm_Data_Value = toInt32(insideParens(eq < 0 ? s : s.first(eq)));
-                const qsizetype q1 = s.indexOf(u'"');
-                if (q1 >= 0) {
-                    const qsizetype q2 = s.indexOf(u'"', q1 + 1);
-                    const QStringView t = q2 < 0 ? s.sliced(q1 + 1) : s.sliced(q1 + 1, q2 - q1 - 1);
-                    v.Prm_Data_Text = trimmed(t).toString();
-                }
-                list->ListPrmTextValue.append(v);
-            }
-        }
-    }
-
-    // ---- parameter-definition pass
-    {
-        std::optional<TExtUserPrmData> def;
-        // "d v" after the type word or ')': the default and the allowed values or range.
-        auto valueLine = [&](TExtUserPrmData& d, QStringView rest, int line) {
-            rest = trimmed(rest);
-            qsizetype blank = 0;
-            while (blank < rest.size() && !isBlank(rest[blank]))
-                ++blank;
-            d.Default_Value = toInt64(rest.first(blank));
-            const QStringView v = trimmed(cutComment(trimmed(rest.sliced(blank))));
-            const qsizetype dash = v.size() > 1 ? v.indexOf(u'-', 1) : -1;
-            if (dash < 0) {
-                const int n = rd.byteList(v, line, [&d] {
-                    return QStringLiteral("allowed values of \"%1\"").arg(d.Ext_User_Prm_Data_Name);
-                });
-                const int kept = std::min(n, kGsdAllowedCapacity);
-                if (n > kGsdAllowedCapacity)
-                    warn(line, QStringLiteral("parameter \"%1\": %2 allowed values, only the first %3 kept")
-                                   .arg(d.Ext_User_Prm_Data_Name)
-                                   .arg(n)
-                                   .arg(kGsdAllowedCapacity));
-                d.Allowed_Values.fill(0);
-                for (int k = 0; k < kept; ++k)
-                    d.Allowed_Values[size_t(k)] = app_Decode_Bytes[size_t(k)];
-                d.Len_Allowed_Values = uint8_t(kept);
-                d.Min_Value = -1;
-                d.Max_Value = -1;
-            } else {
-                d.Min_Value = toInt64(v.first(dash));
-                d.Max_Value = toInt64(v.sliced(dash + 1));
-            }
-        };
-        for (const LogicalLine& ll : raw) {
-            const QStringView s(ll.text);
-            if (startsWithKeyword(s, L1("EXTUSERPRMDATA"))) {
-                TExtUserPrmData d;
-                const QStringView a = afterEquals(s);
-                const qsizetype q1 = a.indexOf(u'"');
-                d.Reference_Number = toInt32(q1 < 0 ? a : a.first(q1));
-                if (q1 >= 0) {
-                    const qsizetype q2 = a.indexOf(u'"', q1 + 1);
-                    d.Ext_User_Prm_Data_Name =
-                        trimmed(q2 < 0 ? a.sliced(q1 + 1) : a.sliced(q1 + 1, q2 - q1 - 1)).toString();
-                }
-                def = std::move(d);
-                continue;
-            }
-            if (!def)
-                continue;
-            if (startsWithKeyword(s, L1("BITAREA"))) {
-                def->Data_Type_Value = GsdType_BitArea;
-                const QStringView inner = insideParens(s);
-                const qsizetype dash = inner.indexOf(u'-');
-                def->StartBit = uint8_t(toInt32(dash < 0 ? inner : inner.first(dash)));
-                def->StopBit = uint8_t(toInt32(dash < 0 ? QStringView() : inner.sliced(dash + 1)));
-                const qsizetype close = s.indexOf(u')');
-                valueLine(*def, close < 0 ? QStringView() : s.sliced(close + 1), ll.line);
-            } else if (startsWithKeyword(s, L1("BIT"))) {
-                def->Data_Type_Value = GsdType_Bit;
-                def->StartBit = def->StopBit = uint8_t(toInt32(insideParens(s)));
-                const qsizetype close = s.indexOf(u')');
-                valueLine(*def, close < 0 ? QStringView() : s.sliced(close + 1), ll.line);
-            } else if (startsWithKeyword(s, L1("PRM_TEXT_REF"))) {
-                def->Prm_Text_Ref = toInt32(keyValue(s));
-            } else if (startsWithKeyword(s, L1("CHANGEABLE"))) {
-                def->Changeable = keyValue(s) != u"0";
-            } else if (startsWithKeyword(s, L1("VISIBLE"))) {
-                def->Visible = keyValue(s) != u"0";
-            } else if (startsWithKeyword(s, L1("ENDEXTUSERPRMDATA"))) {
-                ExtUserPrmData_List.append(std::move(*def));
-                def.reset();
-            } else {
-                for (const auto& tw : kTypeWords) {
-                    if (startsWithKeyword(s, tw.keyword)) {
-                        def->Data_Type_Value = tw.type;
-                        valueLine(*def, s.sliced(tw.keyword.size()), ll.line);
-                        break;
-                    }
-                }
-            }
-        }
-    }
-
-    // ---- defaults
-    Get_Default_User_Prm_From_ExtUserPrmData();
-    if (Max_User_Prm_Data_Len != 0 && Max_User_Prm_Data_Len < Len_Ext_Prm_Data_Const)
-        Len_Ext_Prm_Data_Const = Max_User_Prm_Data_Len;
-
-    for (TModule& m : Modules_List) {
-        for (const TExt_User_Prm_Data_Ref& r : m.List_TExt_User_Prm_Data_Ref) {
-            const TExtUserPrmData* d = Get_ExtUserPrmData(r.Ref_Prm_Data);
-            if (d && !writePrmValue(m.Ext_User_Prm_Data_Const, d->Default_Value, r, *d))
-                warn(r.sourceLine, QStringLiteral("module \"%1\": default of parameter %2 at offset %3 "
-                                                  "does not fit in offsets 0-%4, not applied")
-                                       .arg(m.Mod_Name)
-                                       .arg(r.Ref_Prm_Data)
-                                       .arg(r.Byte_Start)
-                                       .arg(kGsdPrmCapacity - 1));
-        }
-        m.Ext_User_Prm_Data_Modify.fill(0);
-        std::copy_n(m.Ext_User_Prm_Data_Const.begin(), std::clamp(m.Ext_Module_Prm_Data_Len, 0, kGsdPrmCapacity),
-                    m.Ext_User_Prm_Data_Modify.begin());
-    }
-
-    List_TExt_User_Prm_Data_Ref.removeIf(
-        [this](const TExt_User_Prm_Data_Ref& r) { return Get_ExtUserPrmData(r.Ref_Prm_Data) == nullptr; });
-    for (const TExt_User_Prm_Data_Ref& r : List_TExt_User_Prm_Data_Ref) {
-        // Out-of-range references were reported by the default step above.
-        const TExtUserPrmData* d = Get_ExtUserPrmData(r.Ref_Prm_Data);
-        writePrmValue(Arr_Ext_Prm_Data_Const, d->Default_Value, r, *d);
-    }
-    Arr_Ext_Prm_Data_Modify.fill(0);
-    std::copy_n(Arr_Ext_Prm_Data_Const.begin(), std::clamp(Len_Ext_Prm_Data_Const, 0, kGsdPrmCapacity),
-                Arr_Ext_Prm_Data_Modify.begin());
+    rd.headerPass(plain);
+    rd.modulePass(plain);
+    rd.textPass(raw);
+    rd.definitionPass(raw);
+    rd.applyDefaults();
 }
 
 void TGSD_File::Get_Default_User_Prm_From_ExtUserPrmData()

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AboutDialog::AboutDialog(ConverterType type, QWidget* parent) : QDialog(parent)
+AboutDialog::AboutDialog(ConverterType type, QWidget* parent) : DialogBase(parent)
 {
     const ConverterInfo& info = converterInfo(type);
     const QString caption = QStringLiteral("Software Pragmor ");

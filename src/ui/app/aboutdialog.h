@@ -1,13 +1,13 @@
 #pragma once
 // The About dialog: description, version, software and document codes.
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
 #include "app/catalogue.h"
 
 class QLabel;
 
-class AboutDialog : public QDialog {
+class AboutDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit AboutDialog(ConverterType type, QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "ui/app/launcherwindow.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -8,10 +7,9 @@
 
 #include "app/langtext.h"
 #include "app/launcher.h"
-#include "ui/app/messageboxprompter.h"
 
 LauncherWindow::LauncherWindow(QString choiceFile, Starter start, QWidget* parent)
-    : QDialog(parent), choiceFile_(std::move(choiceFile)), starter_(std::move(start))
+    : DialogBase(parent), choiceFile_(std::move(choiceFile)), starter_(std::move(start))
 {
     caption_ = new QLabel(this);
     list_ = new QListWidget(this);
@@ -22,21 +20,16 @@ LauncherWindow::LauncherWindow(QString choiceFile, Starter start, QWidget* paren
     list_->setCurrentRow(launcher::lastType(choiceFile_));
     list_->setMinimumWidth(list_->sizeHintForColumn(0) + 40);
     list_->setMinimumHeight(list_->sizeHintForRow(0) * kConverterTypeCount + 8);
-    start_ = new QPushButton(this);
-    start_->setDefault(true);
-    close_ = new QPushButton(this);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(start_);
-    buttons->addWidget(close_);
+    // Start and Close in the places of OK and Cancel.
+    const OkCancelRow buttons = makeOkCancelRow(true, 0);
+    start_ = buttons.ok;
+    close_ = buttons.cancel;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption_);
     layout->addWidget(list_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
     connect(start_, &QPushButton::clicked, this, [this] { startSelected(); });
-    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     // Return reaches the default button (Start); a double-click starts too.
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { startSelected(); });
     Set_Lang();
@@ -59,15 +52,13 @@ ConverterType LauncherWindow::selectedType() const
 bool LauncherWindow::startSelected()
 {
     const ConverterType type = selectedType();
-    MessageBoxPrompter boxes(this);
-    Prompter& p = prompter_ ? *prompter_ : static_cast<Prompter&>(boxes);
     // Remembered even when the start fails: the next launch offers the same
     // converter. A choice that cannot be remembered costs only that, so it
     // is not reported.
     launcher::rememberType(choiceFile_, type);
     const QString failure = starter_(type);
     if (!failure.isEmpty()) {
-        p.error(failure);
+        prompter().error(failure);
         return false;
     }
     accept();

@@ -3,17 +3,17 @@
 // or a double-click) remembers the choice, starts that type's configurator and
 // closes the launcher.
 
-#include <QDialog>
 #include <functional>
 
 #include "app/catalogue.h"
+#include "ui/app/dialogbase.h"
 
 class QListWidget;
 class QPushButton;
 class QLabel;
-class Prompter;
 
-class LauncherWindow : public QDialog {
+// A start that fails is reported through the prompter.
+class LauncherWindow : public DialogBase {
     Q_OBJECT
 public:
     // `start` starts a type and returns an empty text or the message to show;
@@ -22,8 +22,6 @@ public:
     LauncherWindow(QString choiceFile, Starter start, QWidget* parent = nullptr);
 
     void Set_Lang();
-    // Messages go through `p` (not owned); null restores message boxes.
-    void setPrompter(Prompter* p) { prompter_ = p; }
 
     ConverterType selectedType() const;
     // Remembers and starts the selected type; closes the window when it started.
@@ -35,7 +33,6 @@ public:
 private:
     QString choiceFile_;
     Starter starter_;
-    Prompter* prompter_ = nullptr;
     QLabel* caption_ = nullptr;
     QListWidget* list_ = nullptr;
     QPushButton* start_ = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/app/openconfdialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -8,19 +7,11 @@
 
 #include "app/configstore.h"
 #include "app/langtext.h"
-#include "app/languagechange.h"
-#include "ui/app/codeheader.h"
-#include "ui/app/messageboxprompter.h"
 
-TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : DialogBase(parent), state_(state)
 {
-    ownPrompter_ = new MessageBoxPrompter(this);
-    prompter_ = ownPrompter_;
-
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeSoftwareCodeLabel(state.type(), this));
-    subtitle_ = makeBoldLabel(this);
-    layout->addWidget(subtitle_);
+    subtitle_ = addCodeHeading(layout, state.type()).heading;
     layout->addSpacing(8);
     listLabel_ = new QLabel(this);
     layout->addWidget(listLabel_);
@@ -29,25 +20,14 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), stat
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     listLabel_->setBuddy(list_);
     layout->addWidget(list_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok_ = new QPushButton(this);
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(this);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    const OkCancelRow buttons = makeOkCancelRow(true, 0);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
+    layout->addLayout(buttons.layout);
 
     connect(ok_, &QPushButton::clicked, this, &TFOpenConf::onOk);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(list_, &QListWidget::itemDoubleClicked, this, &TFOpenConf::onOk);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::OpenConfiguration, this, [this] { Set_Lang(); });
-}
-
-TFOpenConf::~TFOpenConf()
-{
-    delete ownPrompter_;
+    followLanguage(SetLangOrder::OpenConfiguration, [this] { Set_Lang(); });
 }
 
 void TFOpenConf::Set_Lang()
@@ -90,7 +70,7 @@ void TFOpenConf::onOk()
     if (!r.ok()) {
         // A folder made outside the program with a name New Configuration
         // refuses: the dialog stays open for another choice.
-        prompter_->error(r.message());
+        prompter().error(r.message());
         list_->setFocus();
         return;
     }

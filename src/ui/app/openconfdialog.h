@@ -1,23 +1,18 @@
 #pragma once
 // Open Configuration: lists the configuration folders and opens the chosen one.
 
-#include <QDialog>
-
 #include "app/appstate.h"
-#include "app/prompter.h"
+#include "ui/app/dialogbase.h"
 
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-class TFOpenConf : public QDialog {
+class TFOpenConf : public DialogBase {
     Q_OBJECT
 public:
+    // A refused folder name is reported through the prompter.
     TFOpenConf(AppState& state, QWidget* parent = nullptr);
-    ~TFOpenConf() override;
-
-    // Where a refused folder name is reported (message boxes unless set).
-    void setPrompter(Prompter* prompter) { prompter_ = prompter ? prompter : ownPrompter_; }
 
     void Set_Lang();
     // Reads the PROJECTS folder again and preselects the open configuration.
@@ -34,8 +29,6 @@ private:
     void onOk();
 
     AppState& state_;
-    Prompter* prompter_ = nullptr;
-    Prompter* ownPrompter_ = nullptr;
     QLabel* subtitle_;
     QLabel* listLabel_;
     QListWidget* list_;

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "app/texthelpers.h"
 #include "mapping/placenames.h"
 #include "profibus/network.h"
@@ -69,7 +68,7 @@ namespace {
 
 }  // namespace
 
-ProblemsDialog::ProblemsDialog(QWidget* parent) : QDialog(parent)
+ProblemsDialog::ProblemsDialog(QWidget* parent) : DialogBase(parent)
 {
     summary_ = new QLabel(this);
     summary_->setWordWrap(true);
@@ -99,8 +98,7 @@ ProblemsDialog::ProblemsDialog(QWidget* parent) : QDialog(parent)
     top->addWidget(summary_);
     top->addWidget(list_, 1);
     top->addWidget(buttons);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::Other, [this] { Set_Lang(); });
     resize(900, 420);
 }
 

@@ -3,7 +3,7 @@
 // "Update Device" shows it instead of compiling while errors remain; a
 // double-click closes it and opens the editor the problem belongs to.
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 #include <QHash>
 
 #include <optional>
@@ -16,7 +16,7 @@ class QPushButton;
 class QTreeWidget;
 struct StepContext;
 
-class ProblemsDialog : public QDialog {
+class ProblemsDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit ProblemsDialog(QWidget* parent = nullptr);

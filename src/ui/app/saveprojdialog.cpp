@@ -1,6 +1,5 @@
 #include "ui/app/saveprojdialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,19 +7,11 @@
 
 #include "app/configstore.h"
 #include "app/langtext.h"
-#include "app/languagechange.h"
-#include "ui/app/codeheader.h"
-#include "ui/app/messageboxprompter.h"
 
-TFsaveproj::TFsaveproj(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+TFsaveproj::TFsaveproj(AppState& state, QWidget* parent) : DialogBase(parent), state_(state)
 {
-    ownPrompter_ = new MessageBoxPrompter(this);
-    prompter_ = ownPrompter_;
-
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeSoftwareCodeLabel(state.type(), this));
-    subtitle_ = makeBoldLabel(this);
-    layout->addWidget(subtitle_);
+    subtitle_ = addCodeHeading(layout, state.type()).heading;
     layout->addSpacing(8);
     nameLabel_ = new QLabel(this);
     layout->addWidget(nameLabel_);
@@ -29,25 +20,14 @@ TFsaveproj::TFsaveproj(AppState& state, QWidget* parent) : QDialog(parent), stat
     nameLabel_->setBuddy(name_);
     layout->addWidget(name_);
     layout->addSpacing(8);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok_ = new QPushButton(this);
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(this);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    const OkCancelRow buttons = makeOkCancelRow(true, 0);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
+    layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok_, &QPushButton::clicked, this, &TFsaveproj::onOk);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::NewConfiguration, this, [this] { Set_Lang(); });
-}
-
-TFsaveproj::~TFsaveproj()
-{
-    delete ownPrompter_;
+    followLanguage(SetLangOrder::NewConfiguration, [this] { Set_Lang(); });
 }
 
 void TFsaveproj::Set_Lang()
@@ -71,7 +51,7 @@ void TFsaveproj::onOk()
 {
     const CheckResult r = createConfiguration(state_, name_->text());
     if (!r.ok()) {
-        prompter_->error(r.message());
+        prompter().error(r.message());
         name_->setFocus();
         return;
     }

@@ -1,23 +1,19 @@
 #pragma once
 // New Configuration: asks for a name and creates the configuration folder.
 
-#include <QDialog>
-
 #include "app/appstate.h"
-#include "app/prompter.h"
+#include "ui/app/dialogbase.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TFsaveproj : public QDialog {
+class TFsaveproj : public DialogBase {
     Q_OBJECT
 public:
+    // Refusals are shown through the prompter.
     TFsaveproj(AppState& state, QWidget* parent = nullptr);
-    ~TFsaveproj() override;
 
-    // Where refusals are shown (message boxes unless set).
-    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
     void Set_Lang();
 
     QLineEdit* nameEdit() const { return name_; }
@@ -31,8 +27,6 @@ private:
     void onOk();
 
     AppState& state_;
-    Prompter* prompter_ = nullptr;
-    Prompter* ownPrompter_ = nullptr;
     QLabel* subtitle_;
     QLabel* nameLabel_;
     QLineEdit* name_;

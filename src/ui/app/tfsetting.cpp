@@ -26,7 +26,6 @@
 #include "app/versioncheck.h"
 #include "profibus/gsdlibrary.h"
 #include "ui/app/codeheader.h"
-#include "ui/app/messageboxprompter.h"
 
 namespace {
 
@@ -49,12 +48,8 @@ void openExternalLink(const QString& link)
 }
 
 TFSetting::TFSetting(AppState& state, QWidget* parent)
-    : QDialog(parent),
-      state_(state),
-      ownPrompter_(std::make_unique<MessageBoxPrompter>(this)),
-      checker_(new VersionChecker(state.type(), this))
+    : DialogBase(parent), state_(state), checker_(new VersionChecker(state.type(), this))
 {
-    prompter_ = ownPrompter_.get();
     onLanguageChanged_ = [] { LanguageChange::Change_Language(); };
     setObjectName(QStringLiteral("TFSetting"));
     setModal(true);
@@ -249,9 +244,8 @@ TFSetting::TFSetting(AppState& state, QWidget* parent)
     layout->addLayout(buttons);
 
     setMinimumSize(520, 420);
-    Set_Lang();
+    followLanguage(SetLangOrder::SoftwareOptions, [this] { Set_Lang(); });
     prepare();
-    LanguageChange::add(SetLangOrder::SoftwareOptions, this, [this] { Set_Lang(); });
 }
 
 TFSetting::~TFSetting() = default;
@@ -401,7 +395,7 @@ void TFSetting::chooseLanguageSlot(int slot)
     const QStringList entries = pager_.pageEntries();
     if (slot < 0 || slot >= entries.size())
         return;
-    if (!chooseLanguage(state_, entries[slot], *prompter_))
+    if (!chooseLanguage(state_, entries[slot], prompter()))
         return;
     if (onLanguageChanged_)
         onLanguageChanged_();
@@ -472,7 +466,7 @@ void TFSetting::accept()
     if (folders != readGsdLibraryUserFolders(state_)) {
         QString error;
         if (!saveGsdLibraryUserFolders(state_, folders, &error)) {
-            (prompter_ ? *prompter_ : *ownPrompter_).error(error);
+            prompter().error(error);
             return;
         }
     }

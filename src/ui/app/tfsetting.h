@@ -6,13 +6,12 @@
 // OK stores the internet options; Cancel leaves them. A language chosen on
 // the language page takes effect at once and stays whatever the answer.
 
-#include <QDialog>
 #include <QList>
 
 #include <functional>
-#include <memory>
 
 #include "app/softwareoptions.h"
+#include "ui/app/dialogbase.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,11 +20,10 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class AppState;
-class Prompter;
 class UpdateCheckScheduler;
 class VersionChecker;
 
-class TFSetting : public QDialog {
+class TFSetting : public DialogBase {
     Q_OBJECT
 public:
     enum Page { MainPage = 0, ConnectionPage = 1, LanguagePage = 2, LibraryPage = 3 };
@@ -33,8 +31,6 @@ public:
     explicit TFSetting(AppState& state, QWidget* parent = nullptr);
     ~TFSetting() override;
 
-    // Where the language change question is asked (message boxes unless set).
-    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
     // The main window's background check, enabled or disabled by OK.
     void setScheduler(UpdateCheckScheduler* scheduler) { scheduler_ = scheduler; }
     // Called after a new language was loaded; by default every window
@@ -92,8 +88,6 @@ private:
     void refreshResultText();
 
     AppState& state_;
-    Prompter* prompter_ = nullptr;
-    std::unique_ptr<Prompter> ownPrompter_;
     UpdateCheckScheduler* scheduler_ = nullptr;
     std::function<void()> onLanguageChanged_;
     LanguagePager pager_;

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ constexpr int kIndexRole = Qt::UserRole + 1;
 
 }  // namespace
 
-CompareDialog::CompareDialog(QWidget* parent) : QDialog(parent)
+CompareDialog::CompareDialog(QWidget* parent) : DialogBase(parent)
 {
     setObjectName(QStringLiteral("compareConfigurations"));
     summary_ = new QLabel(this);
@@ -49,8 +48,7 @@ CompareDialog::CompareDialog(QWidget* parent) : QDialog(parent)
     top->addWidget(summary_);
     top->addWidget(list_, 1);
     top->addWidget(buttons);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::Other, [this] { Set_Lang(); });
     resize(980, 480);
 }
 

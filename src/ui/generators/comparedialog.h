@@ -4,7 +4,7 @@
 // communication settings, slaves, mapping tables and bank files. A
 // double-click closes the window and opens the editor at the place.
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
 #include <optional>
 
@@ -14,7 +14,7 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class CompareDialog : public QDialog {
+class CompareDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit CompareDialog(QWidget* parent = nullptr);

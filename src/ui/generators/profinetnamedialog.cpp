@@ -2,27 +2,18 @@
 
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "generators/gsdml.h"
-#include "ui/app/codeheader.h"
-#include "ui/app/messageboxprompter.h"
 
-ProfinetNameDialog::ProfinetNameDialog(AppState& state, QWidget* parent) : QDialog(parent)
+ProfinetNameDialog::ProfinetNameDialog(AppState& state, QWidget* parent) : DialogBase(parent)
 {
-    ownPrompter_ = new MessageBoxPrompter(this);
-    prompter_ = ownPrompter_;
-
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeSoftwareCodeLabel(state.type(), this));
-    heading_ = makeBoldLabel(this);
-    layout->addWidget(heading_);
+    heading_ = addCodeHeading(layout, state.type()).heading;
     prompt_ = new QLabel(this);
     layout->addWidget(prompt_);
     layout->addSpacing(8);
@@ -51,25 +42,14 @@ ProfinetNameDialog::ProfinetNameDialog(AppState& state, QWidget* parent) : QDial
     layout->addLayout(name);
     layout->addSpacing(8);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok_ = new QPushButton(this);
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(this);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    const OkCancelRow buttons = makeOkCancelRow(true, 0);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
+    layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok_, &QPushButton::clicked, this, &ProfinetNameDialog::onOk);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::ProfinetFileName, this, [this] { Set_Lang(); });
-}
-
-ProfinetNameDialog::~ProfinetNameDialog()
-{
-    delete ownPrompter_;
+    followLanguage(SetLangOrder::ProfinetFileName, [this] { Set_Lang(); });
 }
 
 void ProfinetNameDialog::Set_Lang()
@@ -100,7 +80,7 @@ std::optional<QString> ProfinetNameDialog::ask(const QString& firstPart, const Q
 void ProfinetNameDialog::onOk()
 {
     if (const auto refused = gsdml::userPartError(user_->text())) {
-        prompter_->error(*refused);
+        prompter().error(*refused);
         user_->setFocus();
         return;
     }

@@ -4,24 +4,22 @@
 // and writes the file.
 
 #include <QDate>
-#include <QDialog>
 
 #include <optional>
 
 #include "app/appstate.h"
-#include "app/prompter.h"
+#include "ui/app/dialogbase.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class ProfinetNameDialog : public QDialog {
+class ProfinetNameDialog : public DialogBase {
     Q_OBJECT
 public:
+    // A refused user part is shown through the prompter.
     ProfinetNameDialog(AppState& state, QWidget* parent = nullptr);
-    ~ProfinetNameDialog() override;
 
-    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
     // Shows the fixed parts and an empty user part; the accepted user part,
     // or nothing on Cancel.
     std::optional<QString> ask(const QString& firstPart, const QString& lastPart);
@@ -34,8 +32,6 @@ public:
 private:
     void onOk();
 
-    Prompter* prompter_ = nullptr;
-    Prompter* ownPrompter_ = nullptr;
     QLabel* heading_;
     QLabel* prompt_;
     QLabel* firstLabel_;

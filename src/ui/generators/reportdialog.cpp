@@ -15,11 +15,9 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "generators/generatedfile.h"
 #include "generators/report.h"
 #include "ui/app/codeheader.h"
-#include "ui/app/messageboxprompter.h"
 #include "ui/app/reopen.h"
 #include "xml/xmldoc.h"
 
@@ -41,7 +39,7 @@ void pageSetup(QPrinter& printer)
 
 }  // namespace
 
-ReportDialog::ReportDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+ReportDialog::ReportDialog(AppState& state, QWidget* parent) : DialogBase(parent), state_(state)
 {
     setModal(true);
     auto* outer = new QVBoxLayout(this);
@@ -77,12 +75,11 @@ ReportDialog::ReportDialog(AppState& state, QWidget* parent) : QDialog(parent), 
     setTabOrder(pdf_, htmlSave_);
     setTabOrder(htmlSave_, close_);
 
-    LanguageChange::add(SetLangOrder::Other, this, [this] {
+    followLanguage(SetLangOrder::Other, [this] {
         Set_Lang();
         if (isVisible())
             refresh();  // the captions the report quotes
     });
-    Set_Lang();
     QSize size(900, 760);
     if (const QScreen* s = screen())
         size = size.boundedTo(s->availableGeometry().size() - QSize(40, 80));
@@ -165,15 +162,13 @@ void ReportDialog::printReport()
 
 void ReportDialog::askSave(bool pdf)
 {
-    MessageBoxPrompter fallback(this);
-    Prompter& prompter = prompter_ ? *prompter_ : static_cast<Prompter&>(fallback);
     const generated::File& file = report::generatedFile();
     QString path = QFileDialog::getSaveFileName(this, pdf ? LT(kSavePdf) : LT(kSaveHtml), suggestedName(pdf),
                                                 pdf ? LT(kPdfFilter) : file.filter({}));
     if (path.isEmpty())
         return;
     if (!pdf) {
-        path = generated::targetOf(file, path, true, prompter);
+        path = generated::targetOf(file, path, true, prompter());
         if (path.isEmpty())
             return;
     } else if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf")) {
@@ -181,5 +176,5 @@ void ReportDialog::askSave(bool pdf)
     }
     QString error;
     if (!(pdf ? savePdf(path, &error) : saveHtml(path, &error)))
-        prompter.error(file.notWrittenMessage(path, error));
+        prompter().error(file.notWrittenMessage(path, error));
 }

@@ -3,15 +3,14 @@
 // printable through the system's print dialog and savable as a PDF or as the
 // HTML document itself.
 
-#include <QDialog>
-
 #include "app/appstate.h"
+#include "ui/app/dialogbase.h"
 
 class QPushButton;
 class QTextBrowser;
-class Prompter;
 
-class ReportDialog : public QDialog {
+// A file that cannot be written is reported through the prompter.
+class ReportDialog : public DialogBase {
     Q_OBJECT
 public:
     ReportDialog(AppState& state, QWidget* parent = nullptr);
@@ -21,9 +20,6 @@ public:
     void refresh();
     // refresh(), then the modal run.
     int run();
-
-    // Messages go through `p` (not owned); null restores message boxes.
-    void setPrompter(Prompter* p) { prompter_ = p; }
 
     // The document as shown (A4 pages). False with `error` set when the file
     // cannot be written.
@@ -43,7 +39,6 @@ private:
     QString suggestedName(bool pdf) const;
 
     AppState& state_;
-    Prompter* prompter_ = nullptr;
     QByteArray html_;  // the document as it is saved
     QTextBrowser* browser_ = nullptr;
     QPushButton* print_ = nullptr;

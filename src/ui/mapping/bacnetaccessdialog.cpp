@@ -50,7 +50,7 @@ BacnetAccessDialog::BacnetAccessDialog(AppState& state, QWidget* parent)
     slaveLabel_->setObjectName(QStringLiteral("slaveLabel"));
     slaveLabel_->hide();
     extraArea()->addWidget(slaveLabel_);
-    LanguageChange::add(SetLangOrder::Other, this, [this] { setSlaveText(); });
+    followLanguage(SetLangOrder::Other, [this] { setSlaveText(); });
     resize(qMax(width(), 940), 560);
 }
 

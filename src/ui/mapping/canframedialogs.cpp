@@ -14,6 +14,23 @@
 
 using namespace mapping;
 
+namespace {
+
+// Both dialogs: filled from the slave, opened modally, and on OK the edited
+// frames or assignments go back into the slave.
+template <class Dialog>
+bool editSlave(Dialog& dialog, Device& slave, Prompter& prompter)
+{
+    dialog.setPrompter(&prompter);
+    dialog.fill(slave);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.takeBack(slave);
+    return true;
+}
+
+}  // namespace
+
 CanFrameTableDialog::CanFrameTableDialog(bool send, QWidget* parent)
     : TableDialog(send ? canSendFramesSpec() : canReceiveFramesSpec(), SetLangOrder::Other, parent), send_(send)
 {
@@ -32,15 +49,10 @@ void CanFrameTableDialog::takeBack(Device& slave) const
 
 bool CanFrameTableDialog::edit(Device& slave, Prompter& prompter)
 {
-    setPrompter(&prompter);
-    fill(slave);
-    if (exec() != QDialog::Accepted)
-        return false;
-    takeBack(slave);
-    return true;
+    return editSlave(*this, slave, prompter);
 }
 
-CanByteAssignmentDialog::CanByteAssignmentDialog(bool send, QWidget* parent) : QDialog(parent), send_(send)
+CanByteAssignmentDialog::CanByteAssignmentDialog(bool send, QWidget* parent) : DialogBase(parent), send_(send)
 {
     frames_ = new QTreeWidget(this);
     frames_->setColumnCount(2);
@@ -67,35 +79,21 @@ CanByteAssignmentDialog::CanByteAssignmentDialog(bool send, QWidget* parent) : Q
     }
     grid->setColumnStretch(3, 1);
 
-    ok_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
+    const OkCancelRow buttons = makeOkCancelRow(false);
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
 
     auto* body = new QHBoxLayout;
     body->addWidget(frames_);
     body->addLayout(grid, 1);
     auto* top = new QVBoxLayout(this);
     top->addLayout(body, 1);
-    top->addLayout(buttons);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
+    top->addLayout(buttons.layout);
+    followLanguage(SetLangOrder::Other, [this] { Set_Lang(); });
 }
 
 CanByteAssignmentDialog::~CanByteAssignmentDialog() = default;
-
-Prompter& CanByteAssignmentDialog::prompter()
-{
-    if (prompter_)
-        return *prompter_;
-    if (!ownPrompter_)
-        ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
-    return *ownPrompter_;
-}
 
 void CanByteAssignmentDialog::reject()
 {
@@ -195,10 +193,5 @@ void CanByteAssignmentDialog::takeBack(Device& slave) const
 
 bool CanByteAssignmentDialog::edit(Device& slave, Prompter& prompter)
 {
-    setPrompter(&prompter);
-    fill(slave);
-    if (exec() != QDialog::Accepted)
-        return false;
-    takeBack(slave);
-    return true;
+    return editSlave(*this, slave, prompter);
 }

@@ -4,14 +4,13 @@
 // the byte assignments ("Info Receive CAN", "Info Send CAN"). Both work on the
 // slave record in memory; the network editor's OK stores them.
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
 #include <array>
 #include <memory>
 
 #include "profibus/network.h"
 #include "ui/mapping/tabledialog.h"
-#include "ui/app/messageboxprompter.h"
 
 class QComboBox;
 class QLabel;
@@ -35,13 +34,12 @@ private:
 
 // Which slave byte each CAN data byte goes to (receive) or comes from (send).
 // Cancel, Escape and the close box ask 971 when an assignment was changed.
-class CanByteAssignmentDialog : public QDialog {
+class CanByteAssignmentDialog : public DialogBase {
     Q_OBJECT
 public:
     CanByteAssignmentDialog(bool send, QWidget* parent = nullptr);
     ~CanByteAssignmentDialog() override;
     bool edit(Device& slave, Prompter& prompter);
-    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
     // The assignments differ from those `fill` took.
     bool isModified() const { return bytes_ != opened_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -60,7 +58,6 @@ public slots:
 
 private:
     void showFrame(int index);
-    Prompter& prompter();
 
     bool send_;
     int slaveId_ = 0;
@@ -68,8 +65,6 @@ private:
     QList<int> dimensions_;
     QList<std::array<int, 8>> bytes_;
     QList<std::array<int, 8>> opened_;
-    Prompter* prompter_ = nullptr;
-    std::unique_ptr<MessageBoxPrompter> ownPrompter_;
     QStringList choices_;
 
     QTreeWidget* frames_ = nullptr;

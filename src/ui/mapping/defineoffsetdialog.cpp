@@ -13,7 +13,6 @@
 
 #include "app/appstate.h"
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "app/prompter.h"
 #include "csv/networkcsv.h"
 #include "mapping/tableengine.h"
@@ -33,7 +32,7 @@ constexpr int kExport = 1976, kImport = 1977, kExportHint = 1978, kImportHint = 
 constexpr qint64 kMaxCsv = 32 * 1024 * 1024;
 }  // namespace
 
-DefineOffsetDialog::DefineOffsetDialog(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+DefineOffsetDialog::DefineOffsetDialog(AppState& state, QWidget* parent) : DialogBase(parent), state_(state)
 {
     title_ = makeBoldLabel(this, 1.2);
     line1_ = new QLabel(this);
@@ -105,8 +104,7 @@ DefineOffsetDialog::DefineOffsetDialog(AppState& state, QWidget* parent) : QDial
     top->addWidget(pages_, 1);
     top->addLayout(buttons);
     resize(560, 640);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::DefineOffset, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::DefineOffset, [this] { Set_Lang(); });
 }
 
 DefineOffsetDialog::~DefineOffsetDialog() = default;
@@ -140,7 +138,7 @@ TableView* DefineOffsetDialog::byteView(int page) const { return views_[page]; }
 
 bool DefineOffsetDialog::load(Prompter& prompter)
 {
-    prompter_ = &prompter;
+    setPrompter(&prompter);
     QString error;
     data_ = openDefOffset(state_.configuration(), &error);
     if (!error.isEmpty()) {
@@ -175,7 +173,7 @@ bool DefineOffsetDialog::fillSelected()
 {
     const int page = pages_->currentIndex();
     TableView* view = views_[page];
-    if (shown_ < 0 || !prompter_)
+    if (shown_ < 0)
         return false;
     view->commitOpenEditor();
     int first = -1, last = -1;
@@ -191,7 +189,7 @@ bool DefineOffsetDialog::fillSelected()
     storeShown();
     const CheckResult r = fillPositions(data_, shown_, page == 1, first, last);
     if (!r.ok()) {
-        prompter_->error(r.message());
+        prompter().error(r.message());
         return false;
     }
     const int index = shown_;
@@ -205,7 +203,7 @@ void DefineOffsetDialog::reject()
     for (TableView* v : views_)
         v->commitOpenEditor();
     storeShown();
-    if (!opened_.isEmpty() && defOffsetBytes(data_) != opened_ && prompter_ && !prompter_->yesNo(LT(971)))
+    if (!opened_.isEmpty() && defOffsetBytes(data_) != opened_ && !prompter().yesNo(LT(971)))
         return;
     QDialog::reject();
 }
@@ -224,8 +222,7 @@ bool DefineOffsetDialog::exportTo(const QString& path)
     storeShown();
     QString why;
     if (!xmlio::writeFileAtomically(path, networkcsv::offsetsToCsv(data_, {0, 1}), &why)) {
-        if (prompter_)
-            prompter_->error(LT(kNotWritten).arg(why));
+        prompter().error(LT(kNotWritten).arg(why));
         return false;
     }
     return true;
@@ -233,15 +230,13 @@ bool DefineOffsetDialog::exportTo(const QString& path)
 
 bool DefineOffsetDialog::importFrom(const QString& path)
 {
-    if (!prompter_)
-        return false;
     QFile file(path);
     if (file.size() > kMaxCsv) {
-        prompter_->error(LT(kNotRead).arg(QStringLiteral("%1: larger than 32 MiB").arg(path)));
+        prompter().error(LT(kNotRead).arg(QStringLiteral("%1: larger than 32 MiB").arg(path)));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        prompter_->error(LT(kNotRead).arg(path + QStringLiteral(": ") + file.errorString()));
+        prompter().error(LT(kNotRead).arg(path + QStringLiteral(": ") + file.errorString()));
         return false;
     }
     for (TableView* v : views_)
@@ -250,14 +245,14 @@ bool DefineOffsetDialog::importFrom(const QString& path)
     const networkcsv::OffsetsImported im =
         networkcsv::offsetsFromCsv(state_.type(), data_, {pages_->currentIndex()}, file.readAll(), true);
     if (im.error) {
-        prompter_->error(LT(kNotImported) + QLatin1Char('\n') + im.error->message() + QStringLiteral("\n\n") + im.note);
+        prompter().error(LT(kNotImported) + QLatin1Char('\n') + im.error->message() + QStringLiteral("\n\n") + im.note);
         return false;
     }
     data_ = im.data;
     const int index = shown_;
     shown_ = -1;  // shows the imported offsets
     showSlave(index);
-    prompter_->information(im.note + QLatin1Char('\n') + LT(kImported).arg(im.rows));
+    prompter().information(im.note + QLatin1Char('\n') + LT(kImported).arg(im.rows));
     return true;
 }
 
@@ -308,7 +303,7 @@ bool DefineOffsetDialog::confirm()
         v->setCurrentIndex(v->currentIndex());
     storeShown();
     const CheckResult c = Check_Data(state_.type(), data_);
-    Prompter& p = *prompter_;
+    Prompter& p = prompter();
     if (!c.ok()) {
         p.error(c.message());
         return false;

@@ -4,7 +4,7 @@
 // output byte ("None" or a number) with a description. OK checks every slave
 // and writes DefOffset.xml. "Fill" numbers a selected range of bytes at once.
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
 #include <functional>
 #include <memory>
@@ -12,8 +12,6 @@
 #include "mapping/defoffset.h"
 
 class AppState;
-class MessageBoxPrompter;
-class Prompter;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -21,7 +19,7 @@ class QTabWidget;
 class TableModel;
 class TableView;
 
-class DefineOffsetDialog : public QDialog {
+class DefineOffsetDialog : public DialogBase {
     Q_OBJECT
 public:
     DefineOffsetDialog(AppState& state, QWidget* parent = nullptr);
@@ -70,7 +68,6 @@ private:
     void showSlave(int index);
 
     AppState& state_;
-    Prompter* prompter_ = nullptr;
     mapping::DefOffsetData data_;
     int shown_ = -1;
 

@@ -11,11 +11,10 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "mapping/engunits.h"
 #include "ui/app/codeheader.h"
 
-TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget* parent) : QDialog(parent)
+TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget* parent) : DialogBase(parent)
 {
     runDialog = [](TFBACnet_Eng_Unit& d) { return d.exec(); };
     heading_ = makeBoldLabel(this, 1.2);
@@ -48,26 +47,21 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget* parent) : QDialog(parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
 
-    ok_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
-    ok_->setDefault(true);
+    const OkCancelRow buttons = makeOkCancelRow();
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     select_->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(select_, &QPushButton::clicked, this, &TFBACnet_Eng_Unit::selectUnit);
     connect(units_, &QListWidget::itemDoubleClicked, this, &TFBACnet_Eng_Unit::selectUnit);
     connect(category_, &QComboBox::currentIndexChanged, this, &TFBACnet_Eng_Unit::fillUnits);
     connect(field_, &QLineEdit::textEdited, this, &TFBACnet_Eng_Unit::showName);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
     auto* top = new QVBoxLayout(this);
     top->addWidget(heading_);
     top->addWidget(selectedBox_);
     top->addWidget(newBox_, 1);
-    top->addLayout(buttons);
+    top->addLayout(buttons.layout);
 
     setTabOrder(field_, category_);
     setTabOrder(category_, units_);
@@ -75,8 +69,7 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget* parent) : QDialog(parent)
     setTabOrder(select_, ok_);
     setTabOrder(ok_, cancel_);
 
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::Other, [this] { Set_Lang(); });
     resize(560, 420);
 }
 

@@ -3,7 +3,7 @@
 // with its name, offers the units category by category and returns the
 // field's text on OK (also a number typed by hand).
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
 #include <functional>
 #include <optional>
@@ -15,7 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class TFBACnet_Eng_Unit : public QDialog {
+class TFBACnet_Eng_Unit : public DialogBase {
     Q_OBJECT
 public:
     explicit TFBACnet_Eng_Unit(QWidget* parent = nullptr);

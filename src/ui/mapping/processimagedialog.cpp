@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "app/texthelpers.h"
 #include "mapping/canframes.h"
 #include "mapping/placenames.h"
@@ -71,7 +70,7 @@ QString swatch(const QColor& colour, const QString& text)
 
 }  // namespace
 
-ProcessImageDialog::ProcessImageDialog(QWidget* parent) : QDialog(parent)
+ProcessImageDialog::ProcessImageDialog(QWidget* parent) : DialogBase(parent)
 {
     note_ = new QLabel(this);
     note_->setWordWrap(true);
@@ -119,8 +118,7 @@ ProcessImageDialog::ProcessImageDialog(QWidget* parent) : QDialog(parent)
     top->addWidget(legend_);
     top->addWidget(buttons);
 
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::Other, [this] { Set_Lang(); });
     resize(860, 600);
 }
 

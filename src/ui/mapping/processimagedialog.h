@@ -4,7 +4,7 @@
 // each byte coloured by the table whose rows use it, overlaps marked red and
 // the rows named in the byte's hint.
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
 #include "checks/processimage.h"
 
@@ -12,7 +12,7 @@ class QLabel;
 class QListWidget;
 class QTableWidget;
 
-class ProcessImageDialog : public QDialog {
+class ProcessImageDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit ProcessImageDialog(QWidget* parent = nullptr);

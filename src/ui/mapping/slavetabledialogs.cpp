@@ -28,7 +28,7 @@ SlaveTableDialog::SlaveTableDialog(const mapping::TableSpec& spec, SetLangOrder 
     slaveLabel_->setObjectName(QStringLiteral("slaveLabel"));
     slaveLabel_->hide();
     extraArea()->addWidget(slaveLabel_);
-    LanguageChange::add(order, this, [this] { setSlaveText(); });
+    followLanguage(order, [this] { setSlaveText(); });
 }
 
 void SlaveTableDialog::setSlaveText()

@@ -194,17 +194,8 @@ int TableCsvButtons::fill(const QString& dataType)
     if (!mapping::canFill(dialog_->spec(), group) || !dialog_->context().slave)
         return 0;
     mapping::TableData data = dialog_->data();
-    const mapping::FillResult r =
-        mapping::fillFromSlave(dialog_->spec(), group, data, dialog_->context(), dataType, slaveName);
-    if (r.added == 0) {
-        dialog_->prompter().information(LT(kNothingFits));
-        return 0;
-    }
-    data.groups[group] = r.rows;
-    dialog_->setData(data);
-    dialog_->goToCell(group, int(r.rows.size()), QString());
-    dialog_->prompter().information(LT(kFilled).arg(r.added));
-    return r.added;
+    return showFilled(group, data,
+                      mapping::fillFromSlave(dialog_->spec(), group, data, dialog_->context(), dataType, slaveName));
 }
 
 int TableCsvButtons::fillRuns(int slaveIndex, int length)
@@ -214,8 +205,13 @@ int TableCsvButtons::fillRuns(int slaveIndex, int length)
         return 0;
     const NetworkSlave& slave = networkSlaves[slaveIndex];
     mapping::TableData data = dialog_->data();
-    const mapping::FillResult r =
-        mapping::fillRunsFromSlave(dialog_->spec(), group, data, dialog_->context(), slave.id, slave.name, length);
+    return showFilled(
+        group, data,
+        mapping::fillRunsFromSlave(dialog_->spec(), group, data, dialog_->context(), slave.id, slave.name, length));
+}
+
+int TableCsvButtons::showFilled(int group, mapping::TableData& data, const mapping::FillResult& r)
+{
     if (r.added == 0) {
         dialog_->prompter().information(LT(kNothingFits));
         return 0;

@@ -19,6 +19,10 @@
 class QBoxLayout;
 class QPushButton;
 class TableDialog;
+namespace mapping {
+struct FillResult;
+struct TableData;
+}  // namespace mapping
 
 class TableCsvButtons : public QObject {
     Q_OBJECT
@@ -61,6 +65,9 @@ protected:
 
 private:
     void updateFill();
+    // The rows of a fill in the grid and what was added said (or that nothing
+    // fits); the number of rows added.
+    int showFilled(int group, mapping::TableData& data, const mapping::FillResult& r);
 
     TableDialog* dialog_;
     QPushButton* export_;

@@ -14,11 +14,10 @@
 #include "ui/mapping/tablecsvbuttons.h"
 #include "ui/mapping/tablemodel.h"
 #include "ui/mapping/tableview.h"
-#include "ui/app/messageboxprompter.h"
 #include "xml/xmldoc.h"
 
 TableDialog::TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWidget* parent)
-    : QDialog(parent), spec_(spec)
+    : DialogBase(parent), spec_(spec)
 {
     title_ = makeBoldLabel(this, 1.2);
     extra_ = new QVBoxLayout;
@@ -89,8 +88,7 @@ TableDialog::TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWi
             width += views_.first()->columnWidth(c);
     resize(qBound(560, width, 1200), 480);
     showNamedButtons();
-    Set_Lang();
-    LanguageChange::add(order, this, [this] { Set_Lang(); });
+    followLanguage(order, [this] { Set_Lang(); });
 }
 
 TableDialog::~TableDialog()
@@ -100,14 +98,6 @@ TableDialog::~TableDialog()
         disconnect(m, nullptr, this, nullptr);
 }
 
-Prompter& TableDialog::prompter()
-{
-    if (prompter_)
-        return *prompter_;
-    if (!ownPrompter_)
-        ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
-    return *ownPrompter_;
-}
 
 void TableDialog::Set_Lang()
 {

@@ -10,7 +10,7 @@
 // the selected cells, Ctrl+Z undoes the last change. Editors that need more
 // (a second grid, a unit picker, a view mode) compose this dialog's pieces.
 
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +20,6 @@
 #include "app/prompter.h"
 #include "mapping/tableengine.h"
 
-class MessageBoxPrompter;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -28,15 +27,13 @@ class QVBoxLayout;
 class TableModel;
 class TableView;
 
-class TableDialog : public QDialog {
+class TableDialog : public DialogBase {
     Q_OBJECT
 public:
     TableDialog(const mapping::TableSpec& spec, SetLangOrder order, QWidget* parent = nullptr);
     ~TableDialog() override;
 
     const mapping::TableSpec& spec() const { return spec_; }
-    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
-    Prompter& prompter();
     void setContext(const mapping::CheckContext& context) { context_ = context; }
     const mapping::CheckContext& context() const { return context_; }
 
@@ -118,8 +115,6 @@ private:
     std::optional<Cell> pendingCell_;
 
     const mapping::TableSpec& spec_;
-    Prompter* prompter_ = nullptr;
-    std::unique_ptr<MessageBoxPrompter> ownPrompter_;
     mapping::CheckContext context_;
     std::optional<config::Configuration> store_;
     bool viewMode_ = false;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,10 +16,6 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
-#include "ui/app/codeheader.h"
-#include "ui/app/reopen.h"
-#include "ui/app/messageboxprompter.h"
 
 using pargen::Group;
 
@@ -41,44 +36,15 @@ QList<Group> groupsBuilt(ConverterType type)
 
 }  // namespace
 
-TFpargen::TFpargen(AppState& state, QWidget* parent) : QDialog(parent), state_(state)
+TFpargen::TFpargen(AppState& state, QWidget* parent) : CommunicationSettingsDialog(state, parent)
 {
-    setModal(true);
-    auto* outer = new QVBoxLayout(this);
-
-    code_ = makeSoftwareCodeLabel(state_.type(), this);
-    subtitle_ = makeBoldLabel(this);
-    outer->addWidget(code_);
-    outer->addWidget(subtitle_);
-
-    scroll_ = new QScrollArea(this);
-    scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    column_ = new QWidget(scroll_);
-    columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setContentsMargins(0, 0, 0, 0);
     columnLayout_->setSpacing(8);
-    scroll_->setWidget(column_);
-    scroll_->verticalScrollBar()->setSingleStep(20);
-    outer->addWidget(scroll_, 1);
-
-    auto* buttons = new QDialogButtonBox(this);
-    ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    ok_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TFpargen::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TFpargen::reject);
-    outer->addWidget(buttons);
 
     for (Group g : groupsBuilt(state_.type()))
         buildGroup(g);
     columnLayout_->addStretch(1);
-
-    connect(&binder_, &FieldBinder::edited, this, [this] {
-        if (session_)
-            session_->Is_Change = true;
-    });
 
     captions_.add([this] {
         setWindowTitle(LT(35));
@@ -87,18 +53,12 @@ TFpargen::TFpargen(AppState& state, QWidget* parent) : QDialog(parent), state_(s
         ok_->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
         cancel_->setText(QCoreApplication::translate("QPlatformTheme", "Cancel"));
     });
-    LanguageChange::add(SetLangOrder::CommunicationSettings, this, [this] { Set_Lang(); });
     setFixedWidth(kDialogWidth);
-    Set_Lang();
+    followLanguage(SetLangOrder::CommunicationSettings, [this] { Set_Lang(); });
     arrange();
 }
 
 TFpargen::~TFpargen() = default;
-
-void TFpargen::setPrompter(Prompter* p)
-{
-    prompter_ = p;
-}
 
 void TFpargen::Set_Lang()
 {
@@ -228,58 +188,4 @@ QString TFpargen::hiddenFieldHint(const QString& field) const
 QList<Group> TFpargen::shownGroups() const
 {
     return shown_;
-}
-
-void TFpargen::loadValues()
-{
-    state_.set_files();
-    session_ = std::make_unique<pargen::Session>(state_.configuration());
-    const pargen::ReadResult r = session_->load();
-    binder_.load(session_->values);
-    arrange();
-    if (scroll_)
-        scroll_->verticalScrollBar()->setValue(0);
-    session_->Is_Change = false;
-    if (r.status == pargen::ReadStatus::Unreadable || r.status == pargen::ReadStatus::Malformed) {
-        MessageBoxPrompter fallback(this);
-        (prompter_ ? *prompter_ : static_cast<Prompter&>(fallback)).warning(r.error);
-    }
-}
-
-int TFpargen::run()
-{
-    loadValues();
-    return execReopened(*this);
-}
-
-void TFpargen::accept()
-{
-    if (!session_)
-        loadValues();
-    binder_.store(session_->values);
-    const pargen::Session::Outcome out = session_->confirm();
-    MessageBoxPrompter fallback(this);
-    Prompter& p = prompter_ ? *prompter_ : fallback;
-    if (!out.check.ok()) {
-        p.error(out.check.message() + hiddenFieldHint(out.failedField));
-        return;
-    }
-    if (!out.writeError.isEmpty()) {
-        p.error(out.writeError);
-        return;
-    }
-    if (!out.warnings.isEmpty())
-        p.warning(out.warnings.join(QLatin1Char('\n')));
-    QDialog::accept();
-}
-
-void TFpargen::reject()
-{
-    if (session_ && session_->Is_Change) {
-        MessageBoxPrompter fallback(this);
-        Prompter& p = prompter_ ? *prompter_ : fallback;
-        if (!p.yesNo(LT(session_->cancelQuestion())))
-            return;
-    }
-    QDialog::reject();
 }

@@ -3,28 +3,19 @@
 // 0–14. It shows the groups of the type, loads pargen.xml when opened, runs
 // the checks on OK and writes the file only when they all pass.
 
-#include <QDialog>
 #include <QMap>
 #include <QList>
-#include <memory>
 
-#include "app/appstate.h"
-#include "params/pargen.h"
 #include "params/pargenlayout.h"
-#include "ui/params/pargenfields.h"
+#include "ui/params/communicationsettingsdialog.h"
 
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
-class Prompter;
 
-class TFpargen : public QDialog {
+class TFpargen : public CommunicationSettingsDialog {
     Q_OBJECT
 public:
     TFpargen(AppState& state, QWidget* parent = nullptr);
@@ -32,27 +23,16 @@ public:
 
     // Re-reads every caption from LangText.
     void Set_Lang();
-    // Open: loads pargen.xml of the open configuration (or the defaults),
-    // fills the fields, arranges the groups and clears Is_Change.
-    void loadValues();
-    // Open and show modally.
-    int run();
 
-    // Messages and questions go through `p` (not owned); null restores message boxes.
-    void setPrompter(Prompter* p);
-
-    bool Is_Change() const { return session_ ? session_->Is_Change : false; }
     // The groups on screen, top to bottom.
     QList<pargen::Group> shownGroups() const;
     QGroupBox* groupBox(pargen::Group g) const { return groups_.value(g); }
-    // The entry bound to a field (a QLineEdit, QComboBox, QCheckBox or QPlainTextEdit).
-    QWidget* field(const QString& name) const { return binder_.widget(name); }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
 
-public slots:
-    void accept() override;
-    void reject() override;
+protected:
+    // Arranges the groups (the loaded values decide some of them).
+    void arrangeFields() override { arrange(); }
+    // For a failed check on a field that is not on screen: where to find it.
+    QString hiddenFieldHint(const QString& field) const override;
 
 private:
     struct Section {
@@ -64,24 +44,8 @@ private:
     void buildGroup(pargen::Group g);
     void arrange();
     int bacnetTypeIndex() const;
-    // For a failed check on a field that is not on screen: where to find it.
-    QString hiddenFieldHint(const QString& field) const;
     void fitHeight();
 
-    AppState& state_;
-    std::unique_ptr<pargen::Session> session_;
-    FieldBinder binder_;
-    OctetChain chain_;
-    CaptionList captions_;
-    Prompter* prompter_ = nullptr;
-
-    QLabel* code_ = nullptr;
-    QLabel* subtitle_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    QWidget* column_ = nullptr;
-    QVBoxLayout* columnLayout_ = nullptr;
-    QPushButton* ok_ = nullptr;
-    QPushButton* cancel_ = nullptr;
     QMap<pargen::Group, QGroupBox*> groups_;
     QMap<pargen::Group, QFormLayout*> forms_;
     // Rows hidden while a group shows only address, mask and gateway.

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
@@ -16,10 +15,6 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
-#include "ui/app/codeheader.h"
-#include "ui/app/reopen.h"
-#include "ui/app/messageboxprompter.h"
 
 namespace {
 
@@ -27,33 +22,9 @@ constexpr int kDialogWidth = 600;
 
 }  // namespace
 
-TFParGen2::TFParGen2(AppState& state, QWidget* parent)
-    : QDialog(parent), state_(state), fallback_(std::make_unique<MessageBoxPrompter>(this))
+TFParGen2::TFParGen2(AppState& state, QWidget* parent) : CommunicationSettingsDialog(state, parent)
 {
-    setModal(true);
-    auto* outer = new QVBoxLayout(this);
-    code_ = makeSoftwareCodeLabel(state_.type(), this);
-    subtitle_ = makeBoldLabel(this);
-    outer->addWidget(code_);
-    outer->addWidget(subtitle_);
-
-    scroll_ = new QScrollArea(this);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->verticalScrollBar()->setSingleStep(20);
-    column_ = new QWidget(scroll_);
-    columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setSpacing(6);
-    scroll_->setWidget(column_);
-    outer->addWidget(scroll_, 1);
-
-    auto* buttons = new QDialogButtonBox(this);
-    ok_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
-    cancel_ = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    ok_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TFParGen2::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TFParGen2::reject);
-    outer->addWidget(buttons);
 
     // The five panels of the layout table, numbered.
     const RowStyle style{0, 80};
@@ -81,10 +52,6 @@ TFParGen2::TFParGen2(AppState& state, QWidget* parent)
 
     for (QCheckBox* b : {willFlag_, tlsEnable_, serverAuth_, clientAuth_})
         connect(b, &QCheckBox::clicked, this, &TFParGen2::applyVisibility);
-    connect(&binder_, &FieldBinder::edited, this, [this] {
-        if (session_)
-            session_->Is_Change = true;
-    });
 
     captions_.add([this] {
         setWindowTitle(LT(1700));
@@ -94,8 +61,9 @@ TFParGen2::TFParGen2(AppState& state, QWidget* parent)
         cancel_->setText(LT(1703));
         cancel_->setToolTip(LT(1705));
     });
-    LanguageChange::add(SetLangOrder::CommunicationSettingsMqtt, this, [this] { Set_Lang(); });
-    LanguageChange::add(SetLangOrder::CommunicationSettingsMqttAgain, this, [this] { Set_Lang(); });
+    // A language change re-reads these captions at both places of the order.
+    followLanguage({SetLangOrder::CommunicationSettingsMqtt, SetLangOrder::CommunicationSettingsMqttAgain},
+                   [this] { Set_Lang(); });
     setFixedWidth(kDialogWidth);
     int height = 720;
     if (const QScreen* s = screen())
@@ -158,59 +126,4 @@ bool TFParGen2::rowShown(const QString& name) const
 void TFParGen2::Set_Lang()
 {
     captions_.applyAll();
-}
-
-void TFParGen2::setPrompter(Prompter* p)
-{
-    prompter_ = p;
-}
-
-Prompter& TFParGen2::prompter()
-{
-    return prompter_ ? *prompter_ : *fallback_;
-}
-
-void TFParGen2::loadValues()
-{
-    state_.set_files();
-    session_ = std::make_unique<pargen::Session>(state_.configuration());
-    const pargen::ReadResult r = session_->load();
-    binder_.load(session_->values);
-    applyVisibility();
-    scroll_->verticalScrollBar()->setValue(0);
-    session_->Is_Change = false;
-    if (r.status == pargen::ReadStatus::Unreadable || r.status == pargen::ReadStatus::Malformed)
-        prompter().warning(r.error);
-}
-
-int TFParGen2::run()
-{
-    loadValues();
-    return execReopened(*this);
-}
-
-void TFParGen2::accept()
-{
-    if (!session_)
-        loadValues();
-    binder_.store(session_->values);
-    const pargen::Session::Outcome out = session_->confirm();
-    if (!out.check.ok()) {
-        prompter().error(out.check.message());
-        return;
-    }
-    if (!out.writeError.isEmpty()) {
-        prompter().error(out.writeError);
-        return;
-    }
-    if (!out.warnings.isEmpty())
-        prompter().warning(out.warnings.join(QLatin1Char('\n')));
-    QDialog::accept();
-}
-
-void TFParGen2::reject()
-{
-    if (session_ && session_->Is_Change && !prompter().yesNo(LT(session_->cancelQuestion())))
-        return;
-    QDialog::reject();
 }

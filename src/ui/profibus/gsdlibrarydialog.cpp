@@ -16,9 +16,7 @@
 
 #include "app/appstate.h"
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "app/prompter.h"
-#include "ui/app/messageboxprompter.h"
 
 namespace {
 
@@ -28,9 +26,8 @@ enum Column { ColName, ColIdent, ColRevision, ColGsdRevision, ColModules, ColFil
 
 }  // namespace
 
-GsdLibraryDialog::GsdLibraryDialog(AppState& app, QWidget* parent) : QDialog(parent), app_(app)
+GsdLibraryDialog::GsdLibraryDialog(AppState& app, QWidget* parent) : DialogBase(parent), app_(app)
 {
-    ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
     chooseFile = [this] {
         QFileDialog dlg(this, QString(), fileFolder.isEmpty() ? QDir::homePath() : fileFolder);
         dlg.setNameFilters({QStringLiteral("GSD file (*.gsd *.GSD *.gs? *.GS?)"), QStringLiteral("Any file (*.*)")});
@@ -73,39 +70,31 @@ GsdLibraryDialog::GsdLibraryDialog(AppState& app, QWidget* parent) : QDialog(par
     fromFile_ = new QPushButton(this);
     importFiles_ = new QPushButton(this);
     importFolder_ = new QPushButton(this);
-    ok_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
-    ok_->setDefault(true);
+    const OkCancelRow buttons = makeOkCancelRow();
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     connect(fromFile_, &QPushButton::clicked, this, &GsdLibraryDialog::fromFile);
     connect(importFiles_, &QPushButton::clicked, this, &GsdLibraryDialog::importFiles);
     connect(importFolder_, &QPushButton::clicked, this, &GsdLibraryDialog::importFolder);
     connect(ok_, &QPushButton::clicked, this, &GsdLibraryDialog::confirm);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel_);
     searchRow->addWidget(search_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(importFiles_);
-    buttons->addWidget(importFolder_);
-    buttons->addWidget(fromFile_);
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
+    buttons.layout->insertWidget(0, importFiles_);
+    buttons.layout->insertWidget(1, importFolder_);
+    buttons.layout->insertWidget(2, fromFile_);
     auto* top = new QVBoxLayout(this);
     top->addLayout(searchRow);
     top->addWidget(tree_, 1);
     top->addWidget(status_);
     top->addWidget(warningsLabel_);
     top->addWidget(warnings_);
-    top->addLayout(buttons);
+    top->addLayout(buttons.layout);
 
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::Other, [this] { Set_Lang(); });
     resize(860, 560);
 }
-
-Prompter& GsdLibraryDialog::prompter() { return prompter_ ? *prompter_ : *ownPrompter_; }
 
 void GsdLibraryDialog::Set_Lang()
 {

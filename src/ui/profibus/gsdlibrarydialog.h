@@ -4,23 +4,20 @@
 // revision, file name); the selected file's reader warnings below; a file
 // from elsewhere ("From File…"); import of files, zip archives and folders.
 // The index and the import live in GsdLibrary (profibus/gsdlibrary).
-#include <QDialog>
-
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "profibus/gsdlibrary.h"
+#include "ui/app/dialogbase.h"
 
 class AppState;
-class Prompter;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 
-class GsdLibraryDialog : public QDialog {
+class GsdLibraryDialog : public DialogBase {
     Q_OBJECT
 public:
     GsdLibraryDialog(AppState& app, QWidget* parent = nullptr);
@@ -32,7 +29,6 @@ public:
     const QString& chosenPath() const { return chosen_; }
 
     void Set_Lang();
-    void setPrompter(Prompter* p) { prompter_ = p; }
 
     // The folder "From File…" opens in (the home folder when empty).
     QString fileFolder;
@@ -58,14 +54,11 @@ private:
     void fill();
     void showWarnings();
     void runImport(const QStringList& sources);
-    Prompter& prompter();
 
     AppState& app_;
     GsdLibrary library_;
     std::optional<quint16> preferIdent_;
     QString chosen_;
-    Prompter* prompter_ = nullptr;
-    std::unique_ptr<Prompter> ownPrompter_;
 
     QLabel* searchLabel_ = nullptr;
     QLineEdit* search_ = nullptr;

@@ -9,11 +9,10 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "profibus/networkeditor.h"
 #include "ui/app/codeheader.h"
 
-MasterOptionsDialog::MasterOptionsDialog(QWidget* parent) : QDialog(parent)
+MasterOptionsDialog::MasterOptionsDialog(QWidget* parent) : DialogBase(parent)
 {
     heading_ = makeBoldLabel(this);
     box_ = new QGroupBox(this);
@@ -45,24 +44,18 @@ MasterOptionsDialog::MasterOptionsDialog(QWidget* parent) : QDialog(parent)
     grid->addWidget(hint_, 2, 0, 1, 5);
     grid->setColumnStretch(5, 1);
 
-    ok_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
-    ok_->setDefault(true);
+    const OkCancelRow buttons = makeOkCancelRow();
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     connect(ok_, &QPushButton::clicked, this, &MasterOptionsDialog::confirm);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(fact1_, &QLineEdit::textChanged, this, &MasterOptionsDialog::refresh);
     connect(fact2_, &QLineEdit::textChanged, this, &MasterOptionsDialog::refresh);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
     auto* top = new QVBoxLayout(this);
     top->addWidget(heading_);
     top->addWidget(box_);
-    top->addLayout(buttons);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::ProfibusMasterOptions, this, [this] { Set_Lang(); });
+    top->addLayout(buttons.layout);
+    followLanguage(SetLangOrder::ProfibusMasterOptions, [this] { Set_Lang(); });
 }
 
 void MasterOptionsDialog::Set_Lang()

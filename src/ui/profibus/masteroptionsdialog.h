@@ -1,14 +1,14 @@
 #pragma once
 // The PROFIBUS master options: the two watchdog factors and the live result
 // line. OK closes only while the result is valid.
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QGroupBox;
 
-class MasterOptionsDialog : public QDialog {
+class MasterOptionsDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit MasterOptionsDialog(QWidget* parent = nullptr);

@@ -18,9 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "ui/app/codeheader.h"
-#include "ui/app/messageboxprompter.h"
 #include "ui/profibus/parameterpanel.h"
 #include "ui/profibus/slavetablewidgets.h"
 #include "ui/profibus/smalldialogs.h"
@@ -73,9 +71,8 @@ void setLamp(QLabel* lamp, bool on)
 
 }  // namespace
 
-SlaveEditorDialog::SlaveEditorDialog(ConverterType type, QWidget* parent) : QDialog(parent), editor_(type)
+SlaveEditorDialog::SlaveEditorDialog(ConverterType type, QWidget* parent) : DialogBase(parent), editor_(type)
 {
-    ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
     runDialog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
     addModule_ = new AddModuleDialog(this);
     addPrm_ = new UserPrmBytesDialog(this);
@@ -201,8 +198,7 @@ SlaveEditorDialog::SlaveEditorDialog(ConverterType type, QWidget* parent) : QDia
 
     applyLayout();
     optionsToWidgets();  // the initial values: address and Modbus identifier "1"
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::ProfibusDevice, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::ProfibusDevice, [this] { Set_Lang(); });
     resize(1120, 720);
 }
 
@@ -210,12 +206,10 @@ SlaveEditorDialog::~SlaveEditorDialog() = default;
 
 void SlaveEditorDialog::setPrompter(Prompter* p)
 {
-    prompter_ = p;
+    DialogBase::setPrompter(p);
     addModule_->setPrompter(p);
     addPrm_->setPrompter(p);
 }
-
-Prompter& SlaveEditorDialog::prompter() { return prompter_ ? *prompter_ : *ownPrompter_; }
 
 void SlaveEditorDialog::buildModulesPage(QWidget* page)
 {

@@ -2,14 +2,11 @@
 // The PROFIBUS slave editor: station address and Modbus identifier, the module
 // selection, module and user parameters, capabilities and per-slave options.
 // The rules live in SlaveEditor; this class binds widgets to them.
-#include <QDialog>
-
 #include <functional>
-#include <memory>
 
 #include "profibus/slaveeditor.h"
+#include "ui/app/dialogbase.h"
 
-class Prompter;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -23,7 +20,7 @@ class UserPrmBytesDialog;
 class MoveModuleDialog;
 class ParameterPanel;
 
-class SlaveEditorDialog : public QDialog {
+class SlaveEditorDialog : public DialogBase {
     Q_OBJECT
 public:
     SlaveEditorDialog(ConverterType type, QWidget* parent = nullptr);
@@ -41,9 +38,9 @@ public:
     // True when a field, a module or a parameter differs from the opening.
     bool isModified();
 
-    // Seams for tests: the prompter behind every message and the modal run of
-    // the three small dialogs.
-    void setPrompter(Prompter* p);
+    // Seams for tests: the prompter behind every message (also of the small
+    // dialogs) and the modal run of the three small dialogs.
+    void setPrompter(Prompter* p) override;
     std::function<bool(QDialog&)> runDialog;
 
     // Widgets the tests drive.
@@ -86,12 +83,9 @@ private:
     void refreshManualLabels();
     void editSelectedManual(int slot);
     int currentSlot() const;
-    Prompter& prompter();
 
     SlaveEditor editor_;
     const TGSD_File* gsdView_ = nullptr;  // the editor's GSD object, seen by the parameter panels
-    std::unique_ptr<Prompter> ownPrompter_;
-    Prompter* prompter_ = nullptr;
     AddModuleDialog* addModule_ = nullptr;
     UserPrmBytesDialog* addPrm_ = nullptr;
     MoveModuleDialog* move_ = nullptr;

@@ -12,9 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "profibus/slaveeditor.h"
-#include "ui/app/messageboxprompter.h"
 
 namespace {
 
@@ -82,9 +80,8 @@ QTableWidget* newHexGrid(int rows, QWidget* parent)
 
 // ---------------------------------------------------------------------------
 
-AddModuleDialog::AddModuleDialog(QWidget* parent) : QDialog(parent)
+AddModuleDialog::AddModuleDialog(QWidget* parent) : DialogBase(parent)
 {
-    own_ = std::make_unique<MessageBoxPrompter>(this);
     heading_ = new QLabel(this);
     descLabel_ = new QLabel(this);
     bytesLabel_ = new QLabel(this);
@@ -92,16 +89,15 @@ AddModuleDialog::AddModuleDialog(QWidget* parent) : QDialog(parent)
     grid_ = newHexGrid(2, this);
     fitGrid(grid_, 2, false);
     clear_ = new QPushButton(this);
-    ok_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
-    ok_->setDefault(true);
+    const OkCancelRow buttons = makeOkCancelRow();
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     connect(clear_, &QPushButton::clicked, this, [this] {
         for (int r = 0; r < grid_->rowCount(); ++r)
             for (int c = 0; c < 16; ++c)
                 grid_->item(r, c)->setText(QString());
     });
     connect(ok_, &QPushButton::clicked, this, &AddModuleDialog::confirm);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(heading_);
@@ -112,14 +108,9 @@ AddModuleDialog::AddModuleDialog(QWidget* parent) : QDialog(parent)
     top->addWidget(bytesLabel_);
     top->addWidget(grid_);
     top->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(clear_);
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    top->addLayout(buttons);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::AddModule, this, [this] { Set_Lang(); });
+    buttons.layout->insertWidget(0, clear_);
+    top->addLayout(buttons.layout);
+    followLanguage(SetLangOrder::AddModule, [this] { Set_Lang(); });
     description_->setText(LT(345));
 }
 
@@ -154,7 +145,7 @@ void AddModuleDialog::confirm()
     QByteArray b;
     const CheckResult r = parseManualModule(cellTexts(grid_), &b);
     if (!r.ok()) {
-        (prompter_ ? *prompter_ : *own_).error(r.message());
+        prompter().error(r.message());
         return;
     }
     bytes_ = b;
@@ -163,9 +154,8 @@ void AddModuleDialog::confirm()
 
 // ---------------------------------------------------------------------------
 
-UserPrmBytesDialog::UserPrmBytesDialog(QWidget* parent) : QDialog(parent)
+UserPrmBytesDialog::UserPrmBytesDialog(QWidget* parent) : DialogBase(parent)
 {
-    own_ = std::make_unique<MessageBoxPrompter>(this);
     heading_ = new QLabel(this);
     countLabel_ = new QLabel(this);
     bytesLabel_ = new QLabel(this);
@@ -173,16 +163,15 @@ UserPrmBytesDialog::UserPrmBytesDialog(QWidget* parent) : QDialog(parent)
     count_->setMaximumWidth(80);
     grid_ = newHexGrid(0, this);
     fitGrid(grid_, 8, true);
-    ok_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
-    ok_->setDefault(true);
+    const OkCancelRow buttons = makeOkCancelRow();
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     connect(count_, &QLineEdit::editingFinished, this, &UserPrmBytesDialog::countChanged);
     connect(count_, &QLineEdit::textChanged, this, [this] {
         const int n = manualCountOf(count_->text());
         setGridRows(grid_, (n + 15) / 16);
     });
     connect(ok_, &QPushButton::clicked, this, &UserPrmBytesDialog::confirm);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(heading_);
@@ -193,13 +182,8 @@ UserPrmBytesDialog::UserPrmBytesDialog(QWidget* parent) : QDialog(parent)
     top->addLayout(row);
     top->addWidget(bytesLabel_);
     top->addWidget(grid_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    top->addLayout(buttons);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::AddUserParameters, this, [this] { Set_Lang(); });
+    top->addLayout(buttons.layout);
+    followLanguage(SetLangOrder::AddUserParameters, [this] { Set_Lang(); });
 }
 
 UserPrmBytesDialog::~UserPrmBytesDialog() = default;
@@ -239,7 +223,7 @@ void UserPrmBytesDialog::confirm()
     QByteArray b;
     const CheckResult r = parseManualUserPrm(cellTexts(grid_), n, &b);
     if (!r.ok()) {
-        (prompter_ ? *prompter_ : *own_).error(r.message());
+        prompter().error(r.message());
         return;
     }
     bytes_ = b;
@@ -248,29 +232,23 @@ void UserPrmBytesDialog::confirm()
 
 // ---------------------------------------------------------------------------
 
-MoveModuleDialog::MoveModuleDialog(QWidget* parent) : QDialog(parent)
+MoveModuleDialog::MoveModuleDialog(QWidget* parent) : DialogBase(parent)
 {
     heading_ = new QLabel(this);
     label_ = new QLabel(this);
     list_ = new QListWidget(this);
     list_->setMinimumHeight(200);
-    ok_ = new QPushButton(this);
-    cancel_ = new QPushButton(this);
-    ok_->setDefault(true);
+    const OkCancelRow buttons = makeOkCancelRow();
+    ok_ = buttons.ok;
+    cancel_ = buttons.cancel;
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     auto* top = new QVBoxLayout(this);
     top->addWidget(heading_);
     top->addWidget(label_);
     top->addWidget(list_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    top->addLayout(buttons);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::MoveModule, this, [this] { Set_Lang(); });
+    top->addLayout(buttons.layout);
+    followLanguage(SetLangOrder::MoveModule, [this] { Set_Lang(); });
 }
 
 void MoveModuleDialog::Set_Lang()

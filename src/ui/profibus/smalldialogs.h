@@ -1,11 +1,8 @@
 #pragma once
 // The three small dialogs of the slave editor: a module typed in by hand, the
 // user parameter bytes typed in by hand, and the position of a module.
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
-#include <memory>
-
-class Prompter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,7 +13,7 @@ class QTableWidget;
 // A grid of hexadecimal byte cells, 16 per row, rows labelled 00, 10, …
 QTableWidget* newHexGrid(int rows, QWidget* parent);
 
-class AddModuleDialog : public QDialog {
+class AddModuleDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit AddModuleDialog(QWidget* parent = nullptr);
@@ -28,7 +25,6 @@ public:
     QString description() const;
     QTableWidget* grid() const { return grid_; }
     QLineEdit* descriptionEdit() const { return description_; }
-    void setPrompter(Prompter* p) { prompter_ = p; }
     void Set_Lang();
 
 public slots:
@@ -37,8 +33,6 @@ public slots:
 private:
     bool modify_ = false;
     QByteArray bytes_;
-    std::unique_ptr<Prompter> own_;
-    Prompter* prompter_ = nullptr;
     QLabel* heading_ = nullptr;
     QLabel* descLabel_ = nullptr;
     QLabel* bytesLabel_ = nullptr;
@@ -49,7 +43,7 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-class UserPrmBytesDialog : public QDialog {
+class UserPrmBytesDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit UserPrmBytesDialog(QWidget* parent = nullptr);
@@ -59,7 +53,6 @@ public:
     QByteArray bytes() const { return bytes_; }
     QLineEdit* countEdit() const { return count_; }
     QTableWidget* grid() const { return grid_; }
-    void setPrompter(Prompter* p) { prompter_ = p; }
     void Set_Lang();
 
 public slots:
@@ -69,8 +62,6 @@ private:
     void countChanged();
 
     QByteArray bytes_;
-    std::unique_ptr<Prompter> own_;
-    Prompter* prompter_ = nullptr;
     QLabel* heading_ = nullptr;
     QLabel* countLabel_ = nullptr;
     QLabel* bytesLabel_ = nullptr;
@@ -80,7 +71,7 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-class MoveModuleDialog : public QDialog {
+class MoveModuleDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit MoveModuleDialog(QWidget* parent = nullptr);

@@ -9,11 +9,10 @@
 #include <QVBoxLayout>
 
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "profibus/gsdrelink.h"
 #include "profibus/networkeditor.h"
 
-StoredSlaveDialog::StoredSlaveDialog(QWidget* parent) : QDialog(parent)
+StoredSlaveDialog::StoredSlaveDialog(QWidget* parent) : DialogBase(parent)
 {
     note_ = new QLabel(this);
     note_->setWordWrap(true);
@@ -45,8 +44,7 @@ StoredSlaveDialog::StoredSlaveDialog(QWidget* parent) : QDialog(parent)
     top->addWidget(userPrm_);
     top->addWidget(buttons);
 
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::Other, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::Other, [this] { Set_Lang(); });
     resize(720, 520);
 }
 

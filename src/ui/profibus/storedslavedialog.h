@@ -3,7 +3,7 @@
 // lines, the selected modules with their parameter bytes and the user
 // parameter bytes. "Find GSD…" closes it with Accepted, so the network editor
 // links the slave to another file; Close closes it with Rejected.
-#include <QDialog>
+#include "ui/app/dialogbase.h"
 
 class NetworkEditor;
 class QLabel;
@@ -11,7 +11,7 @@ class QPushButton;
 class QTableWidget;
 class QPlainTextEdit;
 
-class StoredSlaveDialog : public QDialog {
+class StoredSlaveDialog : public DialogBase {
     Q_OBJECT
 public:
     explicit StoredSlaveDialog(QWidget* parent = nullptr);

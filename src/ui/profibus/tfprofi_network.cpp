@@ -15,7 +15,6 @@
 
 #include "app/appstate.h"
 #include "app/langtext.h"
-#include "app/languagechange.h"
 #include "generators/eds.h"
 #include "checks/processimage.h"
 #include "generators/generatedfile.h"
@@ -27,7 +26,6 @@
 #include "ui/mapping/processimagedialog.h"
 #include "ui/mapping/slavetabledialogs.h"
 #include "ui/app/reopen.h"
-#include "ui/app/messageboxprompter.h"
 #include "ui/profibus/slaveeditordialog.h"
 #include "ui/profibus/masteroptionsdialog.h"
 #include "ui/profibus/gsdlibrarydialog.h"
@@ -100,9 +98,8 @@ QString textOf(int index, const char* fixed)
 }  // namespace
 
 TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
-    : QDialog(parent), app_(app), editor_(app)
+    : DialogBase(parent), app_(app), editor_(app)
 {
-    ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
     device_ = new SlaveEditorDialog(app.type(), this);
     options_ = new MasterOptionsDialog(this);
     runSlaveDialog = [](SlaveEditorDialog& d) { return execReopened(d) == QDialog::Accepted; };
@@ -225,8 +222,7 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     top->addWidget(heading_);
     top->addLayout(body, 1);
 
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::ProfibusNetwork, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::ProfibusNetwork, [this] { Set_Lang(); });
     resize(820, 560);
 }
 
@@ -234,13 +230,8 @@ TFPROFI_Network::~TFPROFI_Network() = default;
 
 void TFPROFI_Network::setPrompter(Prompter* prompter)
 {
-    prompter_ = prompter;
+    DialogBase::setPrompter(prompter);
     device_->setPrompter(prompter);
-}
-
-Prompter& TFPROFI_Network::prompter()
-{
-    return prompter_ ? *prompter_ : *ownPrompter_;
 }
 
 void TFPROFI_Network::editCanFrames(bool send, bool info)

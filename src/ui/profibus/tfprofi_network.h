@@ -2,15 +2,13 @@
 // The PROFIBUS network editor: the network as a tree, add / modify / remove
 // slaves, the master's watchdog options and the per-type mapping buttons. The
 // rules live in NetworkEditor; this class binds widgets to them.
-#include <QDialog>
-
 #include <QMap>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "profibus/networkeditor.h"
+#include "ui/app/dialogbase.h"
 
 class AppState;
 class NetworkTableDialog;
@@ -18,7 +16,6 @@ class TableDialog;
 namespace mapping {
 struct TableSpec;
 }
-class Prompter;
 class QGroupBox;
 class QPushButton;
 class QTreeWidget;
@@ -34,7 +31,7 @@ class ProcessImageDialog;
 class GsdLibraryDialog;
 class StoredSlaveDialog;
 
-class TFPROFI_Network : public QDialog {
+class TFPROFI_Network : public DialogBase {
     Q_OBJECT
 public:
     TFPROFI_Network(AppState& app, QWidget* parent = nullptr);
@@ -92,7 +89,7 @@ public:
     ProcessImageDialog* processImageDialog() const { return image_; }
     std::function<void(ProcessImageDialog&)> runProcessImage;
     // Also used by the slave editor and its small dialogs.
-    void setPrompter(Prompter* prompter);
+    void setPrompter(Prompter* prompter) override;
 
 public slots:
     void addSlave();
@@ -127,12 +124,9 @@ private:
     void editCanFrames(bool send, bool info);
     // What the GSD reader dropped from the file just opened, as one warning.
     void showGsdWarnings();
-    Prompter& prompter();
 
     AppState& app_;
     NetworkEditor editor_;
-    std::unique_ptr<Prompter> ownPrompter_;
-    Prompter* prompter_ = nullptr;
     SlaveEditorDialog* device_ = nullptr;
     MasterOptionsDialog* options_ = nullptr;
     CanFrameTableDialog* canFrames_[2] = {nullptr, nullptr};

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/languagechange.h"
 #include "app/langtext.h"
 
 QString roundTripText(IcmpEcho::Outcome outcome, const EchoReply& reply)
@@ -21,7 +20,7 @@ QString roundTripText(IcmpEcho::Outcome outcome, const EchoReply& reply)
     return reply.roundTripMs < 1 ? QStringLiteral(" (< 1 ms)") : QStringLiteral(" (%1 ms)").arg(reply.roundTripMs);
 }
 
-TFPing::TFPing(QWidget* parent) : QDialog(parent)
+TFPing::TFPing(QWidget* parent) : DialogBase(parent)
 {
     setObjectName(QStringLiteral("TFPing"));
     setModal(true);
@@ -75,13 +74,13 @@ QString TFPing::messageText() const
 }
 
 TFPingExecute::TFPingExecute(AppState& state, QWidget* parent, std::shared_ptr<EchoBackend> echo)
-    : QDialog(parent), state_(state), echo_(std::move(echo))
+    : DialogBase(parent), state_(state), echo_(std::move(echo))
 {
     setObjectName(QStringLiteral("TFPingExecute"));
     setModal(true);
     result_ = new TFPing(this);
     showResult_ = [](TFPing& w) { w.exec(); };
-    title_ = makeTitleRow(this, state.type());
+    title_ = makeTitleRow(state.type());
     prompt_ = new QLabel(this);
     Edit1 = new QLineEdit(QStringLiteral("255.255.255.255"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -113,8 +112,7 @@ TFPingExecute::TFPingExecute(AppState& state, QWidget* parent, std::shared_ptr<E
     setMinimumWidth(420);
     connect(btnPing_, &QPushButton::clicked, this, &TFPingExecute::Esegui_Ping);
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
-    LanguageChange::add(SetLangOrder::TestPing, this, [this] { Set_Lang(); });
+    followLanguage(SetLangOrder::TestPing, [this] { Set_Lang(); });
 }
 
 void TFPingExecute::Set_Lang()

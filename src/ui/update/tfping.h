@@ -2,11 +2,11 @@
 // The ping test: TFPingExecute asks for an address and sends one echo
 // request; TFPing shows the outcome.
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 
-#include "ui/update/updatecommon.h"
+#include "ui/app/dialogbase.h"
+#include "update/updatesession.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +15,7 @@ class QPushButton;
 // " (12 ms)" after a found device's message; empty otherwise.
 QString roundTripText(IcmpEcho::Outcome outcome, const EchoReply& reply);
 
-class TFPing : public QDialog {
+class TFPing : public DialogBase {
     Q_OBJECT
 public:
     explicit TFPing(QWidget* parent = nullptr);
@@ -31,7 +31,7 @@ private:
     int kind_ = -1;
 };
 
-class TFPingExecute : public QDialog {
+class TFPingExecute : public DialogBase {
     Q_OBJECT
 public:
     explicit TFPingExecute(AppState& state, QWidget* parent = nullptr,

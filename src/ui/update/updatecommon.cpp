@@ -8,21 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/langtext.h"
 #include "ui/app/codeheader.h"
-#include "ui/app/messageboxprompter.h"
 #include "update/toolresult.h"
-
-TitleRow makeTitleRow(QWidget* parent, ConverterType type)
-{
-    TitleRow row;
-    row.subtitle = makeBoldLabel(parent, 1.25);
-    row.softwareCode = makeSoftwareCodeLabel(type, parent);
-    row.softwareCode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row.layout = new QHBoxLayout;
-    row.layout->addWidget(row.subtitle, 1);
-    row.layout->addWidget(row.softwareCode);
-    return row;
-}
 
 namespace {
 
@@ -86,9 +74,6 @@ bool checkUpdateFiles(const AppState& state, bool firmwareNeeded, Prompter& prom
     return false;
 }
 
-DialogPrompter::DialogPrompter(QWidget* owner) : own_(std::make_unique<MessageBoxPrompter>(owner)) {}
-DialogPrompter::~DialogPrompter() = default;
-
 UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent)
 {
     UpdateOptionsPage o;
@@ -126,4 +111,24 @@ UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent)
     layout->addStretch(1);
     layout->addLayout(updateRow);
     return o;
+}
+
+void UpdateOptionsPage::bind(QObject* context, UpdateFlags& flags) const
+{
+    QObject::connect(firmware, &QCheckBox::toggled, context, [&flags](bool b) { flags.firmware = b; });
+    QObject::connect(readFirmware, &QCheckBox::toggled, context, [&flags](bool b) { flags.readFirmware = b; });
+    QObject::connect(configuration, &QCheckBox::toggled, context, [&flags](bool b) { flags.configuration = b; });
+    QObject::connect(readConfiguration, &QCheckBox::toggled, context,
+                     [&flags](bool b) { flags.readConfiguration = b; });
+}
+
+void UpdateOptionsPage::setTexts(int captionText, int updateText, int cancelText) const
+{
+    caption->setText(LT(captionText));
+    firmware->setText(LT(captionText + 1));
+    readFirmware->setText(LT(captionText + 2));
+    configuration->setText(LT(captionText + 3));
+    readConfiguration->setText(LT(captionText + 4));
+    update->setText(LT(updateText));
+    cancel->setText(LT(cancelText));
 }

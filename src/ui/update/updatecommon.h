@@ -1,25 +1,15 @@
 #pragma once
-// Pieces shared by the update dialogs and the ping test: the title row and
-// starting a tool behind a modal busy indicator.
+// Pieces shared by the update dialogs: the options page and starting a tool
+// behind a modal busy indicator.
 
 #include <QLabel>
 #include <QWidget>
-#include <memory>
 
 #include "app/prompter.h"
 #include "update/updatesession.h"
 
 class QCheckBox;
-class QHBoxLayout;
 class QPushButton;
-
-// Subtitle on the left, the converter's software code on the right.
-struct TitleRow {
-    QLabel* subtitle = nullptr;
-    QLabel* softwareCode = nullptr;
-    QHBoxLayout* layout = nullptr;
-};
-TitleRow makeTitleRow(QWidget* parent, ConverterType type);
 
 // The options page of the Ethernet and CAN updates: a bold caption, the four
 // boxes (firmware, read-back, configuration, read-back; all checked at first)
@@ -34,6 +24,11 @@ struct UpdateOptionsPage {
     QPushButton* update = nullptr;
     // Closes the dialog without updating, as on the first page.
     QPushButton* cancel = nullptr;
+
+    // The boxes set `flags` when toggled.
+    void bind(QObject* context, UpdateFlags& flags) const;
+    // Texts: the caption is `caption`, the four boxes the four texts after it.
+    void setTexts(int caption, int updateText, int cancelText) const;
 };
 UpdateOptionsPage makeUpdateOptionsPage(QWidget* parent);
 
@@ -50,16 +45,3 @@ ProgramRun runToolWithBusyIndicator(QWidget* parent, const ToolLaunch& launch, P
 // folder) is shown, as a warning when the dialog opens (`atOpening`) and as
 // an error before the tool would start. True when both are there.
 bool checkUpdateFiles(const AppState& state, bool firmwareNeeded, Prompter& prompter, bool atOpening);
-
-// The prompter a dialog uses: the injected one, else its own message boxes.
-class DialogPrompter {
-public:
-    explicit DialogPrompter(QWidget* owner);
-    ~DialogPrompter();
-    Prompter& get() { return injected_ ? *injected_ : *own_; }
-    void set(Prompter* p) { injected_ = p; }
-
-private:
-    std::unique_ptr<Prompter> own_;
-    Prompter* injected_ = nullptr;
-};
