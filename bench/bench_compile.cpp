@@ -1,6 +1,8 @@
 // Time per compile of the largest configuration the bank format holds:
 // 125 slaves, each with a 244-byte parameter telegram, 244 configuration
-// bytes and 244 output bytes.
+// bytes and 244 output bytes; first with a stand-in for the GSD reader, then
+// with every slave's GSD copy a real 79 KB GSD file (one device type for the
+// whole network, as a plant of identical drives has).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,5 +103,23 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i)
         bank::CompileConfiguration(dir.path(), 0, {}, gsd);
     out << "with file writes: " << QString::number(double(t.nsecsElapsed()) / runs / 1e6, 'f', 2) << " ms per compile\n";
+
+    // The same network with a real GSD copy, read by the GSD reader.
+    const QString gsdCopy = QDir(dir.path()).filePath(QStringLiteral("GSD_File/BENCH.GSD"));
+    QFile::remove(gsdCopy);
+    if (!QFile::copy(QStringLiteral(PRAGMOR_GSD_DIR "/Siem80de.gse"), gsdCopy)) {
+        out << "cannot copy the GSD file\n";
+        return 1;
+    }
+    const bank::CompiledBanks real = bank::compileBanks(dir.path(), 0);
+    if (!real.ok()) {
+        out << "compile with the GSD copy failed: " << real.error << "\n";
+        return 1;
+    }
+    t.restart();
+    for (int i = 0; i < runs; ++i)
+        bank::compileBanks(dir.path(), 0);
+    out << "with GSD copies:  " << QString::number(double(t.nsecsElapsed()) / runs / 1e6, 'f', 2)
+        << " ms per compile (125 slaves, one " << QFileInfo(gsdCopy).size() / 1000 << " KB GSD file)\n";
     return 0;
 }

@@ -1,11 +1,13 @@
 // Time per problems pass (every check, every warning) and per process image
 // map of a large type-15 network: 125 slaves of 244 input and 244 output
 // bytes, each with 60 publications and 60 subscriptions (the last of each
-// overlapping its neighbour).
+// overlapping its neighbour). Every slave's GSD copy is one real 79 KB GSD
+// file.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -26,7 +28,10 @@ int main(int argc, char** argv)
     const ConverterType type = 15;
     pargen::write(config::Configuration(dir.path(), type), pargen::defaults(type, true));
     ProfibusNetwork net(type);
-    for (int id = 1; id <= 125; ++id) {
+    // 125 slaves around the master's address (20): the pass runs to the compile.
+    for (int id = 1; id <= 126; ++id) {
+        if (id == 20)
+            continue;
         Device d;
         d.ID = id;
         d.Model_N = QStringLiteral("M");
@@ -52,6 +57,8 @@ int main(int argc, char** argv)
         net.Devices.append(d);
     }
     net.Salva_XML(config::Configuration(dir.path(), type));
+    QDir(dir.path()).mkpath(QStringLiteral("GSD_File"));
+    QFile::copy(QStringLiteral(PRAGMOR_GSD_DIR "/Siem80de.gse"), dir.filePath(QStringLiteral("GSD_File/B.GSD")));
     // A fresh state per round: each round reads the files as one command does.
     const auto freshState = [&] {
         AppState state(type, dir.path());

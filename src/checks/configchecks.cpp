@@ -14,6 +14,7 @@
 #include "mapping/tableengine.h"
 #include "mapping/tables.h"
 #include "params/pargen.h"
+#include "profibus/gsdcopy.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
 #include "profibus/networkeditor.h"
@@ -124,14 +125,15 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
     if (!more)
         return;
 
-    const GsdLoader load = defaultGsdLoader();
+    // Read as the compile reads them, through the same cache: each file once.
+    const GsdLoader load = gsdLoader(state.configuration());
     for (const Device& d : net.Devices) {
-        const QString path = bank::findGsdFile(state.configDir(), d.Nome_GDS);
+        const QString fileName = findGsdCopy(state.configDir(), d.Nome_GDS);
         QString error;
-        if (path.isEmpty())
+        if (fileName.isEmpty())
             error = QStringLiteral("Net_Profi.xml: the GSD file \"%1\" of the %2 is missing from %3")
                         .arg(d.Nome_GDS, deviceName(d), QDir::toNativeSeparators(state.files().gsdDir));
-        else if (!load(path, &error))
+        else if (!load(fileName, &error))
             error = QStringLiteral("Net_Profi.xml: the GSD file of the %1 cannot be used: %2").arg(deviceName(d), error);
         else
             continue;

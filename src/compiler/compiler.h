@@ -61,10 +61,12 @@ struct CompiledBanks {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Builds every bank file of `type` in memory from `configDir`.
-CompiledBanks compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd = defaultGsdLoader());
+// Builds every bank file of `type` in memory from `configDir`. The slaves'
+// GSD copies are read by `gsd`; without one, through the configuration
+// (gsdLoader()).
+CompiledBanks compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd = {});
 // The same for a configuration already (partly) read: its files are read once.
-CompiledBanks compileBanks(const config::Configuration& configuration, const GsdLoader& gsd = defaultGsdLoader());
+CompiledBanks compileBanks(const config::Configuration& configuration, const GsdLoader& gsd = {});
 
 struct WrittenFile {
     QString path;
@@ -80,7 +82,7 @@ struct CompileResult {
 // Compiles `configDir` and writes its bank files into `outDir` (default:
 // configDir/bin). On an error nothing is written.
 CompileResult CompileConfiguration(const QString& configDir, ConverterType type, const QString& outDir = {},
-                                   const GsdLoader& gsd = defaultGsdLoader());
+                                   const GsdLoader& gsd = {});
 // The open configuration of the running program.
 CompileResult CompileConfiguration(const AppState& state);
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "config/configuration.h"
+
 struct GsdModuleData {
     qint64 reference = 0;  // position in the file counted from 1
     QByteArray config;     // configuration identifier bytes
@@ -31,8 +33,14 @@ struct GsdSlaveData {
     }
 };
 
-// Loads the GSD file at `path`; none and `error` set when it cannot be read.
-using GsdLoader = std::function<std::optional<GsdSlaveData>(const QString& path, QString* error)>;
+// Loads a slave's GSD copy, `fileName` its name in the configuration's
+// folder ("GSD_File/<file>"); none and `error` set when it cannot be read or
+// is not a GSD file.
+using GsdLoader = std::function<std::optional<GsdSlaveData>(const QString& fileName, QString* error)>;
 
-// The loader over the application's GSD reader.
-GsdLoader defaultGsdLoader();
+// The loader over the application's GSD reader for the GSD copies of
+// `configuration`: each file is decoded once (config::Configuration::cached)
+// for the compile, the checks and every other reader of the same object, and
+// what the slave table takes of it is made once too. A compile given no
+// loader uses this one.
+GsdLoader gsdLoader(const config::Configuration& configuration);

@@ -10,6 +10,7 @@
 #include "app/texthelpers.h"
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
+#include "profibus/gsdcopy.h"
 #include "xml/xmldoc.h"
 
 namespace bank {
@@ -66,7 +67,7 @@ class Builder {
 public:
     Builder(const config::Configuration& configuration, const ConfigXml& net, quint8 master, const GsdLoader& gsd)
         : configuration_(configuration), configDir_(configuration.dir()), net_(net), type_(configuration.type()),
-          master_(master), gsd_(gsd)
+          master_(master), gsd_(gsd ? gsd : gsdLoader(configuration))
     {
     }
 
@@ -190,14 +191,14 @@ private:
         const qint64 numInp = net.requiredInt(dev, QStringLiteral("Num_Inp"), place);
 
         const QString gsdName = net.requiredText(dev, QStringLiteral("Name_GSD"), place);
-        const QString gsdPath = findGsdFile(configDir_, gsdName);
+        const QString gsdFile = findGsdCopy(configDir_, gsdName);
         // Without its GSD file the slave would get ident 0x0000 and no
         // configuration: the master could never reach data exchange with it.
-        if (gsdPath.isEmpty())
+        if (gsdFile.isEmpty())
             throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the GSD file \"%2\" of the slave %3 is "
                                                 "missing from the folder GSD_File")
                                      .arg(place, gsdName, quotedName(xmlio::childText(dev, QStringLiteral("Model_N"))))};
-        applyGsd(dev, place, gsdPath, s, sync == 1, freeze == 1, manual, manualBytes, manualLen);
+        applyGsd(dev, place, gsdFile, s, sync == 1, freeze == 1, manual, manualBytes, manualLen);
 
         s.minSlaveInterval = quint16(net.requiredInt(dev, QStringLiteral("Min_Slave_Intervall"), place) & 0xFFFF);
 
@@ -210,14 +211,14 @@ private:
         slaves << ConfiguredSlave{int(id), int(numInp), int(s.numDataInp)};
     }
 
-    void applyGsd(const xmlio::Element& dev, const QString& place, const QString& gsdPath, SlaveRecord& s, bool sync,
+    void applyGsd(const xmlio::Element& dev, const QString& place, const QString& gsdFile, SlaveRecord& s, bool sync,
                   bool freeze, bool manual, const QList<quint8>& manualBytes, qint64 manualLen)
     {
         QString err;
-        const std::optional<GsdSlaveData> gsd = gsd_(gsdPath, &err);
+        const std::optional<GsdSlaveData> gsd = gsd_(gsdFile, &err);
         if (!gsd)
             throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the GSD file %2 cannot be used: %3")
-                                     .arg(place, QFileInfo(gsdPath).fileName(), err)};
+                                     .arg(place, QFileInfo(gsdFile).fileName(), err)};
 
         if (manual) {
             if (manualLen > kMaxManualBytes)
@@ -255,7 +256,7 @@ private:
                 if (!gm)
                     throw CompileFailure{
                         QStringLiteral("Net_Profi.xml, %1: the GSD file %2 has no module with reference number %3")
-                            .arg(modPlace, QFileInfo(gsdPath).fileName())
+                            .arg(modPlace, QFileInfo(gsdFile).fileName())
                             .arg(ref)};
                 config = gm->config;
                 prm = gm->prm;
@@ -333,7 +334,7 @@ private:
     const ConfigXml& net_;
     ConverterType type_;
     quint8 master_;
-    const GsdLoader& gsd_;
+    const GsdLoader gsd_;
     quint8 wdFact1_ = 30, wdFact2_ = 10;
     std::array<SlaveRecord, kSlaveEntries> records_;
 };
@@ -355,18 +356,8 @@ QString hex32(quint32 v)
 
 QString findGsdFile(const QString& configDir, const QString& name)
 {
-    QString base = name.trimmed();
-    const int cut = std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
-    base = base.mid(cut + 1);
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
-        return {};
-    const QDir dir(QDir(configDir).filePath(QStringLiteral("GSD_File")));
-    if (QFileInfo(dir.filePath(base)).isFile())
-        return dir.filePath(base);
-    for (const QString& f : dir.entryList(QDir::Files))
-        if (f.compare(base, Qt::CaseInsensitive) == 0)
-            return dir.filePath(f);
-    return {};
+    const QString fileName = findGsdCopy(configDir, name);
+    return fileName.isEmpty() ? QString() : QDir(configDir).filePath(fileName);
 }
 
 quint32 slaveTableAddress(ConverterType type) { return (type == 14 || type == 15) ? 0x80000 : 0x68800; }

@@ -48,14 +48,13 @@ quint32 slaveRecordsBase(ConverterType type);
 quint32 slaveTableAddress(ConverterType type);
 
 SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
-                                 const GsdLoader& gsd = defaultGsdLoader());
+                                 const GsdLoader& gsd = {});
 // The same with Net_Profi.xml already loaded (the driver reads it once).
 SlaveTableResult buildSlaveTable(const config::Configuration& configuration, const ConfigXml& netProfi,
                                  quint8 masterAddress, const GsdLoader& gsd);
 
-// The file of `name` (its file name alone) inside the GSD_File folder of
-// `configDir`: an exact match first, else one that differs only in letter
-// case. Empty when there is none.
+// The path of the GSD copy `name` of `configDir` (findGsdCopy), empty when
+// there is none.
 QString findGsdFile(const QString& configDir, const QString& name);
 
 // Readable decoding of a table at `offset` of `bytes` whose first byte lies at

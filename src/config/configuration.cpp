@@ -62,12 +62,30 @@ const xmlio::LoadedTree& Configuration::file(const QString& fileName) const
     return *e.read;
 }
 
+std::shared_ptr<const void> Configuration::madeOf(const QString& fileName, std::type_index type,
+                                                 const Maker& make) const
+{
+    const QString p = path(fileName);
+    QByteArray id = identity(p);
+    if (const auto file = d_->made.constFind(p); file != d_->made.constEnd())
+        if (const auto it = file->find(type); it != file->end() && it->second.identity == id)
+            return it->second.value;
+    // Taken after the stat: a file changed while it is made is made again
+    // on the next call. `make` may add entries; nothing is held across it.
+    std::shared_ptr<const void> value = make(p);
+    d_->made[p][type] = Data::Made{value, std::move(id)};
+    return value;
+}
+
 void Configuration::forget(const QString& fileName) const
 {
-    if (fileName.isEmpty())
+    if (fileName.isEmpty()) {
         d_->files.clear();
-    else
+        d_->made.clear();
+    } else {
         d_->files.remove(fileName);
+        d_->made.remove(path(fileName));
+    }
 }
 
 bool Configuration::write(const QList<FileBytes>& files, QString* error) const
@@ -77,8 +95,10 @@ bool Configuration::write(const QList<FileBytes>& files, QString* error) const
     for (const FileBytes& f : files)
         set.append({path(f.name), f.bytes});
     const bool written = xmlio::writeFilesTogether(set, error, d_->dir);
-    for (const FileBytes& f : files)
+    for (const FileBytes& f : files) {
         d_->files.remove(f.name);
+        d_->made.remove(path(f.name));
+    }
     return written;
 }
 

@@ -18,13 +18,22 @@
 // together when all were written, never through a link), and what was read of
 // them is dropped, so the next reader of any copy of this object takes the
 // new files.
+//
+// Files that are not XML (the GSD copies) are kept as what their reader made
+// of them: cached<T>() holds one value of each type T per file, beside the
+// trees and with the same identity check, so a decoded file is made once for
+// every consumer of this object and made again when the file changed.
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
 
 #include "config/convertertype.h"
 #include "xml/xmltree.h"
@@ -44,16 +53,32 @@ public:
 
     const QString& dir() const { return d_->dir; }
     ConverterType type() const { return d_->type; }
-    // dir()/fileName.
+    // dir()/fileName (fileName itself when it is an absolute path).
     QString path(const QString& fileName) const;
 
     // The file `fileName` of the folder (status Missing when there is none),
     // valid until forget() drops it or a later file() of the same name finds
     // it changed (keep the tree, not the reference, across such calls).
     const xmlio::LoadedTree& file(const QString& fileName) const;
-    // Drops what was read of `fileName` (all files when empty): the next
-    // file() reads it again.
+    // Drops what was read or made of `fileName` (all files when empty): the
+    // next file() or cached() reads it again.
     void forget(const QString& fileName = {}) const;
+
+    // What `make(path)` made of the file `fileName` (a name in the folder,
+    // or a path): made on first use, then shared by every copy of this
+    // object and every caller asking for a T of the same file, made again
+    // when the file's identity changed since (one stat per call). `make`
+    // reads the file itself and keeps whatever it found, errors included;
+    // it may ask this object for other files. forget() and write() drop it
+    // with the file's tree.
+    template <class T, class Make>
+    std::shared_ptr<const T> cached(const QString& fileName, Make&& make) const
+    {
+        return std::static_pointer_cast<const T>(
+            madeOf(fileName, typeid(T), [&make](const QString& path) -> std::shared_ptr<const void> {
+                return std::make_shared<const T>(make(path));
+            }));
+    }
 
     // Writes `files` into the folder together (none replaced unless all were
     // written); false with `error` naming the file and the reason when not.
@@ -62,6 +87,9 @@ public:
     bool write(const QString& fileName, const QByteArray& bytes, QString* error = nullptr) const;
 
 private:
+    using Maker = std::function<std::shared_ptr<const void>(const QString& path)>;
+    std::shared_ptr<const void> madeOf(const QString& fileName, std::type_index type, const Maker& make) const;
+
     struct Data {
         QString dir;
         ConverterType type = 0;
@@ -70,6 +98,13 @@ private:
             QByteArray identity;  // of the file when it was read
         };
         QHash<QString, Entry> files;
+        struct Made {
+            std::shared_ptr<const void> value;
+            QByteArray identity;  // of the file when it was made
+        };
+        // By the file's path (a name in the folder and the same file's path
+        // share one entry), then by the type made.
+        QHash<QString, std::map<std::type_index, Made>> made;
     };
     std::shared_ptr<Data> d_ = std::make_shared<Data>();
 };

@@ -113,24 +113,23 @@ CheckResult fillPositions(DefOffsetData& data, int slave, bool output, int first
     const int size = output ? data.maxOut : data.maxIn;
     const int n = last - first + 1;
     // Who uses each position now, the bytes being filled aside.
-    QHash<int, QPair<int, int>> used;  // position → (slave ID, byte)
+    // Positions as the check and the compile read them (offsetPosition).
+    QHash<qint64, QPair<int, int>> used;  // position → (slave ID, byte)
     for (int i = 0; i < data.slaves.size(); ++i) {
         const TSlave_DN& other = data.slaves[i];
         const QStringList& positions = output ? other.SL_ByteOUT : other.SL_ByteIN;
         for (int b = 0; b < positions.size(); ++b) {
             if (i == slave && b >= first && b <= last)
                 continue;
-            bool ok = false;
-            const int p = positions[b].trimmed().toInt(&ok);
-            if (ok && !used.contains(p))
-                used.insert(p, {other.ID, b});
+            const std::optional<qint64> p = offsetPosition(positions[b]);
+            if (p && !used.contains(*p))
+                used.insert(*p, {other.ID, b});
         }
     }
-    bool chosen = false;
-    int start = (output ? s.SL_ByteOUT : s.SL_ByteIN).value(first).trimmed().toInt(&chosen);
+    const std::optional<qint64> chosen = offsetPosition((output ? s.SL_ByteOUT : s.SL_ByteIN).value(first));
+    qint64 start = chosen.value_or(-1);
     if (!chosen) {
         // The first position where the whole run is free (or the first free one).
-        start = -1;
         for (int p = 0; p + n <= size && start < 0; ++p) {
             bool free = true;
             for (int k = p; k < p + n && free; ++k)
@@ -144,7 +143,7 @@ CheckResult fillPositions(DefOffsetData& data, int slave, bool output, int first
                 ++start;
         }
     }
-    for (int k = start; k < start + n; ++k) {
+    for (qint64 k = start; k < start + n; ++k) {
         if (k >= size)
             return CheckResult::failText(LangText::text(kPastArray).arg(start).arg(start + n - 1).arg(size).arg(size - 1));
         if (used.contains(k))

@@ -265,24 +265,22 @@ bool conditionHolds(const KeyRow& row, const Values& values)
     return row.whenNot ? !equal : equal;
 }
 
-// The value a row takes from an element text; null when unusable.
+// The value a row takes from an element text; null when unusable. List
+// indexes and number flags are numbers as the compile reads them
+// (parseConfigInteger: "0x3", "03", "+3" and " 3 " are 3).
 QString decode(const KeyRow& row, const QString& text)
 {
     switch (row.encoding) {
     case Encoding::ListIndex: {
-        bool ok = false;
-        const int n = text.trimmed().toInt(&ok, 10);
-        if (!ok || n < 0 || n >= row.listSize)
+        const std::optional<qint64> n = parseConfigInteger(text);
+        if (!n || *n < 0 || *n >= row.listSize)
             return {};
-        return QString::number(n);
+        return QString::number(*n);
     }
     case Encoding::Flag:
         return text == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
-    case Encoding::NumFlag: {
-        bool ok = false;
-        const qlonglong n = text.trimmed().toLongLong(&ok, 10);
-        return ok && n == 1 ? QStringLiteral("1") : QStringLiteral("0");
-    }
+    case Encoding::NumFlag:
+        return parseConfigInteger(text) == 1 ? QStringLiteral("1") : QStringLiteral("0");
     case Encoding::Number:
     case Encoding::Text:
         return text.isNull() ? QStringLiteral("") : text;

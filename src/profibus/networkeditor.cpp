@@ -15,6 +15,7 @@
 #include "app/prompter.h"
 #include "app/texthelpers.h"
 #include "params/pargen.h"
+#include "profibus/gsdcopy.h"
 #include "profibus/gsdfile.h"
 #include "profibus/gsdrelink.h"
 #include "mapping/tables.h"
@@ -108,15 +109,9 @@ QString NetworkEditor::copyGsdFile(const QString& chosenPath, Prompter& prompter
         return {};
     // A file that is not a GSD file never reaches the folder (nor replaces
     // the file of another slave there).
-    TGSD_File probe;
-    probe.NameFile_GSD = chosenPath;
-    if (!QFileInfo(chosenPath).isFile() || !probe.Decode_File()) {
-        prompter.error(probe.readError.isEmpty() ? QStringLiteral("The GSD file %1 cannot be read.").arg(chosenPath)
-                                                 : probe.readError);
-        return {};
-    }
-    if (!probe.identNumberFound) {
-        prompter.error(gsdNotAGsdFileMessage(chosenPath));
+    const std::optional<GsdCopy> probe = decodeIfFile(chosenPath);
+    if (const QString refused = gsdOpenError(chosenPath, probe ? &*probe : nullptr); !refused.isEmpty()) {
+        prompter.error(refused);
         return {};
     }
     const QString folder = gsdFolder();

@@ -6,6 +6,7 @@
 
 #include "app/langtext.h"
 #include "app/prompter.h"
+#include "profibus/gsdcopy.h"
 #include "profibus/networkeditor.h"
 #include "xml/xmldoc.h"
 
@@ -49,25 +50,45 @@ SlaveLayout slaveLayout(ConverterType type)
     return l;
 }
 
-bool SlaveEditor::loadGsd(const QString& gsdPath)
+bool SlaveEditor::loadGsd(const QString& gsdPath, const GsdCopy* copy)
 {
-    openError_.clear();
+    openError_ = gsdOpenError(gsdPath, copy);
+    if (openError_.isEmpty()) {
+        gsd_ = copy->gsd;
+        return true;
+    }
+    if (copy && !copy->decoded)
+        gsd_ = copy->gsd;  // what the reader left of it
     gsd_.NameFile_GSD = gsdPath;
-    if (!QFileInfo(gsdPath).isFile() || !gsd_.Decode_File()) {
-        openError_ = gsd_.readError.isEmpty() ? QStringLiteral("The GSD file %1 cannot be read.").arg(gsdPath)
-                                              : gsd_.readError;
-        return false;
-    }
-    if (!gsd_.identNumberFound) {
-        openError_ = gsdNotAGsdFileMessage(gsdPath);
-        gsd_ = TGSD_File();
-        gsd_.NameFile_GSD = gsdPath;
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool SlaveEditor::openNew(const QString& gsdPath)
+{
+    const std::optional<GsdCopy> copy = decodeIfFile(gsdPath);
+    return openNew(gsdPath, copy ? &*copy : nullptr);
+}
+
+bool SlaveEditor::openNew(const config::Configuration& configuration, const QString& fileName)
+{
+    const std::shared_ptr<const GsdCopy> copy = readIfFile(configuration, fileName);
+    return openNew(configuration.path(fileName), copy.get());
+}
+
+bool SlaveEditor::openExisting(const QString& gsdPath, const Device& stored)
+{
+    const std::optional<GsdCopy> copy = decodeIfFile(gsdPath);
+    return openExisting(gsdPath, copy ? &*copy : nullptr, stored);
+}
+
+bool SlaveEditor::openExisting(const config::Configuration& configuration, const QString& fileName,
+                               const Device& stored)
+{
+    const std::shared_ptr<const GsdCopy> copy = readIfFile(configuration, fileName);
+    return openExisting(configuration.path(fileName), copy.get(), stored);
+}
+
+bool SlaveEditor::openNew(const QString& gsdPath, const GsdCopy* copy)
 {
     gsd_ = TGSD_File();
     gsdPath_ = gsdPath;
@@ -78,7 +99,7 @@ bool SlaveEditor::openNew(const QString& gsdPath)
     options = SlaveOptions();
     options.modbusId = modbusId;
     options.modulesFromDevice = fromDevice;
-    gsdLoaded_ = loadGsd(gsdPath);
+    gsdLoaded_ = loadGsd(gsdPath, copy);
     if (!gsd_.Sync_Mode_supp) {
         options.sync = false;
         options.syncEnabled = false;
@@ -90,7 +111,7 @@ bool SlaveEditor::openNew(const QString& gsdPath)
     return gsdLoaded_;
 }
 
-bool SlaveEditor::openExisting(const QString& gsdPath, const Device& d)
+bool SlaveEditor::openExisting(const QString& gsdPath, const GsdCopy* copy, const Device& d)
 {
     gsd_ = TGSD_File();
     gsdPath_ = gsdPath;
@@ -106,7 +127,7 @@ bool SlaveEditor::openExisting(const QString& gsdPath, const Device& d)
     options.modulesFromDevice = d.Mod_Conf_readed_from_Slave;
     options.sendBroadcast = d.Send_in_Broadcast;
 
-    gsdLoaded_ = loadGsd(gsdPath);
+    gsdLoaded_ = loadGsd(gsdPath, copy);
     if (!gsd_.Sync_Mode_supp) {
         options.sync = false;
         options.syncEnabled = false;
@@ -129,10 +150,10 @@ bool SlaveEditor::openExisting(const QString& gsdPath, const Device& d)
             gsd_.Selected_Modules.append(m);
             continue;
         }
-        const std::optional<TModule> copy = gsd_.Copy_Module(gsd_.Get_Index_from_RefNum(s.Riferimanto));
-        if (!copy)
+        const std::optional<TModule> found = gsd_.Copy_Module(gsd_.Get_Index_from_RefNum(s.Riferimanto));
+        if (!found)
             continue;  // the GSD file no longer has this module
-        TModule m = *copy;
+        TModule m = *found;
         if (i < d.Prm_Data_Module.size() && d.Prm_Data_Module[i].Len_User_Prm_Data == m.Ext_Module_Prm_Data_Len)
             std::copy(d.Prm_Data_Module[i].User_Prm_Data.begin(), d.Prm_Data_Module[i].User_Prm_Data.end(),
                       m.Ext_User_Prm_Data_Modify.begin());

@@ -11,10 +11,12 @@
 
 #include "app/catalogue.h"
 #include "app/checkresult.h"
+#include "config/configuration.h"
 #include "profibus/gsdfile.h"
 #include "profibus/network.h"
 
 class Prompter;
+struct GsdCopy;
 
 // Which option widgets a converter type shows.
 struct SlaveLayout {
@@ -54,6 +56,11 @@ public:
     // cannot be read or is not a GSD file (openError() says which).
     bool openNew(const QString& gsdPath);
     bool openExisting(const QString& gsdPath, const Device& stored);
+    // The same with the GSD copy `fileName` of a configuration (a name in its
+    // folder, "GSD_File/<file>", as findGsdCopy gives it), decoded once for
+    // every reader of `configuration` (readGsdCopy); gsdPath() is its path.
+    bool openNew(const config::Configuration& configuration, const QString& fileName);
+    bool openExisting(const config::Configuration& configuration, const QString& fileName, const Device& stored);
     const QString& openError() const { return openError_; }
 
     bool isNew() const { return new_; }
@@ -125,7 +132,10 @@ private:
     bool gsdLoaded_ = false;
     QString openError_;
 
-    bool loadGsd(const QString& gsdPath);
+    // `copy`: the decoded file, null when `gsdPath` is no file.
+    bool openNew(const QString& gsdPath, const GsdCopy* copy);
+    bool openExisting(const QString& gsdPath, const GsdCopy* copy, const Device& stored);
+    bool loadGsd(const QString& gsdPath, const GsdCopy* copy);
     TGSD_File gsd_;
     Device unchangedRecord_;
     SlaveOptions unchangedOptions_;

@@ -189,23 +189,35 @@ QString bankFiles(const QString& dir)
 }
 
 // The check and the compile of a configuration whose setting `key` of
-// pargen.xml holds `form` (the rest the defaults, one slave).
-Views settingViews(int type, const QString& key, const QString& form)
+// pargen.xml holds `form` (the rest the defaults, one slave): the file is
+// written with `base` there, then `form` put in its place. With `report`,
+// also the report and the value the settings editor loads ("editor").
+Views settingViews(int type, const QString& key, const QString& form, const QString& base = QStringLiteral("16"),
+                   bool report = false)
 {
     QTemporaryDir tmp;
     const QString dir = tmp.path() + "/config";
     QDir().mkpath(dir);
     pargen::Values settings = pargen::defaults(type, true);
-    settings.set(key, QStringLiteral("16"));
+    settings.set(key, base);
     writeBase(dir, type, {testSlave(3, "A", 2, 2)}, settings);
     const QString element = QStringLiteral("<%1>%2</%1>");
-    replaceOnce(dir + "/pargen.xml", element.arg(key, "16"), element.arg(key, form.toHtmlEscaped()));
+    replaceOnce(dir + "/pargen.xml", element.arg(key, base), element.arg(key, form.toHtmlEscaped()));
     Views views;
     const QString t = QString::number(type);
     const CliRun check = runPragmorCli({"check", dir, "--type", t, "--all"});
     views.insert("check", {check.code, QString(check.out + check.err).replace(tmp.path(), "TMP")});
     const CliRun compile = runPragmorCli({"compile", dir, "--type", t, "--out", tmp.path() + "/bin"});
     views.insert("compile", {compile.code, compile.code == 0 ? bankFiles(tmp.path() + "/bin") : compile.err});
+    if (report) {
+        const QString out = tmp.path() + "/r.html";
+        const CliRun r = runPragmorCli({"report", dir, "--type", t, "--out", out});
+        QString text = r.code == 0 ? written(out) : r.out + r.err;
+        views.insert("report", {r.code, text.replace(tmp.path(), "TMP")});
+        pargen::Session editor(config::Configuration(dir, type));
+        editor.load();
+        views.insert("editor", {0, editor.values.value(key)});
+    }
     return views;
 }
 
@@ -352,6 +364,60 @@ private slots:
         const Views& expected = settingReferences_[name];
         QVERIFY2(expected["check"].code == 0 && expected["compile"].code == 0, qPrintable(describe(expected)));
         for (const char* command : {"check", "compile"}) {
+            const Seen& seen = got[command];
+            QVERIFY2(seen.code == expected[command].code && seen.text == expected[command].text,
+                     qPrintable(QStringLiteral("%1 differs for \"%2\": %3")
+                                    .arg(command, form, firstDifference(seen.text, expected[command].text))));
+        }
+    }
+
+    // A list index and a number flag of the settings are numbers as the
+    // compile reads them: each form of 3 (of 1 for the flag) loads into the
+    // editor as that number and gives the check, the report and the bank
+    // files of the plain number. A text that is no number loads as the
+    // setting's default; the list's compile (and with it the check) refuses
+    // it, the flag's compile takes 0 as the editor does.
+    void listAndFlagAgreeWithTheCompile_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("base");   // written by the editor, then replaced
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("plain");  // what the editor loads
+        QTest::addColumn<bool>("refused");   // the compile stops
+        const QStringList forms = {"%1", "0%1", "+%1", " %1 ", "0x%1"};
+        for (const QString& f : forms)
+            QTest::addRow("Profi_Baud \"%s\"", qPrintable(f.arg(3)))
+                << 0 << "Profi_Baud" << "3" << f.arg(3) << "3" << false;
+        for (const char* f : {"abc", ""})
+            QTest::addRow("Profi_Baud \"%s\"", f) << 0 << "Profi_Baud" << "3" << QString(f) << "10" << true;
+        for (const QString& f : forms)
+            QTest::addRow("TLS_Enable \"%s\"", qPrintable(f.arg(1)))
+                << 15 << "TLS_Enable" << "1" << f.arg(1) << "1" << false;
+        for (const char* f : {"abc", ""})
+            QTest::addRow("TLS_Enable \"%s\"", f) << 15 << "TLS_Enable" << "1" << QString(f) << "0" << false;
+    }
+    void listAndFlagAgreeWithTheCompile()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, key);
+        QFETCH(QString, base);
+        QFETCH(QString, form);
+        QFETCH(QString, plain);
+        QFETCH(bool, refused);
+        const Views got = settingViews(type, key, form, base, true);
+        QCOMPARE(got["editor"].text, plain);
+        if (refused) {
+            QVERIFY2(got["compile"].code != 0, qPrintable(describe(got)));
+            QVERIFY2(got["check"].code != 0, qPrintable(describe(got)));
+            return;
+        }
+        const QString name = key + "|" + plain;
+        if (!settingReferences_.contains(name))
+            settingReferences_.insert(name, settingViews(type, key, plain, base, true));
+        const Views& expected = settingReferences_[name];
+        QVERIFY2(expected["compile"].code == 0 && expected["report"].code == 0, qPrintable(describe(expected)));
+        for (const char* command : {"check", "compile", "report"}) {
             const Seen& seen = got[command];
             QVERIFY2(seen.code == expected[command].code && seen.text == expected[command].text,
                      qPrintable(QStringLiteral("%1 differs for \"%2\": %3")

@@ -168,6 +168,44 @@ private slots:
         QCOMPARE(offsetPosition("None"), std::nullopt);
     }
 
+    // Fill reads the positions as the check and the compile do: "0x10" is
+    // position 16, both as a position another byte holds and as the one
+    // the run starts from.
+    void fillReadsPositionsAsTheCheck_data()
+    {
+        QTest::addColumn<QStringList>("first");   // slave 5's positions
+        QTest::addColumn<QStringList>("second");  // slave 7's, before its fill
+        QTest::addColumn<QStringList>("filled");  // slave 7's after; empty: refused
+        QTest::addColumn<QString>("message");
+        const QString none = "None";
+        QTest::newRow("start decimal") << QStringList{none, none} << QStringList{"16", none} << QStringList{"16", "17"}
+                                       << QString();
+        QTest::newRow("start hexadecimal") << QStringList{none, none} << QStringList{"0x10", none}
+                                           << QStringList{"16", "17"} << QString();
+        QTest::newRow("start with blanks") << QStringList{none, none} << QStringList{" 16 ", none}
+                                           << QStringList{"16", "17"} << QString();
+        QTest::newRow("taken in hexadecimal") << QStringList{"0x10", none} << QStringList{"16", none} << QStringList{}
+                                              << LT(2055).arg(16).arg(17).arg(16).arg(5).arg(0);
+        QTest::newRow("free run past a hexadecimal one")
+            << QStringList{"0x1", none} << QStringList{none, none} << QStringList{"2", "3"} << QString();
+    }
+    void fillReadsPositionsAsTheCheck()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QStringList, filled);
+        QFETCH(QString, message);
+        DefOffsetData data;
+        data.maxIn = 40;
+        data.maxOut = 40;
+        data.slaves = {offsets(5, first, {}), offsets(7, second, {})};
+        const CheckResult r = fillPositions(data, 1, false, 0, 1);
+        QCOMPARE(r.message(), message);
+        QCOMPARE(data.slaves[1].SL_ByteIN, filled.isEmpty() ? second : filled);
+        if (r.ok())
+            QVERIFY2(Check_Data(5, data).ok(), qPrintable(Check_Data(5, data).message()));
+    }
+
     // A DefByte element the file does not have names no byte, as for the
     // compile; an empty one is not a number, and the check refuses the frame.
     void canByteAssignmentsAsCompiled()
