@@ -286,7 +286,7 @@ CheckContext networkContext(const AppState& state, QString* error)
     ctx.type = state.type();
     // The BACnet client table follows the BACnet type of the settings; where
     // the settings do not say, BACnet/IP is assumed, as its editor does.
-    if (state.type() == 9)
+    if (converterProfile(state.type()).hasTable(TableId::BacnetClient))
         ctx.bacnetType = bacnetmaster::readBacnetMasterType(state.configuration()).value;
     ProfibusNetwork net(state.type());
     const NetworkLoadResult r = net.Carica_XML(state.configuration());

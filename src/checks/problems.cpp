@@ -171,7 +171,7 @@ void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, 
             out.append(p);
         }
     }
-    if (hasCanFrames(state.type())) {
+    if (converterProfile(state.type()).lists.canFrames) {
         for (const CanFrameTwin& t : receivedTwice(devices)) {
             Problem p = warning(QStringLiteral("Net_Profi.xml"), canReceiveFramesSpec().id, t.slave,
                                 LT(kFrameReceivedTwice)

@@ -150,7 +150,7 @@ bool SlaveImageMap::used() const
 
 bool tablesPlaceSlaveBytes(ConverterType type)
 {
-    if (hasCanFrames(type))
+    if (converterProfile(type).lists.canFrames)
         return true;
     for (const TableSpec* spec : tableSpecsOf(type))
         for (const Group& g : spec->groups)
@@ -219,7 +219,7 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
             }
             addGroupRows(map, spec->shaped(all), read.data, all);
         }
-        if (hasCanFrames(state.type()))
+        if (converterProfile(state.type()).lists.canFrames)
             for (int k = 0; k < devices.size(); ++k)
                 addCanFrames(map, devices[k], k);
     }

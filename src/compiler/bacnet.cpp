@@ -8,6 +8,7 @@
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
 #include "compiler/parameterblock.h"
+#include "compiler/sections.h"
 #include "compiler/sectionrows.h"
 #include "mapping/tables.h"
 #include "xml/xmldoc.h"
@@ -174,6 +175,34 @@ BacnetSections buildBacnetSections(const config::Configuration& configDir, const
         out.image.replace(kBacnetObjectTable + 16 * i, 16, records.at(i));
     out.image.replace(kBacnetObjectTable + 16 * layout.records, int(descriptions.size()), descriptions);
     return out;
+}
+
+namespace {
+
+// The device block and the image are made together, from the general parameter block.
+void buildSections(SectionBuild& b)
+{
+    const QByteArray block = b.bytes(Section::ParameterBlock);
+    const BacnetSections s = buildBacnetSections(b.configuration, b.pargen, block);
+    b.put(Section::BacnetDeviceBlock, s.block);
+    b.put(Section::BacnetImage, s.image);
+}
+
+}  // namespace
+
+const SectionEntry& bacnetDeviceBlockSection()
+{
+    static const SectionEntry e{Section::BacnetDeviceBlock, "BACnet device block", ByteBuffer::kBlockSize,
+                                buildSections,
+                                [](const SectionPlace& p) { return dumpBacnetDeviceBlock(p.bytes, p.offset); }};
+    return e;
+}
+
+const SectionEntry& bacnetImageSection()
+{
+    static const SectionEntry e{Section::BacnetImage, "BACnet image", 0, buildSections,
+                                [](const SectionPlace& p) { return dumpBacnetImage(p.bytes, p.offset); }};
+    return e;
 }
 
 QString dumpBacnetDeviceBlock(const QByteArray& bytes, int o)

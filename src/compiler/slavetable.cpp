@@ -10,6 +10,7 @@
 #include "app/texthelpers.h"
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
+#include "compiler/sections.h"
 #include "profibus/gsdcopy.h"
 #include "xml/xmldoc.h"
 
@@ -67,7 +68,7 @@ class Builder {
 public:
     Builder(const config::Configuration& configuration, const ConfigXml& net, quint8 master, const GsdLoader& gsd)
         : configuration_(configuration), configDir_(configuration.dir()), net_(net), type_(configuration.type()),
-          master_(master), gsd_(gsd ? gsd : gsdLoader(configuration))
+          profile_(converterProfile(type_)), master_(master), gsd_(gsd ? gsd : gsdLoader(configuration))
     {
     }
 
@@ -140,10 +141,10 @@ private:
         const qint64 sync = ConfigXml::intOr(dev, QStringLiteral("Enable_Sync"), 0);
         const qint64 freeze = ConfigXml::intOr(dev, QStringLiteral("Enable_Freeze"), 0);
         s.options = quint8(ConfigXml::intOr(dev, QStringLiteral("Reset_Data_PROFI"), 0) & 0x01);
-        if (type_ != 7 && type_ != 11 && type_ != 12 && ConfigXml::flag(dev, QStringLiteral("Send_in_Broadcast")))
+        if (profile_.network.broadcastInTable && ConfigXml::flag(dev, QStringLiteral("Send_in_Broadcast")))
             s.options |= 0x02;
         qint64 resetModbus = ConfigXml::intOr(dev, QStringLiteral("Reset_Data_Modbus"), 0);
-        if (type_ == 8 || type_ == 13)
+        if (!profile_.network.timeoutInTable)
             resetModbus = 0;
         if (resetModbus == 1) {
             // The slave editor keeps the time within these bounds; a file that
@@ -333,6 +334,7 @@ private:
     QString configDir_;
     const ConfigXml& net_;
     ConverterType type_;
+    const ConverterProfile& profile_;
     quint8 master_;
     const GsdLoader gsd_;
     quint8 wdFact1_ = 30, wdFact2_ = 10;
@@ -360,7 +362,10 @@ QString findGsdFile(const QString& configDir, const QString& name)
     return fileName.isEmpty() ? QString() : QDir(configDir).filePath(fileName);
 }
 
-quint32 slaveTableAddress(ConverterType type) { return (type == 14 || type == 15) ? 0x80000 : 0x68800; }
+quint32 slaveTableAddress(ConverterType type)
+{
+    return sectionFlashAddress(converterProfile(type), Section::SlaveTable);
+}
 quint32 slaveRecordsBase(ConverterType type) { return slaveTableAddress(type) + kSlaveTableHead; }
 
 SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
@@ -388,6 +393,21 @@ SlaveTableResult buildSlaveTable(const config::Configuration& configuration, con
         r.error = e.text;
         return r;
     }
+}
+
+const SectionEntry& slaveTableSection()
+{
+    static const SectionEntry e{
+        Section::SlaveTable, "slave table", 0,
+        [](SectionBuild& b) {
+            const SlaveTableResult table = buildSlaveTable(b.configuration, b.netProfi, b.masterAddress(), b.gsd);
+            if (!table.ok())
+                throw CompileFailure{table.error};
+            b.builtSlaves = table.slaves;
+            b.put(Section::SlaveTable, table.bytes);
+        },
+        [](const SectionPlace& p) { return dumpSlaveTable(p.bytes, p.offset, p.flashAddress); }};
+    return e;
 }
 
 QString dumpSlaveTable(const QByteArray& bytes, int offset, quint32 flashAddress)

@@ -94,18 +94,14 @@ void buildSettings(const AppState& state, const QDateTime& now, Model& m)
         break;
     }
     const pargen::Values& v = r.values;
-    if (state.type() == 15) {
+    if (converterProfile(state.type()).settings.editor == SettingsEditor::Mqtt) {
         const QList<pargen::GroupLayout>& panels = pargen::mqttPanels();
         for (int i = 0; i < panels.size(); ++i)
             m.settings.append({QStringLiteral("%1. %2").arg(i + 1).arg(trimmedCaption(panels[i].titleText())),
                                settingRows(panels[i], v, false, now)});
         return;
     }
-    int bacnetType = 0;
-    if (state.type() == 7)
-        bacnetType = v.index(QStringLiteral("BACnet_Type"));
-    else if (state.type() == 9)
-        bacnetType = v.index(QStringLiteral("BACnet_Master_Type"));
+    const int bacnetType = pargen::bacnetTypeOf(state.type(), v);
     for (const pargen::GroupPlacement& p : pargen::groupsShown(state.type(), bacnetType)) {
         const pargen::GroupLayout layout = pargen::groupLayout(p.group, state.type());
         m.settings.append({trimmedCaption(layout.titleText(p.addressOnly)), settingRows(layout, v, p.addressOnly, now)});

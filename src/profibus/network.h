@@ -99,12 +99,6 @@ struct Device {
     bool operator==(const Device&) const = default;
 };
 
-// Which converter types carry which per-slave lists.
-bool hasBacnetLists(ConverterType type);   // 7
-bool hasIec61850List(ConverterType type);  // 14
-bool hasMqttLists(ConverterType type);     // 15
-bool hasCanFrames(ConverterType type);     // 11, 12
-
 // Outcome of Carica_XML.
 struct NetworkLoadResult {
     bool ok = true;

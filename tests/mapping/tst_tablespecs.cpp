@@ -43,7 +43,7 @@ QByteArray write(const TableSpec& spec, const TableData& data)
 CheckContext roomyContext(const TableSpec& spec)
 {
     CheckContext ctx;
-    ctx.type = spec.types.value(0);
+    ctx.type = spec.types().value(0);
     for (int id = 0; id <= 126; ++id)
         ctx.slaves.append({id, 244, 244});
     ctx.slave = SlaveBytes{3, 244, 244};
@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, id);
         const TableSpec* spec = findTableSpec(id);
         QVERIFY(spec);
-        QVERIFY(!spec->fileName.isEmpty() && !spec->root.isEmpty() && !spec->types.isEmpty());
+        QVERIFY(!spec->fileName.isEmpty() && !spec->root.isEmpty() && !spec->types().isEmpty());
         QVERIFY(!spec->groups.isEmpty());
         QSet<QString> ids;
         for (const TableSpec* s : allTableSpecs())
