@@ -184,8 +184,10 @@ private:
         }
         QByteArray userPrm;
         const QList<xmlio::Element> prmValues = xmlio::children(prmList);
+        const QString prmPlace = place + QStringLiteral(", ") + prmList.tagName();
+        userPrm.reserve(prmValues.size());
         for (const xmlio::Element& e : prmValues)
-            userPrm += char(net.requiredValue(e, place + QStringLiteral(", ") + prmList.tagName()) & 0xFF);
+            userPrm += char(net.requiredValue(e, prmPlace) & 0xFF);
         s.prmData = QByteArray(7, '\0') + userPrm;
 
         s.numDataInp = quint8(net.requiredInt(dev, QStringLiteral("Num_Out"), place) & 0xFF);
@@ -248,7 +250,8 @@ private:
         const QList<xmlio::Element> modules = xmlio::children(xmlio::child(dev, QStringLiteral("Mod_Sel")));
         for (int i = 0; i < modules.size(); ++i) {
             const xmlio::Element m = modules.at(i);
-            const QString modPlace = QStringLiteral("%1, module %2").arg(place).arg(i + 1);
+            // Named in an error only: made when one is thrown.
+            const auto modPlace = [&place, i] { return QStringLiteral("%1, module %2").arg(place).arg(i + 1); };
             qint64 ref = parseInteger(ownText(m)).value_or(ConfigXml::intOr(m, QStringLiteral("Refer"), 0));
             QByteArray config, prm;
             const bool fromGsd = ref < kHandTypedReference;
@@ -257,14 +260,14 @@ private:
                 if (!gm)
                     throw CompileFailure{
                         QStringLiteral("Net_Profi.xml, %1: the GSD file %2 has no module with reference number %3")
-                            .arg(modPlace, QFileInfo(gsdFile).fileName())
+                            .arg(modPlace(), QFileInfo(gsdFile).fileName())
                             .arg(ref)};
                 config = gm->config;
                 prm = gm->prm;
             } else {
                 const qint64 len = std::max<qint64>(0, ConfigXml::intOr(m, QStringLiteral("Len_Conf_Mod"), 0));
                 if (len > kMaxTelegram)
-                    tooLong(modPlace, "configuration", len);
+                    tooLong(modPlace(), "configuration", len);
                 const QList<quint8> bytes = lenientBytes(xmlio::child(m, QStringLiteral("Data_Conf_Mod")), int(len));
                 for (int j = 0; j < len; ++j)
                     config += char(j < bytes.size() ? bytes.at(j) : 0);

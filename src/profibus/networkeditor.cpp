@@ -443,14 +443,18 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
             mapping::CheckContext ctx;
             ctx.type = type;
             ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
-            for (const mapping::TableError& e :
-                 mapping::checkTableAll(mapping::bacnetObjectsSpec(), listfiles::bacnetRows(d), ctx)) {
-                // The rule editor's message, under a line naming the slave (text 2289).
-                CheckResult r = e.toCheckResult();
-                r.prefix = LT(2289).arg(unquotedName(d.Model_N), QString::number(d.ID)) + QLatin1Char('\n') + r.prefix;
-                if (!sink(r, d.ID, -1, &e))
-                    return;
-            }
+            bool more = true;
+            mapping::visitTableFailures(mapping::bacnetObjectsSpec(),
+                                        listfiles::slaveGroupRows(mapping::bacnetObjectsSpec(), d), ctx,
+                                        [&](const mapping::TableError& e) {
+                                            // The rule editor's message, under a line naming the slave (text 2289).
+                                            CheckResult r = e.toCheckResult();
+                                            r.prefix = LT(2289).arg(unquotedName(d.Model_N), QString::number(d.ID)) +
+                                                       QLatin1Char('\n') + r.prefix;
+                                            return more = sink(r, d.ID, -1, &e);
+                                        });
+            if (!more)
+                return;
         }
     for (const Device& d : ds)
         if (const CheckResult r = checkStorableTexts({d}); !r.ok() && !sink(r, d.ID, -1, nullptr))
