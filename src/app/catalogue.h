@@ -4,7 +4,8 @@
 // the profile of its type (`converterProfile(type).banks`, `.update.tool`,
 // `.lists.canFrames`, …) and never compares a type number.
 //
-// The catalogue lies at the bottom of the dependency order (Qt Core only): a
+// The catalogue needs nothing of the system but ConverterType (Qt Core and
+// config/convertertype.h only), so every layer from app/ up can ask it: a
 // profile names sections, settings groups, steps and tables by the
 // identifiers declared here, and each subsystem maps them to its own code
 // (a bank section to its builder and dump, a table to its declaration, a
