@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (reread.data.groups[g] != imported.data.groups[g])
             std::abort();
     mapping::CheckContext ctx;
-    ctx.type = spec.types.value(0);
+    ctx.type = spec.types().value(0);
     ctx.slave = mapping::SlaveBytes{3, 16, 16};
     ctx.slaves = {{3, 16, 16}};
     (void)tablecsv::checkImported(spec, imported, {}, ctx);

@@ -59,11 +59,13 @@ void AppState::set_files()
     files_.bacnetMasterAccess = path("BACnet_Master_Access.xml");
     files_.gsdDir = path("GSD_File");
     files_.binDir = path("bin");
-    if (type_ == 8 || type_ == 13) {
+    const ConverterProfile& profile = converterProfile(type_);
+    if (profile.hasTable(TableId::Pdo))
         files_.pdoAccess = path("PDO_Access.xml");
+    if (profile.hasTable(TableId::SdoClient))
         files_.sdoClientAccess = path("SDO_Client_Access.xml");
+    if (profile.hasTable(TableId::SdoServer))
         files_.sdoServerAccess = path("SDO_Server_Access.xml");
-    }
 }
 
 QString defaultAppDir()

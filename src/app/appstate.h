@@ -27,10 +27,10 @@ struct ConfigFiles {
     QString iec61850Variables;   // IEC61850_Variables.xml
     QString tlsKnownCert;        // TLS_Known_Cert.xml
     QString mqttSetTopic;        // MQTT_Set_Topic.xml
-    QString pdoAccess;           // PDO_Access.xml (types 8, 13)
-    QString sdoClientAccess;     // SDO_Client_Access.xml (types 8, 13)
-    QString sdoServerAccess;     // SDO_Server_Access.xml (types 8, 13)
-    QString bacnetMasterAccess;  // BACnet_Master_Access.xml (type 9)
+    QString pdoAccess;           // PDO_Access.xml (types with that table)
+    QString sdoClientAccess;     // SDO_Client_Access.xml (types with that table)
+    QString sdoServerAccess;     // SDO_Server_Access.xml (types with that table)
+    QString bacnetMasterAccess;  // BACnet_Master_Access.xml
     QString gsdDir;              // GSD_File folder
     QString binDir;              // bin folder
 };

@@ -6,34 +6,6 @@ namespace {
 
 using S = Step;
 
-// Steps 2 onwards of each converter type; step 1 is New/Open for every type.
-const QList<QList<Step>>& rowsOf(ConverterType type)
-{
-    // clang-format off
-    static const QList<QList<Step>> kTable[kConverterTypeCount] = {
-        /* 0 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::UpdateDevice}},
-        /* 1 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::UpdateDevice}},
-        /* 2 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::UpdateDevice}},
-        /* 3 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::UpdateDevice}},
-        /* 4 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::DefineOffset}, {S::UpdateDevice}},
-        /* 5 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::DefineOffset}, {S::UpdateDevice}},
-        /* 6 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::ProfinetXml}, {S::UpdateDevice}},
-        /* 7 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::BacnetAccess}, {S::SetBdtAccess},
-                 {S::BacnetObjectMap}, {S::UpdateDevice}},
-        /* 8 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::UpdateDevice}},
-        /* 9 */ {{S::SetCommunication, S::PingDevice}, {S::ProfibusNetwork}, {S::SetBacnetAccess}, {S::UpdateDevice}},
-        /* 10 */ {{S::SetCommunication}, {S::ProfibusNetwork}, {S::DefineOffset}, {S::UpdateDevice}},
-        /* 11 */ {{S::SetCommunication}, {S::ProfibusNetwork}, {S::UpdateDevice}},
-        /* 12 */ {{S::SetCommunication}, {S::ProfibusNetwork}, {S::UpdateDevice}},
-        /* 13 */ {{S::SetCommunication}, {S::ProfibusNetwork}, {S::UpdateDevice}},
-        /* 14 */ {{S::SetCommunication}, {S::ProfibusNetwork}, {S::Iec61850Access}, {S::TlsKnownCertificates},
-                  {S::UpdateDevice}},
-        /* 15 */ {{S::SetCommunication}, {S::ProfibusNetwork}, {S::MqttSetTopic}, {S::UpdateDevice}},
-    };
-    // clang-format on
-    return kTable[isValidConverterType(type) ? type : 0];
-}
-
 struct Caption {
     int index;          // LangText index, -1 for a fixed text
     const char* fixed;  // the fixed text where index is -1
@@ -68,7 +40,8 @@ QList<StepRow> stepLayout(ConverterType type)
     QList<StepRow> out;
     out.append({1, {S::NewConfiguration, S::OpenConfiguration}});
     int number = 2;
-    for (const QList<Step>& buttons : rowsOf(type))
+    // Step 1 is New / Open for every type; the rest comes from the profile.
+    for (const QList<Step>& buttons : converterProfile(type).steps)
         out.append({number++, buttons});
     return out;
 }

@@ -1,31 +1,13 @@
 #pragma once
-// The steps of the main window: which buttons each converter type offers, in
-// which row, and the captions they carry. Held as data so the window only lays
-// out what this table says.
+// The steps of the main window: the rows each converter type offers (its
+// profile's `steps`, below New / Open Configuration) and the captions the
+// buttons carry. The window only lays out what these say.
 
 #include <QList>
 #include <QString>
 
 #include "app/catalogue.h"
 
-// One entry per button of the main window's step column.
-enum class Step {
-    NewConfiguration,
-    OpenConfiguration,
-    SetCommunication,
-    PingDevice,
-    ProfibusNetwork,
-    DefineOffset,
-    ProfinetXml,
-    BacnetAccess,
-    SetBdtAccess,
-    BacnetObjectMap,
-    SetBacnetAccess,
-    Iec61850Access,
-    TlsKnownCertificates,
-    MqttSetTopic,
-    UpdateDevice,
-};
 
 struct StepRow {
     int number = 1;       // 1 … 7 ("Step n")

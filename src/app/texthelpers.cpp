@@ -137,12 +137,24 @@ std::optional<qint64> parseConfigInteger(const QString& text)
             return std::nullopt;
         v = digits.toLongLong(&ok, 16);
     } else {
-        for (int i = 0; i < t.size(); ++i) {
-            const QChar c = t.at(i);
-            if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))))
+        // Decimal: an optional sign, then ASCII digits only, within 64 bits
+        // (read here directly: every integer of a configuration passes here).
+        const bool negative = t.at(0) == QLatin1Char('-');
+        const int first = negative || t.at(0) == QLatin1Char('+') ? 1 : 0;
+        if (first == t.size())
+            return std::nullopt;
+        const quint64 limit = negative ? quint64(1) << 63 : (quint64(1) << 63) - 1;
+        quint64 u = 0;
+        for (int i = first; i < t.size(); ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
                 return std::nullopt;
+            const quint64 digit = c - u'0';
+            if (u > (limit - digit) / 10)
+                return std::nullopt;
+            u = u * 10 + digit;
         }
-        v = t.toLongLong(&ok, 10);
+        return negative ? qint64(0 - u) : qint64(u);
     }
     if (!ok)
         return std::nullopt;
@@ -152,7 +164,15 @@ std::optional<qint64> parseConfigInteger(const QString& text)
 
 QString shortenedList(const QStringList& items, int shown)
 {
-    if (items.size() <= shown)
-        return items.join(QStringLiteral(", "));
-    return items.mid(0, shown).join(QStringLiteral(", ")) + LT(1935).arg(items.size() - shown);
+    return shortenedList(items.size(), [&items](qsizetype i) { return items[i]; }, shown);
+}
+
+QString shortenedList(qsizetype count, const std::function<QString(qsizetype)>& item, int shown)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < count && i < shown; ++i)
+        parts << item(i);
+    if (count <= shown)
+        return parts.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(", ")) + LT(1935).arg(count - shown);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // True when the trimmed text is four dot-separated decimal numbers 0–255.
@@ -41,6 +42,8 @@ QString quotedName(const QString& name);
 // counted ("… and 1970 more", text 1935), so that a message grows no longer
 // with the input.
 QString shortenedList(const QStringList& items, int shown = 30);
+// The same for `count` items made by `item(i)`: only those shown are made.
+QString shortenedList(qsizetype count, const std::function<QString(qsizetype)>& item, int shown = 30);
 
 // The serial ports present on this computer, by their device names (ttyS0,
 // ttyUSB0, … on Linux; COM1, COM3, … on Windows), in natural order.

@@ -63,8 +63,9 @@ bool tableFailed(const ConfigFailureSink& sink, const QString& table, const mapp
     return failed(sink, where, r);
 }
 
-void checkPargen(const AppState& state, const ConfigFailureSink& sink)
+void checkPargen(const ConfigRun& run, const ConfigFailureSink& sink)
 {
+    const AppState& state = run.state();
     const Problem where = place(QStringLiteral("pargen.xml"), QStringLiteral("pargen"));
     const Result<pargen::Values> r = pargen::read(state.configuration());
     if (!r && r.error().kind == ErrorKind::Missing) {
@@ -95,16 +96,17 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
 // the master's address, Modbus identifiers, broadcast, the per-slave lists),
 // then every slave's GSD file as the compiler needs it: present in GSD_File
 // and a GSD file; then each slave's lists as their editor checks them.
-void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
+void checkProfibusNetwork(const ConfigRun& run, const ConfigFailureSink& sink)
 {
+    const AppState& state = run.state();
     const QString netFile = QStringLiteral("Net_Profi.xml");
     const QString name = QStringLiteral("network");
-    ProfibusNetwork net(state.type());
-    const Result<QStringList> r = net.Carica_XML(state.configuration());
+    const Result<QStringList>& r = run.networkLoad();
     if (!r) {
         fileError(sink, place(r.error().where.file.isEmpty() ? netFile : r.error().where.file, name), r.error().message());
         return;
     }
+    const ProfibusNetwork& net = run.network();
     bool more = true;
     visitNetworkFailures(state.type(), net.Devices, profibusMasterAddress(state.configuration()),
                          [&](CheckResult c, std::optional<int> slave, int, const mapping::TableError* row) {
@@ -155,9 +157,12 @@ void checkProfibusNetwork(const AppState& state, const ConfigFailureSink& sink)
             ctx.type = state.type();
             ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
             ctx.slaves = slaves;
-            for (const mapping::TableError& e : mapping::checkTableAll(*spec, listfiles::slaveRows(*spec, d), ctx))
-                if (!tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID)))
-                    return;
+            bool more = true;
+            mapping::visitTableFailures(*spec, listfiles::slaveGroupRows(*spec, d), ctx, [&](const mapping::TableError& e) {
+                return more = tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID));
+            });
+            if (!more)
+                return;
         }
     }
 }
@@ -185,67 +190,74 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
     QHash<qint64, int> slaveAt;  // station address -> first slave there
     for (int i = int(devices.size()) - 1; i >= 0; --i)
         slaveAt.insert(devices[i].ID, i);
+    bool stop = false;
     for (const mapping::TableSpec* spec : mapping::tableSpecsOf(state.type())) {
         if (!spec->perSlave())
             continue;
-        const Result<mapping::TableData> read = mapping::readTable(*spec, state.configuration());
-        if (!read)
+        // The rows are read from the loaded file one at a time: the table is
+        // as large as the file, and only a few of its cells matter here.
+        const Result<xmlio::TreeDocument>& loaded = state.configuration().file(spec->fileName);
+        if (!loaded)
             continue;  // the network's loading reports the file
-        for (int g = 0; g < spec->groups.size() && g < read->groups.size(); ++g) {
+        int slaveColumn = -1;
+        QHash<int, int> listed;  // slave index -> rows of its list so far (in the group)
+        QSet<int> ended;         // slaves whose list met an empty key (in the group)
+        int current = -1;
+        mapping::visitRows(*spec, loaded->root, [&](int g, int r, const QStringList& cells) {
             const mapping::Group& group = spec->groups[g];
-            const int slaveColumn = group.columnOf(spec->slaveAttribute);
-            QHash<int, int> listed;  // slave index -> rows of its list so far
-            QSet<int> ended;         // slaves whose list met an empty key
-            const mapping::Rows& rows = read->groups[g];
-            for (int r = 0; r < rows.size(); ++r) {
-                const QStringList& cells = rows[r];
-                const QString idText = cells.value(slaveColumn);
-                const std::optional<int> id = listfiles::rowSlaveId(idText);
-                const int index = id ? slaveAt.value(*id, -1) : -1;
-                int rowInList = r + 1;
-                if (index >= 0) {
-                    rowInList = ++listed[index];
-                    if (cells.value(group.key).trimmed().isEmpty())
-                        ended.insert(index);
-                }
-                if (!compiledRow(*spec, g, cells) || (index >= 0 && !ended.contains(index)))
-                    continue;
-                Problem where = place(spec->fileName, spec->id, index >= 0 ? std::optional<int>(devices[index].ID)
-                                                                           : std::nullopt);
-                where.group = group.element;
-                where.row = rowInList;
-                const QString list = group.element.isEmpty() ? spec->fileName : group.element;
-                const QString message =
-                    index < 0 ? LT(kRowOfNoSlave).arg(r + 1).arg(list, idText.left(40))
-                              : LT(kRowAfterGap)
-                                    .arg(unquotedName(devices[index].Model_N))
-                                    .arg(devices[index].ID)
-                                    .arg(rowInList)
-                                    .arg(list);
-                if (!failed(sink, where, CheckResult::failText(message)))
-                    return;
+            if (g != current) {
+                current = g;
+                slaveColumn = group.columnOf(spec->slaveAttribute);
+                listed.clear();
+                ended.clear();
             }
-        }
+            const QString idText = cells.value(slaveColumn);
+            const std::optional<int> id = listfiles::rowSlaveId(idText);
+            const int index = id ? slaveAt.value(*id, -1) : -1;
+            int rowInList = r + 1;
+            if (index >= 0) {
+                rowInList = ++listed[index];
+                if (cells.value(group.key).trimmed().isEmpty())
+                    ended.insert(index);
+            }
+            if (!compiledRow(*spec, g, cells) || (index >= 0 && !ended.contains(index)))
+                return true;
+            Problem where = place(spec->fileName, spec->id, index >= 0 ? std::optional<int>(devices[index].ID)
+                                                                       : std::nullopt);
+            where.group = group.element;
+            where.row = rowInList;
+            const QString list = group.element.isEmpty() ? spec->fileName : group.element;
+            const QString message =
+                index < 0 ? LT(kRowOfNoSlave).arg(r + 1).arg(list, idText.left(40))
+                          : LT(kRowAfterGap)
+                                .arg(unquotedName(devices[index].Model_N))
+                                .arg(devices[index].ID)
+                                .arg(rowInList)
+                                .arg(list);
+            stop = !failed(sink, where, CheckResult::failText(message));
+            return !stop;
+        });
+        if (stop)
+            return;
     }
 }
 
 // Checks the stored file of one whole-network table.
-void checkStoredTable(const mapping::TableSpec& spec, const AppState& state, const ConfigFailureSink& sink)
+void checkStoredTable(const mapping::TableSpec& spec, const ConfigRun& run, const ConfigFailureSink& sink)
 {
-    const Result<mapping::TableData> read = mapping::readTable(spec, state.configuration());
+    const Result<mapping::TableData> read = mapping::readTable(spec, run.state().configuration());
     if (!read) {
         fileError(sink, place(spec.fileName, spec.id), read.error().message());
         return;
     }
     QString netError;
-    const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
+    const mapping::CheckContext ctx = run.networkContext(&netError);
     if (!netError.isEmpty()) {
         fileError(sink, place(spec.fileName, spec.id), netError);
         return;
     }
-    for (const mapping::TableError& e : mapping::checkTableAll(spec.shaped(ctx), *read, ctx))
-        if (!tableFailed(sink, spec.id, e, std::nullopt))
-            return;
+    mapping::visitTableFailures(spec.shaped(ctx), *read, ctx,
+                                [&](const mapping::TableError& e) { return tableFailed(sink, spec.id, e, std::nullopt); });
 }
 
 // The offsets are checked across the slaves, as their editor's OK does.
@@ -264,35 +276,64 @@ void checkOffsets(const mapping::TableSpec& spec, const AppState& state, const C
 // Last, the compile itself, in memory: a configuration every check passed
 // may still hold more than the bank files can (objects, frames, records,
 // image bytes) or lack a value the compile needs; its reason is the error.
-void checkCompile(const AppState& state, const ConfigFailureSink& sink)
+void checkCompile(const ConfigRun& run, const ConfigFailureSink& sink)
 {
-    const bank::CompiledBanks banks = bank::compileBanks(state.configuration());
+    const bank::CompiledBanks banks = bank::compileBanks(run.state().configuration());
     if (!banks.ok())
         failed(sink, place(QString(), QStringLiteral("compile")), CheckResult::failText(LT(kCompileStops).arg(banks.error)));
 }
 
 }  // namespace
 
+void ConfigRun::load() const
+{
+    if (network_)
+        return;
+    network_ = std::make_shared<ProfibusNetwork>(state_.type());
+    loaded_ = network_->Carica_XML(state_.configuration());
+}
+
+std::shared_ptr<const ProfibusNetwork> ConfigRun::sharedNetwork() const
+{
+    load();
+    return network_;
+}
+
+const ProfibusNetwork& ConfigRun::network() const
+{
+    load();
+    return *network_;
+}
+
+const Result<QStringList>& ConfigRun::networkLoad() const
+{
+    load();
+    return loaded_;
+}
+
+mapping::CheckContext ConfigRun::networkContext(QString* error) const
+{
+    mapping::CheckContext ctx;
+    ctx.type = state_.type();
+    // The BACnet client table follows the BACnet type of the settings; where
+    // the settings do not say, BACnet/IP is assumed, as its editor does.
+    if (converterProfile(state_.type()).hasTable(TableId::BacnetClient))
+        ctx.bacnetType = mapping::bacnetmaster::readBacnetMasterType(state_.configuration()).value;
+    if (!networkLoad()) {
+        if (error)
+            *error = loaded_.error().message();
+        return ctx;
+    }
+    for (const Device& d : network_->Devices)
+        ctx.slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
+    return ctx;
+}
+
 namespace mapping {
 
 CheckContext networkContext(const AppState& state, QString* error)
 {
-    CheckContext ctx;
-    ctx.type = state.type();
-    // The BACnet client table follows the BACnet type of the settings; where
-    // the settings do not say, BACnet/IP is assumed, as its editor does.
-    if (state.type() == 9)
-        ctx.bacnetType = bacnetmaster::readBacnetMasterType(state.configuration()).value;
-    ProfibusNetwork net(state.type());
-    const Result<QStringList> r = net.Carica_XML(state.configuration());
-    if (!r) {
-        if (error)
-            *error = r.error().message();
-        return ctx;
-    }
-    for (const Device& d : net.Devices)
-        ctx.slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
-    return ctx;
+    return ConfigRun(state).networkContext(error);
 }
 
 }  // namespace mapping
@@ -309,12 +350,12 @@ QList<ConfigCheck> configChecks(ConverterType type)
         if (spec->perSlave() || spec->embedded)
             continue;
         if (!spec->repeat.isEmpty())
-            checks.append({spec->id, [spec](const AppState& s, const ConfigFailureSink& sink) {
-                               checkOffsets(*spec, s, sink);
+            checks.append({spec->id, [spec](const ConfigRun& run, const ConfigFailureSink& sink) {
+                               checkOffsets(*spec, run.state(), sink);
                            }});
         else
-            checks.append({spec->id, [spec](const AppState& s, const ConfigFailureSink& sink) {
-                               checkStoredTable(*spec, s, sink);
+            checks.append({spec->id, [spec](const ConfigRun& run, const ConfigFailureSink& sink) {
+                               checkStoredTable(*spec, run, sink);
                            }});
     }
     checks.append({QStringLiteral("compile"), checkCompile});
@@ -324,8 +365,9 @@ QList<ConfigCheck> configChecks(ConverterType type)
 ConfigCheckOutcome runConfigChecks(const AppState& state)
 {
     ConfigCheckOutcome first;
+    const ConfigRun run(state);
     for (const ConfigCheck& c : configChecks(state.type())) {
-        c.visit(state, [&first](const ConfigFailure& f) {
+        c.visit(run, [&first](const ConfigFailure& f) {
             first = f.outcome;
             return false;
         });

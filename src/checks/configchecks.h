@@ -10,11 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "app/appstate.h"
 #include "app/checkresult.h"
 #include "checks/problems.h"
 #include "mapping/tablespec.h"
+#include "profibus/network.h"
 
 struct ConfigCheckOutcome {
     enum class Status { Ok, Failed, FileError } status = Status::Ok;
@@ -35,9 +37,38 @@ struct ConfigFailure {
 // Receives the failures in order; returns false to stop.
 using ConfigFailureSink = std::function<bool(const ConfigFailure&)>;
 
+// One run of the checks (and of the problems pass after them) over a stored
+// configuration: what several checks need is made once and shared. The
+// network with its slaves' lists is loaded on first use and kept for the
+// run (the network check, the context of every whole-network table, the
+// warnings of the problems pass and their process image map take it), so a
+// large list file is turned into slaves' lists once, not once per consumer.
+class ConfigRun {
+public:
+    explicit ConfigRun(const AppState& state) : state_(state) {}
+    ConfigRun(const ConfigRun&) = delete;
+    ConfigRun& operator=(const ConfigRun&) = delete;
+
+    const AppState& state() const { return state_; }
+    // The stored network as Carica_XML loads it (valid when networkLoad() is ok).
+    const ProfibusNetwork& network() const;
+    const Result<QStringList>& networkLoad() const;
+    // The same network for a caller that keeps it past the run.
+    std::shared_ptr<const ProfibusNetwork> sharedNetwork() const;
+    // The slaves of the network as a check context (no slave selected). An
+    // unreadable network gives its error text.
+    mapping::CheckContext networkContext(QString* error = nullptr) const;
+
+private:
+    void load() const;
+    const AppState& state_;
+    mutable std::shared_ptr<ProfibusNetwork> network_;
+    mutable Result<QStringList> loaded_ = QStringList();
+};
+
 struct ConfigCheck {
     QString name;  // "pargen", "network", or a table's id
-    std::function<void(const AppState&, const ConfigFailureSink&)> visit;
+    std::function<void(const ConfigRun&, const ConfigFailureSink&)> visit;
 };
 
 // The checks of the type of `state`, in order.

@@ -88,14 +88,13 @@ void mapWarnings(const AppState& state, const QList<Device>& devices, QList<Prob
                               .arg(s.id)
                               .arg(byteList(bytes), map.rows[rows.first()].title(), last.title());
             } else {
-                QStringList titles;
-                for (int r : rows)
-                    titles << map.rows[r].title();
+                const QString titles =
+                    shortenedList(rows.size(), [&](qsizetype i) { return map.rows[rows[i]].title(); });
                 message = LT(bytes.size() == 1 ? kOverlapByteRows : kOverlapBytesRows)
                               .arg(s.id)
                               .arg(byteList(bytes))
                               .arg(rows.size())
-                              .arg(shortenedList(titles));
+                              .arg(titles);
             }
             Problem p = warning(last.file, last.table, s.id, message);
             p.group = last.group;
@@ -121,9 +120,9 @@ void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, 
                 anyRow = anyRow || d.Num_Rec_Frames_CAN > 0 || d.Num_Send_Frames_CAN > 0;
         } else if (spec->perSlave()) {
             for (const Device& d : devices) {
-                const TableData data = listfiles::slaveRows(*spec, d);
-                for (int g = 0; g < data.groups.size(); ++g)
-                    anyRow = anyRow || usedRows(spec->groups[g], data.groups[g]) > 0;
+                const TableRows rows = listfiles::slaveGroupRows(*spec, d);
+                for (int g = 0; g < rows.size() && !anyRow; ++g)
+                    anyRow = usedRows(spec->groups[g], rows[g]) > 0;
             }
         } else if (!spec->repeat.isEmpty()) {
             // Offsets: saved at all, and some byte placed.
@@ -171,7 +170,7 @@ void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, 
             out.append(p);
         }
     }
-    if (hasCanFrames(state.type())) {
+    if (converterProfile(state.type()).lists.canFrames) {
         for (const CanFrameTwin& t : receivedTwice(devices)) {
             Problem p = warning(QStringLiteral("Net_Profi.xml"), canReceiveFramesSpec().id, t.slave,
                                 LT(kFrameReceivedTwice)
@@ -267,6 +266,13 @@ QString Problem::oneLine() const
 
 QList<Problem> collectProblems(const AppState& state, bool* fileError)
 {
+    const ConfigRun run(state);
+    return collectProblems(run, fileError);
+}
+
+QList<Problem> collectProblems(const ConfigRun& run, bool* fileError)
+{
+    const AppState& state = run.state();
     QList<Problem> out;
     if (fileError)
         *fileError = false;
@@ -275,7 +281,7 @@ QList<Problem> collectProblems(const AppState& state, bool* fileError)
         // reason would mostly repeat it.
         if (c.name == QLatin1String("compile") && hasErrors(out))
             continue;
-        c.visit(state, [&](const ConfigFailure& f) {
+        c.visit(run, [&](const ConfigFailure& f) {
             Problem p = f.place;
             p.severity = Problem::Severity::Error;
             const bool unreadable = f.outcome.status == ConfigCheckOutcome::Status::FileError;
@@ -293,11 +299,11 @@ QList<Problem> collectProblems(const AppState& state, bool* fileError)
     }
     // The warnings about the slaves need the network; an unreadable one is
     // among the errors already.
-    ProfibusNetwork net(state.type());
-    if (net.Carica_XML(state.configuration())) {
-        mapWarnings(state, net.Devices, out);
-        receivedTwiceWarnings(state, net.Devices, out);
-        unsavedMappingWarning(state, net.Devices, out);
+    if (run.networkLoad().ok()) {
+        const QList<Device>& devices = run.network().Devices;
+        mapWarnings(state, devices, out);
+        receivedTwiceWarnings(state, devices, out);
+        unsavedMappingWarning(state, devices, out);
     }
     settingsWarnings(state, out);
     certificateProblems(state, out);

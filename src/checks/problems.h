@@ -14,6 +14,8 @@
 
 #include "app/appstate.h"
 
+class ConfigRun;
+
 namespace mapping {
 
 struct Problem {
@@ -44,6 +46,9 @@ struct Problem {
 // in step order), then the warnings. `fileError` tells whether an error is a
 // file that is missing or cannot be read.
 QList<Problem> collectProblems(const AppState& state, bool* fileError = nullptr);
+// The same within a run of the checks whose network a caller shares (the
+// report shows the network it loads once for both).
+QList<Problem> collectProblems(const ConfigRun& run, bool* fileError = nullptr);
 bool hasErrors(const QList<Problem>& problems);
 
 }  // namespace mapping

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 #include "app/texthelpers.h"
 #include "mapping/canframes.h"
 #include "mapping/defoffset.h"
@@ -17,29 +19,41 @@ namespace mapping {
 
 namespace {
 
-// The row's own name: the first of these columns the group has that is not
-// empty.
-QString rowLabel(const Group& group, const QStringList& cells)
+// The row's own name: the first of the label columns the group has
+// ("Mnemonic", "Name", "Topic") that is not empty.
+QList<int> labelColumns(const Group& group)
 {
-    for (const char* attribute : {"Mnemonic", "Name", "Topic"}) {
-        const int c = group.columnOf(QString::fromLatin1(attribute));
-        if (c >= 0 && !cells.value(c).trimmed().isEmpty())
+    QList<int> columns;
+    for (const char* attribute : {"Mnemonic", "Name", "Topic"})
+        if (const int c = group.columnOf(QString::fromLatin1(attribute)); c >= 0)
+            columns.append(c);
+    return columns;
+}
+
+QString rowLabel(const QList<int>& labelColumns, const QStringList& cells)
+{
+    for (const int c : labelColumns)
+        if (!cells.value(c).trimmed().isEmpty())
             return cells.value(c).trimmed();
-    }
     return {};
 }
 
-void addGroupRows(ProcessImageMap& map, const TableSpec& spec, const TableData& data, const CheckContext& ctx,
+void addGroupRows(ProcessImageMap& map, const TableSpec& spec, const TableRows& data, const CheckContext& ctx,
                   std::optional<int> owner = std::nullopt, int ownerIndex = -1)
 {
-    for (int g = 0; g < spec.groups.size() && g < data.groups.size(); ++g) {
+    for (int g = 0; g < spec.groups.size() && g < data.size(); ++g) {
         const Group& group = spec.groups[g];
         if (!group.uses)
             continue;
-        const Rows& rows = data.groups[g];
-        const int used = usedRows(group, rows);
-        for (int r = 0; r < used; ++r) {
-            const RowView view(group, rows[r], r + 1);
+        const GroupRows& rows = data[g];
+        const QList<int> labels = labelColumns(group);
+        // The stored rows: up to the first empty key or row the group does not store.
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList& cells = rows.at(r);
+            if (group.key >= cells.size() || cells[group.key].trimmed().isEmpty() ||
+                (group.stored && !group.stored(cells)))
+                break;
+            const RowView view(group, cells, r + 1);
             ImageRow row;
             row.uses = group.uses(view, ctx);
             if (row.uses.isEmpty())
@@ -51,10 +65,19 @@ void addGroupRows(ProcessImageMap& map, const TableSpec& spec, const TableData& 
             row.row = r + 1;
             row.owner = owner;
             row.ownerIndex = ownerIndex;
-            row.label = rowLabel(group, rows[r]);
-            map.rows.append(row);
+            row.label = rowLabel(labels, cells);
+            map.rows.append(std::move(row));
         }
     }
+}
+
+void addGroupRows(ProcessImageMap& map, const TableSpec& spec, const TableData& data, const CheckContext& ctx,
+                  std::optional<int> owner = std::nullopt, int ownerIndex = -1)
+{
+    TableRows rows;
+    for (const Rows& g : data.groups)
+        rows.append(GroupRows(g));
+    addGroupRows(map, spec, rows, ctx, owner, ownerIndex);
 }
 
 // The data bytes of the used frames: each names a slave byte from 1 ("None"
@@ -150,7 +173,7 @@ bool SlaveImageMap::used() const
 
 bool tablesPlaceSlaveBytes(ConverterType type)
 {
-    if (hasCanFrames(type))
+    if (converterProfile(type).lists.canFrames)
         return true;
     for (const TableSpec* spec : tableSpecsOf(type))
         for (const Group& g : spec->groups)
@@ -202,11 +225,19 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
                 continue;
             }
             if (spec->perSlave()) {
+                // The slaves' lists may be long: their rows are visited where
+                // the slaves keep them, and the map's rows are made room for
+                // once (at most one a listed row).
+                qsizetype listed = map.rows.size();
+                for (const Device& d : devices)
+                    for (const GroupRows& rows : listfiles::slaveGroupRows(*spec, d))
+                        listed += rows.size();
+                map.rows.reserve(listed);
                 for (int k = 0; k < devices.size(); ++k) {
                     const Device& d = devices[k];
                     CheckContext ctx = all;
                     ctx.slave = SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
-                    addGroupRows(map, *spec, listfiles::slaveRows(*spec, d), ctx, d.ID, k);
+                    addGroupRows(map, *spec, listfiles::slaveGroupRows(*spec, d), ctx, d.ID, k);
                 }
                 continue;
             }
@@ -219,7 +250,7 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
             }
             addGroupRows(map, spec->shaped(all), *read, all);
         }
-        if (hasCanFrames(state.type()))
+        if (converterProfile(state.type()).lists.canFrames)
             for (int k = 0; k < devices.size(); ++k)
                 addCanFrames(map, devices[k], k);
     }
@@ -290,17 +321,16 @@ QString usersText(const ProcessImageMap& map, const QList<int>& users, int slave
 
 }  // namespace
 
-QString mapText(const ProcessImageMap& map)
+void writeMapText(const ProcessImageMap& map, const std::function<void(const QString&)>& write)
 {
-    QString out;
     if (!map.tablesPlaceBytes)
-        out += QStringLiteral("Converter type %1 exchanges the slaves' data without mapping tables.\n").arg(map.type);
+        write(QStringLiteral("Converter type %1 exchanges the slaves' data without mapping tables.\n").arg(map.type));
     for (const SlaveImageMap& s : map.slaves) {
-        out += QStringLiteral("Slave %1 %2: %3 input bytes, %4 output bytes\n")
-                   .arg(s.id)
-                   .arg(quotedName(s.model))
-                   .arg(s.numInp)
-                   .arg(s.numOut);
+        write(QStringLiteral("Slave %1 %2: %3 input bytes, %4 output bytes\n")
+                  .arg(s.id)
+                  .arg(quotedName(s.model))
+                  .arg(s.numInp)
+                  .arg(s.numOut));
         if (!map.tablesPlaceBytes)
             continue;
         for (int pass = 0; pass < 2; ++pass) {
@@ -312,75 +342,227 @@ QString mapText(const ProcessImageMap& map)
                                              : (pass == 1 && s.overlaps.contains(b) ? QStringLiteral("OVERLAP: ")
                                                                                    : QString()) +
                                                    usersText(map, bytes[b], s.id, data, b));
-            // Runs of bytes with the same text collapse into one line.
+            // Runs of bytes with the same text collapse into one line (a
+            // byte's text can be long: it is written in pieces).
             for (int start = 0; start < texts.size();) {
                 int end = start + 1;
                 while (end < texts.size() && texts[end] == texts[start])
                     ++end;
                 const QString range = end - start == 1 ? QString::number(start)
                                                        : QStringLiteral("%1-%2").arg(start).arg(end - 1);
-                out += QStringLiteral("  %1 %2: %3\n")
-                           .arg(pass == 0 ? QStringLiteral("in ") : QStringLiteral("out"), range, texts[start]);
+                write(QStringLiteral("  %1 %2: ").arg(pass == 0 ? QStringLiteral("in ") : QStringLiteral("out"), range));
+                write(texts[start]);
+                write(QStringLiteral("\n"));
                 start = end;
             }
         }
     }
     for (int r : map.outside)
-        out += QStringLiteral("Outside the slaves: %1\n").arg(map.rows[r].title());
+        write(QStringLiteral("Outside the slaves: %1\n").arg(map.rows[r].title()));
+}
+
+QString mapText(const ProcessImageMap& map)
+{
+    QString out;
+    writeMapText(map, [&out](const QString& piece) { out += piece; });
     return out;
+}
+
+namespace {
+
+// Writes JSON as QJsonDocument::toJson(Indented) lays it out (four blanks a
+// level, ",\n" between items, an empty container as "[\n<indent>]"), in
+// pieces, so that the map of a large configuration is never one document in
+// memory. Keys are written in the order QJsonObject keeps them (sorted).
+class JsonWriter {
+public:
+    explicit JsonWriter(const std::function<void(const QByteArray&)>& write) : write_(write) {}
+    ~JsonWriter() { flush(); }
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+    void key(const char* name)
+    {
+        item();
+        buf_ += '"';
+        buf_ += name;
+        buf_ += "\": ";
+        keyed_ = true;
+    }
+    void value(qint64 v)
+    {
+        item();
+        buf_ += QByteArray::number(v);
+    }
+    void value(bool v)
+    {
+        item();
+        buf_ += v ? "true" : "false";
+    }
+    void value(const QString& text)
+    {
+        item();
+        string(text);
+    }
+    // The document ends with a line break.
+    void end()
+    {
+        buf_ += '\n';
+        flush();
+    }
+
+private:
+    void item()
+    {
+        if (keyed_) {  // the value of the key just written
+            keyed_ = false;
+            return;
+        }
+        if (counts_.isEmpty())
+            return;
+        if (counts_.last()++ > 0)
+            buf_ += ",\n";
+        buf_ += QByteArray(4 * counts_.size(), ' ');
+        if (buf_.size() > 1 << 16)
+            flush();
+    }
+    void open(char c)
+    {
+        item();
+        buf_ += c;
+        buf_ += '\n';
+        counts_.append(0);
+    }
+    void close(char c)
+    {
+        if (counts_.takeLast() > 0)
+            buf_ += '\n';
+        buf_ += QByteArray(4 * counts_.size(), ' ');
+        buf_ += c;
+    }
+    void string(const QString& text)
+    {
+        // Printable ASCII needs no escape; anything else is escaped by Qt's
+        // own writer (a one-string array).
+        const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char('"') && c != QLatin1Char('\\');
+        });
+        if (plain) {
+            buf_ += '"';
+            buf_ += text.toLatin1();
+            buf_ += '"';
+            return;
+        }
+        const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        buf_ += array.mid(1, array.size() - 2);
+    }
+    void flush()
+    {
+        if (!buf_.isEmpty())
+            write_(buf_);
+        buf_.clear();
+    }
+
+    const std::function<void(const QByteArray&)>& write_;
+    QByteArray buf_;
+    QList<int> counts_;  // items so far in each open container
+    bool keyed_ = false;
+};
+
+}  // namespace
+
+void writeMapJson(const ProcessImageMap& map, const std::function<void(const QByteArray&)>& write)
+{
+    JsonWriter j(write);
+    auto intArray = [&j](const QList<int>& values) {
+        j.beginArray();
+        for (int v : values)
+            j.value(qint64(v));
+        j.endArray();
+    };
+    j.beginObject();
+    j.key("outside");
+    intArray(map.outside);
+    j.key("rows");
+    j.beginArray();
+    for (const ImageRow& r : map.rows) {
+        j.beginObject();
+        j.key("file");
+        j.value(r.file);
+        j.key("group");
+        j.value(r.group);
+        j.key("label");
+        j.value(r.label);
+        j.key("row");
+        j.value(qint64(r.row));
+        if (r.owner) {
+            j.key("slave");
+            j.value(qint64(*r.owner));
+        }
+        j.key("table");
+        j.value(r.table);
+        j.key("uses");
+        j.beginArray();
+        for (const ByteUse& u : r.uses) {
+            j.beginObject();
+            j.key("bit");
+            j.value(qint64(u.bit));
+            j.key("count");
+            j.value(qint64(u.count));
+            j.key("data");
+            j.value(u.data == SlaveData::Input ? QStringLiteral("input") : QStringLiteral("output"));
+            j.key("first");
+            j.value(qint64(u.first));
+            j.key("slave");
+            j.value(qint64(u.slave));
+            j.endObject();
+        }
+        j.endArray();
+        j.endObject();
+    }
+    j.endArray();
+    j.key("slaves");
+    j.beginArray();
+    for (const SlaveImageMap& s : map.slaves) {
+        auto bytes = [&](const QList<QList<int>>& users) {
+            j.beginArray();
+            for (const QList<int>& u : users)
+                intArray(u);
+            j.endArray();
+        };
+        j.beginObject();
+        j.key("id");
+        j.value(qint64(s.id));
+        j.key("input");
+        bytes(s.input);
+        j.key("model");
+        j.value(s.model);
+        j.key("numInp");
+        j.value(qint64(s.numInp));
+        j.key("numOut");
+        j.value(qint64(s.numOut));
+        j.key("output");
+        bytes(s.output);
+        j.key("overlaps");
+        intArray(s.overlaps);
+        j.endObject();
+    }
+    j.endArray();
+    j.key("tablesPlaceBytes");
+    j.value(map.tablesPlaceBytes);
+    j.key("type");
+    j.value(qint64(map.type));
+    j.endObject();
+    j.end();
 }
 
 QByteArray mapJson(const ProcessImageMap& map)
 {
-    QJsonArray rows;
-    for (const ImageRow& r : map.rows) {
-        QJsonArray uses;
-        for (const ByteUse& u : r.uses)
-            uses.append(QJsonObject{{QStringLiteral("slave"), u.slave},
-                                    {QStringLiteral("data"), u.data == SlaveData::Input ? QStringLiteral("input")
-                                                                                        : QStringLiteral("output")},
-                                    {QStringLiteral("first"), u.first},
-                                    {QStringLiteral("count"), u.count},
-                                    {QStringLiteral("bit"), u.bit}});
-        QJsonObject o{{QStringLiteral("table"), r.table}, {QStringLiteral("file"), r.file},
-                      {QStringLiteral("group"), r.group}, {QStringLiteral("row"), r.row},
-                      {QStringLiteral("label"), r.label}, {QStringLiteral("uses"), uses}};
-        if (r.owner)
-            o.insert(QStringLiteral("slave"), *r.owner);
-        rows.append(o);
-    }
-    auto bytesJson = [](const QList<QList<int>>& bytes) {
-        QJsonArray a;
-        for (const QList<int>& users : bytes) {
-            QJsonArray u;
-            for (int r : users)
-                u.append(r);
-            a.append(u);
-        }
-        return a;
-    };
-    QJsonArray slaves;
-    for (const SlaveImageMap& s : map.slaves) {
-        QJsonArray overlaps;
-        for (int b : s.overlaps)
-            overlaps.append(b);
-        slaves.append(QJsonObject{{QStringLiteral("id"), s.id},
-                                  {QStringLiteral("model"), s.model},
-                                  {QStringLiteral("numInp"), s.numInp},
-                                  {QStringLiteral("numOut"), s.numOut},
-                                  {QStringLiteral("input"), bytesJson(s.input)},
-                                  {QStringLiteral("output"), bytesJson(s.output)},
-                                  {QStringLiteral("overlaps"), overlaps}});
-    }
-    QJsonArray outside;
-    for (int r : map.outside)
-        outside.append(r);
-    const QJsonObject root{{QStringLiteral("type"), map.type},
-                           {QStringLiteral("tablesPlaceBytes"), map.tablesPlaceBytes},
-                           {QStringLiteral("rows"), rows},
-                           {QStringLiteral("slaves"), slaves},
-                           {QStringLiteral("outside"), outside}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    QByteArray out;
+    writeMapJson(map, [&out](const QByteArray& piece) { out += piece; });
+    return out;
 }
 
 }  // namespace mapping

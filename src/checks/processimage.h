@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "app/appstate.h"
 #include "mapping/tablespec.h"
 #include "profibus/network.h"
@@ -68,6 +70,11 @@ ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devi
 
 // The map as plain text lines and as JSON (for `pragmor-cli map`).
 QString mapText(const ProcessImageMap& map);
+// The same text handed to `write` piece by piece (the map of a large
+// configuration is written out without the whole text in memory).
+void writeMapText(const ProcessImageMap& map, const std::function<void(const QString&)>& write);
 QByteArray mapJson(const ProcessImageMap& map);
+// The same JSON handed to `write` piece by piece.
+void writeMapJson(const ProcessImageMap& map, const std::function<void(const QByteArray&)>& write);
 
 }  // namespace mapping

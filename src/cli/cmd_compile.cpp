@@ -13,7 +13,7 @@ int typeArgument(const QString& text)
 {
     bool ok = false;
     const int t = text.toInt(&ok);
-    return (ok && t >= 0 && t < kConverterTypeCount) ? t : -1;
+    return ok && isValidConverterType(t) ? t : -1;
 }
 
 int runCompile(const QStringList& args)
@@ -37,7 +37,7 @@ int runCompile(const QStringList& args)
         }
         if (option && a == QLatin1String("--type") && i + 1 < args.size()) {
             type = typeArgument(args.at(++i));
-            if (type < 0) {
+            if (!isValidConverterType(type)) {
                 cliErr() << "pragmor-cli compile: --type needs a converter type 0-15\n";
                 return 2;
             }
@@ -55,7 +55,7 @@ int runCompile(const QStringList& args)
             return 2;
         }
     }
-    if (configDir.isEmpty() || type < 0) {
+    if (configDir.isEmpty() || !isValidConverterType(type)) {
         cliErr() << "usage: pragmor-cli compile CONFIGDIR --type N [--out DIR]\n";
         return 2;
     }

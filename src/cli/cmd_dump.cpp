@@ -31,7 +31,7 @@ int runDump(const QStringList& args)
         if (option && a == QLatin1String("--type") && i + 1 < args.size()) {
             bool ok = false;
             type = args.at(++i).toInt(&ok);
-            if (!ok || type < 0 || type >= kConverterTypeCount) {
+            if (!ok || !isValidConverterType(type)) {
                 cliErr() << "pragmor-cli dump: --type needs a converter type 0-15\n";
                 return 2;
             }
@@ -44,7 +44,7 @@ int runDump(const QStringList& args)
             return 2;
         }
     }
-    if (path.isEmpty() || type < 0) {
+    if (path.isEmpty() || !isValidConverterType(type)) {
         cliErr() << "usage: pragmor-cli dump FILE --type N [--as NAME]\n";
         return 2;
     }

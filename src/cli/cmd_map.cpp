@@ -21,10 +21,12 @@ int runMap(const QStringList& args)
         cliErr() << map.error << "\n";
         return 2;
     }
-    if (a.has("--json"))
-        cliOut() << QString::fromUtf8(mapping::mapJson(map));
-    else
-        cliOut() << mapping::mapText(map);
+    if (a.has("--json")) {
+        mapping::writeMapJson(map, [](const QByteArray& piece) { cliWriteBytes(piece); });
+    } else {
+        QTextStream& out = cliOut();
+        mapping::writeMapText(map, [&out](const QString& piece) { out << piece; });
+    }
     return 0;
 }
 

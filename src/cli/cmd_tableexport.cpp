@@ -28,7 +28,7 @@ int listTables(const QStringList& args)
             return 2;
         }
     }
-    if (type < 0) {
+    if (!isValidConverterType(type)) {
         configUsageError("table-export", kUsage, QStringLiteral("no converter type given (--type N)"));
         return 2;
     }

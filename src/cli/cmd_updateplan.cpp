@@ -30,14 +30,14 @@ struct PlanOptions {
     QStringList positional;
 };
 
-enum class OptionFor { EthernetOrCan, Usb, Type7 };
+enum class OptionFor { EthernetOrCan, Usb, BacnetType };
 
 bool offered(OptionFor f, ConverterType type)
 {
     switch (f) {
     case OptionFor::EthernetOrCan: return updatePathForType(type) != UpdatePath::Usb;
     case OptionFor::Usb: return updatePathForType(type) == UpdatePath::Usb;
-    case OptionFor::Type7: return type == 7;
+    case OptionFor::BacnetType: return protectionFollowsBacnetType(type);
     }
     return false;
 }
@@ -113,7 +113,7 @@ std::optional<int> parseArguments(const QStringList& args, PlanOptions& o, QList
                 return usageError(QStringLiteral("--bacnet-type must be an integer"));
             // Only 1 (MS/TP) changes the plan; any other value is "not 1".
             o.bacnetType = *n == 1 ? 1 : 0;
-            used.append(OptionFor::Type7);
+            used.append(OptionFor::BacnetType);
         } else {
             return usageError(QStringLiteral("unknown option %1").arg(a));
         }
@@ -180,7 +180,7 @@ int runUpdatePlan(const QStringList& args)
             return 0;
         }
         int bacnetType = 0;
-        if (type == 7) {
+        if (protectionFollowsBacnetType(type)) {
             // As "Update Device" hands it over after the compile.
             const Result<int> stored =
                 o.bacnetType ? Result<int>(*o.bacnetType) : readBacnetType(config::Configuration(configDir, type));

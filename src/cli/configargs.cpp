@@ -15,7 +15,7 @@ AppState ConfigArgs::state() const
 
 config::Configuration ConfigArgs::configuration(int fallbackType) const
 {
-    return config::Configuration(dir, type >= 0 ? type : fallbackType);
+    return config::Configuration(dir, isValidConverterType(type) ? type : fallbackType);
 }
 
 int cliRefuse(const QString& text, int code, CliStream stream)
@@ -90,7 +90,7 @@ bool parseArgs(const QStringList& args, const CliSyntax& syntax, ConfigArgs& out
     } else if (dirs.size() != syntax.folders) {
         return fail(syntax.folderCount);
     }
-    if (syntax.type && out.type < 0)
+    if (syntax.type && !isValidConverterType(out.type))
         return fail(QStringLiteral("no converter type given (--type N)"));
     for (const CliOption& o : syntax.options)
         if (!o.missing.isEmpty() && out.values.value(o.name).isEmpty())

@@ -8,6 +8,7 @@
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
 #include "compiler/parameterblock.h"
+#include "compiler/sections.h"
 #include "compiler/sectionrows.h"
 #include "mapping/tables.h"
 #include "xml/xmldoc.h"
@@ -78,17 +79,28 @@ BacnetSections buildBacnetSections(const config::Configuration& configDir, const
     const mapping::TableSpec& spec = mapping::bacnetObjectsSpec();
     const ConfigXml objects = ConfigXml::open(configDir, spec.fileName);
     if (objects.exists()) {
+        namespace col = mapping::bacnetobjects;
         const QList<xmlio::Element> readRows = groupRows(spec, 0, objects.root());
         const QList<xmlio::Element> writeRows = groupRows(spec, 1, objects.root());
         const int r = int(readRows.size());
+        // The objects go in type order, read rows before write rows within a
+        // type: each row's type number is looked up once (-1: a type the
+        // device does not serve, left out).
+        std::array<QList<qint8>, 2> typeOf;
+        for (int w = 0; w < 2; ++w) {
+            const QList<xmlio::Element>& rows = w == 0 ? readRows : writeRows;
+            typeOf[w].reserve(rows.size());
+            const QString attribute = spec.groups.at(w).columns.at(col::DataType).attribute;
+            for (const xmlio::Element& row : rows)
+                typeOf[w].append(qint8(bacnetObjectTypes().indexOf(row.attribute(attribute).toUpper())));
+        }
         for (int t = 0; t < 18; ++t) {
             for (int w = 0; w < 2; ++w) {
                 const QList<xmlio::Element>& rows = w == 0 ? readRows : writeRows;
                 for (int i = 0; i < rows.size(); ++i) {
-                    const RowReader row(spec, w, i, rows.at(i));
-                    namespace col = mapping::bacnetobjects;
-                    if (row.text(col::DataType).toUpper() != bacnetObjectTypes().at(t))
+                    if (typeOf[w][i] != t)
                         continue;
+                    const RowReader row(spec, w, i, rows.at(i));
                     if (records.size() >= layout.records)
                         failLimit(row.place(), QStringLiteral("BACnet object table"), layout.records,
                                   QStringLiteral("objects"));
@@ -174,6 +186,34 @@ BacnetSections buildBacnetSections(const config::Configuration& configDir, const
         out.image.replace(kBacnetObjectTable + 16 * i, 16, records.at(i));
     out.image.replace(kBacnetObjectTable + 16 * layout.records, int(descriptions.size()), descriptions);
     return out;
+}
+
+namespace {
+
+// The device block and the image are made together, from the general parameter block.
+void buildSections(SectionBuild& b)
+{
+    const QByteArray block = b.bytes(Section::ParameterBlock);
+    const BacnetSections s = buildBacnetSections(b.configuration, b.pargen, block);
+    b.put(Section::BacnetDeviceBlock, s.block);
+    b.put(Section::BacnetImage, s.image);
+}
+
+}  // namespace
+
+const SectionEntry& bacnetDeviceBlockSection()
+{
+    static const SectionEntry e{Section::BacnetDeviceBlock, "BACnet device block", ByteBuffer::kBlockSize,
+                                buildSections,
+                                [](const SectionPlace& p) { return dumpBacnetDeviceBlock(p.bytes, p.offset); }};
+    return e;
+}
+
+const SectionEntry& bacnetImageSection()
+{
+    static const SectionEntry e{Section::BacnetImage, "BACnet image", 0, buildSections,
+                                [](const SectionPlace& p) { return dumpBacnetImage(p.bytes, p.offset); }};
+    return e;
 }
 
 QString dumpBacnetDeviceBlock(const QByteArray& bytes, int o)

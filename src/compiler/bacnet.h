@@ -1,5 +1,5 @@
 #pragma once
-// The BACnet converter (type 7): the 2048-byte BacnetDeviceBlock that opens
+// The BACnet converter: the 2048-byte BacnetDeviceBlock that opens
 // bank.bin (device settings of BACnet/IP or MS/TP and the object counts) and
 // the BacnetImage of bank2.bin at flash 0x4F700 (broadcast distribution
 // table, object table, descriptions), always 67840 bytes.
@@ -35,5 +35,9 @@ BacnetSections buildBacnetSections(const config::Configuration& configDir, const
 
 QString dumpBacnetDeviceBlock(const QByteArray& bytes, int offset);
 QString dumpBacnetImage(const QByteArray& bytes, int offset);
+
+struct SectionEntry;
+const SectionEntry& bacnetDeviceBlockSection();
+const SectionEntry& bacnetImageSection();
 
 }  // namespace bank

@@ -7,6 +7,7 @@
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
 #include "compiler/sectionrows.h"
+#include "compiler/sections.h"
 #include "mapping/canframes.h"
 #include "xml/xmldoc.h"
 
@@ -134,6 +135,15 @@ QByteArray buildCanFrameImage(const ConfigXml& netProfi)
     }
     image.append(QByteArray(kCanFrameImageSize - image.size(), '\0'));
     return image;
+}
+
+const SectionEntry& canFrameImageSection()
+{
+    static const SectionEntry e{
+        Section::CanFrameImage, "CAN frame image", 0,
+        [](SectionBuild& b) { b.put(Section::CanFrameImage, buildCanFrameImage(b.netProfi)); },
+        [](const SectionPlace& p) { return dumpCanFrameImage(p.bytes, p.offset); }};
+    return e;
 }
 
 QString dumpCanFrameImage(const QByteArray& bytes, int offset)

@@ -1,5 +1,5 @@
 #pragma once
-// The CanFrameImage (bank_can.bin of the CAN converters, types 11, 12): 1024
+// The CanFrameImage (bank_can.bin of the CAN converters): 1024
 // records of 32 bytes, the receive and send frames of every slave in
 // Net_Profi.xml order, used records first, the rest 0.
 
@@ -22,5 +22,8 @@ quint32 countCanFrames(const ConfigXml& netProfi);
 QByteArray buildCanFrameImage(const ConfigXml& netProfi);
 
 QString dumpCanFrameImage(const QByteArray& bytes, int offset);
+
+struct SectionEntry;
+const SectionEntry& canFrameImageSection();
 
 }  // namespace bank

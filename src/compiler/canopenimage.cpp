@@ -6,6 +6,7 @@
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
 #include "compiler/sectionrows.h"
+#include "compiler/sections.h"
 #include "mapping/tables.h"
 #include "xml/xmldoc.h"
 
@@ -203,6 +204,19 @@ CanopenImage buildCanopenImage(const config::Configuration& configDir, const Con
             image.bytes += i < tables[t].size() ? tables[t].at(i) : unused;
     Q_ASSERT(image.bytes.size() == kCanopenImageSize);
     return image;
+}
+
+const SectionEntry& canopenImageSection()
+{
+    static const SectionEntry e{
+        Section::CanopenImage, "CANopen image", 0,
+        [](SectionBuild& b) {
+            const CanopenImage image = buildCanopenImage(b.configuration, b.netProfi);
+            b.builtCanopenCounts = image.counts;
+            b.put(Section::CanopenImage, image.bytes);
+        },
+        [](const SectionPlace& p) { return dumpCanopenImage(p.bytes, p.offset); }};
+    return e;
 }
 
 QString dumpCanopenImage(const QByteArray& bytes, int offset)

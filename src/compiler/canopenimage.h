@@ -1,5 +1,5 @@
 #pragma once
-// The CanopenImage (bank2.bin of the CANopen converters, types 8, 13): six
+// The CanopenImage (bank2.bin of the CANopen converters): six
 // tables of 32-byte records (SDO server read/write, SDO client read/write,
 // receive/transmit PDO), every record written, loaded so that the tables lie
 // at the fixed flash addresses the parameter block names. The number of used
@@ -47,5 +47,8 @@ CanopenImage buildCanopenImage(const config::Configuration& configDir, const Con
 // `counts` (from the parameter block) limits the records decoded; none: every
 // record that is not in its unused pattern.
 QString dumpCanopenImage(const QByteArray& bytes, int offset);
+
+struct SectionEntry;
+const SectionEntry& canopenImageSection();
 
 }  // namespace bank

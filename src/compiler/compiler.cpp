@@ -28,15 +28,9 @@
 #endif
 
 #include "app/appstate.h"
-#include "compiler/bacnet.h"
 #include "compiler/bytebuffer.h"
-#include "compiler/canframeimage.h"
-#include "compiler/canopenimage.h"
 #include "compiler/configxml.h"
-#include "compiler/offsetmap.h"
-#include "compiler/parameterblock.h"
-#include "compiler/serverimage.h"
-#include "compiler/slavetable.h"
+#include "compiler/sections.h"
 #include "xml/filewrite.h"
 #include "xml/xmldoc.h"
 
@@ -272,45 +266,14 @@ std::optional<bool> switchFolder(const QString& dir, const QList<BankFile>& set,
 
 QString sectionName(Section s)
 {
-    switch (s) {
-    case Section::ParameterBlock: return QStringLiteral("parameter block");
-    case Section::CanParameterBlock: return QStringLiteral("parameter block (CAN layout)");
-    case Section::BacnetDeviceBlock: return QStringLiteral("BACnet device block");
-    case Section::ServerBlock: return QStringLiteral("server block");
-    case Section::SlaveTable: return QStringLiteral("slave table");
-    case Section::OffsetMap: return QStringLiteral("offset map");
-    case Section::CanopenImage: return QStringLiteral("CANopen image");
-    case Section::CanFrameImage: return QStringLiteral("CAN frame image");
-    case Section::BacnetImage: return QStringLiteral("BACnet image");
-    case Section::ServerImage: return QStringLiteral("server image");
-    }
-    return {};
+    const SectionEntry* e = findSection(s);
+    return e ? QLatin1String(e->name) : QString();
 }
 
-QList<BankFilePlan> compilePlan(ConverterType type)
+const QList<BankFilePlan>& compilePlan(ConverterType type)
 {
-    using S = Section;
-    const BankFilePlan general{QStringLiteral("bank.bin"), {S::ParameterBlock, S::SlaveTable}, 0x68000};
-    switch (type) {
-    case 0: case 1: case 2: case 3: case 6: case 9:
-        return {general};
-    case 4: case 5: case 10:
-        return {general, {QStringLiteral("bank2.bin"), {S::OffsetMap}, 0}};
-    case 7:
-        return {{QStringLiteral("bank.bin"), {S::BacnetDeviceBlock, S::SlaveTable}, 0x68000},
-                {QStringLiteral("bank2.bin"), {S::BacnetImage}, 0x4F700}};
-    case 8: case 13:
-        return {general, {QStringLiteral("bank2.bin"), {S::CanopenImage}, 0}};
-    case 11: case 12:
-        return {{QStringLiteral("bank.bin"), {S::CanParameterBlock, S::SlaveTable}, 0x68000},
-                {QStringLiteral("bank_can.bin"), {S::CanFrameImage}, 0}};
-    case 14: case 15:
-        return {{QStringLiteral("bank.bin"), {S::ServerBlock}, 0x07000},
-                {QStringLiteral("bank1.bin"), {S::SlaveTable}, 0x80000},
-                {QStringLiteral("bank2.bin"), {S::ServerImage}, 0x88000}};
-    default:
-        return {};
-    }
+    static const QList<BankFilePlan> none;
+    return isValidConverterType(type) ? converterProfile(type).banks : none;
 }
 
 QString missingSettingsMessage()
@@ -328,7 +291,7 @@ CompiledBanks compileBanks(const config::Configuration& configDir, const GsdLoad
 {
     const ConverterType type = configDir.type();
     CompiledBanks out;
-    const QList<BankFilePlan> plan = compilePlan(type);
+    const QList<BankFilePlan>& plan = compilePlan(type);
     if (plan.isEmpty()) {
         out.error = QStringLiteral("Unknown converter type %1.").arg(type);
         return out;
@@ -339,59 +302,16 @@ CompiledBanks compileBanks(const config::Configuration& configDir, const GsdLoad
             throw CompileFailure{missingSettingsMessage()};
         const ConfigXml net = ConfigXml::open(configDir, QStringLiteral("Net_Profi.xml"));
 
-        // Sections the parameter block carries figures of come first.
-        ParameterContext ctx;
-        ctx.type = type;
-        ctx.pargen = &pargen;
-        ctx.netProfi = &net;
-        CanopenImage canopen;
-        if (type == 8 || type == 13) {
-            canopen = buildCanopenImage(configDir, net);
-            ctx.canopenDescriptors = canopen.counts;
-        }
-        if (type == 11 || type == 12)
-            ctx.canFrameCount = countCanFrames(net);
-
-        // The communication block gives the PROFIBUS master address.
-        const ParameterBlockResult block = buildParameterBlock(ctx);
-        if (!block.ok())
-            throw CompileFailure{block.error};
-
-        BacnetSections bacnet;
-        if (type == 7)
-            bacnet = buildBacnetSections(configDir, pargen, block.block);
-        ServerSections server;
-        if (type == 14 || type == 15)
-            server = buildServerSections(configDir, type, pargen, block.block);
-
-        const SlaveTableResult table = buildSlaveTable(configDir, net, block.masterAddress, gsd);
-        if (!table.ok())
-            throw CompileFailure{table.error};
-
-        QByteArray offsetMap;
-        if (type == 4 || type == 5 || type == 10)
-            offsetMap = buildOffsetMap(ConfigXml::open(configDir, QStringLiteral("DefOffset.xml")), type, table.slaves);
-        QByteArray canFrames;
-        if (type == 11 || type == 12)
-            canFrames = buildCanFrameImage(net);
-
+        // Each section is built when the plan first needs it; a section that
+        // takes figures of another (the parameter block the CANopen counts,
+        // the slave table the master address) asks for that one first.
+        SectionBuild build(configDir, pargen, net, gsd);
         for (const BankFilePlan& f : plan) {
             ByteBuffer buf(f.fileName, kBankCapacity);
             QList<SectionSpan> spans;
             for (Section s : f.sections) {
                 const int start = buf.size();
-                switch (s) {
-                case Section::ParameterBlock:
-                case Section::CanParameterBlock: buf.appendBytes(block.block); break;
-                case Section::BacnetDeviceBlock: buf.appendBytes(bacnet.block); break;
-                case Section::ServerBlock: buf.appendBytes(server.block); break;
-                case Section::SlaveTable: buf.appendBytes(table.bytes); break;
-                case Section::OffsetMap: buf.appendBytes(offsetMap); break;
-                case Section::CanopenImage: buf.appendBytes(canopen.bytes); break;
-                case Section::CanFrameImage: buf.appendBytes(canFrames); break;
-                case Section::BacnetImage: buf.appendBytes(bacnet.image); break;
-                case Section::ServerImage: buf.appendBytes(server.image); break;
-                }
+                buf.appendBytes(build.bytes(s));
                 spans.append({s, start, buf.size() - start});
             }
             if (buf.failed())

@@ -18,29 +18,12 @@ class Configuration;
 
 namespace bank {
 
-enum class Section {
-    ParameterBlock,     // 2048 bytes, general layout
-    CanParameterBlock,  // 2048 bytes, CAN layout (types 11, 12)
-    BacnetDeviceBlock,  // 2048 bytes (type 7)
-    ServerBlock,        // 2048 bytes (types 14, 15)
-    SlaveTable,
-    OffsetMap,          // 2048 bytes (types 4, 5, 10)
-    CanopenImage,       // types 8, 13
-    CanFrameImage,      // types 11, 12
-    BacnetImage,        // type 7, at 0x4F700
-    ServerImage,        // types 14, 15, at 0x88000
-};
-
+// The name of a section ("parameter block"), as the compare and the dump call it.
 QString sectionName(Section s);
 
-struct BankFilePlan {
-    QString fileName;          // "bank.bin", …
-    QList<Section> sections;   // in file order
-    quint32 flashAddress = 0;  // of the first byte; 0: placed by the update tool
-};
-
-// The files of a converter type, in the order they are written.
-QList<BankFilePlan> compilePlan(ConverterType type);
+// The files of a converter type, in the order they are written (its
+// profile's bank plan).
+const QList<BankFilePlan>& compilePlan(ConverterType type);
 
 // Where a section lies in its file.
 struct SectionSpan {

@@ -3,13 +3,14 @@
 #include <QTextStream>
 
 #include "compiler/configxml.h"
+#include "compiler/sections.h"
 #include "compiler/sectionrows.h"
 #include "mapping/defoffset.h"
 #include "xml/xmldoc.h"
 
 namespace bank {
 
-int offsetMapLimit(ConverterType type) { return type == 4 ? 500 : 455; }
+int offsetMapLimit(ConverterType type) { return converterProfile(type).offsets.entries; }
 
 QByteArray buildOffsetMap(const ConfigXml& defOffset, ConverterType type, const QList<ConfiguredSlave>& slaves)
 {
@@ -73,6 +74,19 @@ QString dumpOffsetMap(const QByteArray& bytes, int offset, ConverterType type)
             s << "    (no entries)\n";
     }
     return out;
+}
+
+const SectionEntry& offsetMapSection()
+{
+    static const SectionEntry e{
+        Section::OffsetMap, "offset map", 0,
+        [](SectionBuild& b) {
+            const QList<ConfiguredSlave> slaves = b.slaves();
+            b.put(Section::OffsetMap, buildOffsetMap(ConfigXml::open(b.configuration, QStringLiteral("DefOffset.xml")),
+                                                     b.profile.type(), slaves));
+        },
+        [](const SectionPlace& p) { return dumpOffsetMap(p.bytes, p.offset, p.profile.type()); }};
+    return e;
 }
 
 }  // namespace bank

@@ -4,23 +4,15 @@
 
 #include <algorithm>
 
-#include <initializer_list>
-
 #include "compiler/bytebuffer.h"
+#include "compiler/canframeimage.h"
 #include "compiler/configxml.h"
+#include "compiler/sections.h"
 #include "xml/xmldoc.h"
 
 namespace bank {
 
 namespace {
-
-bool in(ConverterType t, std::initializer_list<int> types)
-{
-    for (int x : types)
-        if (x == t)
-            return true;
-    return false;
-}
 
 QByteArray le(quint32 v, int width)
 {
@@ -62,26 +54,31 @@ const QByteArray kFixedIp = octets(192, 168, 2, 205);
 const QByteArray kFixedMask = octets(255, 255, 255, 0);
 const QByteArray kNoGateway = octets(255, 255, 255, 255);
 
-// Device IP address and subnet mask of the general layout.
+using Block = ParameterBlockProfile;
+
+const Block& facts(const ParameterContext& c) { return c.profile().block; }
+
+// Device IP address and subnet mask (both layouts).
 QByteArray ethernetAddress(const ParameterContext& c, const QString& prefix, const QByteArray& fixed)
 {
-    if (in(c.type, {10, 13}))
-        return fixed;
-    if (in(c.type, {14, 15}))
-        return zeros(4);
-    // Type 9 stores no Ethernet keys; use them when present, else the
-    // factory address of the converters without an Ethernet setting.
-    if (c.type == 9)
-        return optionalOctets(c, prefix, fixed);
+    switch (facts(c).address) {
+    case Block::Address::Factory: return fixed;
+    case Block::Address::Zero: return zeros(4);
+    // No Ethernet keys stored: used when present, else the factory address
+    // of the converters without an Ethernet setting.
+    case Block::Address::SettingsOrFactory: return optionalOctets(c, prefix, fixed);
+    case Block::Address::Settings: break;
+    }
     return requiredOctets(c, prefix);
 }
 
 QByteArray gateway(const ParameterContext& c)
 {
-    if (in(c.type, {14, 15}))
-        return zeros(4);
-    if (!in(c.type, {1, 2, 3, 4, 6, 7}))
-        return kNoGateway;
+    switch (facts(c).gateway) {
+    case Block::Gateway::Zero: return zeros(4);
+    case Block::Gateway::None: return kNoGateway;
+    case Block::Gateway::Settings: break;
+    }
     const QByteArray g = requiredOctets(c, QStringLiteral("Eth_GAT"));
     const qint64 enabled = req(c, QStringLiteral("Eth_EN_GAT"));
     return enabled == 0 ? kNoGateway : g;
@@ -89,12 +86,11 @@ QByteArray gateway(const ParameterContext& c)
 
 quint32 protocolPort(const ParameterContext& c)
 {
-    if (in(c.type, {1, 2, 3}))
-        return quint32(req(c, QStringLiteral("Eth_PORT"))) & 0xFFFF;
-    if (c.type == 4)
-        return 44818;
-    if (c.type == 6)
-        return 10001;
+    switch (facts(c).port) {
+    case Block::Port::Settings: return quint32(req(c, QStringLiteral("Eth_PORT"))) & 0xFFFF;
+    case Block::Port::Fixed: return facts(c).fixedPort;
+    case Block::Port::None: break;
+    }
     return 0;
 }
 
@@ -105,7 +101,7 @@ quint32 profibusBaud(const ParameterContext& c, BlockLayout layout)
 
 QByteArray stationName(const ParameterContext& c)
 {
-    if (c.type != 6)
+    if (!facts(c).profinet)
         return zeros(16);
     const xmlio::Element e = xmlio::child(root(c), QStringLiteral("Profinet_Name_Of_Station"));
     const QString name = e.isNull() ? QStringLiteral("DeviceName1") : e.text();
@@ -117,7 +113,7 @@ QByteArray stationName(const ParameterContext& c)
 
 QByteArray modbusMap(const ParameterContext& c)
 {
-    if (!in(c.type, {0, 1}))
+    if (!c.profile().network.modbusIds)
         return QByteArray(256, char(0xFF));
     QByteArray map(256, char(0xFF));
     if (!c.netProfi || !c.netProfi->exists())
@@ -135,7 +131,7 @@ QByteArray modbusMap(const ParameterContext& c)
 
 QByteArray canopenFixedAddresses(const ParameterContext& c)
 {
-    if (c.type == 6)
+    if (!facts(c).canopenTableAddresses)
         return zeros(24);
     QByteArray b;
     for (quint32 a : {0x56000u, 0x5A000u, 0x5E000u, 0x60000u, 0x62000u, 0x63000u})
@@ -143,8 +139,9 @@ QByteArray canopenFixedAddresses(const ParameterContext& c)
     return b;
 }
 
-bool canopen(const ParameterContext& c) { return in(c.type, {8, 13}); }
-bool deviceNet(const ParameterContext& c) { return in(c.type, {5, 10}); }
+bool canopen(const ParameterContext& c) { return facts(c).fieldbus == Block::Fieldbus::CANopen; }
+bool deviceNet(const ParameterContext& c) { return facts(c).fieldbus == Block::Fieldbus::DeviceNet; }
+bool serialModbus(const ParameterContext& c) { return facts(c).serialModbus; }
 
 // The general layout, in the order its sources are read.
 const QList<BlockField> kGeneral = {
@@ -154,25 +151,21 @@ const QList<BlockField> kGeneral = {
      [](const ParameterContext& c) { return u32(profibusBaud(c, BlockLayout::General)); }},
     {"Serial baud rate", 8, 4, FieldKind::U32, "Modbus_Baud (types 0, 9), else 1200",
      [](const ParameterContext& c) {
-         return u32(in(c.type, {0, 9}) ? rateOf(modbusRates(), opt(c, QStringLiteral("Modbus_Baud"))) : 1200);
+         return u32(serialModbus(c) ? rateOf(modbusRates(), opt(c, QStringLiteral("Modbus_Baud"))) : 1200);
      }},
     {"Serial parity", 12, 4, FieldKind::U32, "Modbus_Parity (types 0, 9): 0 none, 1 odd, 2 even",
      [](const ParameterContext& c) {
-         return u32(in(c.type, {0, 9}) ? parityCode(opt(c, QStringLiteral("Modbus_Parity"))) : 0);
+         return u32(serialModbus(c) ? parityCode(opt(c, QStringLiteral("Modbus_Parity"))) : 0);
      }},
     {"Modbus answer delay", 340, 4, FieldKind::U32, "Modbus_Answer_Delay (types 0, 9)",
      [](const ParameterContext& c) {
-         return u32(in(c.type, {0, 9}) ? quint32(optOr(c, QStringLiteral("Modbus_Answer_Delay"), 0)) : 0);
+         return u32(serialModbus(c) ? quint32(optOr(c, QStringLiteral("Modbus_Answer_Delay"), 0)) : 0);
      }},
     {"Option flags", 80, 4, FieldKind::U32, "0x80: read input registers (Modbus_Slave_/Modbus_TCP_Slave_READ_INPUT_REG)",
      [](const ParameterContext& c) {
-         QString key;
-         if (c.type == 0)
-             key = QStringLiteral("Modbus_Slave_READ_INPUT_REG");
-         else if (c.type == 1)
-             key = QStringLiteral("Modbus_TCP_Slave_READ_INPUT_REG");
-         else
+         if (!facts(c).inputRegistersKey)
              return u32(0);
+         const QString key = QLatin1String(facts(c).inputRegistersKey);
          req(c, key);
          return u32(ConfigXml::flag(root(c), key) ? 0x80 : 0);
      }},
@@ -189,7 +182,7 @@ const QList<BlockField> kGeneral = {
      [](const ParameterContext& c) { return u16(protocolPort(c)); }},
     {"Destination IP address", 72, 4, FieldKind::Octets, "Eth_IP1_Dest..4 (types 2, 3)",
      [](const ParameterContext& c) {
-         if (!in(c.type, {2, 3}))
+         if (!facts(c).destination)
              return zeros(4);
          QByteArray b;
          for (int i = 1; i <= 4; ++i)
@@ -198,15 +191,15 @@ const QList<BlockField> kGeneral = {
      }},
     {"Destination port", 76, 2, FieldKind::U16, "Eth_PORT_Dest (types 2, 3)",
      [](const ParameterContext& c) {
-         return u16(in(c.type, {2, 3}) ? quint32(optOr(c, QStringLiteral("Eth_PORT_Dest"), 0)) : 0);
+         return u16(facts(c).destination ? quint32(optOr(c, QStringLiteral("Eth_PORT_Dest"), 0)) : 0);
      }},
     {"Destination mode", 78, 1, FieldKind::U8, "1 for type 3",
-     [](const ParameterContext& c) { return u8(c.type == 3 ? 1 : 0); }},
+     [](const ParameterContext& c) { return u8(facts(c).destinationMode); }},
     {"Station name", 344, 16, FieldKind::Text, "Profinet_Name_Of_Station (type 6)", stationName},
     {"PROFINET diagnostic flags", 376, 4, FieldKind::U32,
      "bit 0 PROFINET_ENABLE_DIAGNOSTIC, bit 1 PROFINET_ENABLE_EXTENDED_DIAGNOSTIC (type 6)",
      [](const ParameterContext& c) {
-         if (c.type != 6)
+         if (!facts(c).profinet)
              return u32(0);
          quint32 f = 0;
          if (ConfigXml::flag(root(c), QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC")))
@@ -217,7 +210,7 @@ const QList<BlockField> kGeneral = {
      }},
     {"Process input size", 360, 4, FieldKind::U32, "Num_Byte_IN (4); DN_Num_Byte_OUT (5, 10)",
      [](const ParameterContext& c) {
-         if (c.type == 4)
+         if (facts(c).fieldbus == Block::Fieldbus::EthernetIp)
              return u32(quint32(optOr(c, QStringLiteral("Num_Byte_IN"), 0)) & 0xFFFF);
          if (deviceNet(c))
              return u32(quint32(optOr(c, QStringLiteral("DN_Num_Byte_OUT"), 0)) & 0xFFFF);
@@ -225,7 +218,7 @@ const QList<BlockField> kGeneral = {
      }},
     {"Process output size", 364, 4, FieldKind::U32, "Num_Byte_OUT (4); DN_Num_Byte_IN (5, 10)",
      [](const ParameterContext& c) {
-         if (c.type == 4)
+         if (facts(c).fieldbus == Block::Fieldbus::EthernetIp)
              return u32(quint32(optOr(c, QStringLiteral("Num_Byte_OUT"), 0)) & 0xFFFF);
          if (deviceNet(c))
              return u32(quint32(optOr(c, QStringLiteral("DN_Num_Byte_IN"), 0)) & 0xFFFF);
@@ -285,7 +278,7 @@ const QList<BlockField> kGeneral = {
     {"CANopen table addresses", 472, 24, FieldKind::U32List, "fixed (type 6: 0)", canopenFixedAddresses},
     {"Constant", 64, 4, FieldKind::U32, "always 2", [](const ParameterContext&) { return u32(2); }},
     {"Converter mode code", 59, 1, FieldKind::U8, "by converter type",
-     [](const ParameterContext& c) { return u8(modeCode(c.type)); }},
+     [](const ParameterContext& c) { return u8(facts(c).modeCode); }},
     {"Modbus address map", 84, 256, FieldKind::ModbusMap, "Net_Profi.xml ID / ID_Modbus (types 0, 1)", modbusMap},
 };
 
@@ -301,13 +294,9 @@ const QList<BlockField> kCan = {
     {"CAN frame definitions", 36, 4, FieldKind::U32, "receive + send frames in Net_Profi.xml",
      [](const ParameterContext& c) { return u32(c.canFrameCount); }},
     {"Device IP address", 40, 4, FieldKind::Octets, "Eth_IP1..4 (type 11); 192.168.2.205 (type 12)",
-     [](const ParameterContext& c) {
-         return c.type == 11 ? requiredOctets(c, QStringLiteral("Eth_IP")) : kFixedIp;
-     }},
+     [](const ParameterContext& c) { return ethernetAddress(c, QStringLiteral("Eth_IP"), kFixedIp); }},
     {"Subnet mask", 44, 4, FieldKind::Octets, "Eth_SM1..4 (type 11); 255.255.255.0 (type 12)",
-     [](const ParameterContext& c) {
-         return c.type == 11 ? requiredOctets(c, QStringLiteral("Eth_SM")) : kFixedMask;
-     }},
+     [](const ParameterContext& c) { return ethernetAddress(c, QStringLiteral("Eth_SM"), kFixedMask); }},
     {"Gateway", 48, 4, FieldKind::Octets, "always 255.255.255.255",
      [](const ParameterContext&) { return kNoGateway; }},
     {"Configuration service port", 52, 2, FieldKind::U16, "always 10000",
@@ -420,9 +409,7 @@ quint32 parityCode(std::optional<qint64> index)
 
 quint8 modeCode(ConverterType type)
 {
-    static const quint8 codes[16] = {0x20, 0x40, 0x00, 0x04, 0x80, 0x18, 0xC0, 0xC0,
-                                     0x10, 0x20, 0x18, 0x08, 0x08, 0x10, 0x00, 0x00};
-    return (type >= 0 && type < 16) ? codes[type] : 0;
+    return isValidConverterType(type) ? converterProfile(type).block.modeCode : 0;
 }
 
 const QList<BlockField>& parameterBlockFields(BlockLayout layout)
@@ -432,10 +419,12 @@ const QList<BlockField>& parameterBlockFields(BlockLayout layout)
 
 BlockLayout parameterBlockLayout(ConverterType type)
 {
-    return (type == 11 || type == 12) ? BlockLayout::Can : BlockLayout::General;
+    return converterProfile(type).plans(Section::CanParameterBlock) ? BlockLayout::Can : BlockLayout::General;
 }
 
-ParameterBlockResult buildParameterBlock(const ParameterContext& ctx)
+namespace {
+
+ParameterBlockResult buildBlock(const ParameterContext& ctx, BlockLayout layout)
 {
     ParameterBlockResult r;
     try {
@@ -443,7 +432,7 @@ ParameterBlockResult buildParameterBlock(const ParameterContext& ctx)
             throw CompileFailure{QStringLiteral("pargen.xml does not exist: set the communication settings first")};
         ByteBuffer buf(QStringLiteral("parameter block"), ByteBuffer::kBlockSize);
         buf.resize(ByteBuffer::kBlockSize);
-        for (const BlockField& f : parameterBlockFields(parameterBlockLayout(ctx.type))) {
+        for (const BlockField& f : parameterBlockFields(layout)) {
             const QByteArray v = f.value(ctx);
             Q_ASSERT(v.size() == f.width);
             buf.writeBytes(f.offset, v.left(f.width));
@@ -459,6 +448,49 @@ ParameterBlockResult buildParameterBlock(const ParameterContext& ctx)
         r.block.clear();
     }
     return r;
+}
+
+// The block of a compile: the CANopen image's counts and the CAN frames'
+// count come first.
+void buildSection(SectionBuild& b, BlockLayout layout, Section section)
+{
+    ParameterContext ctx;
+    ctx.type = b.profile.type();
+    ctx.pargen = &b.pargen;
+    ctx.netProfi = &b.netProfi;
+    ctx.canopenDescriptors = b.canopenCounts();
+    if (b.profile.plans(Section::CanFrameImage))
+        ctx.canFrameCount = countCanFrames(b.netProfi);
+    const ParameterBlockResult block = buildBlock(ctx, layout);
+    if (!block.ok())
+        throw CompileFailure{block.error};
+    b.builtMasterAddress = block.masterAddress;
+    b.put(section, block.block);
+}
+
+}  // namespace
+
+ParameterBlockResult buildParameterBlock(const ParameterContext& ctx)
+{
+    return buildBlock(ctx, parameterBlockLayout(ctx.type));
+}
+
+const SectionEntry& parameterBlockSection()
+{
+    static const SectionEntry e{
+        Section::ParameterBlock, "parameter block", ByteBuffer::kBlockSize,
+        [](SectionBuild& b) { buildSection(b, BlockLayout::General, Section::ParameterBlock); },
+        [](const SectionPlace& p) { return dumpParameterBlock(p.bytes, p.offset, BlockLayout::General); }};
+    return e;
+}
+
+const SectionEntry& canParameterBlockSection()
+{
+    static const SectionEntry e{
+        Section::CanParameterBlock, "parameter block (CAN layout)", ByteBuffer::kBlockSize,
+        [](SectionBuild& b) { buildSection(b, BlockLayout::Can, Section::CanParameterBlock); },
+        [](const SectionPlace& p) { return dumpParameterBlock(p.bytes, p.offset, BlockLayout::Can); }};
+    return e;
 }
 
 ParameterBlockResult buildParameterBlock(const QString& configDir, ConverterType type,

@@ -2,7 +2,7 @@
 // The 2048-byte ParameterBlock at the start of bank.bin: the communication
 // settings of both sides of the converter (from pargen.xml), the Modbus
 // address map (from Net_Profi.xml) and the CANopen section descriptors.
-// Two layouts: the general one and the one of the CAN converters (11, 12).
+// Two layouts: the general one and the one of the CAN converters.
 //
 // Each layout is one table of fields {name, offset, width, kind, source}.
 // One builder evaluates the sources and writes the fields; one dump decodes a
@@ -36,8 +36,10 @@ struct ParameterContext {
     ConverterType type = 0;
     const ConfigXml* pargen = nullptr;      // must exist
     const ConfigXml* netProfi = nullptr;    // may be absent (no Modbus map)
-    std::array<quint32, 6> canopenDescriptors{};  // types 8, 13
+    std::array<quint32, 6> canopenDescriptors{};  // the CANopen image's counts, where planned
     quint32 canFrameCount = 0;                    // CAN layout
+
+    const ConverterProfile& profile() const { return converterProfile(type); }
 };
 
 struct BlockField {
@@ -54,7 +56,8 @@ enum class BlockLayout { General, Can };
 
 // The fields of a layout, in the order the builder reads them.
 const QList<BlockField>& parameterBlockFields(BlockLayout layout);
-// The CAN converters use the CAN layout, all others the general one.
+// The layout of the block a type's plan holds (the CAN layout where the plan
+// names it, the general one otherwise).
 BlockLayout parameterBlockLayout(ConverterType type);
 
 struct ParameterBlockResult {
@@ -94,5 +97,10 @@ quint32 rateOf(const RateTable& table, std::optional<qint64> index);
 quint32 parityCode(std::optional<qint64> index);
 // Mode code of offset 59.
 quint8 modeCode(ConverterType type);
+
+// The sections of the two layouts (sections.h).
+struct SectionEntry;
+const SectionEntry& parameterBlockSection();
+const SectionEntry& canParameterBlockSection();
 
 }  // namespace bank

@@ -8,6 +8,7 @@
 
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
+#include "compiler/sections.h"
 #include "compiler/sectionrows.h"
 #include "mapping/tables.h"
 #include "xml/xmldoc.h"
@@ -82,7 +83,7 @@ QByteArray octets(const ConfigXml& pargen, const QString& prefix, std::array<int
 
 QByteArray serverBlock(ConverterType type, const ConfigXml& pargen, const QByteArray& parameterBlock)
 {
-    const bool iec = type == 14;
+    const bool iec = converterProfile(type).server == ServerKind::Iec61850;
     const xmlio::Element& p = pargen.root();
     ByteBuffer b(QStringLiteral("server block"), ByteBuffer::kBlockSize);
     b.resize(ByteBuffer::kBlockSize);
@@ -132,7 +133,7 @@ QByteArray serverBlock(ConverterType type, const ConfigXml& pargen, const QByteA
     return b.bytes();
 }
 
-// ---- type 14 -------------------------------------------------------------
+// ---- IEC 61850 server -------------------------------------------------------
 
 struct IecVariable {
     QByteArray name;
@@ -269,7 +270,7 @@ QByteArray iecImage(const config::Configuration& configDir, const ConfigXml& par
     return img.bytes();
 }
 
-// ---- type 15 -------------------------------------------------------------
+// ---- MQTT client -----------------------------------------------------------
 
 quint32 dataType(const QString& t) { return mapping::mqtt::dataTypeCode(t); }
 
@@ -410,8 +411,36 @@ ServerSections buildServerSections(const config::Configuration& configDir, Conve
 {
     ServerSections out;
     out.block = serverBlock(type, pargen, parameterBlock);
-    out.image = type == 14 ? iecImage(configDir, pargen) : mqttImage(configDir, pargen);
+    out.image = converterProfile(type).server == ServerKind::Iec61850 ? iecImage(configDir, pargen)
+                                                                        : mqttImage(configDir, pargen);
     return out;
+}
+
+namespace {
+
+// The block and the image are made together, from the general parameter block.
+void buildSections(SectionBuild& b)
+{
+    const QByteArray block = b.bytes(Section::ParameterBlock);
+    const ServerSections s = buildServerSections(b.configuration, b.profile.type(), b.pargen, block);
+    b.put(Section::ServerBlock, s.block);
+    b.put(Section::ServerImage, s.image);
+}
+
+}  // namespace
+
+const SectionEntry& serverBlockSection()
+{
+    static const SectionEntry e{Section::ServerBlock, "server block", ByteBuffer::kBlockSize, buildSections,
+                                [](const SectionPlace& p) { return dumpServerBlock(p.bytes, p.offset, p.profile.type()); }};
+    return e;
+}
+
+const SectionEntry& serverImageSection()
+{
+    static const SectionEntry e{Section::ServerImage, "server image", 0, buildSections,
+                                [](const SectionPlace& p) { return dumpServerImage(p.bytes, p.offset, p.profile.type()); }};
+    return e;
 }
 
 }  // namespace bank
@@ -483,7 +512,7 @@ QString dumpServerImage(const QByteArray& b, int o, ConverterType type)
     const auto v = [&](int at, int w) { return readLe(b, o + at, w); };
     const auto str = [&](quint32 a) { return stringAt(b, o, a); };
     s << "Server image (type " << type << ") at file offset " << o << ", flash 0x88000, " << b.size() - o << " bytes\n";
-    if (type == 14) {
+    if (converterProfile(type).server == ServerKind::Iec61850) {
         s << "  NTP server name = " << (v(0, 1) ? str(kServerImageAddress) : QStringLiteral("(none)")) << "\n";
         const int h = kNtpNameArea;
         s << "  IEC 61850 header at 0x88400:\n";

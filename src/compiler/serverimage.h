@@ -1,5 +1,5 @@
 #pragma once
-// The IEC 61850 server (type 14) and MQTT client (type 15) converters: the
+// The IEC 61850 server and MQTT client converters (the profile's `server`): the
 // 2048-byte ServerBlock that is the whole of bank.bin (flash 0x07000) and the
 // ServerImage of bank2.bin at flash 0x88000. Every reference inside the image
 // is an absolute flash address; strings end with a 0 byte.
@@ -46,5 +46,9 @@ std::optional<float> parseFactor(const QString& text);
 
 QString dumpServerBlock(const QByteArray& bytes, int offset, ConverterType type);
 QString dumpServerImage(const QByteArray& bytes, int offset, ConverterType type);
+
+struct SectionEntry;
+const SectionEntry& serverBlockSection();
+const SectionEntry& serverImageSection();
 
 }  // namespace bank

@@ -10,6 +10,7 @@
 #include "app/texthelpers.h"
 #include "compiler/bytebuffer.h"
 #include "compiler/configxml.h"
+#include "compiler/sections.h"
 #include "profibus/gsdcopy.h"
 #include "xml/xmldoc.h"
 
@@ -67,7 +68,7 @@ class Builder {
 public:
     Builder(const config::Configuration& configuration, const ConfigXml& net, quint8 master, const GsdLoader& gsd)
         : configuration_(configuration), configDir_(configuration.dir()), net_(net), type_(configuration.type()),
-          master_(master), gsd_(gsd ? gsd : gsdLoader(configuration))
+          profile_(converterProfile(type_)), master_(master), gsd_(gsd ? gsd : gsdLoader(configuration))
     {
     }
 
@@ -140,10 +141,10 @@ private:
         const qint64 sync = ConfigXml::intOr(dev, QStringLiteral("Enable_Sync"), 0);
         const qint64 freeze = ConfigXml::intOr(dev, QStringLiteral("Enable_Freeze"), 0);
         s.options = quint8(ConfigXml::intOr(dev, QStringLiteral("Reset_Data_PROFI"), 0) & 0x01);
-        if (type_ != 7 && type_ != 11 && type_ != 12 && ConfigXml::flag(dev, QStringLiteral("Send_in_Broadcast")))
+        if (profile_.network.broadcastInTable && ConfigXml::flag(dev, QStringLiteral("Send_in_Broadcast")))
             s.options |= 0x02;
         qint64 resetModbus = ConfigXml::intOr(dev, QStringLiteral("Reset_Data_Modbus"), 0);
-        if (type_ == 8 || type_ == 13)
+        if (!profile_.network.timeoutInTable)
             resetModbus = 0;
         if (resetModbus == 1) {
             // The slave editor keeps the time within these bounds; a file that
@@ -183,8 +184,10 @@ private:
         }
         QByteArray userPrm;
         const QList<xmlio::Element> prmValues = xmlio::children(prmList);
+        const QString prmPlace = place + QStringLiteral(", ") + prmList.tagName();
+        userPrm.reserve(prmValues.size());
         for (const xmlio::Element& e : prmValues)
-            userPrm += char(net.requiredValue(e, place + QStringLiteral(", ") + prmList.tagName()) & 0xFF);
+            userPrm += char(net.requiredValue(e, prmPlace) & 0xFF);
         s.prmData = QByteArray(7, '\0') + userPrm;
 
         s.numDataInp = quint8(net.requiredInt(dev, QStringLiteral("Num_Out"), place) & 0xFF);
@@ -247,7 +250,8 @@ private:
         const QList<xmlio::Element> modules = xmlio::children(xmlio::child(dev, QStringLiteral("Mod_Sel")));
         for (int i = 0; i < modules.size(); ++i) {
             const xmlio::Element m = modules.at(i);
-            const QString modPlace = QStringLiteral("%1, module %2").arg(place).arg(i + 1);
+            // Named in an error only: made when one is thrown.
+            const auto modPlace = [&place, i] { return QStringLiteral("%1, module %2").arg(place).arg(i + 1); };
             qint64 ref = parseInteger(ownText(m)).value_or(ConfigXml::intOr(m, QStringLiteral("Refer"), 0));
             QByteArray config, prm;
             const bool fromGsd = ref < kHandTypedReference;
@@ -256,14 +260,14 @@ private:
                 if (!gm)
                     throw CompileFailure{
                         QStringLiteral("Net_Profi.xml, %1: the GSD file %2 has no module with reference number %3")
-                            .arg(modPlace, QFileInfo(gsdFile).fileName())
+                            .arg(modPlace(), QFileInfo(gsdFile).fileName())
                             .arg(ref)};
                 config = gm->config;
                 prm = gm->prm;
             } else {
                 const qint64 len = std::max<qint64>(0, ConfigXml::intOr(m, QStringLiteral("Len_Conf_Mod"), 0));
                 if (len > kMaxTelegram)
-                    tooLong(modPlace, "configuration", len);
+                    tooLong(modPlace(), "configuration", len);
                 const QList<quint8> bytes = lenientBytes(xmlio::child(m, QStringLiteral("Data_Conf_Mod")), int(len));
                 for (int j = 0; j < len; ++j)
                     config += char(j < bytes.size() ? bytes.at(j) : 0);
@@ -333,6 +337,7 @@ private:
     QString configDir_;
     const ConfigXml& net_;
     ConverterType type_;
+    const ConverterProfile& profile_;
     quint8 master_;
     const GsdLoader gsd_;
     quint8 wdFact1_ = 30, wdFact2_ = 10;
@@ -360,7 +365,10 @@ QString findGsdFile(const QString& configDir, const QString& name)
     return fileName.isEmpty() ? QString() : QDir(configDir).filePath(fileName);
 }
 
-quint32 slaveTableAddress(ConverterType type) { return (type == 14 || type == 15) ? 0x80000 : 0x68800; }
+quint32 slaveTableAddress(ConverterType type)
+{
+    return sectionFlashAddress(converterProfile(type), Section::SlaveTable);
+}
 quint32 slaveRecordsBase(ConverterType type) { return slaveTableAddress(type) + kSlaveTableHead; }
 
 SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
@@ -388,6 +396,21 @@ SlaveTableResult buildSlaveTable(const config::Configuration& configuration, con
         r.error = e.text;
         return r;
     }
+}
+
+const SectionEntry& slaveTableSection()
+{
+    static const SectionEntry e{
+        Section::SlaveTable, "slave table", 0,
+        [](SectionBuild& b) {
+            const SlaveTableResult table = buildSlaveTable(b.configuration, b.netProfi, b.masterAddress(), b.gsd);
+            if (!table.ok())
+                throw CompileFailure{table.error};
+            b.builtSlaves = table.slaves;
+            b.put(Section::SlaveTable, table.bytes);
+        },
+        [](const SectionPlace& p) { return dumpSlaveTable(p.bytes, p.offset, p.flashAddress); }};
+    return e;
 }
 
 QString dumpSlaveTable(const QByteArray& bytes, int offset, quint32 flashAddress)

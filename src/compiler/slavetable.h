@@ -44,7 +44,8 @@ struct SlaveTableResult {
 
 // Flash address of the first record: the table's own address + 2560.
 quint32 slaveRecordsBase(ConverterType type);
-// Flash address of the table itself (0x68800 in bank.bin, 0x80000 in bank1.bin).
+// Flash address of the table itself, from the type's plan (0x68800 in
+// bank.bin after the 2048-byte block, 0x80000 in bank1.bin).
 quint32 slaveTableAddress(ConverterType type);
 
 SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
@@ -60,5 +61,8 @@ QString findGsdFile(const QString& configDir, const QString& name);
 // Readable decoding of a table at `offset` of `bytes` whose first byte lies at
 // flash address `flashAddress`.
 QString dumpSlaveTable(const QByteArray& bytes, int offset, quint32 flashAddress);
+
+struct SectionEntry;
+const SectionEntry& slaveTableSection();
 
 }  // namespace bank

@@ -90,7 +90,8 @@ const TableSpec& offsetsSpec()
         TableSpec s;
         s.id = QStringLiteral("defoffset-csv");
         s.fileName = mapping::defOffsetSpec().fileName;
-        s.types = mapping::defOffsetSpec().types;
+        s.table = mapping::defOffsetSpec().table;
+        s.editedIn = mapping::defOffsetSpec().editedIn;
         for (int p = 0; p < 2; ++p) {
             Group g;
             g.element = mapping::defOffsetSpec().groups[p].element;
@@ -111,7 +112,7 @@ const TableSpec& canFramesSpec()
         TableSpec s;
         s.id = QStringLiteral("canframes-csv");
         s.fileName = mapping::canReceiveFramesSpec().fileName;
-        s.types = mapping::canReceiveFramesSpec().types;
+        s.table = mapping::canReceiveFramesSpec().table;
         s.groups = {framesGroup(false), framesGroup(true)};
         return s;
     }();

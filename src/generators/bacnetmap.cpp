@@ -117,7 +117,7 @@ const generated::File& generatedFile()
     static const generated::File file = [] {
         generated::File f;
         f.id = "bacnet-csv";
-        f.types = {7};
+        f.types = typesWhere([](const ConverterProfile& p) { return p.hasStep(Step::BacnetObjectMap); });
         f.suffixes = {QStringLiteral("csv")};
         f.filter = [](const generated::Inputs&) { return QStringLiteral("CSV (MS-DOS) (*.csv)"); };
         f.load = [](const config::Configuration& configuration, const generated::Inputs&) {

@@ -85,7 +85,7 @@ QList<TitledRow> layoutRows(ConverterType type, const QList<int>& bacnetTypes)
             out.append({caption(layout.titleText()), row});
         }
     };
-    if (type == 15) {
+    if (converterProfile(type).settings.editor == SettingsEditor::Mqtt) {
         for (const pargen::GroupLayout& panel : pargen::mqttPanels())
             add(panel);
         return out;
@@ -94,15 +94,6 @@ QList<TitledRow> layoutRows(ConverterType type, const QList<int>& bacnetTypes)
         for (const pargen::GroupPlacement& p : pargen::groupsShown(type, bacnetType))
             add(pargen::groupLayout(p.group, type));
     return out;
-}
-
-int bacnetTypeOf(ConverterType type, const pargen::Values& v)
-{
-    if (type == 7)
-        return v.index(QStringLiteral("BACnet_Type"));
-    if (type == 9)
-        return v.index(QStringLiteral("BACnet_Master_Type"));
-    return 0;
 }
 
 bool diffSettings(const config::Configuration& a, const config::Configuration& b, Result& r)
@@ -118,7 +109,7 @@ bool diffSettings(const config::Configuration& a, const config::Configuration& b
     const pargen::Values vb = pargen::valuesOr(rb, b.type());
     const QDateTime now = QDateTime::currentDateTime();
     QSet<QString> covered;
-    for (const TitledRow& t : layoutRows(a.type(), {bacnetTypeOf(a.type(), va), bacnetTypeOf(b.type(), vb)})) {
+    for (const TitledRow& t : layoutRows(a.type(), {pargen::bacnetTypeOf(a.type(), va), pargen::bacnetTypeOf(b.type(), vb)})) {
         const QStringList fields = t.row.fields();
         bool differs = false;
         for (const QString& f : fields) {

@@ -494,7 +494,7 @@ const generated::File& generatedFile()
     static const generated::File file = [] {
         generated::File f;
         f.id = "eds";
-        f.types = {8, 13};
+        f.types = typesWhere([](const ConverterProfile& p) { return p.hasNetworkAction(NetworkAction::EdsFile); });
         f.suffixes = {QStringLiteral("eds")};
         f.filter = [](const generated::Inputs&) { return QStringLiteral("Electronic Data Sheet (*.eds)"); };
         f.load = [](const config::Configuration& configuration, const generated::Inputs&) {

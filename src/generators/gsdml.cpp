@@ -581,7 +581,7 @@ const generated::File& generatedFile()
     static const generated::File file = [] {
         generated::File f;
         f.id = "gsdml";
-        f.types = {6};
+        f.types = typesWhere([](const ConverterProfile& p) { return p.hasStep(Step::ProfinetXml); });
         f.target = generated::Target::Folder;
         f.fileName = [](const config::Configuration&, const generated::Inputs& in) {
             return fileName(in.userPart, in.now.date());

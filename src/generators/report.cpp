@@ -17,6 +17,7 @@
 #include "mapping/tables.h"
 #include "params/pargen.h"
 #include "params/pargenlayout.h"
+#include "profibus/gsdcopy.h"
 #include "profibus/listfiles.h"
 #include "profibus/network.h"
 #include "profibus/slavecanframes.h"
@@ -87,18 +88,14 @@ void buildSettings(const AppState& state, const QDateTime& now, Model& m)
     else if (!r)
         m.settingsNote = r.error().message() + QStringLiteral(" The settings shown are the defaults.");
     const pargen::Values v = pargen::valuesOr(r, state.type());
-    if (state.type() == 15) {
+    if (converterProfile(state.type()).settings.editor == SettingsEditor::Mqtt) {
         const QList<pargen::GroupLayout>& panels = pargen::mqttPanels();
         for (int i = 0; i < panels.size(); ++i)
             m.settings.append({QStringLiteral("%1. %2").arg(i + 1).arg(trimmedCaption(panels[i].titleText())),
                                settingRows(panels[i], v, false, now)});
         return;
     }
-    int bacnetType = 0;
-    if (state.type() == 7)
-        bacnetType = v.index(QStringLiteral("BACnet_Type"));
-    else if (state.type() == 9)
-        bacnetType = v.index(QStringLiteral("BACnet_Master_Type"));
+    const int bacnetType = pargen::bacnetTypeOf(state.type(), v);
     for (const pargen::GroupPlacement& p : pargen::groupsShown(state.type(), bacnetType)) {
         const pargen::GroupLayout layout = pargen::groupLayout(p.group, state.type());
         m.settings.append({trimmedCaption(layout.titleText(p.addressOnly)), settingRows(layout, v, p.addressOnly, now)});
@@ -133,11 +130,13 @@ Slave slaveOf(const AppState& state, const Device& d)
     s.in = d.Num_Inp;
     s.out = d.Num_Out;
 
+    // The GSD copy decoded once for every slave that names it (and for the
+    // problems pass and the compile of the same run).
     SlaveEditor editor(state.type());
-    const QString path = bank::findGsdFile(state.configDir(), d.Nome_GDS);
-    const bool loaded = !path.isEmpty() && editor.openExisting(path, d);
+    const QString copy = findGsdCopy(state.configDir(), d.Nome_GDS);
+    const bool loaded = !copy.isEmpty() && editor.openExisting(state.configuration(), copy, d);
     if (!loaded)
-        s.gsdError = path.isEmpty() ? QStringLiteral("The GSD file \"%1\" is not in the configuration's GSD_File folder.")
+        s.gsdError = copy.isEmpty() ? QStringLiteral("The GSD file \"%1\" is not in the configuration's GSD_File folder.")
                                           .arg(d.Nome_GDS)
                                     : editor.openError();
     const TGSD_File& g = editor.gsd();
@@ -413,10 +412,10 @@ Model build(const config::Configuration& configuration, const QDateTime& now)
     m.configName = QFileInfo(state.configDir()).fileName();
     m.generated = now;
 
-    // The problems pass and the compile read the configuration for
-    // themselves: run them first, so that what they hold is gone before the
-    // network and the tables are gathered.
-    for (const mapping::Problem& p : mapping::collectProblems(state))
+    // The problems pass, the shapes of the tables and the report's own
+    // lists take one network, loaded once for the run.
+    const ConfigRun run(state);
+    for (const mapping::Problem& p : mapping::collectProblems(run))
         m.problems << Problem{p.isError(), p.line()};
     {
         const bank::CompiledBanks banks = bank::compileBanks(state.configuration());
@@ -432,22 +431,19 @@ Model build(const config::Configuration& configuration, const QDateTime& now)
 
     buildSettings(state, now, m);
 
-    // The shapes of the tables; it reads a network of its own, gone before
-    // the report's is read.
     QString netError;
-    const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
-    auto net = std::make_shared<ProfibusNetwork>(state.type());
-    const Result<QStringList> loaded = net->Carica_XML(state.configuration());
+    const mapping::CheckContext ctx = run.networkContext(&netError);
+    const Result<QStringList>& loaded = run.networkLoad();
     if (!loaded) {
         m.networkError = loaded.error().message();
     } else {
-        for (const Device& d : net->Devices) {
+        for (const Device& d : run.network().Devices) {
             m.slaves << slaveOf(state, d);
             m.totalIn += d.Num_Inp;
             m.totalOut += d.Num_Out;
         }
     }
-    buildTables(state, ctx, loaded.ok() ? std::shared_ptr<const ProfibusNetwork>(net) : nullptr, now, m);
+    buildTables(state, ctx, loaded.ok() ? run.sharedNetwork() : nullptr, now, m);
     return m;
 }
 

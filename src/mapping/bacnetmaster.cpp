@@ -181,7 +181,8 @@ TableSpec buildSpec(int bacnetType)
     s.fileName = QStringLiteral("BACnet_Master_Access.xml");
     s.root = QStringLiteral("BACnet_Master_Access");
     s.version = QStringLiteral("1.000");
-    s.types = {9};
+    s.table = TableId::BacnetClient;
+    s.editedIn = Step::SetBacnetAccess;
     s.mapping = true;
     s.windowTitle = 878;
     s.title = 879;

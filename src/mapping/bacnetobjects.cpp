@@ -256,7 +256,7 @@ const TableSpec& bacnetObjectsSpec()
         s.fileName = QStringLiteral("BACnet_SetAccess.xml");
         s.root = QStringLiteral("BACnet_to_Modbus");
         s.version = QStringLiteral("1.201");
-        s.types = {7};
+        s.table = TableId::BacnetObjects;
         s.mapping = true;
         s.slaveAttribute = QStringLiteral("ID_PROFIBUS");
         s.windowTitle = 410;

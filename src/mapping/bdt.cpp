@@ -13,7 +13,8 @@ const TableSpec& bdtSpec()
         s.fileName = QStringLiteral("BACnet_BDT.xml");
         s.root = QStringLiteral("BACnet_BDT");
         s.version = QStringLiteral("1.201");
-        s.types = {7};
+        s.table = TableId::Bdt;
+        s.editedIn = Step::SetBdtAccess;
         s.windowTitle = 1300;
         s.title = 1301;
         s.buttons = {1302, 1303, 1304, 1305, 1306, 1307};

@@ -54,7 +54,7 @@ TableSpec frameSpec(bool send)
     s.fileName = QStringLiteral("Net_Profi.xml");
     s.root = QStringLiteral("NETWORK_PROFIBUS");
     s.embedded = true;
-    s.types = {11, 12};
+    s.table = send ? TableId::CanSendFrames : TableId::CanReceiveFrames;
     s.mapping = true;
     s.windowTitle = send ? 1037 : 990;
     s.title = send ? 1037 : 990;

@@ -22,8 +22,6 @@ constexpr int kInputCountChanged = 1880;
 constexpr int kOutputCountChanged = 1881;
 constexpr int kChangesFooter = 1882;
 
-bool isDeviceNet(ConverterType type) { return type == 5 || type == 10; }
-
 // A stored position as the dialog shows it: a number or "None".
 QString shownPosition(const QString& text)
 {
@@ -43,7 +41,8 @@ const TableSpec& defOffsetSpec()
         s.fileName = QStringLiteral("DefOffset.xml");
         s.root = QStringLiteral("Define_Offset");
         s.repeat = QStringLiteral("Nodo_DNET");
-        s.types = {4, 5, 10};
+        s.table = TableId::DefOffset;
+        s.editedIn = Step::DefineOffset;
         s.mapping = true;
         s.windowTitle = 118;
         s.title = 119;
@@ -83,14 +82,13 @@ const TableSpec& defOffsetSpec()
 
 void readArraySizes(const config::Configuration& configuration, int& maxIn, int& maxOut)
 {
-    const bool dn = isDeviceNet(configuration.type());
-    const int fallback = dn ? 455 : 500;
-    maxIn = maxOut = fallback;
+    const OffsetProfile& offsets = converterProfile(configuration.type()).offsets;
+    maxIn = maxOut = offsets.entries;
     const Result<xmlio::TreeDocument> l = configuration.file(QStringLiteral("pargen.xml"));
     if (!l)
         return;
-    const auto in = parseConfigInteger(xmlio::childText(l->root, dn ? QStringLiteral("DN_Num_Byte_IN") : QStringLiteral("Num_Byte_IN")));
-    const auto out = parseConfigInteger(xmlio::childText(l->root, dn ? QStringLiteral("DN_Num_Byte_OUT") : QStringLiteral("Num_Byte_OUT")));
+    const auto in = parseConfigInteger(xmlio::childText(l->root, QString::fromLatin1(offsets.inputKey)));
+    const auto out = parseConfigInteger(xmlio::childText(l->root, QString::fromLatin1(offsets.outputKey)));
     if (in)
         maxIn = int(qBound(qint64(0), *in, qint64(512)));
     if (out)
@@ -240,7 +238,7 @@ void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
 void visitOffsetFailuresAt(ConverterType type, const DefOffsetData& data,
                            const std::function<bool(CheckResult, const OffsetAt&)>& sink)
 {
-    const bool dn = isDeviceNet(type);
+    const OffsetProfile& offsets = converterProfile(type).offsets;
     for (int pass = 0; pass < 2; ++pass) {
         const bool input = pass == 0;
         const int size = input ? data.maxIn : data.maxOut;
@@ -268,7 +266,7 @@ void visitOffsetFailuresAt(ConverterType type, const DefOffsetData& data,
                 }
                 if (used.contains(*pos)) {
                     const QPair<int, int> first = used.value(*pos);
-                    const int text = input ? (dn ? 139 : 140) : (dn ? 141 : 142);
+                    const int text = offsets.usedTwiceTexts[input ? 0 : 1];
                     const QString where = QStringLiteral("\n\r(") + LangText::text(143) + QString::number(first.first) +
                                           LangText::text(144) + QString::number(first.second) +
                                           LangText::text(145) + QString::number(s.ID) + LangText::text(146) +

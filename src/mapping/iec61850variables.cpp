@@ -135,7 +135,7 @@ const TableSpec& iec61850VariablesSpec()
         s.fileName = QStringLiteral("IEC61850_Variables.xml");
         s.root = QStringLiteral("IEC61850_Variables");
         s.version = QStringLiteral("1.101");
-        s.types = {14};
+        s.table = TableId::Iec61850Variables;
         s.mapping = true;
         s.slaveAttribute = QStringLiteral("ID_PROFIBUS");
         s.windowTitle = 1400;

@@ -131,7 +131,7 @@ const TableSpec& mqttTopicsSpec()
         s.fileName = QStringLiteral("MQTT_Set_Topic.xml");
         s.root = QStringLiteral("MQTT_Set_Topic");
         s.version = QStringLiteral("1.000");
-        s.types = {15};
+        s.table = TableId::MqttTopics;
         s.mapping = true;
         s.slaveAttribute = QStringLiteral("ID_PROFIBUS");
         s.windowTitle = 2100;

@@ -90,7 +90,7 @@ const TableSpec& pdoAccessSpec()
         s.id = QStringLiteral("pdo");
         s.fileName = QStringLiteral("PDO_Access.xml");
         s.root = QStringLiteral("PROFIBUS_Master_to_PDO_CANopen");
-        s.types = {8, 13};
+        s.table = TableId::Pdo;
         s.mapping = true;
         s.windowTitle = 713;
         s.title = 714;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "mapping/tableengine.h"
 #include "mapping/tablespec.h"
 
 namespace mapping {
@@ -23,6 +24,18 @@ QStringList cellsOf(const FieldList<Rec>& fields, const Rec& rec, int slaveId)
     for (QString Rec::*f : fields)
         cells.append(f ? rec.*f : QString::number(slaveId));
     return cells;
+}
+
+// The rows of `list`, made one at a time (the slave column holds `slaveId`);
+// `fields` and `list` must outlive the rows.
+template <typename Rec>
+GroupRows recordRows(const FieldList<Rec>& fields, const QList<Rec>& list, int slaveId)
+{
+    return GroupRows(int(list.size()), [&fields, &list, slave = QString::number(slaveId)](int r, QStringList& cells) {
+        cells.resize(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            cells[i] = fields[i] ? list[r].*(fields[i]) : slave;
+    });
 }
 
 // The record of a row (the slave column is not part of the record).

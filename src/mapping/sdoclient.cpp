@@ -73,7 +73,7 @@ const TableSpec& sdoClientSpec()
         s.id = QStringLiteral("sdo-client");
         s.fileName = QStringLiteral("SDO_Client_Access.xml");
         s.root = QStringLiteral("PROFIBUS_Master_to_SDO_Client_CANopen");
-        s.types = {8, 13};
+        s.table = TableId::SdoClient;
         s.mapping = true;
         s.windowTitle = 775;
         s.title = 776;

@@ -149,7 +149,7 @@ const TableSpec& sdoServerSpec()
         s.id = QStringLiteral("sdo-server");
         s.fileName = QStringLiteral("SDO_Server_Access.xml");
         s.root = QStringLiteral("PROFIBUS_Master_to_SDO_Server_CANopen");
-        s.types = {8, 13};
+        s.table = TableId::SdoServer;
         s.mapping = true;
         s.windowTitle = 829;
         s.title = 830;

@@ -99,30 +99,72 @@ std::optional<RowFailure> bytesInsideSlave(const Group& group, const RowView& ro
     return std::nullopt;
 }
 
+namespace {
+
+// The cells of `row` into `cells` (resized to the group's columns).
+void fillRow(const Group& group, const xmlio::Element& row, QStringList& cells)
+{
+    cells.resize(group.columns.size());
+    for (int i = 0; i < group.columns.size(); ++i) {
+        const Column& c = group.columns[i];
+        // One look-up: a missing attribute reads as the column's missing text.
+        cells[i] = c.attribute.isEmpty() ? QString() : row.attribute(c.attribute, c.missing);
+    }
+}
+
+template <typename Visit>
+void visitRowElements(const TableSpec& spec, const xmlio::Element& root, Visit&& visit)
+{
+    for (int g = 0; g < spec.groups.size(); ++g) {
+        const Group& group = spec.groups[g];
+        const xmlio::Element holder = group.element.isEmpty() ? root : xmlio::child(root, group.element);
+        int r = 0;
+        for (xmlio::Element row = holder.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row"))
+            if (!visit(g, r++, row))
+                return;
+    }
+}
+
+}  // namespace
+
 QStringList rowFrom(const Group& group, const xmlio::Element& row)
 {
     QStringList cells;
-    cells.reserve(group.columns.size());
-    for (const Column& c : group.columns) {
-        if (c.attribute.isEmpty())
-            cells.append(QString());
-        else
-            cells.append(row.hasAttribute(c.attribute) ? row.attribute(c.attribute) : c.missing);
-    }
+    fillRow(group, row, cells);
     return cells;
+}
+
+void shareCells(QStringList& cells, const QStringList& before)
+{
+    for (int i = 0; i < cells.size() && i < before.size(); ++i)
+        if (!cells[i].isEmpty() && cells[i] == before[i])
+            cells[i] = before[i];
 }
 
 TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root)
 {
     TableData data;
-    for (const Group& g : spec.groups) {
-        Rows rows;
-        const xmlio::Element holder = g.element.isEmpty() ? root : xmlio::child(root, g.element);
-        for (xmlio::Element row = holder.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row"))
-            rows.append(rowFrom(g, row));
-        data.groups.append(rows);
-    }
+    for (int g = 0; g < spec.groups.size(); ++g)
+        data.groups.append(Rows());
+    visitRowElements(spec, root, [&](int g, int, const xmlio::Element& row) {
+        Rows& rows = data.groups[g];
+        QStringList cells = rowFrom(spec.groups[g], row);
+        if (!rows.isEmpty())
+            shareCells(cells, rows.last());
+        rows.append(std::move(cells));
+        return true;
+    });
     return data;
+}
+
+void visitRows(const TableSpec& spec, const xmlio::Element& root,
+               const std::function<bool(int group, int row, const QStringList& cells)>& visit)
+{
+    QStringList cells;
+    visitRowElements(spec, root, [&](int g, int r, const xmlio::Element& row) {
+        fillRow(spec.groups[g], row, cells);
+        return visit(g, r, cells);
+    });
 }
 
 namespace {
@@ -151,26 +193,57 @@ Result<TableData> readTable(const TableSpec& spec, const config::Configuration& 
     return tableOf(spec, configuration.file(spec.fileName));
 }
 
-int checkedRows(const Group& group, const Rows& rows)
+const QStringList& GroupRows::at(int r) const
 {
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList& cells = rows[r];
-        if (group.key >= cells.size() || cells[group.key].trimmed().isEmpty())
-            return r;
-    }
-    return int(rows.size());
+    if (rows_)
+        return (*rows_)[r];
+    make_(r, cells_);
+    return cells_;
 }
 
-int usedRows(const Group& group, const Rows& rows)
+Rows GroupRows::toRows() const
 {
-    const int checked = checkedRows(group, rows);
-    if (!group.stored)
-        return checked;
-    for (int r = 0; r < checked; ++r)
-        if (!group.stored(rows[r]))
-            return r;
-    return checked;
+    if (rows_)
+        return *rows_;
+    Rows rows;
+    rows.reserve(size_);
+    for (int r = 0; r < size_; ++r)
+        rows.append(at(r));
+    return rows;
 }
+
+namespace {
+
+bool emptyKey(const Group& group, const QStringList& cells)
+{
+    return group.key >= cells.size() || cells[group.key].trimmed().isEmpty();
+}
+
+}  // namespace
+
+int checkedRows(const Group& group, const GroupRows& rows)
+{
+    for (int r = 0; r < rows.size(); ++r)
+        if (emptyKey(group, rows.at(r)))
+            return r;
+    return rows.size();
+}
+
+int checkedRows(const Group& group, const Rows& rows) { return checkedRows(group, GroupRows(rows)); }
+
+int usedRows(const Group& group, const GroupRows& rows)
+{
+    // One pass: the rows before the first empty key, up to the first the
+    // group does not store.
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList& cells = rows.at(r);
+        if (emptyKey(group, cells) || (group.stored && !group.stored(cells)))
+            return r;
+    }
+    return rows.size();
+}
+
+int usedRows(const Group& group, const Rows& rows) { return usedRows(group, GroupRows(rows)); }
 
 xmlio::RowElement rowElement(const Group& group, const QStringList& cells)
 {
@@ -327,16 +400,20 @@ std::optional<RowFailure> checkColumn(const Group& group, int column, const RowV
 namespace {
 
 // Visits the checked rows of a group and hands the first failure of each row
-// to `sink`; stops when `sink` returns false.
-void visitGroupFailures(const TableSpec& spec, int groupIndex, const Rows& rows, const CheckContext& context,
+// to `sink`; stops when `sink` returns false. The checked rows end before the
+// first row with an empty key (all rows of a group that checks all rows,
+// those with an empty key skipped).
+void visitGroupFailures(const TableSpec& spec, int groupIndex, const GroupRows& rows, const CheckContext& context,
                         const std::function<bool(TableError)>& sink)
 {
     const Group& group = spec.groups[groupIndex];
-    const int used = group.checkAllRows ? int(rows.size()) : checkedRows(group, rows);
-    for (int r = 0; r < used; ++r) {
-        const RowView view(group, rows[r], r + 1);
-        if (group.checkAllRows && view.cell(group.key).trimmed().isEmpty())
-            continue;
+    for (int r = 0; r < rows.size(); ++r) {
+        const RowView view(group, rows.at(r), r + 1);
+        if (view.cell(group.key).trimmed().isEmpty()) {
+            if (group.checkAllRows)
+                continue;
+            return;
+        }
         if (group.checked && !group.checked(view))
             continue;
         auto fail = [&](const RowFailure& f) {
@@ -370,17 +447,29 @@ void visitGroupFailures(const TableSpec& spec, int groupIndex, const Rows& rows,
     }
 }
 
+}  // namespace
+
+void visitTableFailures(const TableSpec& spec, const TableRows& rows, const CheckContext& context,
+                        const std::function<bool(TableError)>& sink)
+{
+    bool more = true;
+    for (int g = 0; g < spec.groups.size() && more; ++g)
+        visitGroupFailures(spec, g, g < rows.size() ? rows[g] : GroupRows(), context,
+                           [&](TableError e) { return more = sink(std::move(e)); });
+}
+
 void visitTableFailures(const TableSpec& spec, const TableData& data, const CheckContext& context,
                         const std::function<bool(TableError)>& sink)
 {
     CheckContext withTable = context;
     withTable.table = &data;
-    bool more = true;
-    for (int g = 0; g < spec.groups.size() && more; ++g) {
-        const Rows rows = g < data.groups.size() ? data.groups[g] : Rows();
-        visitGroupFailures(spec, g, rows, withTable, [&](TableError e) { return more = sink(std::move(e)); });
-    }
+    TableRows rows;
+    for (const Rows& g : data.groups)
+        rows.append(GroupRows(g));
+    visitTableFailures(spec, rows, withTable, sink);
 }
+
+namespace {
 
 std::function<bool(TableError)> keepFirst(std::optional<TableError>& first)
 {
@@ -407,14 +496,29 @@ std::optional<TableError> checkTable(const TableSpec& spec, const TableData& dat
     return first;
 }
 
-QList<TableError> checkTableAll(const TableSpec& spec, const TableData& data, const CheckContext& context)
+namespace {
+
+template <typename Rows>
+QList<TableError> allFailures(const TableSpec& spec, const Rows& rows, const CheckContext& context)
 {
     QList<TableError> all;
-    visitTableFailures(spec, data, context, [&all](TableError e) {
+    visitTableFailures(spec, rows, context, [&all](TableError e) {
         all.append(std::move(e));
         return true;
     });
     return all;
+}
+
+}  // namespace
+
+QList<TableError> checkTableAll(const TableSpec& spec, const TableData& data, const CheckContext& context)
+{
+    return allFailures(spec, data, context);
+}
+
+QList<TableError> checkTableAll(const TableSpec& spec, const TableRows& rows, const CheckContext& context)
+{
+    return allFailures(spec, rows, context);
 }
 
 }  // namespace mapping

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "app/checkresult.h"
@@ -28,6 +29,32 @@ struct TableData {
     QList<Rows> groups;
     bool operator==(const TableData&) const = default;
 };
+
+// The rows of one group as a check or the process image map reads them: rows
+// already held, or rows made one at a time (from a slave's records), so that
+// a large list is visited without a copy of all its cells.
+class GroupRows {
+public:
+    GroupRows() = default;
+    GroupRows(const Rows& rows) : rows_(&rows), size_(int(rows.size())) {}
+    // `size` rows; `make(r, cells)` fills row r into a list kept between calls.
+    GroupRows(int size, std::function<void(int row, QStringList& cells)> make)
+        : size_(size), make_(std::move(make))
+    {
+    }
+    int size() const { return size_; }
+    // Row `r` (0-based): a made row is valid until the next call.
+    const QStringList& at(int r) const;
+    // Every row as a held list.
+    Rows toRows() const;
+
+private:
+    const Rows* rows_ = nullptr;
+    int size_ = 0;
+    std::function<void(int, QStringList&)> make_;
+    mutable QStringList cells_;
+};
+using TableRows = QList<GroupRows>;
 
 // The one error type of the table stack: where (file, group, row, column) and
 // what (a text number with the "Error row " text before the row number, or a
@@ -59,12 +86,24 @@ TableData emptyTable(const TableSpec& spec);
 TableData rowsFrom(const TableSpec& spec, const xmlio::Element& root);
 // One `row` element: each column's attribute, or its missing text.
 QStringList rowFrom(const Group& group, const xmlio::Element& row);
+// Cells of a row equal to those of the row before take the texts of that row
+// (one text kept for a value that repeats down a column: a data type, a
+// slave, a unit). Rows read from a file are kept so.
+void shareCells(QStringList& cells, const QStringList& before);
+// Every `row` element of every group below a loaded root, in order, with its
+// cells (0-based group and row). The cells are made for the visit and not
+// kept (valid until `visit` returns): a large table is read without a copy
+// of all its rows. `visit` returns false to stop.
+void visitRows(const TableSpec& spec, const xmlio::Element& root,
+               const std::function<bool(int group, int row, const QStringList& cells)>& visit);
 
 // Rows that make up a group: those before the first row whose key cell is
 // empty after trimming (or that the group does not store).
 int usedRows(const Group& group, const Rows& rows);
+int usedRows(const Group& group, const GroupRows& rows);
 // Rows the check visits: those before the first empty key.
 int checkedRows(const Group& group, const Rows& rows);
+int checkedRows(const Group& group, const GroupRows& rows);
 // One `row` element with the group's stored attributes in declaration order.
 xmlio::RowElement rowElement(const Group& group, const QStringList& cells);
 // The element of a group holding `rows` (each group up to its first empty key).
@@ -100,6 +139,16 @@ std::optional<TableError> checkTable(const TableSpec& spec, const TableData& dat
                                      const CheckContext& context);
 // Every failing row of every group: the first failure of each row, in order.
 QList<TableError> checkTableAll(const TableSpec& spec, const TableData& data, const CheckContext& context);
+// The same over rows made one at a time (the context holds no table: rules
+// that compare a row with the rows before it see none).
+QList<TableError> checkTableAll(const TableSpec& spec, const TableRows& rows, const CheckContext& context);
+// The failures of checkTableAll one at a time, in the same order, until
+// `sink` returns false: a caller that stops at the first never checks the
+// rest of a long table.
+void visitTableFailures(const TableSpec& spec, const TableData& data, const CheckContext& context,
+                        const std::function<bool(TableError)>& sink);
+void visitTableFailures(const TableSpec& spec, const TableRows& rows, const CheckContext& context,
+                        const std::function<bool(TableError)>& sink);
 
 // The generic check of a column on one cell (kind and range).
 std::optional<RowFailure> checkColumn(const Group& group, int column, const RowView& row);

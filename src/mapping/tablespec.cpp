@@ -87,6 +87,14 @@ const TableSpec* findTableSpec(const QString& id)
     return nullptr;
 }
 
+const TableSpec* findTableSpec(TableId table)
+{
+    for (const TableSpec* s : allTableSpecs())
+        if (s->table == table)
+            return s;
+    return nullptr;
+}
+
 QList<const TableSpec*> tableSpecsOf(ConverterType type)
 {
     QList<const TableSpec*> out;

@@ -1,7 +1,7 @@
 #pragma once
 // The declaration of one mapping table file: its file name, root element,
-// version comment, the converter types that have it, and its row groups with
-// their columns. One generic engine (tableengine.h) reads, writes and checks
+// version comment, its name in the catalogue (whose profiles say which types
+// have it), and its row groups with their columns. One generic engine (tableengine.h) reads, writes and checks
 // every table from this declaration; the generic editor (ui/mapping) shows it.
 //
 // A table's own rules (checks that need more than a column's kind and range)
@@ -199,7 +199,12 @@ struct TableSpec {
     QString fileName;         // "BACnet_BDT.xml"
     QString root;             // root element
     QString version;          // text of the "SW_VERSION = …" comment; empty: none
-    QList<ConverterType> types;
+    TableId table = TableId::DefOffset;  // the catalogue's name; the profiles list the types' tables
+    // The main-window step whose dialog edits the table: its own step, or the
+    // network editor (ProfibusNetwork), where a button of the type's profile
+    // (`networkButtons`) or the slave's lists open it. A problem of the table
+    // opens this step.
+    Step editedIn = Step::ProfibusNetwork;
     QList<Group> groups;
     QString slaveAttribute;   // per-slave tables: "ID_PROFIBUS" (empty otherwise)
     bool perSlave() const { return !slaveAttribute.isEmpty(); }
@@ -221,7 +226,8 @@ struct TableSpec {
     QList<int> buttonHints;
     bool checkBoxPaste = false;  // paste messages 1600-1602 instead of 1011-1013
 
-    bool hasType(ConverterType t) const { return types.contains(t); }
+    bool hasType(ConverterType t) const { return converterProfile(t).hasTable(table); }
+    QList<ConverterType> types() const { return typesWithTable(table); }
 
     // Where the communication settings shape the table (a column retitled or
     // hidden, another key column): the declaration to use for `context`. Empty: this
@@ -233,6 +239,7 @@ struct TableSpec {
 // Every table file of the program, in the order of the main window's steps.
 const QList<const TableSpec*>& allTableSpecs();
 const TableSpec* findTableSpec(const QString& id);
+const TableSpec* findTableSpec(TableId table);
 // The tables of converter type `type`, in step order.
 QList<const TableSpec*> tableSpecsOf(ConverterType type);
 

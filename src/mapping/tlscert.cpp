@@ -19,7 +19,8 @@ const TableSpec& tlsCertSpec()
         s.fileName = QStringLiteral("TLS_Known_Cert.xml");
         s.root = QStringLiteral("TLS_Server_Known_Cert");
         s.version = QStringLiteral("1.101");
-        s.types = {14};
+        s.table = TableId::TlsKnownCertificates;
+        s.editedIn = Step::TlsKnownCertificates;
         s.windowTitle = 1500;
         s.title = 1501;
         s.buttons = {1502, 1503, 1504, 1505, 1506, 1507};

@@ -13,13 +13,14 @@ namespace pargen {
 
 namespace {
 
-constexpr quint32 B(int t) { return 1u << t; }
+using G = Group;
+constexpr quint32 M(Group g) { return 1u << int(g); }
 
-constexpr quint32 kAll = 0xFFFFu;
-// Converter types whose other network is Ethernet with address, mask, gateway and port.
-constexpr quint32 kEth = B(1) | B(2) | B(3) | B(4) | B(6) | B(7) | B(9);
-// Converter types with an Ethernet programming port (address and mask only).
-constexpr quint32 kProgPort = B(0) | B(5) | B(8) | B(11);
+// Groups whose network is Ethernet with address, mask, gateway and port.
+constexpr quint32 kEth = M(G::ModbusTcp) | M(G::Ethernet) | M(G::EthernetIp) | M(G::Profinet) | M(G::BacnetIp) |
+                         M(G::BacnetClientIp);
+// The Ethernet programming port (address and mask only).
+constexpr quint32 kProgPort = M(G::ProgramPort);
 
 // "The name of station …" with the rule it breaks.
 constexpr int kStationNameRule = 1907;
@@ -27,131 +28,132 @@ constexpr int kStationNameRule = 1907;
 using E = Encoding;
 
 // Four octet rows: prefix + "1" + suffix … prefix + "4" + suffix.
-#define OCTETS(prefix, suffix, d1, d2, d3, d4, types)              \
-    {prefix "1" suffix, prefix "1" suffix, E::Number, d1, d1, types}, \
-    {prefix "2" suffix, prefix "2" suffix, E::Number, d2, d2, types}, \
-    {prefix "3" suffix, prefix "3" suffix, E::Number, d3, d3, types}, \
-    {prefix "4" suffix, prefix "4" suffix, E::Number, d4, d4, types}
+#define OCTETS(prefix, suffix, d1, d2, d3, d4, groups)              \
+    {prefix "1" suffix, prefix "1" suffix, E::Number, d1, d1, groups}, \
+    {prefix "2" suffix, prefix "2" suffix, E::Number, d2, d2, groups}, \
+    {prefix "3" suffix, prefix "3" suffix, E::Number, d3, d3, groups}, \
+    {prefix "4" suffix, prefix "4" suffix, E::Number, d4, d4, groups}
 
-#define KEY(name, enc, def, types) {name, name, enc, def, def, types}
-#define KEY2(name, enc, noFile, missing, types) {name, name, enc, noFile, missing, types}
-#define LIST(name, def, size, types) {name, name, E::ListIndex, def, def, types, size}
+#define KEY(name, enc, def, groups) {name, name, enc, def, def, groups}
+#define KEY2(name, enc, noFile, missing, groups) {name, name, enc, noFile, missing, groups}
+#define LIST(name, def, size, groups) {name, name, E::ListIndex, def, def, groups, size}
 
-// The key table. Row order is file order for every converter type.
+// The key table. Row order is file order for every converter type; a type
+// writes the rows of the groups its settings hold (heldGroups).
 // clang-format off
 const QList<KeyRow> kKeys = {
-    KEY("Profi_ID", E::Number, "20", kAll),
-    LIST("Profi_Baud", "10", 11, kAll),
+    KEY("Profi_ID", E::Number, "20", M(G::Profibus)),
+    LIST("Profi_Baud", "10", 11, M(G::Profibus)),
 
-    LIST("Modbus_Baud", "7", 8, B(0)),
-    LIST("Modbus_Parity", "0", 3, B(0)),
-    KEY("Modbus_Answer_Delay", E::Number, "0", B(0)),
-    KEY2("Modbus_Slave_READ_INPUT_REG", E::Flag, "1", "0", B(0)),
+    LIST("Modbus_Baud", "7", 8, M(G::ModbusSlave)),
+    LIST("Modbus_Parity", "0", 3, M(G::ModbusSlave)),
+    KEY("Modbus_Answer_Delay", E::Number, "0", M(G::ModbusSlave)),
+    KEY2("Modbus_Slave_READ_INPUT_REG", E::Flag, "1", "0", M(G::ModbusSlave)),
 
-    KEY("DN_ID_Device", E::Number, "3", B(5) | B(10)),
-    LIST("DN_Baud", "2", 3, B(5) | B(10)),
-    KEY("DN_Num_Byte_IN", E::Number, "30", B(5) | B(10)),
-    KEY("DN_Num_Byte_OUT", E::Number, "25", B(5) | B(10)),
+    KEY("DN_ID_Device", E::Number, "3", M(G::DeviceNet)),
+    LIST("DN_Baud", "2", 3, M(G::DeviceNet)),
+    KEY("DN_Num_Byte_IN", E::Number, "30", M(G::DeviceNet)),
+    KEY("DN_Num_Byte_OUT", E::Number, "25", M(G::DeviceNet)),
 
-    KEY("CANopen_ID", E::Number, "5", B(8) | B(13)),
-    LIST("CANopen_Baud", "8", 9, B(8) | B(13)),
-    KEY("CANopen_Set_Operational", E::Flag, "0", B(8) | B(13)),
-    KEY("CANopen_Net_Operational", E::Flag, "0", B(8) | B(13)),
-    KEY("CANopen_Delay", E::Number, "10", B(8) | B(13)),
-    KEY("CANopen_SDO_Timeout", E::Number, "10000", B(8) | B(13)),
+    KEY("CANopen_ID", E::Number, "5", M(G::CANopen)),
+    LIST("CANopen_Baud", "8", 9, M(G::CANopen)),
+    KEY("CANopen_Set_Operational", E::Flag, "0", M(G::CANopen)),
+    KEY("CANopen_Net_Operational", E::Flag, "0", M(G::CANopen)),
+    KEY("CANopen_Delay", E::Number, "10", M(G::CANopen)),
+    KEY("CANopen_SDO_Timeout", E::Number, "10000", M(G::CANopen)),
 
-    LIST("CAN_Baud", "8", 9, B(11) | B(12)),
+    LIST("CAN_Baud", "8", 9, M(G::CAN)),
 
-    LIST("BACnet_Type", "0", 2, B(7)),
-    LIST("BACnet_Master_Type", "0", 2, B(9)),
+    LIST("BACnet_Type", "0", 2, M(G::BacnetIp) | M(G::BacnetMstp)),
+    LIST("BACnet_Master_Type", "0", 2, M(G::BacnetClientIp) | M(G::BacnetClientMstp)),
 
     OCTETS("Eth_IP", "", "192", "168", "0", "5", kEth | kProgPort),
     OCTETS("Eth_SM", "", "255", "255", "255", "0", kEth | kProgPort),
     KEY("Eth_EN_GAT", E::Flag, "0", kEth),
     OCTETS("Eth_GAT", "", "192", "168", "0", "1", kEth),
-    KEY("Eth_PORT", E::Number, "502", B(1) | B(2) | B(3)),
-    {"Eth_PORT", "Eth_PORT", E::Number, "44818", "44818", B(4), 0, true},
-    {"Eth_PORT", "Eth_PORT", E::Number, "34964", "34964", B(6), 0, true},
-    KEY("Eth_PORT", E::Number, "47808", B(7) | B(9)),
-    KEY2("Modbus_TCP_Slave_READ_INPUT_REG", E::Flag, "1", "0", B(1)),
-    OCTETS("Eth_IP", "_Dest", "192", "168", "0", "6", B(2) | B(3)),
-    KEY("Eth_PORT_Dest", E::Number, "10001", B(2) | B(3)),
+    KEY("Eth_PORT", E::Number, "502", M(G::ModbusTcp) | M(G::Ethernet)),
+    {"Eth_PORT", "Eth_PORT", E::Number, "44818", "44818", M(G::EthernetIp), 0, true},
+    {"Eth_PORT", "Eth_PORT", E::Number, "34964", "34964", M(G::Profinet), 0, true},
+    KEY("Eth_PORT", E::Number, "47808", M(G::BacnetIp) | M(G::BacnetClientIp)),
+    KEY2("Modbus_TCP_Slave_READ_INPUT_REG", E::Flag, "1", "0", M(G::ModbusTcp)),
+    OCTETS("Eth_IP", "_Dest", "192", "168", "0", "6", M(G::Ethernet)),
+    KEY("Eth_PORT_Dest", E::Number, "10001", M(G::Ethernet)),
 
-    KEY("Num_Byte_IN", E::Number, "500", B(4)),
-    KEY("Num_Byte_OUT", E::Number, "500", B(4)),
+    KEY("Num_Byte_IN", E::Number, "500", M(G::EthernetIp)),
+    KEY("Num_Byte_OUT", E::Number, "500", M(G::EthernetIp)),
 
-    KEY2("Profinet_Name_Of_Station", E::Text, "devicename1", "DeviceName1", B(6)),
-    KEY("PROFINET_ENABLE_DIAGNOSTIC", E::Flag, "0", B(6)),
-    KEY("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC", E::Flag, "0", B(6)),
+    KEY2("Profinet_Name_Of_Station", E::Text, "devicename1", "DeviceName1", M(G::Profinet)),
+    KEY("PROFINET_ENABLE_DIAGNOSTIC", E::Flag, "0", M(G::Profinet)),
+    KEY("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC", E::Flag, "0", M(G::Profinet)),
 
-    KEY("BACnet_Device_Name", E::Text, "bacnet_name1", B(7)),
-    KEY("BACnet_Device_Identifier", E::Number, "12345", B(7)),
-    {"BACnet_Desc_Chars_Limit", "BACnet_Desc_Chars_Limit", E::Flag, "0", "0", B(7), 0, false, "BACnet_Type", "1", true},
-    KEY("BACnet_EN_BBMD", E::Flag, "0", B(7)),
-    KEY("BACnet_EN_FDR", E::Flag, "0", B(7)),
-    LIST("BACnet_Ser_Baudrate", "3", 8, B(7)),
-    LIST("BACnet_Ser_Parity", "0", 3, B(7)),
-    KEY("BACnet_Ser_ID", E::Number, "0", B(7)),
-    KEY("BACnet_Ser_NAME_STA", E::Text, "devicename1", B(7)),
-    KEY("BACnet_Ser_Max_Master", E::Number, "1", B(7)),
-    KEY("BACnet_Ser_Max_Info_Frames", E::Number, "1", B(7)),
-    KEY("BACnet_Ser_DEV_IDE", E::Number, "1", B(7)),
-    KEY("BACnet_Ser_Network", E::Number, "1", B(7)),
-    {"BACnet_Ser_Desc_Chars_Limit", "BACnet_Desc_Chars_Limit", E::Flag, "0", "0", B(7), 0, false, "BACnet_Type", "1", false},
+    KEY("BACnet_Device_Name", E::Text, "bacnet_name1", M(G::BacnetIp)),
+    KEY("BACnet_Device_Identifier", E::Number, "12345", M(G::BacnetIp)),
+    {"BACnet_Desc_Chars_Limit", "BACnet_Desc_Chars_Limit", E::Flag, "0", "0", M(G::BacnetIp), 0, false, "BACnet_Type", "1", true},
+    KEY("BACnet_EN_BBMD", E::Flag, "0", M(G::BacnetIp)),
+    KEY("BACnet_EN_FDR", E::Flag, "0", M(G::BacnetIp)),
+    LIST("BACnet_Ser_Baudrate", "3", 8, M(G::BacnetMstp)),
+    LIST("BACnet_Ser_Parity", "0", 3, M(G::BacnetMstp)),
+    KEY("BACnet_Ser_ID", E::Number, "0", M(G::BacnetMstp)),
+    KEY("BACnet_Ser_NAME_STA", E::Text, "devicename1", M(G::BacnetMstp)),
+    KEY("BACnet_Ser_Max_Master", E::Number, "1", M(G::BacnetMstp)),
+    KEY("BACnet_Ser_Max_Info_Frames", E::Number, "1", M(G::BacnetMstp)),
+    KEY("BACnet_Ser_DEV_IDE", E::Number, "1", M(G::BacnetMstp)),
+    KEY("BACnet_Ser_Network", E::Number, "1", M(G::BacnetMstp)),
+    {"BACnet_Ser_Desc_Chars_Limit", "BACnet_Desc_Chars_Limit", E::Flag, "0", "0", M(G::BacnetIp), 0, false, "BACnet_Type", "1", false},
 
-    KEY("BACnet_Master_Device_Name", E::Text, "bacnet_name1", B(9)),
-    KEY("BACnet_Master_Device_Instance", E::Number, "1", B(9)),
-    KEY("BACnet_Master_Ser_Device_Name", E::Text, "devicename1", B(9)),
-    LIST("BACnet_Master_Ser_Baudrate", "3", 8, B(9)),
-    LIST("BACnet_Master_Ser_Parity", "0", 3, B(9)),
-    KEY("BACnet_Master_Ser_ID", E::Number, "0", B(9)),
-    KEY("BACnet_Master_Ser_Max_Master", E::Number, "1", B(9)),
-    KEY("BACnet_Master_Ser_Max_Info_Frames", E::Number, "1", B(9)),
+    KEY("BACnet_Master_Device_Name", E::Text, "bacnet_name1", M(G::BacnetClientIp)),
+    KEY("BACnet_Master_Device_Instance", E::Number, "1", M(G::BacnetClientIp)),
+    KEY("BACnet_Master_Ser_Device_Name", E::Text, "devicename1", M(G::BacnetClientMstp)),
+    LIST("BACnet_Master_Ser_Baudrate", "3", 8, M(G::BacnetClientMstp)),
+    LIST("BACnet_Master_Ser_Parity", "0", 3, M(G::BacnetClientMstp)),
+    KEY("BACnet_Master_Ser_ID", E::Number, "0", M(G::BacnetClientMstp)),
+    KEY("BACnet_Master_Ser_Max_Master", E::Number, "1", M(G::BacnetClientMstp)),
+    KEY("BACnet_Master_Ser_Max_Info_Frames", E::Number, "1", M(G::BacnetClientMstp)),
 
-    OCTETS("IEC61850_Server_IP", "", "192", "168", "2", "10", B(14)),
-    OCTETS("IEC61850_Server_SM", "", "255", "255", "255", "0", B(14)),
-    KEY("IEC61850_Server_EN_GAT", E::Flag, "0", B(14)),
-    OCTETS("IEC61850_Server_GAT", "", "192", "168", "2", "1", B(14)),
-    KEY("IEC61850_Server_EN_DNS", E::Flag, "0", B(14)),
-    OCTETS("IEC61850_Server_DNS", "", "8", "8", "8", "8", B(14)),
-    KEY("IEC61850_Server_Port", E::Number, "102", B(14)),
-    KEY("IEC61850_Server_Password", E::Text, "", B(14)),
-    KEY("TLS_Server_Enable", E::NumFlag, "0", B(14)),
-    KEY("TLS_Server_Key", E::Text, "", B(14)),
-    KEY("TLS_Server_Key_Password", E::Text, "", B(14)),
-    KEY("TLS_Server_Server_Certificate", E::Text, "", B(14)),
-    KEY("TLS_Server_Root_Certificate", E::Text, "", B(14)),
-    KEY("TLS_Server_Enable_Known_Cert", E::NumFlag, "0", B(14)),
+    OCTETS("IEC61850_Server_IP", "", "192", "168", "2", "10", M(G::Iec61850)),
+    OCTETS("IEC61850_Server_SM", "", "255", "255", "255", "0", M(G::Iec61850)),
+    KEY("IEC61850_Server_EN_GAT", E::Flag, "0", M(G::Iec61850)),
+    OCTETS("IEC61850_Server_GAT", "", "192", "168", "2", "1", M(G::Iec61850)),
+    KEY("IEC61850_Server_EN_DNS", E::Flag, "0", M(G::Iec61850)),
+    OCTETS("IEC61850_Server_DNS", "", "8", "8", "8", "8", M(G::Iec61850)),
+    KEY("IEC61850_Server_Port", E::Number, "102", M(G::Iec61850)),
+    KEY("IEC61850_Server_Password", E::Text, "", M(G::Iec61850)),
+    KEY("TLS_Server_Enable", E::NumFlag, "0", M(G::TlsServer)),
+    KEY("TLS_Server_Key", E::Text, "", M(G::TlsServer)),
+    KEY("TLS_Server_Key_Password", E::Text, "", M(G::TlsServer)),
+    KEY("TLS_Server_Server_Certificate", E::Text, "", M(G::TlsServer)),
+    KEY("TLS_Server_Root_Certificate", E::Text, "", M(G::TlsServer)),
+    KEY("TLS_Server_Enable_Known_Cert", E::NumFlag, "0", M(G::TlsServer)),
 
-    KEY("MQTT_Server_URL", E::Text, "", B(15)),
-    KEY("MQTT_Server_Port", E::Number, "1883", B(15)),
-    KEY("MQTT_Client_ID", E::Text, "", B(15)),
-    KEY("MQTT_Keep_Alive", E::Number, "", B(15)),
-    KEY("MQTT_Clean_Session", E::Flag, "0", B(15)),
-    KEY("MQTT_WillFlag", E::Flag, "0", B(15)),
-    KEY("MQTT_Will_Topic_Name", E::Text, "", B(15)),
-    KEY("MQTT_Will_Message", E::Text, "", B(15)),
-    KEY("MQTT_Will_Retained", E::Flag, "0", B(15)),
-    LIST("MQTT_Will_QoS", "0", 3, B(15)),
-    KEY("MQTT_Username", E::Text, "", B(15)),
-    KEY("MQTT_Password", E::Text, "", B(15)),
-    KEY("MQTT_ASync_Send_Time", E::Number, "", B(15)),
-    OCTETS("Ethernet_IP", "", "192", "168", "0", "10", B(15)),
-    OCTETS("Ethernet_SM", "", "255", "255", "255", "0", B(15)),
-    OCTETS("Ethernet_GAT", "", "192", "168", "0", "1", B(15)),
-    KEY("Ethernet_EN_GAT", E::Flag, "0", B(15)),
-    OCTETS("Ethernet_DNS", "", "8", "8", "8", "8", B(15)),
-    KEY("Ethernet_EN_DNS", E::Flag, "0", B(15)),
-    KEY("TLS_Enable", E::NumFlag, "0", B(15)),
-    KEY("TLS_En_Server_Auth", E::NumFlag, "0", B(15)),
-    KEY("TLS_Server_Auth_Certificate", E::Text, "", B(15)),
-    KEY("TLS_En_Client_Auth", E::NumFlag, "0", B(15)),
-    KEY("TLS_Client_Auth_Certificate", E::Text, "", B(15)),
-    KEY("TLS_Client_Auth_Key", E::Text, "", B(15)),
-    KEY("TLS_Client_Auth_Key_Password", E::Text, "", B(15)),
+    KEY("MQTT_Server_URL", E::Text, "", M(G::MqttClient)),
+    KEY("MQTT_Server_Port", E::Number, "1883", M(G::MqttClient)),
+    KEY("MQTT_Client_ID", E::Text, "", M(G::MqttClient)),
+    KEY("MQTT_Keep_Alive", E::Number, "", M(G::MqttClient)),
+    KEY("MQTT_Clean_Session", E::Flag, "0", M(G::MqttClient)),
+    KEY("MQTT_WillFlag", E::Flag, "0", M(G::MqttClient)),
+    KEY("MQTT_Will_Topic_Name", E::Text, "", M(G::MqttClient)),
+    KEY("MQTT_Will_Message", E::Text, "", M(G::MqttClient)),
+    KEY("MQTT_Will_Retained", E::Flag, "0", M(G::MqttClient)),
+    LIST("MQTT_Will_QoS", "0", 3, M(G::MqttClient)),
+    KEY("MQTT_Username", E::Text, "", M(G::MqttClient)),
+    KEY("MQTT_Password", E::Text, "", M(G::MqttClient)),
+    KEY("MQTT_ASync_Send_Time", E::Number, "", M(G::MqttClient)),
+    OCTETS("Ethernet_IP", "", "192", "168", "0", "10", M(G::MqttEthernet)),
+    OCTETS("Ethernet_SM", "", "255", "255", "255", "0", M(G::MqttEthernet)),
+    OCTETS("Ethernet_GAT", "", "192", "168", "0", "1", M(G::MqttEthernet)),
+    KEY("Ethernet_EN_GAT", E::Flag, "0", M(G::MqttEthernet)),
+    OCTETS("Ethernet_DNS", "", "8", "8", "8", "8", M(G::MqttEthernet)),
+    KEY("Ethernet_EN_DNS", E::Flag, "0", M(G::MqttEthernet)),
+    KEY("TLS_Enable", E::NumFlag, "0", M(G::MqttTls)),
+    KEY("TLS_En_Server_Auth", E::NumFlag, "0", M(G::MqttTls)),
+    KEY("TLS_Server_Auth_Certificate", E::Text, "", M(G::MqttTls)),
+    KEY("TLS_En_Client_Auth", E::NumFlag, "0", M(G::MqttTls)),
+    KEY("TLS_Client_Auth_Certificate", E::Text, "", M(G::MqttTls)),
+    KEY("TLS_Client_Auth_Key", E::Text, "", M(G::MqttTls)),
+    KEY("TLS_Client_Auth_Key_Password", E::Text, "", M(G::MqttTls)),
 
-    KEY("NTP_Server_URL", E::Text, "pool.ntp.org", B(14) | B(15)),
-    KEY("NTP_Poll_Time", E::Number, "1000", B(14) | B(15)),
+    KEY("NTP_Server_URL", E::Text, "pool.ntp.org", M(G::Ntp)),
+    KEY("NTP_Poll_Time", E::Number, "1000", M(G::Ntp)),
 };
 // clang-format on
 
@@ -163,8 +165,13 @@ enum class Rule {
     NotEqualField,   // the number differs from the number in `other`
 };
 
+// Which editor's types run a check: a few checks have their own message in
+// the MQTT converter's editor.
+enum class Ed { Any, Groups, Mqtt };
+
 struct CheckRow {
-    quint32 types;
+    quint32 groups;  // run for a type whose settings hold one of these groups …
+    Ed editor;       // … and whose editor this is
     const char* field;
     Rule rule;
     qint64 min;
@@ -174,87 +181,106 @@ struct CheckRow {
     const char* other = nullptr;
 };
 
-#define RANGE(types, field, lo, hi, msg) {types, field, Rule::Range, lo, hi, msg}
-#define RANGE_IF(types, field, lo, hi, msg, flag) {types, field, Rule::Range, lo, hi, msg, flag}
-#define OCTET_CHECKS(types, prefix, suffix, msg1) \
-    RANGE(types, prefix "1" suffix, 0, 255, (msg1)), RANGE(types, prefix "2" suffix, 0, 255, (msg1) + 1), \
-    RANGE(types, prefix "3" suffix, 0, 255, (msg1) + 2), RANGE(types, prefix "4" suffix, 0, 255, (msg1) + 3)
-#define OCTET_CHECKS_IF(types, prefix, msg1, flag) \
-    RANGE_IF(types, prefix "1", 0, 255, (msg1), flag), RANGE_IF(types, prefix "2", 0, 255, (msg1) + 1, flag), \
-    RANGE_IF(types, prefix "3", 0, 255, (msg1) + 2, flag), RANGE_IF(types, prefix "4", 0, 255, (msg1) + 3, flag)
-
-constexpr quint32 kSettingsEditor = kAll & ~B(15);
+#define RANGE(groups, ed, field, lo, hi, msg) {groups, ed, field, Rule::Range, lo, hi, msg}
+#define RANGE_IF(groups, ed, field, lo, hi, msg, flag) {groups, ed, field, Rule::Range, lo, hi, msg, flag}
+#define OCTET_CHECKS(groups, ed, prefix, suffix, msg1) \
+    RANGE(groups, ed, prefix "1" suffix, 0, 255, (msg1)), RANGE(groups, ed, prefix "2" suffix, 0, 255, (msg1) + 1), \
+    RANGE(groups, ed, prefix "3" suffix, 0, 255, (msg1) + 2), RANGE(groups, ed, prefix "4" suffix, 0, 255, (msg1) + 3)
+#define OCTET_CHECKS_IF(groups, ed, prefix, msg1, flag) \
+    RANGE_IF(groups, ed, prefix "1", 0, 255, (msg1), flag), RANGE_IF(groups, ed, prefix "2", 0, 255, (msg1) + 1, flag), \
+    RANGE_IF(groups, ed, prefix "3", 0, 255, (msg1) + 2, flag), RANGE_IF(groups, ed, prefix "4", 0, 255, (msg1) + 3, flag)
 
 // The checks in the order OK runs them; the first failure stops.
 // clang-format off
 const QList<CheckRow> kChecks = {
     // PROFIBUS station address
-    RANGE(kSettingsEditor, "Profi_ID", 1, 125, 68),
-    RANGE(B(15), "Profi_ID", 1, 125, 1785),
-    {B(15), "MQTT_Server_Port", Rule::RangeIfNotEmpty, 0, 65535, 82},
+    RANGE(M(G::Profibus), Ed::Groups, "Profi_ID", 1, 125, 68),
+    RANGE(M(G::Profibus), Ed::Mqtt, "Profi_ID", 1, 125, 1785),
+    {M(G::MqttClient), Ed::Any, "MQTT_Server_Port", Rule::RangeIfNotEmpty, 0, 65535, 82},
     // Modbus answer delay
-    RANGE(B(0), "Modbus_Answer_Delay", 0, 4294967295LL, 69),
+    RANGE(M(G::ModbusSlave), Ed::Any, "Modbus_Answer_Delay", 0, 4294967295LL, 69),
     // Ethernet address, mask and gateway (the gateway whether used or not)
-    OCTET_CHECKS(kEth, "Eth_IP", "", 70),
-    OCTET_CHECKS(kEth, "Eth_SM", "", 74),
-    OCTET_CHECKS(kEth, "Eth_GAT", "", 78),
+    OCTET_CHECKS(kEth, Ed::Any, "Eth_IP", "", 70),
+    OCTET_CHECKS(kEth, Ed::Any, "Eth_SM", "", 74),
+    OCTET_CHECKS(kEth, Ed::Any, "Eth_GAT", "", 78),
     // port
-    RANGE(B(1) | B(2) | B(3), "Eth_PORT", 0, 65535, 82),
-    {B(1) | B(2) | B(3), "Eth_PORT", Rule::NotEqual, 10000, 0, 83},
-    {B(6), "Eth_PORT", Rule::Equal, 34964, 0, 96},
-    RANGE(B(7) | B(9), "Eth_PORT", 0, 65535, 405),
-    {B(7) | B(9), "Eth_PORT", Rule::NotEqual, 10000, 0, 405},
+    RANGE(M(G::ModbusTcp) | M(G::Ethernet), Ed::Any, "Eth_PORT", 0, 65535, 82),
+    {M(G::ModbusTcp) | M(G::Ethernet), Ed::Any, "Eth_PORT", Rule::NotEqual, 10000, 0, 83},
+    {M(G::Profinet), Ed::Any, "Eth_PORT", Rule::Equal, 34964, 0, 96},
+    RANGE(M(G::BacnetIp) | M(G::BacnetClientIp), Ed::Any, "Eth_PORT", 0, 65535, 405),
+    {M(G::BacnetIp) | M(G::BacnetClientIp), Ed::Any, "Eth_PORT", Rule::NotEqual, 10000, 0, 405},
     // companion board
-    OCTET_CHECKS(B(2) | B(3), "Eth_IP", "_Dest", 84),
-    RANGE(B(2) | B(3), "Eth_PORT_Dest", 0, 65535, 88),
-    {B(2) | B(3), "Eth_PORT_Dest", Rule::NotEqualField, 0, 0, 89, nullptr, "Eth_PORT"},
-    {B(2) | B(3), "Eth_PORT_Dest", Rule::NotEqual, 10000, 0, 90},
+    OCTET_CHECKS(M(G::Ethernet), Ed::Any, "Eth_IP", "_Dest", 84),
+    RANGE(M(G::Ethernet), Ed::Any, "Eth_PORT_Dest", 0, 65535, 88),
+    {M(G::Ethernet), Ed::Any, "Eth_PORT_Dest", Rule::NotEqualField, 0, 0, 89, nullptr, "Eth_PORT"},
+    {M(G::Ethernet), Ed::Any, "Eth_PORT_Dest", Rule::NotEqual, 10000, 0, 90},
     // EtherNet/IP arrays
-    RANGE(B(4), "Num_Byte_IN", 0, 500, 91),
-    RANGE(B(4), "Num_Byte_OUT", 0, 500, 92),
+    RANGE(M(G::EthernetIp), Ed::Any, "Num_Byte_IN", 0, 500, 91),
+    RANGE(M(G::EthernetIp), Ed::Any, "Num_Byte_OUT", 0, 500, 92),
     // DeviceNet
-    RANGE(B(5) | B(10), "DN_ID_Device", 0, 63, 93),
-    RANGE(B(5) | B(10), "DN_Num_Byte_IN", 0, 455, 94),
-    RANGE(B(5) | B(10), "DN_Num_Byte_OUT", 0, 455, 95),
+    RANGE(M(G::DeviceNet), Ed::Any, "DN_ID_Device", 0, 63, 93),
+    RANGE(M(G::DeviceNet), Ed::Any, "DN_Num_Byte_IN", 0, 455, 94),
+    RANGE(M(G::DeviceNet), Ed::Any, "DN_Num_Byte_OUT", 0, 455, 95),
     // BACnet server: both variants, whichever is chosen
-    RANGE(B(7), "BACnet_Device_Identifier", 0, 65536, 406),
-    RANGE(B(7), "BACnet_Ser_ID", 0, 127, 1098),
-    RANGE(B(7), "BACnet_Ser_Max_Master", 1, 127, 1099),
-    RANGE(B(7), "BACnet_Ser_Max_Info_Frames", 1, 100, 1100),
-    RANGE(B(7), "BACnet_Ser_DEV_IDE", 0, 4194303, 1101),
-    RANGE(B(7), "BACnet_Ser_Network", 1, 65534, 1102),
+    RANGE(M(G::BacnetIp), Ed::Any, "BACnet_Device_Identifier", 0, 65536, 406),
+    RANGE(M(G::BacnetMstp), Ed::Any, "BACnet_Ser_ID", 0, 127, 1098),
+    RANGE(M(G::BacnetMstp), Ed::Any, "BACnet_Ser_Max_Master", 1, 127, 1099),
+    RANGE(M(G::BacnetMstp), Ed::Any, "BACnet_Ser_Max_Info_Frames", 1, 100, 1100),
+    RANGE(M(G::BacnetMstp), Ed::Any, "BACnet_Ser_DEV_IDE", 0, 4194303, 1101),
+    RANGE(M(G::BacnetMstp), Ed::Any, "BACnet_Ser_Network", 1, 65534, 1102),
     // BACnet client: both variants, whichever is chosen
-    RANGE(B(9), "BACnet_Master_Device_Instance", 0, 4194303, 1101),
-    RANGE(B(9), "BACnet_Master_Ser_ID", 0, 127, 1098),
-    RANGE(B(9), "BACnet_Master_Ser_Max_Master", 1, 127, 1099),
-    RANGE(B(9), "BACnet_Master_Ser_Max_Info_Frames", 1, 100, 1100),
+    RANGE(M(G::BacnetClientIp), Ed::Any, "BACnet_Master_Device_Instance", 0, 4194303, 1101),
+    RANGE(M(G::BacnetClientMstp), Ed::Any, "BACnet_Master_Ser_ID", 0, 127, 1098),
+    RANGE(M(G::BacnetClientMstp), Ed::Any, "BACnet_Master_Ser_Max_Master", 1, 127, 1099),
+    RANGE(M(G::BacnetClientMstp), Ed::Any, "BACnet_Master_Ser_Max_Info_Frames", 1, 100, 1100),
     // CANopen
-    RANGE(B(8) | B(13), "CANopen_ID", 1, 127, 407),
-    RANGE_IF(B(8) | B(13), "CANopen_Delay", 0, 255, 408, "CANopen_Net_Operational"),
-    RANGE(B(8) | B(13), "CANopen_SDO_Timeout", 0, 100000, 409),
+    RANGE(M(G::CANopen), Ed::Any, "CANopen_ID", 1, 127, 407),
+    RANGE_IF(M(G::CANopen), Ed::Any, "CANopen_Delay", 0, 255, 408, "CANopen_Net_Operational"),
+    RANGE(M(G::CANopen), Ed::Any, "CANopen_SDO_Timeout", 0, 100000, 409),
     // IEC 61850 server
-    OCTET_CHECKS(B(14), "IEC61850_Server_IP", "", 1120),
-    OCTET_CHECKS(B(14), "IEC61850_Server_SM", "", 1124),
-    OCTET_CHECKS_IF(B(14), "IEC61850_Server_GAT", 1128, "IEC61850_Server_EN_GAT"),
-    OCTET_CHECKS_IF(B(14), "IEC61850_Server_DNS", 1137, "IEC61850_Server_EN_DNS"),
-    RANGE(B(14), "IEC61850_Server_Port", 0, 65535, 1141),
-    {B(14), "IEC61850_Server_Port", Rule::NotEqual, 10000, 0, 1141},
-    RANGE(B(14), "NTP_Poll_Time", 0, 10000000, 2392),
+    OCTET_CHECKS(M(G::Iec61850), Ed::Any, "IEC61850_Server_IP", "", 1120),
+    OCTET_CHECKS(M(G::Iec61850), Ed::Any, "IEC61850_Server_SM", "", 1124),
+    OCTET_CHECKS_IF(M(G::Iec61850), Ed::Any, "IEC61850_Server_GAT", 1128, "IEC61850_Server_EN_GAT"),
+    OCTET_CHECKS_IF(M(G::Iec61850), Ed::Any, "IEC61850_Server_DNS", 1137, "IEC61850_Server_EN_DNS"),
+    RANGE(M(G::Iec61850), Ed::Any, "IEC61850_Server_Port", 0, 65535, 1141),
+    {M(G::Iec61850), Ed::Any, "IEC61850_Server_Port", Rule::NotEqual, 10000, 0, 1141},
+    RANGE(M(G::Ntp), Ed::Groups, "NTP_Poll_Time", 0, 10000000, 2392),
     // programming port
-    OCTET_CHECKS(kProgPort, "Eth_IP", "", 70),
-    OCTET_CHECKS(kProgPort, "Eth_SM", "", 74),
+    OCTET_CHECKS(kProgPort, Ed::Any, "Eth_IP", "", 70),
+    OCTET_CHECKS(kProgPort, Ed::Any, "Eth_SM", "", 74),
     // MQTT converter: Ethernet and NTP
-    OCTET_CHECKS(B(15), "Ethernet_IP", "", 1786),
-    OCTET_CHECKS(B(15), "Ethernet_SM", "", 1790),
-    OCTET_CHECKS_IF(B(15), "Ethernet_GAT", 1794, "Ethernet_EN_GAT"),
-    OCTET_CHECKS_IF(B(15), "Ethernet_DNS", 1798, "Ethernet_EN_DNS"),
-    RANGE(B(15), "NTP_Poll_Time", 0, 10000000, 1804),
+    OCTET_CHECKS(M(G::MqttEthernet), Ed::Any, "Ethernet_IP", "", 1786),
+    OCTET_CHECKS(M(G::MqttEthernet), Ed::Any, "Ethernet_SM", "", 1790),
+    OCTET_CHECKS_IF(M(G::MqttEthernet), Ed::Any, "Ethernet_GAT", 1794, "Ethernet_EN_GAT"),
+    OCTET_CHECKS_IF(M(G::MqttEthernet), Ed::Any, "Ethernet_DNS", 1798, "Ethernet_EN_DNS"),
+    RANGE(M(G::Ntp), Ed::Mqtt, "NTP_Poll_Time", 0, 10000000, 1804),
 };
 // clang-format on
 
+// The groups of keys the settings of `type` hold: the groups of its editor,
+// both BACnet variants where it has the choice, the panels of the MQTT editor.
+quint32 heldGroups(ConverterType type)
+{
+    const SettingsProfile& s = converterProfile(type).settings;
+    quint32 held = 0;
+    for (Group g : s.groups + s.panels)
+        held |= M(g);
+    if (s.bacnetTypeKey)
+        held |= M(s.bacnetIp) | M(s.bacnetMstp);
+    return held;
+}
+
 bool writesRow(const KeyRow& row, ConverterType type)
 {
-    return type >= 0 && type < kConverterTypeCount && (row.types & B(type)) != 0;
+    return isValidConverterType(type) && (row.groups & heldGroups(type)) != 0;
+}
+
+bool runsCheck(const CheckRow& c, ConverterType type)
+{
+    if ((c.groups & heldGroups(type)) == 0)
+        return false;
+    const bool mqtt = converterProfile(type).settings.editor == SettingsEditor::Mqtt;
+    return c.editor == Ed::Any || (c.editor == Ed::Mqtt) == mqtt;
 }
 
 bool conditionHolds(const KeyRow& row, const Values& values)
@@ -433,10 +459,10 @@ Result<void> write(const config::Configuration& configuration, const Values& val
 void visitValueFailures(ConverterType type, const Values& values,
                         const std::function<bool(CheckResult, const QString& field)>& sink)
 {
-    if (type < 0 || type >= kConverterTypeCount)
+    if (!isValidConverterType(type))
         return;
     for (const CheckRow& c : kChecks) {
-        if ((c.types & B(type)) == 0)
+        if (!runsCheck(c, type))
             continue;
         if (c.whenFlag && !values.flag(QString::fromLatin1(c.whenFlag)))
             continue;
@@ -531,42 +557,26 @@ QStringList qosList()
 
 QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType)
 {
-    using G = Group;
-    QList<GroupPlacement> g{{G::Profibus}};
-    auto add = [&g](std::initializer_list<G> groups) {
-        for (G x : groups)
-            g.append({x});
-    };
-    switch (type) {
-    case 0: add({G::ModbusSlave, G::ProgramPort}); break;
-    case 1: add({G::ModbusTcp}); break;
-    case 2:
-    case 3: add({G::Ethernet}); break;
-    case 4: add({G::EthernetIp}); break;
-    case 5: add({G::DeviceNet, G::ProgramPort}); break;
-    case 6: add({G::Profinet}); break;
-    case 7:
-    case 9: {
-        const G ip = type == 7 ? G::BacnetIp : G::BacnetClientIp;
-        const G mstp = type == 7 ? G::BacnetMstp : G::BacnetClientMstp;
-        add({G::BacnetType});
+    const SettingsProfile& settings = converterProfile(type).settings;
+    QList<GroupPlacement> g;
+    for (Group x : settings.groups)
+        g.append({x});
+    // MS/TP chosen: its group, then the BACnet/IP group with its address rows only.
+    if (settings.bacnetTypeKey) {
         if (bacnetType == 1) {
-            add({mstp});
-            g.append({ip, true});
+            g.append({settings.bacnetMstp});
+            g.append({settings.bacnetIp, true});
         } else {
-            add({ip});
+            g.append({settings.bacnetIp});
         }
-        break;
-    }
-    case 8: add({G::CANopen, G::ProgramPort}); break;
-    case 10: add({G::DeviceNet}); break;
-    case 11: add({G::CAN, G::ProgramPort}); break;
-    case 12: add({G::CAN}); break;
-    case 13: add({G::CANopen}); break;
-    case 14: add({G::Iec61850, G::TlsServer, G::Ntp}); break;
-    default: break;
     }
     return g;
+}
+
+int bacnetTypeOf(ConverterType type, const Values& values)
+{
+    const char* key = converterProfile(type).settings.bacnetTypeKey;
+    return key ? values.index(QLatin1String(key)) : 0;
 }
 
 Session::Session(config::Configuration configuration) : configuration_(std::move(configuration)) {}

@@ -3,7 +3,8 @@
 //
 // Everything about the file is held in two tables (pargen.cpp):
 //   - the key table: one row per stored key with its encoding, defaults and the
-//     converter types that write it; the row order is the file order;
+//     settings groups that hold it (a type writes the keys of the groups its
+//     profile's settings hold); the row order is the file order;
 //   - the check table: one row per check in the order the editors run them,
 //     with the range and the LangText index of the message.
 // The reader, the writer and the checks are loops over these tables.
@@ -38,7 +39,7 @@ struct KeyRow {
     Encoding encoding;
     const char* noFileDefault;
     const char* missingDefault;
-    quint32 types;         // bit n: converter type n writes this row
+    quint32 groups;        // bit g: a type whose settings hold pargen::Group g writes this row
     int listSize = 0;      // ListIndex: number of entries
     bool fixed = false;    // always the default, whatever the file holds
     // Written only when field `whenField` holds (or, with whenNot, does not hold) `whenValue`.
@@ -111,27 +112,9 @@ QStringList canBaudList();
 QStringList bacnetTypeList();
 QStringList qosList();
 
-// The groups of the communication editor (types 0–14).
-enum class Group {
-    Profibus,
-    ModbusSlave,
-    ModbusTcp,
-    Ethernet,
-    EthernetIp,
-    DeviceNet,
-    Profinet,
-    BacnetType,
-    BacnetIp,
-    BacnetMstp,
-    CANopen,
-    CAN,
-    ProgramPort,
-    Iec61850,
-    TlsServer,
-    Ntp,
-    BacnetClientIp,
-    BacnetClientMstp,
-};
+// The groups of the communication editor (pargen::Group) are declared with
+// the catalogue: the profiles name them.
+
 
 struct GroupPlacement {
     Group group;
@@ -140,9 +123,11 @@ struct GroupPlacement {
     bool addressOnly = false;
 };
 
-// The groups shown for `type`, top to bottom; `bacnetType` is the chosen
-// BACnet type index (types 7, 9).
+// The groups shown for `type`, top to bottom (its profile's settings);
+// `bacnetType` is the chosen BACnet type index, where the type has the choice.
 QList<GroupPlacement> groupsShown(ConverterType type, int bacnetType);
+// The BACnet type index `values` choose (0 where the type has no such choice).
+int bacnetTypeOf(ConverterType type, const Values& values);
 
 // One opening of a communication editor: the values, the Is_Change flag, and
 // what OK and Cancel do. The dialogs bind widgets to it; the rules live here.
@@ -158,7 +143,10 @@ public:
     bool Is_Change = false;
 
     // The LangText index of the Cancel question.
-    int cancelQuestion() const { return type() == 15 ? 1805 : 971; }
+    int cancelQuestion() const
+    {
+        return converterProfile(type()).settings.editor == SettingsEditor::Mqtt ? 1805 : 971;
+    }
 
     // OK: the first failing check (file untouched), or the write result.
     struct Outcome {

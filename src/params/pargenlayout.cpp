@@ -174,10 +174,13 @@ GroupLayout groupLayout(Group g, ConverterType type)
         rows({readOnlyPort, entry(55, "Profinet_Name_Of_Station", LowerCaseRow),
               check(1088, "PROFINET_ENABLE_DIAGNOSTIC"), check(1089, "PROFINET_ENABLE_EXTENDED_DIAGNOSTIC")});
         break;
-    case Group::BacnetType:
+    case Group::BacnetType: {
+        // The element of the choice is the type's (BACnet_Type or BACnet_Master_Type).
+        const char* key = converterProfile(type).settings.bacnetTypeKey;
         out.fixedTitle = " BACnet Type ";
-        rows({fixedList("Type", type == 9 ? "BACnet_Master_Type" : "BACnet_Type", L::BacnetType)});
+        rows({fixedList("Type", key ? key : "BACnet_Type", L::BacnetType)});
         break;
+    }
     case Group::BacnetIp:
         out.title = 398;
         out.addressOnlyTitle = 48;
@@ -249,6 +252,10 @@ GroupLayout groupLayout(Group g, ConverterType type)
         out.title = 1134;
         rows({entry(1135, "NTP_Server_URL"), entry(1136, "NTP_Poll_Time")});
         break;
+    case Group::MqttClient:
+    case Group::MqttEthernet:
+    case Group::MqttTls:
+        break;  // the MQTT editor's panels (mqttPanels)
     }
     return out;
 }

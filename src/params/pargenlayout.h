@@ -66,8 +66,8 @@ struct GroupLayout {
     QString titleText(bool addressOnly = false) const;
 };
 
-// The group of the editor of converter types 0–14 (`type` chooses the field
-// of the BACnet type list).
+// The group of the editor of the groups (`type` chooses the element of the
+// BACnet type list).
 GroupLayout groupLayout(Group g, ConverterType type);
 // The five numbered panels of the MQTT editor (type 15), top to bottom.
 const QList<GroupLayout>& mqttPanels();

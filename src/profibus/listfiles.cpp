@@ -36,8 +36,11 @@ void readRows(const TableSpec& spec, int g, const xmlio::Element& root, const ma
     const Group& group = spec.groups.at(g);
     const xmlio::Element holder = group.element.isEmpty() ? root : xmlio::child(root, group.element);
     const int slaveColumn = group.columnOf(spec.slaveAttribute);
+    QStringList before;
     for (const xmlio::Element& row : xmlio::children(holder, QStringLiteral("row"))) {
-        const QStringList cells = mapping::rowFrom(group, row);
+        QStringList cells = mapping::rowFrom(group, row);
+        mapping::shareCells(cells, before);
+        before = cells;
         const std::optional<int> id = rowSlaveId(cells.value(slaveColumn));
         if (!id)
             continue;
@@ -61,16 +64,6 @@ xmlio::RowElement writeRows(const TableSpec& spec, int g, const mapping::FieldLi
 }
 
 template <typename Rec>
-mapping::Rows rowsOf(const mapping::FieldList<Rec>& fields, const QList<Rec>& list, int slaveId)
-{
-    mapping::Rows rows;
-    rows.reserve(list.size());
-    for (const Rec& rec : list)
-        rows.append(mapping::cellsOf(fields, rec, slaveId));
-    return rows;
-}
-
-template <typename Rec>
 QList<Rec> listOf(const Group& group, const mapping::FieldList<Rec>& fields, const mapping::Rows& rows)
 {
     QList<Rec> list;
@@ -82,13 +75,7 @@ QList<Rec> listOf(const Group& group, const mapping::FieldList<Rec>& fields, con
 
 }  // namespace
 
-mapping::TableData bacnetRows(const Device& device)
-{
-    mapping::TableData data;
-    data.groups = {rowsOf(slavefields::bacnetRule(), device.BACnet_Object_Read_List, device.ID),
-                   rowsOf(slavefields::bacnetRule(), device.BACnet_Object_Write_List, device.ID)};
-    return data;
-}
+mapping::TableData bacnetRows(const Device& device) { return slaveRows(mapping::bacnetObjectsSpec(), device); }
 
 void setBacnetRows(Device& device, const mapping::TableData& rows)
 {
@@ -144,18 +131,25 @@ QByteArray mqttBytes(const QList<Device>& devices)
     return xmlio::writeRowDocument(root, spec.version);
 }
 
+mapping::TableRows slaveGroupRows(const TableSpec& spec, const Device& d)
+{
+    using mapping::recordRows;
+    if (&spec == &mapping::bacnetObjectsSpec())
+        return {recordRows(slavefields::bacnetRule(), d.BACnet_Object_Read_List, d.ID),
+                recordRows(slavefields::bacnetRule(), d.BACnet_Object_Write_List, d.ID)};
+    if (&spec == &mapping::iec61850VariablesSpec())
+        return {recordRows(slavefields::iecVariable(), d.IEC61850_Server_List, d.ID)};
+    if (&spec == &mapping::mqttTopicsSpec())
+        return {recordRows(slavefields::mqttPublish(), d.MQTT_Publish_List, d.ID),
+                recordRows(slavefields::mqttSubscribe(), d.MQTT_Subscribe_List, d.ID)};
+    return {};
+}
+
 mapping::TableData slaveRows(const TableSpec& spec, const Device& d)
 {
     mapping::TableData data;
-    if (&spec == &mapping::bacnetObjectsSpec()) {
-        data.groups = {rowsOf(slavefields::bacnetRule(), d.BACnet_Object_Read_List, d.ID),
-                       rowsOf(slavefields::bacnetRule(), d.BACnet_Object_Write_List, d.ID)};
-    } else if (&spec == &mapping::iec61850VariablesSpec()) {
-        data.groups = {rowsOf(slavefields::iecVariable(), d.IEC61850_Server_List, d.ID)};
-    } else if (&spec == &mapping::mqttTopicsSpec()) {
-        data.groups = {rowsOf(slavefields::mqttPublish(), d.MQTT_Publish_List, d.ID),
-                       rowsOf(slavefields::mqttSubscribe(), d.MQTT_Subscribe_List, d.ID)};
-    }
+    for (const mapping::GroupRows& rows : slaveGroupRows(spec, d))
+        data.groups.append(rows.toRows());
     return data;
 }
 

@@ -38,5 +38,9 @@ mapping::TableData slaveRows(const mapping::TableSpec& spec, const Device& devic
 // Replaces the device's lists of `spec` with the rows of each group up to its
 // first row with an empty key cell (what a per-slave editor hands back).
 void setSlaveRows(const mapping::TableSpec& spec, Device& device, const mapping::TableData& data);
+// The same rows made one at a time from the device's records (which must
+// outlive them): the check and the process image map visit a slave's list
+// without a copy of it.
+mapping::TableRows slaveGroupRows(const mapping::TableSpec& spec, const Device& device);
 
 }  // namespace listfiles

@@ -6,10 +6,7 @@
 #include "xml/xmldoc.h"
 #include "xml/xmltree.h"
 
-bool hasBacnetLists(ConverterType type) { return type == 7; }
-bool hasIec61850List(ConverterType type) { return type == 14; }
-bool hasMqttLists(ConverterType type) { return type == 15; }
-bool hasCanFrames(ConverterType type) { return type == 11 || type == 12; }
+#include <functional>
 
 bool parseDecimal(const QString& text, qint64* value)
 {
@@ -258,7 +255,7 @@ Device readDevice(const xmlio::Element& e, int number, ConverterType type, QStri
     d.Min_Slave_Intervall = optionalInt(e, QStringLiteral("Min_Slave_Intervall"), 0, named);
     d.Mod_Conf_readed_from_Slave = optionalFlag(e, QStringLiteral("Mod_Conf_readed_from_Dev"));
     d.Send_in_Broadcast = optionalFlag(e, QStringLiteral("Send_in_Broadcast"));
-    if (hasCanFrames(type))
+    if (converterProfile(type).lists.canFrames)
         readCanFrames(e, d, named, cuts);
     return d;
 }
@@ -322,7 +319,7 @@ void writeDevice(QDomElement root, const Device& d, ConverterType type)
     num("Min_Slave_Intervall", d.Min_Slave_Intervall);
     xmlio::appendText(e, QStringLiteral("Mod_Conf_readed_from_Dev"), flag(d.Mod_Conf_readed_from_Slave));
     xmlio::appendText(e, QStringLiteral("Send_in_Broadcast"), flag(d.Send_in_Broadcast));
-    if (!hasCanFrames(type))
+    if (!converterProfile(type).lists.canFrames)
         return;
     const int nRec = qBound(0, d.Num_Rec_Frames_CAN, kMaxCanFrames);
     num("Num_Rec_Frames_CAN", nRec);
@@ -422,10 +419,11 @@ Result<QStringList> ProfibusNetwork::Carica_XML(const config::Configuration& con
         const QString& name;
         void (*read)(const xmlio::Element&, QList<Device>&);
     };
+    const SlaveLists& slaveLists = converterProfile(type_).lists;
     const ListFile lists[] = {
-        {hasBacnetLists(type_), kBacnetSetAccess, &listfiles::readBacnet},
-        {hasIec61850List(type_), kIec61850Variables, &listfiles::readIec61850},
-        {hasMqttLists(type_), kMqttSetTopic, &listfiles::readMqtt},
+        {slaveLists.bacnetObjects, kBacnetSetAccess, &listfiles::readBacnet},
+        {slaveLists.iec61850Variables, kIec61850Variables, &listfiles::readIec61850},
+        {slaveLists.mqttTopics, kMqttSetTopic, &listfiles::readMqtt},
     };
     for (const ListFile& l : lists) {
         if (!l.used)
@@ -464,11 +462,12 @@ Result<void> ProfibusNetwork::Salva_XML(const config::Configuration& configurati
 {
     // The files describe one network: they replace the old ones together or not at all.
     QList<config::FileBytes> set{{kNetProfi, netProfiBytes()}, {kProfiOpt, profiOptBytes()}};
-    if (hasBacnetLists(type_))
+    const SlaveLists& slaveLists = converterProfile(type_).lists;
+    if (slaveLists.bacnetObjects)
         set.append({kBacnetSetAccess, listfiles::bacnetBytes(Devices)});
-    else if (hasIec61850List(type_))
+    else if (slaveLists.iec61850Variables)
         set.append({kIec61850Variables, listfiles::iec61850Bytes(Devices)});
-    else if (hasMqttLists(type_))
+    else if (slaveLists.mqttTopics)
         set.append({kMqttSetTopic, listfiles::mqttBytes(Devices)});
     return configuration.write(set);
 }

@@ -100,11 +100,6 @@ struct Device {
     bool operator==(const Device&) const = default;
 };
 
-// Which converter types carry which per-slave lists.
-bool hasBacnetLists(ConverterType type);   // 7
-bool hasIec61850List(ConverterType type);  // 14
-bool hasMqttLists(ConverterType type);     // 15
-bool hasCanFrames(ConverterType type);     // 11, 12
 
 namespace config {
 class Configuration;

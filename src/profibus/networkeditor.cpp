@@ -29,6 +29,14 @@ QString hex2(qint64 v) { return QStringLiteral("%1").arg(quint8(v), 2, 16, QLati
 
 QString quoted(const QString& s) { return quotedName(s); }
 
+// The root of the network: the hardware code and "PROFIBUS MASTER", or
+// "PROFIBUS SLAVES SIMULATED" where the converter simulates its slaves.
+QString networkRootText(ConverterType type)
+{
+    return QString::fromLatin1(converterInfo(type).hardwareCode) + QLatin1Char(' ') +
+           LT(converterProfile(type).network.simulatesSlaves ? 187 : 186);
+}
+
 }  // namespace
 
 QString singleFileName(const QString& name)
@@ -64,14 +72,14 @@ bool NetworkEditor::open(Prompter& prompter)
 
 QString NetworkEditor::rootText() const
 {
-    return QString::fromLatin1(converterInfo(type()).hardwareCode) + QLatin1Char(' ') + LT(type() == 3 ? 187 : 186);
+    return networkRootText(type());
 }
 
 QString NetworkEditor::slaveText(int index) const
 {
     const Device& d = net_.Devices.at(index);
     QString s = d.Model_N + LT(174) + QString::number(d.ID);
-    if (type() == 0 || type() == 1)
+    if (converterProfile(type()).network.modbusIds)
         s += LT(175) + QString::number(d.ID_Modbus);
     return s;
 }
@@ -394,17 +402,17 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
         for (const Device& d : ds)
             if (d.ID == *masterAddress &&
                 !sink(CheckResult::fail(188, quoted(d.Model_N) + LT(189) +
-                                                 quoted(QString::fromLatin1(converterInfo(type).hardwareCode) +
-                                                        QLatin1Char(' ') + LT(type == 3 ? 187 : 186)) +
+                                                 quoted(networkRootText(type)) +
                                                  QStringLiteral(" (Profi_ID %1 in the communication settings)")
                                                      .arg(*masterAddress)),
                       d.ID, -1, nullptr))
                 return;
-    if ((type == 0 || type == 1) && !shared(190, 191, 1937, [](const Device& d) { return d.ID_Modbus; }))
+    const ConverterProfile& profile = converterProfile(type);
+    if (profile.network.modbusIds && !shared(190, 191, 1937, [](const Device& d) { return d.ID_Modbus; }))
         return;
-    // The time-out the compiler puts into the slave table (never for types 8
-    // and 13), within the bounds the slave editor keeps it in.
-    if (type != 8 && type != 13)
+    // The time-out the compiler puts into the slave table (where the type's
+    // table carries one), within the bounds the slave editor keeps it in.
+    if (profile.network.timeoutInTable)
         for (const Device& d : ds)
             if (d.Reset_Data_Modbus == 1 && (d.TO_Modbus < 100 || d.TO_Modbus > 8000000) &&
                 !sink(CheckResult::fail(332, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
@@ -415,14 +423,14 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
         broadcast += d.Send_in_Broadcast ? 1 : 0;
     if (broadcast > 1 && !sink(CheckResult::fail(877), std::nullopt, -1, nullptr))
         return;
-    if (type == 14) {
+    if (profile.lists.iec61850Variables) {
         qsizetype rows = 0;
         for (const Device& d : ds)
             rows += d.IEC61850_Server_List.size();
         if (rows > 1024 && !sink(CheckResult::fail(1132), std::nullopt, -1, nullptr))
             return;
     }
-    if (hasCanFrames(type)) {
+    if (profile.lists.canFrames) {
         for (const Device& d : ds)
             if (const CheckResult r = mapping::checkCanFrames({d}); !r.ok() && !sink(r, d.ID, -1, nullptr))
                 return;
@@ -431,19 +439,23 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
         if (const CheckResult r = mapping::checkCanSenders(ds, &slave); !r.ok() && !sink(r, slave, -1, nullptr))
             return;
     }
-    if (type == 7)
+    if (profile.lists.bacnetObjects)
         for (const Device& d : ds) {
             mapping::CheckContext ctx;
-            ctx.type = 7;
+            ctx.type = type;
             ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
-            for (const mapping::TableError& e :
-                 mapping::checkTableAll(mapping::bacnetObjectsSpec(), listfiles::bacnetRows(d), ctx)) {
-                // The rule editor's message, under a line naming the slave (text 2289).
-                CheckResult r = e.toCheckResult();
-                r.prefix = LT(2289).arg(unquotedName(d.Model_N), QString::number(d.ID)) + QLatin1Char('\n') + r.prefix;
-                if (!sink(r, d.ID, -1, &e))
-                    return;
-            }
+            bool more = true;
+            mapping::visitTableFailures(mapping::bacnetObjectsSpec(),
+                                        listfiles::slaveGroupRows(mapping::bacnetObjectsSpec(), d), ctx,
+                                        [&](const mapping::TableError& e) {
+                                            // The rule editor's message, under a line naming the slave (text 2289).
+                                            CheckResult r = e.toCheckResult();
+                                            r.prefix = LT(2289).arg(unquotedName(d.Model_N), QString::number(d.ID)) +
+                                                       QLatin1Char('\n') + r.prefix;
+                                            return more = sink(r, d.ID, -1, &e);
+                                        });
+            if (!more)
+                return;
         }
     for (const Device& d : ds)
         if (const CheckResult r = checkStorableTexts({d}); !r.ok() && !sink(r, d.ID, -1, nullptr))

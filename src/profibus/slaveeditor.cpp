@@ -32,21 +32,14 @@ bool hexByte(const QString& cell, quint8* value)
 
 SlaveLayout slaveLayout(ConverterType type)
 {
+    const NetworkProfile& n = converterProfile(type).network;
     SlaveLayout l;
-    l.modbusId = type == 0 || type == 1 || type == 9 || type == 10;
-    switch (type) {
-    case 0: case 1: case 9: case 10: l.timeoutText = 320; break;
-    case 2: l.timeoutText = 321; break;
-    case 3: l.timeoutText = 322; break;
-    case 4: l.timeoutText = 323; break;
-    case 5: l.timeoutText = 324; break;
-    case 7: l.timeoutText = 943; break;
-    default: l.timeoutText = 325; break;
-    }
-    l.timeoutBox = !(type == 8 || type == 11 || type == 12 || type == 13);
-    l.profibusReset = !(type == 2 || type == 3);
-    l.sendBroadcast = type != 7;
-    l.modulesFromDevice = type != 7;
+    l.modbusId = n.modbusIdField;
+    l.timeoutText = n.timeoutText;
+    l.timeoutBox = n.timeoutBox;
+    l.profibusReset = n.profibusReset;
+    l.sendBroadcast = n.sendBroadcast;
+    l.modulesFromDevice = n.modulesFromDevice;
     return l;
 }
 
@@ -121,7 +114,7 @@ bool SlaveEditor::openExisting(const QString& gsdPath, const GsdCopy* copy, cons
     options.modbusId = QString::number(d.ID_Modbus);
     options.sync = d.Ena_Sync == 1;
     options.freeze = d.Ena_Freeze == 1;
-    options.resetProfibus = d.Reset_Data_PROFI == 1 && type_ != 2 && type_ != 3;
+    options.resetProfibus = d.Reset_Data_PROFI == 1 && converterProfile(type_).network.profibusReset;
     options.resetTimeout = d.Reset_Data_Modbus == 1;
     options.time = QString::number(d.TO_Modbus);
     options.modulesFromDevice = d.Mod_Conf_readed_from_Slave;
@@ -459,8 +452,10 @@ Device SlaveEditor::result() const
     d.ID_Modbus = parseDecimal(options.modbusId, &v) && v >= INT_MIN && v <= INT_MAX ? qint32(v) : d.ID;
     d.Ena_Sync = options.sync ? 1 : 0;
     d.Ena_Freeze = options.freeze ? 1 : 0;
-    d.Reset_Data_PROFI = options.resetProfibus && type_ != 2 && type_ != 3 ? 1 : 0;
-    d.Reset_Data_Modbus = options.resetTimeout && !(new_ && type_ == 3) ? 1 : 0;
+    const NetworkProfile& network = converterProfile(type_).network;
+    d.Reset_Data_PROFI = options.resetProfibus && network.profibusReset ? 1 : 0;
+    // A slave the converter simulates is new without the time-out reset.
+    d.Reset_Data_Modbus = options.resetTimeout && !(new_ && network.simulatesSlaves) ? 1 : 0;
     d.TO_Modbus = parseDecimal(options.time, &v) && v >= INT_MIN && v <= INT_MAX ? qint32(v) : 1000;
     d.Nome_GDS = singleFileName(QFileInfo(gsdPath_).fileName());
     d.Model_N = gsd_.Model_Name;

@@ -136,7 +136,7 @@ ToolLaunch CanUpdateSession::prepare(const QString& portText) const
 ToolLaunch UsbUpdateSession::prepare(const QString& portText) const
 {
     ToolLaunch launch;
-    if (state_.type() != 13)
+    if (updatePathForType(state_.type()) != UpdatePath::Usb)
         return launch;
     launch.program = QDir(state_.appDir()).filePath(usbToolName());
     launch.error = updateFolderProblem(state_.appDir(), state_.configDir());

@@ -18,60 +18,21 @@ bool isDecimalDigits(const QString& s)
     return true;
 }
 
-// ---- Ethernet command-line tools ----------------------------------------
+const UpdateProfile& updateOf(ConverterType type) { return converterProfile(type).update; }
 
-struct EthernetToolRow {
-    ConverterType type;
-    EthernetTool tool;
-};
-// clang-format off
-const EthernetToolRow kEthernetTools[] = {
-    {0,  {"TCP_31100_Update.exe", "sim31100.sim", false}},
-    {2,  {"TCP_31300_Update.exe", "sim31300.sim", false}},
-    {3,  {"TCP_31400_Update.exe", "sim31400.sim", false}},
-    {4,  {"TCP_31500_Update.exe", "sim31500.sim", true}},
-    {5,  {"TCP_31600_Update.exe", "sim31600.sim", true}},
-    {8,  {"TCP_31900_Update.exe", "sim31900.sim", true}},
-    {11, {"TCP_32200_Update.exe", "sim32200.sim", true}},
-};
-// clang-format on
-
-// ---- Ethernet job file ---------------------------------------------------
-
-struct JobRow {
-    ConverterType type;
-    const char* title;
-    const char* firmware;  // in AppDir/MASTER
-    bool newBoot;
-};
-// clang-format off
-const JobRow kJobTypes[] = {
-    {1,  "Velmoratec - CF31200 Ethernet Update", "Sim31200.sim", false},
-    {6,  "Velmoratec - CF31700 Ethernet Update", "Sim31700.sim", false},
-    {7,  "Velmoratec - CF31800 Ethernet Update", "Sim31800.sim", false},
-    {14, "Velmoratec - CF32500 Ethernet Update", "Sim32500.sim", true},
-    {15, "Velmoratec - CF32600 Ethernet Update", "Sim32600.sim", true},
-};
-// clang-format on
-
-const JobRow* jobRow(ConverterType type)
+// The one tool of the USB update.
+const UpdateProfile& usbUpdate()
 {
-    for (const JobRow& r : kJobTypes)
-        if (r.type == type)
-            return &r;
-    return nullptr;
+    for (ConverterType t = 0; t < kConverterTypeCount; ++t)
+        if (updateOf(t).path == UpdatePath::Usb)
+            return updateOf(t);
+    return updateOf(0);
 }
 
-QString protectionFor(ConverterType type, int bacnetType)
+// "0x68000": a flash address as the job file writes it (five hexadecimal digits).
+QString jobAddress(quint32 address)
 {
-    switch (type) {
-    case 1: return QStringLiteral("0x63");
-    case 6: return QStringLiteral("0x66");
-    case 7: return bacnetType == 1 ? QStringLiteral("0x111") : QStringLiteral("0xDB");
-    case 14: return QStringLiteral("0x21F");
-    case 15: return QStringLiteral("0x28C");
-    default: return {};
-    }
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(address, 5, 16, QLatin1Char('0')).toUpper();
 }
 
 struct Operation {
@@ -118,11 +79,7 @@ void appendOperation(QDomElement operations, const Operation& op, bool newBoot)
 
 UpdatePath updatePathForType(ConverterType type)
 {
-    if (type == 10 || type == 12)
-        return UpdatePath::Can;
-    if (type == 13)
-        return UpdatePath::Usb;
-    return UpdatePath::Ethernet;
+    return updateOf(type).path;
 }
 
 QString updateFlagsText(const UpdateFlags& f)
@@ -181,50 +138,32 @@ ToolArguments& addFlags(ToolArguments& a, const QString& flagsText)
 
 bool usesEthernetJobFile(ConverterType type)
 {
-    return jobRow(type) != nullptr;
+    return updateOf(type).path == UpdatePath::Ethernet && updateOf(type).jobTitle != nullptr;
+}
+
+bool protectionFollowsBacnetType(ConverterType type)
+{
+    return usesEthernetJobFile(type) && updateOf(type).mstpProtection != nullptr;
 }
 
 bool usesNewBootJobFile(ConverterType type)
 {
-    const JobRow* r = jobRow(type);
-    return r && r->newBoot;
-}
-
-const EthernetTool& ethernetTool(ConverterType type)
-{
-    for (const EthernetToolRow& r : kEthernetTools)
-        if (r.type == type)
-            return r.tool;
-    return kEthernetTools[0].tool;
+    return usesEthernetJobFile(type) && updateOf(type).newBoot;
 }
 
 QString ethernetToolName(ConverterType type)
 {
-    if (usesEthernetJobFile(type))
-        return QStringLiteral("Ethernet_Update.exe");
-    return QLatin1String(ethernetTool(type).tool);
+    return QLatin1String(updateOf(type).tool);
 }
 
 QString updateToolName(ConverterType type)
 {
-    switch (updatePathForType(type)) {
-    case UpdatePath::Can: return canToolName(type);
-    case UpdatePath::Usb: return usbToolName();
-    case UpdatePath::Ethernet: break;
-    }
-    return ethernetToolName(type);
+    return QLatin1String(updateOf(type).tool);
 }
 
 QString firmwareImageName(ConverterType type)
 {
-    switch (updatePathForType(type)) {
-    case UpdatePath::Can: return canFirmwareImage(type);
-    case UpdatePath::Usb: return QStringLiteral("sim32400.sim");
-    case UpdatePath::Ethernet: break;
-    }
-    if (const JobRow* r = jobRow(type))
-        return QLatin1String(r->firmware);
-    return QLatin1String(ethernetTool(type).firmwareImage);
+    return QLatin1String(updateOf(type).firmwareImage);
 }
 
 QString ethernetOptionString(const QString& address, const UpdateFlags& flags)
@@ -235,7 +174,7 @@ QString ethernetOptionString(const QString& address, const UpdateFlags& flags)
 ToolArguments ethernetArguments(ConverterType type, const QString& address, const UpdateFlags& flags,
                                 const QString& appDir, const QString& configDir, QChar sep)
 {
-    const EthernetTool& t = ethernetTool(type);
+    const UpdateProfile& t = updateOf(type);
     const QString firmware = joinNativePath(appDir, QStringLiteral("MASTER/") + QLatin1String(t.firmwareImage), sep);
     const QString config = joinNativePath(configDir, t.configurationFolder ? QStringLiteral("bin")
                                                                            : QStringLiteral("bin/bank.bin"), sep);
@@ -253,14 +192,14 @@ QString ethernetCommandLine(ConverterType type, const QString& address, const Up
 QDomDocument ethernetUpdateJob(ConverterType type, const QString& address, const UpdateFlags& flags, int bacnetType,
                                const QString& appDir, const QString& configDir, QChar sep)
 {
-    const JobRow* row = jobRow(type);
+    const UpdateProfile& row = updateOf(type);
     QDomDocument doc = xmlio::create(QStringLiteral("Ethernet_Update"));
-    if (!row)
+    if (!usesEthernetJobFile(type))
         return doc;
     QDomElement root = doc.documentElement();
-    const bool nb = row->newBoot;
+    const bool nb = row.newBoot;
     xmlio::appendText(root, QStringLiteral("Version"), QStringLiteral("1000"));
-    xmlio::appendText(root, QStringLiteral("Title"), QLatin1String(row->title));
+    xmlio::appendText(root, QStringLiteral("Title"), QLatin1String(row.jobTitle));
     xmlio::appendText(root, QStringLiteral("IP_Address_Dev"), address);
     xmlio::appendText(root, QStringLiteral("Application_Port"), QStringLiteral("10000"));
     xmlio::appendText(root, QStringLiteral("Boot_Port"), QStringLiteral("2008"));
@@ -268,39 +207,38 @@ QDomDocument ethernetUpdateJob(ConverterType type, const QString& address, const
     xmlio::appendText(root, QStringLiteral("Address_Protection"), nb ? QStringLiteral("0x07800")
                                                                      : QStringLiteral("0x78000"));
     QDomElement protections = xmlio::appendElement(root, QStringLiteral("Protections"));
-    xmlio::appendText(protections, QStringLiteral("Protection"), protectionFor(type, bacnetType));
+    // The BACnet converter's protection follows its BACnet type (1: MS/TP).
+    const char* protection = bacnetType == 1 && row.mstpProtection ? row.mstpProtection : row.protection;
+    xmlio::appendText(protections, QStringLiteral("Protection"), QLatin1String(protection));
     QDomElement operations = xmlio::appendElement(root, QStringLiteral("Operations"));
 
-    auto bank = [&](const char* name) { return joinNativePath(configDir, QStringLiteral("bin/") + QLatin1String(name), sep); };
     if (flags.firmware) {
         appendOperation(operations,
-                        {joinNativePath(appDir, QStringLiteral("MASTER/") + QLatin1String(row->firmware), sep),
+                        {joinNativePath(appDir, QStringLiteral("MASTER/") + QLatin1String(row.firmwareImage), sep),
                          QStringLiteral("0x8000"), true, flags.readFirmware, !flags.configuration},
                         nb);
     }
+    // The bank files of the type's plan, each at its flash address; the
+    // converter starts its application after the last one.
     if (flags.configuration) {
-        const bool rb = flags.readConfiguration;
-        if (!nb) {
-            appendOperation(operations, {bank("bank.bin"), QStringLiteral("0x68000"), false, rb, type != 7}, nb);
-            if (type == 7)
-                appendOperation(operations, {bank("bank2.bin"), QStringLiteral("0x4F700"), false, rb, true}, nb);
-        } else {
-            appendOperation(operations, {bank("bank.bin"), QStringLiteral("0x07000"), false, rb, false}, nb);
-            appendOperation(operations, {bank("bank1.bin"), QStringLiteral("0x80000"), false, rb, false}, nb);
-            appendOperation(operations, {bank("bank2.bin"), QStringLiteral("0x88000"), false, rb, true}, nb);
-        }
+        const QList<bank::BankFilePlan>& banks = converterProfile(type).banks;
+        for (qsizetype i = 0; i < banks.size(); ++i)
+            appendOperation(operations,
+                            {joinNativePath(configDir, QStringLiteral("bin/") + banks[i].fileName, sep),
+                             jobAddress(banks[i].flashAddress), false, flags.readConfiguration, i == banks.size() - 1},
+                            nb);
     }
     return doc;
 }
 
 QString canToolName(ConverterType type)
 {
-    return type == 10 ? QStringLiteral("CAN_32100_Update.exe") : QStringLiteral("CAN_32300_Update.exe");
+    return QLatin1String(updateOf(type).tool);
 }
 
 QString canFirmwareImage(ConverterType type)
 {
-    return type == 10 ? QStringLiteral("Sim32100.sim") : QStringLiteral("Sim32300.sim");
+    return QLatin1String(updateOf(type).firmwareImage);
 }
 
 ToolArguments canArguments(ConverterType type, const QString& port, int bitRatePosition, const UpdateFlags& flags,
@@ -331,6 +269,11 @@ void Update_Options(QString& text, int choice, bool readBack)
     }
 }
 
+QString usbToolName()
+{
+    return QLatin1String(usbUpdate().tool);
+}
+
 QString usbPortArgument(const QString& port)
 {
     if (port.startsWith(QLatin1Char('/')))
@@ -346,14 +289,14 @@ ToolArguments usbArguments(const QString& port, int choice, bool readBack, const
     ToolArguments a;
     a.plain(usbPortArgument(port));
     return addFlags(a, flags)
-        .path(joinNativePath(appDir, QStringLiteral("MASTER/sim32400.sim"), sep))
+        .path(joinNativePath(appDir, QStringLiteral("MASTER/") + QLatin1String(usbUpdate().firmwareImage), sep))
         .path(joinNativePath(configDir, QStringLiteral("bin/"), sep));
 }
 
 QString usbCommandLine(ConverterType type, const QString& port, int choice, bool readBack, const QString& appDir,
                        const QString& configDir, QChar sep)
 {
-    if (type != 13)
+    if (updatePathForType(type) != UpdatePath::Usb)
         return {};
     return usbArguments(port, choice, readBack, appDir, configDir, sep).text();
 }

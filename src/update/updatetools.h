@@ -11,8 +11,8 @@
 #include "app/catalogue.h"
 #include "config/configuration.h"
 
-// Which update dialog a converter type uses.
-enum class UpdatePath { Ethernet, Can, Usb };
+// Which update dialog a converter type uses (UpdatePath is declared with the
+// catalogue).
 UpdatePath updatePathForType(ConverterType type);
 
 // The four update options (write firmware, read it back, write the
@@ -52,19 +52,15 @@ QString updateFolderProblem(const QString& appDir, const QString& configDir);
 
 // ---- Ethernet ------------------------------------------------------------
 
-// Types 1, 6, 7, 14, 15 use Ethernet_Update.exe with the job file.
-bool usesEthernetJobFile(ConverterType type);
-// Types 14 and 15 use the job file form of the newer boot loader.
-bool usesNewBootJobFile(ConverterType type);
+// The tools of the update, the images they load and the form of their
+// arguments are facts of the converter's profile (`UpdateProfile`).
 
-struct EthernetTool {
-    const char* tool;            // in AppDir
-    const char* firmwareImage;   // in AppDir/MASTER
-    bool configurationFolder;    // true: the bin folder; false: bin/bank.bin
-};
-// The command-line tool of a type without the job file (type 0's tool for any
-// type not listed).
-const EthernetTool& ethernetTool(ConverterType type);
+// The Ethernet update of `type` hands a job file to Ethernet_Update.exe.
+bool usesEthernetJobFile(ConverterType type);
+// The job file's protection value follows BACnet_Type of the settings (1: MS/TP).
+bool protectionFollowsBacnetType(ConverterType type);
+// … in the form of the newer boot loader.
+bool usesNewBootJobFile(ConverterType type);
 
 // File name, in AppDir, of the tool the Ethernet dialog starts for `type`.
 QString ethernetToolName(ConverterType type);
@@ -79,15 +75,16 @@ ToolArguments ethernetArguments(ConverterType type, const QString& address, cons
 QString ethernetCommandLine(ConverterType type, const QString& address, const UpdateFlags& flags,
                             const QString& appDir, const QString& configDir, QChar sep = QDir::separator());
 
-// The job file Ethernet_Update.xml for types 1, 6, 7, 14, 15. `bacnetType`
-// matters for type 7 only.
+// The job file Ethernet_Update.xml of a type that uses one: the firmware, then
+// every bank file of the type's plan at its flash address. `bacnetType`
+// matters only where the protection follows it.
 QDomDocument ethernetUpdateJob(ConverterType type, const QString& address, const UpdateFlags& flags,
                                int bacnetType, const QString& appDir, const QString& configDir,
                                QChar sep = QDir::separator());
 
 // ---- CAN -----------------------------------------------------------------
 
-// Types 10 and 12.
+// The CAN update's tool and image.
 QString canToolName(ConverterType type);
 QString canFirmwareImage(ConverterType type);
 // Bit-rate list entries by position (the position is what the tool receives).
@@ -108,8 +105,10 @@ void Update_Options(QString& text, int choice, bool readBack);
 // The device argument: "\\.\" + port for a port name (COM5) or an empty one;
 // a device path of a system without COM names (/dev/ttyACM0) as it stands.
 QString usbPortArgument(const QString& port);
-inline QString usbToolName() { return QStringLiteral("USB_32400_Update.exe"); }
-// The command line of type 13; empty for any other type (nothing is started).
+// The tool of the type that updates over USB (USB_32400_Update.exe).
+QString usbToolName();
+// The command line of the USB update; empty for a type that updates otherwise
+// (nothing is started).
 ToolArguments usbArguments(const QString& port, int choice, bool readBack, const QString& appDir,
                            const QString& configDir, QChar sep = QDir::separator());
 QString usbCommandLine(ConverterType type, const QString& port, int choice, bool readBack, const QString& appDir,

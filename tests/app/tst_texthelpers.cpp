@@ -116,6 +116,64 @@ private slots:
         QCOMPARE(quotedName(model), quoted);
     }
 
+    // The one reading of every integer of a configuration: decimal with an
+    // optional sign, or 0x hexadecimal, blanks around; 64 bits at most.
+    void configIntegers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("plain") << "16" << true << qint64(16);
+        QTest::newRow("leading zero") << "016" << true << qint64(16);
+        QTest::newRow("plus") << "+16" << true << qint64(16);
+        QTest::newRow("minus") << "-16" << true << qint64(-16);
+        QTest::newRow("minus zero") << "-0" << true << qint64(0);
+        QTest::newRow("blanks") << " 16 " << true << qint64(16);
+        QTest::newRow("hex") << "0x10" << true << qint64(16);
+        QTest::newRow("hex upper") << "0X1f" << true << qint64(31);
+        QTest::newRow("largest") << "9223372036854775807" << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest") << "-9223372036854775808" << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("past largest") << "9223372036854775808" << false << qint64(0);
+        QTest::newRow("past smallest") << "-9223372036854775809" << false << qint64(0);
+        QTest::newRow("far past") << "99999999999999999999999" << false << qint64(0);
+        QTest::newRow("sign alone") << "+" << false << qint64(0);
+        QTest::newRow("minus alone") << "-" << false << qint64(0);
+        QTest::newRow("two signs") << "+-1" << false << qint64(0);
+        QTest::newRow("sign inside") << "1-2" << false << qint64(0);
+        QTest::newRow("blank inside") << "1 2" << false << qint64(0);
+        QTest::newRow("letters") << "abc" << false << qint64(0);
+        QTest::newRow("decimal point") << "1.5" << false << qint64(0);
+        QTest::newRow("arabic digits") << QString::fromUtf8("\u0661\u0662") << false << qint64(0);
+        QTest::newRow("fullwidth digit") << QString::fromUtf8("\uFF11") << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("blanks only") << "   " << false << qint64(0);
+        QTest::newRow("hex signed") << "0x-1" << false << qint64(0);
+        QTest::newRow("hex empty") << "0x" << false << qint64(0);
+    }
+    void configIntegers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(qint64, value);
+        const std::optional<qint64> v = parseConfigInteger(text);
+        QCOMPARE(v.has_value(), valid);
+        if (valid)
+            QCOMPARE(*v, value);
+    }
+
+    // Past the first `shown` items the rest are counted, and only the items
+    // shown are made.
+    void shortenedLists()
+    {
+        QCOMPARE(shortenedList({"a", "b"}, 2), QStringLiteral("a, b"));
+        int made = 0;
+        const QString three = shortenedList(3, [&made](qsizetype i) { ++made; return QString::number(i); }, 2);
+        QCOMPARE(made, 2);
+        QCOMPARE(three, shortenedList({"0", "1", "2"}, 2));
+        QVERIFY(three.startsWith(QStringLiteral("0, 1")));
+        QVERIFY(three.size() > 4);
+    }
+
     void portNumbers()
     {
         QCOMPARE(serialPortNumbers({"COM3", "ttyUSB0", "COM10", "COM1", "COM257", "COMx"}), (QList<int>{1, 3, 10}));

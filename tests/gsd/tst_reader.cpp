@@ -13,14 +13,6 @@ Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
 
-QList<int> ints(const QJsonValue& v)
-{
-    QList<int> out;
-    for (const QJsonValue& e : v.toArray())
-        out.append(e.toInt());
-    return out;
-}
-
 // Definitions used by the default and value tests.
 const QByteArray kDefinitions = R"(
 ExtUserPrmData = 1 "Bit two"

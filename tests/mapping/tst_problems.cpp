@@ -474,6 +474,16 @@ private slots:
                                 "  in  0-1: unused\n"
                                 "  out 0-1: PDO_Access.xml Receive_PDO row 1 \"speed\"\n";
 
+        QTest::newRow("label to escape") << 8 << QList<Device>{testSlave(5, "A", 2, 2)} << "PDO_Access.xml"
+                             << QByteArray("<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO>"
+                                           "<row COB-ID=\"513\" Dimension=\"2\" PROFIBUS_ID=\"5\" Address_B1=\"1\" "
+                                           "Address_B2=\"0\" Address_B3=\"1\" TimeOut=\"0\" "
+                                           "Mnemonic=\"say &quot;hi&quot; \\ tab&#9;\xc3\xa9\xe2\x82\xac\x7f\"/>"
+                                           "</Receive_PDO><Transmit_PDO/></PROFIBUS_Master_to_PDO_CANopen>")
+                             << QString::fromUtf8("Slave 5 \"A\": 2 input bytes, 2 output bytes\n"
+                                                  "  in  0-1: unused\n"
+                                                  "  out 0-1: PDO_Access.xml Receive_PDO row 1 \"say \"hi\" \\ tab\t\xc3\xa9\xe2\x82\xac\x7f\"\n");
+
         QTest::newRow("offsets") << 5 << QList<Device>{testSlave(5, "A", 2, 1), testSlave(6, "B", 1, 0)} << "DefOffset.xml"
                                  << QByteArray("<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"None\"/>"
                                                "<row Offset=\"4\" Mnemonic=\"level\"/></ByteIN><ByteOUT>"
@@ -530,6 +540,15 @@ private slots:
         const CliRun r = runMap(c);
         QCOMPARE(r.out, expected);
         QCOMPARE(r.code, 0);
+        // The JSON is written in pieces, laid out as Qt's own writer lays out
+        // the same values.
+        const CliRun json = runMap(c, true);
+        QCOMPARE(json.code, 0);
+        const QByteArray bytes8 = json.out.toUtf8();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes8, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(bytes8, doc.toJson(QJsonDocument::Indented));
     }
 };
 

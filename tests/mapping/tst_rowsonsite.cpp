@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, message);
         const TableSpec& spec = *findTableSpec(table);
         CheckContext ctx;
-        ctx.type = spec.types.first();
+        ctx.type = spec.types().first();
         ctx.slave = SlaveBytes{3, 124, 12};
         ctx.slaves = {*ctx.slave};
         TableData data;

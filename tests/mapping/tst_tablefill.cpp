@@ -34,7 +34,7 @@ private slots:
         QFETCH(QString, dataType);
         const TableSpec& spec = *findTableSpec(id);
         CheckContext ctx;
-        ctx.type = spec.types.first();
+        ctx.type = spec.types().first();
         ctx.slave = SlaveBytes{4, 20, 18};
         ctx.slaves = {{4, 20, 18}};
         // One row already there, which the fill must go around.

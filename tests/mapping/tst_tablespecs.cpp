@@ -43,7 +43,7 @@ QByteArray write(const TableSpec& spec, const TableData& data)
 CheckContext roomyContext(const TableSpec& spec)
 {
     CheckContext ctx;
-    ctx.type = spec.types.value(0);
+    ctx.type = spec.types().value(0);
     for (int id = 0; id <= 126; ++id)
         ctx.slaves.append({id, 244, 244});
     ctx.slave = SlaveBytes{3, 244, 244};
@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, id);
         const TableSpec* spec = findTableSpec(id);
         QVERIFY(spec);
-        QVERIFY(!spec->fileName.isEmpty() && !spec->root.isEmpty() && !spec->types.isEmpty());
+        QVERIFY(!spec->fileName.isEmpty() && !spec->root.isEmpty() && !spec->types().isEmpty());
         QVERIFY(!spec->groups.isEmpty());
         QSet<QString> ids;
         for (const TableSpec* s : allTableSpecs())
@@ -213,6 +213,112 @@ private slots:
         }
         if (!tried)
             QSKIP("no generic range column with an accepted row in the fixture");
+    }
+
+    // Rows visited one at a time from a loaded file are the rows read into a
+    // table, in order, with their group and row numbers; the visit stops
+    // when asked to.
+    void rowsVisitedAsRead_data() { specs_data(); }
+    void rowsVisitedAsRead()
+    {
+        QFETCH(QString, id);
+        const TableSpec& spec = *findTableSpec(id);
+        if (spec.embedded || !spec.repeat.isEmpty())
+            QSKIP("not a table file of rows below its root");
+        const Result<xmlio::TreeDocument> l = xmlio::parseTree(fixture(id), spec.fileName);
+        QVERIFY(l.ok());
+        const TableData read = rowsFrom(spec, l->root);
+        TableData visited;
+        visited.groups.resize(spec.groups.size());
+        visitRows(spec, l->root, [&](int g, int r, const QStringList& cells) {
+            [&] { QCOMPARE(r, int(visited.groups[g].size())); }();
+            visited.groups[g].append(cells);
+            return true;
+        });
+        QCOMPARE(visited, read);
+        int calls = 0;
+        visitRows(spec, l->root, [&](int, int, const QStringList&) { return ++calls < 1; });
+        QCOMPARE(calls, 1);
+    }
+
+    // A text that repeats down a column is kept once; an empty or missing
+    // cell stays as it reads alone (null or not).
+    void repeatedCellsShareText()
+    {
+        const TableSpec& spec = bacnetObjectsSpec();
+        const QByteArray doc = "<BACnet_to_Modbus><BACnet_in_Read>"
+                               "<row Data_Type=\"Binary Input\" Eng_Unit=\"95\" ID_PROFIBUS=\"3\" Position=\"0\" Bit=\"1\" Length=\"\" Mnemonic=\"a\"/>"
+                               "<row Data_Type=\"Binary Input\" Eng_Unit=\"95\" ID_PROFIBUS=\"3\" Position=\"0\" Bit=\"2\" Mnemonic=\"b\"/>"
+                               "<row Data_Type=\"Binary Input\" Eng_Unit=\"95\" ID_PROFIBUS=\"3\" Position=\"0\" Bit=\"2\" Length=\"\" Mnemonic=\"b\"/>"
+                               "</BACnet_in_Read></BACnet_to_Modbus>";
+        const Result<xmlio::TreeDocument> l = xmlio::parseTree(doc, spec.fileName);
+        QVERIFY(l.ok());
+        const Rows rows = rowsFrom(spec, l->root).groups.value(0);
+        QCOMPARE(rows.size(), 3);
+        namespace col = bacnetobjects;
+        const Group& g = spec.groups[0];
+        int r = 0;
+        for (xmlio::Element e = xmlio::child(l->root, g.element).firstChildElement(u"row"); !e.isNull();
+             e = e.nextSiblingElement(u"row"), ++r) {
+            const QStringList alone = rowFrom(g, e);
+            QCOMPARE(rows[r], alone);
+            for (int c = 0; c < alone.size(); ++c)
+                QCOMPARE(rows[r][c].isNull(), alone[c].isNull());
+        }
+        for (const int c : {int(col::DataType), int(col::EngUnit), int(col::Slave), int(col::Position)})
+            QVERIFY(rows[1][c].constData() == rows[0][c].constData());
+        QVERIFY(rows[2][col::Bit].constData() == rows[1][col::Bit].constData());
+        QVERIFY(rows[1][col::Bit].constData() != rows[0][col::Bit].constData());
+    }
+
+    // A per-slave list is checked over rows made one at a time from its
+    // records: every failing row is found as over the copied rows, with the
+    // same place and message, whichever rows fail (each made row must not
+    // keep a value of the row before).
+    void madeRowsCheckedAsHeld_data() { specs_data(); }
+    void madeRowsCheckedAsHeld()
+    {
+        QFETCH(QString, id);
+        const TableSpec& spec = *findTableSpec(id);
+        if (!spec.perSlave())
+            QSKIP("rows are made one at a time for the slaves' lists only");
+        const TableData fixtureRows = parseFixture(spec, fixture(id));
+        TableData data;
+        for (int g = 0; g < spec.groups.size(); ++g) {
+            Rows rows;
+            for (const QStringList& templ : fixtureRows.groups.value(g)) {
+                rows.append(templ);
+                QStringList bad = templ;
+                for (int c = 0; c < bad.size(); ++c)
+                    if (c != spec.groups[g].key && spec.groups[g].columns[c].kind == ColumnKind::Integer)
+                        bad[c] = QStringLiteral("99999999");
+                rows.append(bad);
+                rows.append(templ);
+            }
+            data.groups.append(rows);
+        }
+        TableRows made;
+        for (const Rows& rows : data.groups)
+            made.append(GroupRows(int(rows.size()), [&rows](int r, QStringList& cells) {
+                cells.resize(rows[r].size());
+                for (int c = 0; c < cells.size(); ++c)
+                    cells[c] = rows[r][c];
+            }));
+        const CheckContext ctx = roomyContext(spec);
+        const QList<TableError> held = checkTableAll(spec, data, ctx);
+        const QList<TableError> fromMade = checkTableAll(spec, made, ctx);
+        QVERIFY2(!held.isEmpty(), "the bad rows fail");
+        QCOMPARE(fromMade.size(), held.size());
+        for (int i = 0; i < held.size(); ++i) {
+            QCOMPARE(fromMade[i].group, held[i].group);
+            QCOMPARE(fromMade[i].row, held[i].row);
+            QCOMPARE(fromMade[i].column, held[i].column);
+            QCOMPARE(fromMade[i].message(), held[i].message());
+        }
+        for (int g = 0; g < spec.groups.size(); ++g) {
+            QCOMPARE(usedRows(spec.groups[g], made[g]), usedRows(spec.groups[g], data.groups[g]));
+            QCOMPARE(made[g].toRows(), data.groups[g]);
+        }
     }
 };
 

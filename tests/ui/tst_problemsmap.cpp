@@ -233,6 +233,7 @@ private slots:
         QTest::newRow("bacnet client") << 9 << "bacnet-client" << int(Step::SetBacnetAccess);
         QTest::newRow("nothing mapped, type 9") << 9 << "mapping" << int(Step::SetBacnetAccess);
         QTest::newRow("nothing mapped, type 7") << 7 << "mapping" << int(Step::ProfibusNetwork);
+        QTest::newRow("nothing mapped, type 5") << 5 << "mapping" << int(Step::DefineOffset);
     }
     void problemOpensItsEditor()
     {

@@ -258,7 +258,7 @@ void TFPragmoreFirmWare::showCompare()
 
 void TFPragmoreFirmWare::showOptions()
 {
-    if (state_.type() == 4) {
+    if (!converterProfile(state_.type()).softwareOptions) {
         prompter_->information(LT(712));
         return;
     }

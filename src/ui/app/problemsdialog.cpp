@@ -14,7 +14,7 @@
 #include "mapping/placenames.h"
 #include "profibus/network.h"
 #include "mapping/tables.h"
-#include "ui/mapping/tablesteps.h"
+#include "ui/mapping/tabledialog.h"
 #include "ui/app/reopen.h"
 #include "ui/app/stepactions.h"
 #include "ui/profibus/tfprofi_network.h"
@@ -152,20 +152,16 @@ Step stepOfProblem(const mapping::Problem& p, ConverterType type)
 {
     if (p.table == QLatin1String("pargen"))
         return Step::SetCommunication;
-    if (const mapping::TableSpec* spec = mapping::findTableSpec(p.table)) {
-        if (!spec->repeat.isEmpty())
-            return Step::DefineOffset;
-        if (spec == &mapping::bdtSpec())
-            return Step::SetBdtAccess;
-        if (spec == &mapping::tlsCertSpec())
-            return Step::TlsKnownCertificates;
-        if (spec == &mapping::bacnetMasterAccessSpec())
-            return Step::SetBacnetAccess;
-    }
-    // The network, the slaves' own lists, the CAN frames and the CANopen
-    // tables are edited from the network editor; so is a network no table maps.
-    if (p.table == QLatin1String("mapping") && type == 9)
-        return Step::SetBacnetAccess;
+    // A table opens where its declaration says it is edited: its own step,
+    // or the network editor (the network, the slaves' own lists, the CAN
+    // frames, the CANopen tables).
+    if (const mapping::TableSpec* spec = mapping::findTableSpec(p.table))
+        return spec->editedIn;
+    // A network no table maps: where the type's first mapping table is edited.
+    if (p.table == QLatin1String("mapping"))
+        for (const mapping::TableSpec* spec : mapping::tableSpecsOf(type))
+            if (spec->mapping)
+                return spec->editedIn;
     return Step::ProfibusNetwork;
 }
 
@@ -184,12 +180,10 @@ int groupIndex(const mapping::TableSpec& spec, const QString& element)
 void openProblem(const mapping::Problem& p, StepContext& ctx)
 {
     const Step step = stepOfProblem(p, ctx.state.type());
-    if (p.row > 0) {
-        if (step == Step::SetBdtAccess)
-            dialogOf<BdtAccessDialog>(ctx).goToCellOnShow(groupIndex(mapping::bdtSpec(), p.group), p.row, p.column);
-        else if (step == Step::TlsKnownCertificates)
-            dialogOf<KnownCertificatesDialog>(ctx).goToCellOnShow(groupIndex(mapping::tlsCertSpec(), p.group), p.row,
-                                                           p.column);
+    const StepAction* action = stepAction(step);
+    if (p.row > 0 && action && action->tableDialog) {
+        TableDialog* dialog = action->tableDialog(ctx);
+        dialog->goToCellOnShow(groupIndex(dialog->spec(), p.group), p.row, p.column);
     }
     if (step == Step::ProfibusNetwork && p.slave)
         dialogOf<TFPROFI_Network>(ctx).selectOnLoad(*p.slave);

@@ -40,10 +40,10 @@ void openConfiguration(StepContext& ctx)
         ctx.configurationChanged();
 }
 
-// Type 15 has its own communication editor; every other type uses TFpargen.
+// The MQTT converter has its own communication editor; every other type uses TFpargen.
 void setCommunication(StepContext& ctx)
 {
-    if (ctx.state.type() == 15)
+    if (converterProfile(ctx.state.type()).settings.editor == SettingsEditor::Mqtt)
         dialogOf<TFParGen2>(ctx).run();
     else
         dialogOf<TFpargen>(ctx).run();
@@ -72,7 +72,60 @@ void bacnetObjectMap(StepContext& ctx)
         generated::save(map, ctx.state.configuration(), {}, path, ctx.prompter);
 }
 
+// A step that opens its dialog with run(prompter).
+template <class D>
+void runDialog(StepContext& ctx)
+{
+    dialogOf<D>(ctx).run(ctx.prompter);
+}
+
+// A step that shows the stored rows of every slave.
+template <class D>
+void showOverview(StepContext& ctx)
+{
+    dialogOf<D>(ctx).showOverview(ctx.prompter);
+}
+
+template <class D>
+TableDialog* tableDialog(StepContext& ctx)
+{
+    return &dialogOf<D>(ctx);
+}
+
 }  // namespace
+
+const QList<StepAction>& stepActions()
+{
+    static const QList<StepAction> actions = {
+        {Step::NewConfiguration, newConfiguration},
+        {Step::OpenConfiguration, openConfiguration},
+        {Step::SetCommunication, setCommunication},
+        {Step::PingDevice, openPingTest},
+        {Step::ProfibusNetwork, profibusNetwork},
+        {Step::DefineOffset, runDialog<DefineOffsetDialog>},
+        {Step::ProfinetXml,
+         [](StepContext& ctx) {
+             runProfinetXmlStep(ctx.state, dialogOf<ProfinetNameDialog>(ctx), ctx.window, ctx.prompter);
+         }},
+        {Step::BacnetAccess, showOverview<BacnetAccessDialog>},
+        {Step::SetBdtAccess, runDialog<BdtAccessDialog>, tableDialog<BdtAccessDialog>},
+        {Step::BacnetObjectMap, bacnetObjectMap},
+        {Step::SetBacnetAccess, runDialog<BacnetMasterAccessStep>},
+        {Step::Iec61850Access, showOverview<Iec61850VariablesDialog>},
+        {Step::TlsKnownCertificates, runDialog<KnownCertificatesDialog>, tableDialog<KnownCertificatesDialog>},
+        {Step::MqttSetTopic, showOverview<MqttTopicsDialog>},
+        {Step::UpdateDevice, updateDevice},
+    };
+    return actions;
+}
+
+const StepAction* stepAction(Step step)
+{
+    for (const StepAction& a : stepActions())
+        if (a.step == step)
+            return &a;
+    return nullptr;
+}
 
 void runStep(Step step, StepContext& ctx)
 {
@@ -80,23 +133,8 @@ void runStep(Step step, StepContext& ctx)
         ctx.prompter.message(LT(21));
         return;
     }
-    switch (step) {
-    case Step::NewConfiguration: newConfiguration(ctx); break;
-    case Step::OpenConfiguration: openConfiguration(ctx); break;
-    case Step::SetCommunication: setCommunication(ctx); break;
-    case Step::PingDevice: openPingTest(ctx); break;
-    case Step::ProfibusNetwork: profibusNetwork(ctx); break;
-    case Step::DefineOffset: dialogOf<DefineOffsetDialog>(ctx).run(ctx.prompter); break;
-    case Step::ProfinetXml: runProfinetXmlStep(ctx.state, dialogOf<ProfinetNameDialog>(ctx), ctx.window, ctx.prompter); break;
-    case Step::BacnetAccess: dialogOf<BacnetAccessDialog>(ctx).showOverview(ctx.prompter); break;
-    case Step::SetBdtAccess: dialogOf<BdtAccessDialog>(ctx).run(ctx.prompter); break;
-    case Step::BacnetObjectMap: bacnetObjectMap(ctx); break;
-    case Step::SetBacnetAccess: dialogOf<BacnetMasterAccessStep>(ctx).run(ctx.prompter); break;
-    case Step::Iec61850Access: dialogOf<Iec61850VariablesDialog>(ctx).showOverview(ctx.prompter); break;
-    case Step::TlsKnownCertificates: dialogOf<KnownCertificatesDialog>(ctx).run(ctx.prompter); break;
-    case Step::MqttSetTopic: dialogOf<MqttTopicsDialog>(ctx).showOverview(ctx.prompter); break;
-    case Step::UpdateDevice: updateDevice(ctx); break;
-    }
+    if (const StepAction* a = stepAction(step))
+        a->run(ctx);
 }
 
 void showSoftwareOptions(StepContext& ctx)

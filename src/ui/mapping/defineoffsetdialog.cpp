@@ -111,11 +111,11 @@ DefineOffsetDialog::~DefineOffsetDialog() = default;
 
 void DefineOffsetDialog::Set_Lang()
 {
-    const bool dn = state_.type() == 5 || state_.type() == 10;
+    const OffsetProfile& offsets = converterProfile(state_.type()).offsets;
     setWindowTitle(LT(118));
     title_->setText(LT(119));
-    line1_->setText(LT(dn ? 135 : 137));
-    line2_->setText(LT(dn ? 136 : 138));
+    line1_->setText(LT(offsets.captionTexts[0]));
+    line2_->setText(LT(offsets.captionTexts[1]));
     selectLabel_->setText(LT(120));
     slaves_->setHorizontalHeaderLabels({LT(121), LT(122), LT(123), LT(124)});
     pages_->setTabText(0, LT(125));

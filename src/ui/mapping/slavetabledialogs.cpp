@@ -107,3 +107,31 @@ MqttTopicsDialog::MqttTopicsDialog(AppState& state, QWidget* parent)
     : SlaveTableDialog(mapping::mqttTopicsSpec(), SetLangOrder::MqttTopics, state, parent)
 {
 }
+
+namespace {
+
+template <class D>
+SlaveTableDialog* make(AppState& state, QWidget* parent)
+{
+    return new D(state, parent);
+}
+
+// The tables these dialogs edit, one line each.
+struct SlaveTableEditor {
+    const mapping::TableSpec& (*spec)();
+    SlaveTableDialog* (*make)(AppState&, QWidget*);
+};
+const SlaveTableEditor kEditors[] = {
+    {mapping::iec61850VariablesSpec, make<Iec61850VariablesDialog>},
+    {mapping::mqttTopicsSpec, make<MqttTopicsDialog>},
+};
+
+}  // namespace
+
+SlaveTableDialog* newSlaveTableDialog(const mapping::TableSpec& spec, AppState& state, QWidget* parent)
+{
+    for (const SlaveTableEditor& e : kEditors)
+        if (&e.spec() == &spec)
+            return e.make(state, parent);
+    return nullptr;
+}

@@ -50,3 +50,7 @@ class MqttTopicsDialog : public SlaveTableDialog {
 public:
     explicit MqttTopicsDialog(AppState& state, QWidget* parent = nullptr);
 };
+
+// The network editor's editor of the per-slave table `spec` (a new dialog,
+// child of `parent`); null for a table no dialog here edits.
+SlaveTableDialog* newSlaveTableDialog(const mapping::TableSpec& spec, AppState& state, QWidget* parent);

@@ -18,6 +18,7 @@
 #include "generators/eds.h"
 #include "checks/processimage.h"
 #include "generators/generatedfile.h"
+#include "mapping/canframes.h"
 #include "mapping/tables.h"
 #include "ui/app/codeheader.h"
 #include "ui/mapping/canframedialogs.h"
@@ -33,62 +34,6 @@
 #include "xml/xmldoc.h"
 
 namespace {
-
-// Which button of the per-type group does what.
-enum class TypeAction {
-    SdoServer,
-    SdoClient,
-    PdoAccess,
-    EdsFile,
-    CanReceiveFrames,
-    CanReceiveInfo,
-    CanSendFrames,
-    CanSendInfo,
-    BacnetAccess,
-    SlaveTable,
-};
-
-struct TypeButton {
-    int text;             // LangText index, or -1 with a fixed caption
-    const char* caption;  // fixed caption when text is -1
-    TypeAction action;
-};
-
-struct TypeGroup {
-    int label;
-    const char* fixedLabel;
-    QList<TypeButton> buttons;
-};
-
-TypeGroup typeGroupOf(ConverterType type)
-{
-    switch (type) {
-    case 7:
-        return {-1, "BACnet Access :", {{392, nullptr, TypeAction::BacnetAccess}}};
-    case 8:
-    case 13:
-        return {981,
-                nullptr,
-                {{982, nullptr, TypeAction::SdoServer},
-                 {983, nullptr, TypeAction::SdoClient},
-                 {984, nullptr, TypeAction::PdoAccess},
-                 {-1, "EDS File", TypeAction::EdsFile}}};
-    case 11:
-    case 12:
-        return {985,
-                nullptr,
-                {{986, nullptr, TypeAction::CanReceiveFrames},
-                 {987, nullptr, TypeAction::CanReceiveInfo},
-                 {988, nullptr, TypeAction::CanSendFrames},
-                 {989, nullptr, TypeAction::CanSendInfo}}};
-    case 14:
-        return {-1, "IEC61850 Access :", {{-1, "Set IEC61850 Access", TypeAction::SlaveTable}}};
-    case 15:
-        return {-1, "MQTT Access :", {{-1, "Set MQTT Access", TypeAction::SlaveTable}}};
-    default:
-        return {-1, nullptr, {}};
-    }
-}
 
 QString textOf(int index, const char* fixed)
 {
@@ -108,10 +53,11 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     chooseEdsFile = [this] {
         return QFileDialog::getSaveFileName(this, QString(), app_.configDir(), eds::generatedFile().filter({}));
     };
-    if (app.type() == 14)
-        slaveTable_ = new Iec61850VariablesDialog(app, this);
-    else if (app.type() == 15)
-        slaveTable_ = new MqttTopicsDialog(app, this);
+    // The per-slave list editor a button of the type opens (IEC 61850 variables, MQTT topics).
+    for (const NetworkButton& b : converterProfile(app.type()).networkButtons.buttons)
+        if (const mapping::TableSpec* spec = mapping::findTableSpec(b.table);
+            !slaveTable_ && b.action == NetworkAction::EditTable && spec)
+            slaveTable_ = newSlaveTableDialog(*spec, app, this);
     runSlaveTableDialog = [](SlaveTableDialog& d) { return d.exec() == QDialog::Accepted; };
     chooseGsdFile = [this] { return chooseFromLibrary(); };
     runLibraryDialog = [](GsdLibraryDialog& d) { return execReopened(d) == QDialog::Accepted; };
@@ -169,43 +115,16 @@ TFPROFI_Network::TFPROFI_Network(AppState& app, QWidget* parent)
     masterLayout->addWidget(master_);
     side->addWidget(masterBox);
 
-    const TypeGroup group = typeGroupOf(app.type());
+    // The type's own buttons, as its profile lists them.
+    const NetworkButtons& group = converterProfile(app.type()).networkButtons;
     if (!group.buttons.isEmpty()) {
         typeGroup_ = new QGroupBox(this);
         auto* l = new QVBoxLayout(typeGroup_);
-        for (const TypeButton& b : group.buttons) {
+        for (const NetworkButton& b : group.buttons) {
             auto* button = new QPushButton(typeGroup_);
             l->addWidget(button);
             typeButtons_.append(button);
-            connect(button, &QPushButton::clicked, this, [this, b] {
-                switch (b.action) {
-                case TypeAction::SdoServer:
-                    openNetworkTable(mapping::sdoServerSpec());
-                    break;
-                case TypeAction::SdoClient:
-                    openNetworkTable(mapping::sdoClientSpec());
-                    break;
-                case TypeAction::PdoAccess:
-                    openNetworkTable(mapping::pdoAccessSpec());
-                    break;
-                case TypeAction::EdsFile:
-                    writeEdsFile();
-                    break;
-                case TypeAction::CanReceiveFrames:
-                case TypeAction::CanSendFrames:
-                case TypeAction::CanReceiveInfo:
-                case TypeAction::CanSendInfo:
-                    editCanFrames(b.action == TypeAction::CanSendFrames || b.action == TypeAction::CanSendInfo,
-                                  b.action == TypeAction::CanReceiveInfo || b.action == TypeAction::CanSendInfo);
-                    break;
-                case TypeAction::BacnetAccess:
-                    setBacnetAccess();
-                    break;
-                case TypeAction::SlaveTable:
-                    editSlaveTable();
-                    break;
-                }
-            });
+            connect(button, &QPushButton::clicked, this, [this, b] { runButton(b); });
         }
         side->addWidget(typeGroup_);
     }
@@ -279,9 +198,9 @@ void TFPROFI_Network::Set_Lang()
         box->setTitle(LT(166));
     if (auto* box = findChild<QGroupBox*>(QStringLiteral("masterBox")))
         box->setTitle(LT(193));
-    const TypeGroup group = typeGroupOf(app_.type());
+    const NetworkButtons& group = converterProfile(app_.type()).networkButtons;
     if (typeGroup_) {
-        typeGroup_->setTitle(textOf(group.label, group.fixedLabel));
+        typeGroup_->setTitle(textOf(group.label, group.caption));
         for (int i = 0; i < typeButtons_.size(); ++i)
             typeButtons_[i]->setText(textOf(group.buttons[i].text, group.buttons[i].caption));
     }
@@ -509,6 +428,30 @@ void TFPROFI_Network::setBacnetAccess()
         return;
     bacnetDialog()->setPrompter(&prompter());
     bacnetDialog()->editSlave(editor_.network().Devices[index]);
+}
+
+void TFPROFI_Network::runButton(const NetworkButton& button)
+{
+    switch (button.action) {
+    case NetworkAction::EdsFile:
+        writeEdsFile();
+        return;
+    case NetworkAction::CanByteAssignment:
+    case NetworkAction::EditTable:
+        break;
+    }
+    const mapping::TableSpec* spec = mapping::findTableSpec(button.table);
+    if (!spec)
+        return;
+    const bool byteAssignment = button.action == NetworkAction::CanByteAssignment;
+    if (spec->embedded)  // the frames kept in the selected slave
+        editCanFrames(spec == &mapping::canSendFramesSpec(), byteAssignment);
+    else if (slaveTable_ && &slaveTable_->spec() == spec)
+        editSlaveTable();
+    else if (spec->perSlave())  // the BACnet objects, with their own dialog
+        setBacnetAccess();
+    else
+        openNetworkTable(*spec);
 }
 
 void TFPROFI_Network::editSlaveTable()

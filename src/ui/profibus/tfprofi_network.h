@@ -72,7 +72,7 @@ public:
     std::function<bool(StoredSlaveDialog&)> runStoredDialog;
     std::function<bool(SlaveEditorDialog&)> runSlaveDialog;
     std::function<bool(MasterOptionsDialog&)> runOptionsDialog;
-    // The CAN frame dialogs of types 11 and 12 on the selected slave.
+    // The CAN frame dialogs on the selected slave.
     std::function<bool(CanFrameTableDialog&, Device&)> runCanFrames;
     std::function<bool(CanByteAssignmentDialog&, Device&)> runCanInfo;
     // "Set PDO Access", "Set SDO Client", "Set SDO Server" and "EDS File".
@@ -80,8 +80,8 @@ public:
     std::function<QString()> chooseEdsFile;
     // The dialog of a whole-network table (created on first use, then reused).
     NetworkTableDialog* networkTable(const mapping::TableSpec& spec);
-    // The per-slave table editor of types 14 and 15 ("Set IEC61850 Access",
-    // "Set MQTT Access"; null for other types) and its modal run.
+    // The per-slave table editor a button of the type opens ("Set IEC61850
+    // Access", "Set MQTT Access"; null for types without one) and its modal run.
     SlaveTableDialog* slaveTableDialog() const { return slaveTable_; }
     std::function<bool(SlaveTableDialog&)> runSlaveTableDialog;
     // The process image map of the network as edited (types whose tables
@@ -99,7 +99,7 @@ public slots:
     void findGsd();
     void masterOptions();
     void confirm();
-    // "Set BACnet Access" (type 7): the BACnet objects of the selected slave.
+    // "Set BACnet Access": the BACnet objects of the selected slave.
     void setBacnetAccess();
 
 public:
@@ -111,6 +111,9 @@ public:
     void writeEdsFile();
     // "Set IEC61850 Access" / "Set MQTT Access" for the selected slave.
     void editSlaveTable();
+    // A button of the type's group (its profile's networkButtons): the
+    // editor of the table it names, or the EDS file.
+    void runButton(const NetworkButton& button);
     // "Process Image Map".
     void showProcessImage();
     // Asks before changes are dropped.

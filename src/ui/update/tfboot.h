@@ -23,7 +23,7 @@ public:
 protected:
     void opened() override;
     bool firmwareNeeded() const override { return true; }
-    bool checksFilesAtOpening() const override { return state_.type() == 13; }
+    bool checksFilesAtOpening() const override { return updatePathForType(state_.type()) == UpdatePath::Usb; }
 
 private:
     void onUpdate();

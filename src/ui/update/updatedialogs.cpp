@@ -14,7 +14,7 @@ void openUpdateDialog(StepContext& ctx)
     case UpdatePath::Ethernet: {
         TFBootTCP& d = dialogOf<TFBootTCP>(ctx);
         d.setPrompter(&ctx.prompter);
-        d.setBacnetType(ctx.state.type() == 7 ? readBacnetType(ctx.state.configuration()).valueOr(0) : 0);
+        d.setBacnetType(protectionFollowsBacnetType(ctx.state.type()) ? readBacnetType(ctx.state.configuration()).valueOr(0) : 0);
         execReopened(d);
         break;
     }
