@@ -76,7 +76,7 @@ int main(int argc, char** argv)
             ds.append(d);
         }
         int failures = 0;
-        visitNetworkFailures(15, ds, std::nullopt, [&](CheckResult, std::optional<int>, int, const auto*) {
+        visitNetworkFailures(15, ds, std::nullopt, [&](Result<void>, std::optional<int>, int, const auto*) {
             ++failures;
             return true;
         });
@@ -106,9 +106,9 @@ int main(int argc, char** argv)
         AppState state(7, dir.path());
         state.setConfigDir(dir.path());
         state.set_files();
-        const QList<mapping::Problem> problems = mapping::collectProblems(state);
+        const QList<Error> problems = mapping::collectProblems(state);
         qsizetype characters = 0;
-        for (const mapping::Problem& p : problems)
+        for (const Error& p : problems)
             characters += p.line().size();
         return QStringLiteral("%1 problems, %2 characters").arg(problems.size()).arg(characters);
     });

@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AppState state(type, QFileInfo(dir.path()).path());
     state.setConfigDir(dir.path());
     state.set_files();
-    for (const mapping::Problem& p : mapping::collectProblems(state))
+    for (const Error& p : mapping::collectProblems(state))
         (void)p.line();
     (void)mapping::mapText(mapping::processImageMap(state));
     return 0;

@@ -37,24 +37,24 @@ QString findEntryIgnoringCase(const QString& dir, const QString& name)
     return {};
 }
 
-CheckResult createConfiguration(AppState& state, const QString& typedName)
+Result<void> createConfiguration(AppState& state, const QString& typedName)
 {
     // The name is taken as typed; only a single plain folder name is accepted,
     // so no name can reach outside PROJECTS.
     if (!isValidConfigurationName(typedName))
-        return CheckResult::fail(28);
+        return Error::of(28);
     const QString projects = state.projectsDir();
     if (!findEntryIgnoringCase(projects, typedName).isEmpty())
-        return CheckResult::fail(29);
+        return Error::of(29);
     QDir dir(projects);
     if (!dir.mkdir(typedName))
-        return CheckResult::fail(28);
+        return Error::of(28);
     const QString folder = dir.filePath(typedName);
     QDir(folder).mkpath(QStringLiteral("bin"));
     state.settings.projectName = typedName;
     state.setConfigDir(folder);
     state.set_files();
-    return CheckResult::pass();
+    return {};
 }
 
 QStringList listConfigurations(const AppState& state)
@@ -81,14 +81,14 @@ int preselectedIndex(const QStringList& entries, const QString& current)
     return 0;
 }
 
-CheckResult openConfiguration(AppState& state, const QString& choice)
+Result<void> openConfiguration(AppState& state, const QString& choice)
 {
     if (!isValidConfigurationName(choice))
-        return CheckResult::fail(28);
+        return Error::of(28);
     state.settings.projectName = kBackslash + choice;
     state.setConfigDir(QDir(state.projectsDir()).filePath(choice));
     state.set_files();
-    return CheckResult::pass();
+    return {};
 }
 
 QString folderOfRememberedName(const QString& remembered)

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "app/appstate.h"
-#include "app/checkresult.h"
+#include "error/result.h"
 
 // True when `name` is a single usable folder name: not empty, not only blanks,
 // not "." or "..", and without / \ : * ? " < > | or control characters.
@@ -21,7 +21,7 @@ QString findEntryIgnoringCase(const QString& dir, const QString& name);
 // the open configuration (remembered name as typed, ConfigDir, set_files).
 // Fails with 28 (empty or unusable name, folder not creatable) or 29 (a folder
 // of that name exists, letter case ignored); nothing changes then.
-CheckResult createConfiguration(AppState& state, const QString& typedName);
+Result<void> createConfiguration(AppState& state, const QString& typedName);
 
 // The folders of PROJECTS in the order the file system lists them.
 QStringList listConfigurations(const AppState& state);
@@ -39,7 +39,7 @@ int preselectedIndex(const QStringList& entries, const QString& current);
 // colon, control characters, only blanks …) is refused with 28 and nothing
 // changes: its name would reach the update tools' command lines and the
 // settings file.
-CheckResult openConfiguration(AppState& state, const QString& choice);
+Result<void> openConfiguration(AppState& state, const QString& choice);
 
 // The folder name inside a remembered name ("\Plant" → "Plant").
 QString folderOfRememberedName(const QString& remembered);

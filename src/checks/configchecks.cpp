@@ -21,8 +21,6 @@
 
 namespace {
 
-using mapping::Problem;
-
 // "Device "%1" (ID %2): " before the message of a slave's list.
 constexpr int kSlaveOfList = 1836;
 // Rows of a slave's list file that no editor shows but the compile takes.
@@ -31,55 +29,65 @@ constexpr int kRowAfterGap = 1932;
 // The compile refuses what every check passed.
 constexpr int kCompileStops = 1933;
 
-Problem place(QString file, QString table, std::optional<int> slave = std::nullopt)
+Place place(QString file, QString table, std::optional<int> slave = std::nullopt)
 {
-    Problem p;
+    Place p;
     p.file = std::move(file);
     p.table = std::move(table);
     p.slave = slave;
     return p;
 }
 
-bool fileError(const ConfigFailureSink& sink, const Problem& where, const QString& error)
+// A file that cannot be read (or is missing), `message` naming it.
+bool fileError(const ConfigFailureSink& sink, const Place& where, ErrorKind kind, const QString& message)
 {
-    return sink({ConfigCheckOutcome::fileError(error), where});
+    Error e = Error::fileError(kind, where.file, message);
+    e.where = where;
+    return sink(e);
 }
 
-bool failed(const ConfigFailureSink& sink, Problem where, CheckResult result)
+// A loader's error of a file, at `where`.
+bool fileError(const ConfigFailureSink& sink, const Place& where, const Error& loaded)
 {
-    return sink({ConfigCheckOutcome::failed(std::move(result)), std::move(where)});
+    return fileError(sink, where, loaded.kind, loaded.message());
 }
 
-// A table error with its place.
-bool tableFailed(const ConfigFailureSink& sink, const QString& table, const mapping::TableError& e,
-                 std::optional<int> slave, const QString& before = {})
+bool failed(const ConfigFailureSink& sink, const Place& where, Error e)
 {
-    Problem where = place(e.file, table, slave);
-    where.group = e.group;
-    where.row = e.row > 0 ? e.row : -1;
-    where.column = e.column;
-    CheckResult r = e.toCheckResult();
-    r.prefix = before + r.prefix;
-    return failed(sink, where, r);
+    e.placeAt(where);
+    return sink(e);
+}
+
+// A table error at its place.
+bool tableFailed(const ConfigFailureSink& sink, const QString& table, Error e, std::optional<int> slave,
+                 const QString& before = {})
+{
+    Place where = place(e.where.file, table, slave);
+    where.group = e.where.group;
+    where.row = e.where.row;
+    where.column = e.where.column;
+    e.prefix = before + e.prefix;
+    return failed(sink, where, std::move(e));
 }
 
 void checkPargen(const ConfigRun& run, const ConfigFailureSink& sink)
 {
     const AppState& state = run.state();
-    const Problem where = place(QStringLiteral("pargen.xml"), QStringLiteral("pargen"));
+    const Place where = place(QStringLiteral("pargen.xml"), QStringLiteral("pargen"));
     const Result<pargen::Values> r = pargen::read(state.configuration());
     if (!r && r.error().kind == ErrorKind::Missing) {
-        Problem missing = where;
+        Place missing = where;
         missing.notSaved = true;
-        fileError(sink, missing, QStringLiteral("%1: file not found").arg(state.configuration().path(QStringLiteral("pargen.xml"))));
+        fileError(sink, missing, ErrorKind::Missing,
+                  QStringLiteral("%1: file not found").arg(state.configuration().path(QStringLiteral("pargen.xml"))));
         return;
     }
     if (!r) {
-        fileError(sink, where, r.error().message());
+        fileError(sink, where, r.error());
         return;
     }
-    pargen::visitValueFailures(state.type(), *r, [&](CheckResult c, const QString& field) {
-        Problem p = where;
+    pargen::visitValueFailures(state.type(), *r, [&](Error c, const QString& field) {
+        Place p = where;
         p.column = field;
         return failed(sink, p, std::move(c));
     });
@@ -103,20 +111,20 @@ void checkProfibusNetwork(const ConfigRun& run, const ConfigFailureSink& sink)
     const QString name = QStringLiteral("network");
     const Result<QStringList>& r = run.networkLoad();
     if (!r) {
-        fileError(sink, place(r.error().where.file.isEmpty() ? netFile : r.error().where.file, name), r.error().message());
+        fileError(sink, place(r.error().where.file.isEmpty() ? netFile : r.error().where.file, name), r.error());
         return;
     }
     const ProfibusNetwork& net = run.network();
     bool more = true;
     visitNetworkFailures(state.type(), net.Devices, profibusMasterAddress(state.configuration()),
-                         [&](CheckResult c, std::optional<int> slave, int, const mapping::TableError* row) {
-                             Problem where = place(netFile, name, slave);
+                         [&](Error c, std::optional<int> slave, int, const Error* row) {
+                             Place where = place(netFile, name, slave);
                              if (row) {
                                  // A slave's list row: its own file and place.
-                                 where.file = row->file;
-                                 where.group = row->group;
-                                 where.row = row->row > 0 ? row->row : -1;
-                                 where.column = row->column;
+                                 where.file = row->where.file;
+                                 where.group = row->where.group;
+                                 where.row = row->where.row;
+                                 where.column = row->where.column;
                              }
                              return more = failed(sink, where, std::move(c));
                          });
@@ -128,19 +136,22 @@ void checkProfibusNetwork(const ConfigRun& run, const ConfigFailureSink& sink)
     for (const Device& d : net.Devices) {
         const QString fileName = findGsdCopy(state.configDir(), d.Nome_GDS);
         QString error;
-        if (fileName.isEmpty())
+        ErrorKind kind = ErrorKind::Missing;
+        if (fileName.isEmpty()) {
             error = QStringLiteral("Net_Profi.xml: the GSD file \"%1\" of the %2 is missing from %3")
                         .arg(d.Nome_GDS, deviceName(d), QDir::toNativeSeparators(state.files().gsdDir));
-        else if (!load(fileName, &error))
+        } else if (!load(fileName, &error)) {
             error = QStringLiteral("Net_Profi.xml: the GSD file of the %1 cannot be used: %2").arg(deviceName(d), error);
-        else
+            kind = ErrorKind::Unreadable;
+        } else {
             continue;
-        if (!fileError(sink, place(netFile, name, d.ID), error))
+        }
+        if (!fileError(sink, place(netFile, name, d.ID), kind, error))
             return;
     }
     // Rows of the list files that the slaves do not hold, but the compile reads.
     bool unlisted = true;
-    checkUnlistedRows(state, net.Devices, [&](const ConfigFailure& f) { return unlisted = sink(f); });
+    checkUnlistedRows(state, net.Devices, [&](const Error& f) { return unlisted = sink(f); });
     if (!unlisted)
         return;
     // Each slave's lists, as their editor checks them on OK for that slave;
@@ -158,7 +169,7 @@ void checkProfibusNetwork(const ConfigRun& run, const ConfigFailureSink& sink)
             ctx.slave = mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out);
             ctx.slaves = slaves;
             bool more = true;
-            mapping::visitTableFailures(*spec, listfiles::slaveGroupRows(*spec, d), ctx, [&](const mapping::TableError& e) {
+            mapping::visitTableFailures(*spec, listfiles::slaveGroupRows(*spec, d), ctx, [&](const Error& e) {
                 return more = tableFailed(sink, spec->id, e, d.ID, LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID));
             });
             if (!more)
@@ -222,8 +233,8 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
             }
             if (!compiledRow(*spec, g, cells) || (index >= 0 && !ended.contains(index)))
                 return true;
-            Problem where = place(spec->fileName, spec->id, index >= 0 ? std::optional<int>(devices[index].ID)
-                                                                       : std::nullopt);
+            Place where = place(spec->fileName, spec->id, index >= 0 ? std::optional<int>(devices[index].ID)
+                                                                     : std::nullopt);
             where.group = group.element;
             where.row = rowInList;
             const QString list = group.element.isEmpty() ? spec->fileName : group.element;
@@ -234,7 +245,7 @@ void checkUnlistedRows(const AppState& state, const QList<Device>& devices, cons
                                 .arg(devices[index].ID)
                                 .arg(rowInList)
                                 .arg(list);
-            stop = !failed(sink, where, CheckResult::failText(message));
+            stop = !failed(sink, where, Error::literalText(message));
             return !stop;
         });
         if (stop)
@@ -247,17 +258,17 @@ void checkStoredTable(const mapping::TableSpec& spec, const ConfigRun& run, cons
 {
     const Result<mapping::TableData> read = mapping::readTable(spec, run.state().configuration());
     if (!read) {
-        fileError(sink, place(spec.fileName, spec.id), read.error().message());
+        fileError(sink, place(spec.fileName, spec.id), read.error());
         return;
     }
     QString netError;
     const mapping::CheckContext ctx = run.networkContext(&netError);
     if (!netError.isEmpty()) {
-        fileError(sink, place(spec.fileName, spec.id), netError);
+        fileError(sink, place(spec.fileName, spec.id), run.networkLoad().error());
         return;
     }
     mapping::visitTableFailures(spec.shaped(ctx), *read, ctx,
-                                [&](const mapping::TableError& e) { return tableFailed(sink, spec.id, e, std::nullopt); });
+                                [&](const Error& e) { return tableFailed(sink, spec.id, e, std::nullopt); });
 }
 
 // The offsets are checked across the slaves, as their editor's OK does.
@@ -265,10 +276,10 @@ void checkOffsets(const mapping::TableSpec& spec, const AppState& state, const C
 {
     const Result<mapping::DefOffsetData> data = mapping::openDefOffset(state.configuration());
     if (!data) {
-        fileError(sink, place(spec.fileName, spec.id), data.error().message());
+        fileError(sink, place(spec.fileName, spec.id), data.error());
         return;
     }
-    mapping::visitOffsetFailures(state.type(), *data, [&](CheckResult c, int slave) {
+    mapping::visitOffsetFailures(state.type(), *data, [&](Error c, int slave) {
         return failed(sink, place(spec.fileName, spec.id, slave), std::move(c));
     });
 }
@@ -280,7 +291,7 @@ void checkCompile(const ConfigRun& run, const ConfigFailureSink& sink)
 {
     const bank::CompiledBanks banks = bank::compileBanks(run.state().configuration());
     if (!banks.ok())
-        failed(sink, place(QString(), QStringLiteral("compile")), CheckResult::failText(LT(kCompileStops).arg(banks.error)));
+        failed(sink, place(QString(), QStringLiteral("compile")), Error::literalText(LT(kCompileStops).arg(banks.error)));
 }
 
 }  // namespace
@@ -362,16 +373,16 @@ QList<ConfigCheck> configChecks(ConverterType type)
     return checks;
 }
 
-ConfigCheckOutcome runConfigChecks(const AppState& state)
+Result<void> runConfigChecks(const AppState& state)
 {
-    ConfigCheckOutcome first;
+    Result<void> first;
     const ConfigRun run(state);
     for (const ConfigCheck& c : configChecks(state.type())) {
-        c.visit(run, [&first](const ConfigFailure& f) {
-            first = f.outcome;
+        c.visit(run, [&first](const Error& e) {
+            first = e;
             return false;
         });
-        if (first.status != ConfigCheckOutcome::Status::Ok)
+        if (!first)
             return first;
     }
     return first;

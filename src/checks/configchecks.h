@@ -13,29 +13,14 @@
 #include <memory>
 
 #include "app/appstate.h"
-#include "app/checkresult.h"
+#include "error/result.h"
 #include "checks/problems.h"
 #include "mapping/tablespec.h"
 #include "profibus/network.h"
 
-struct ConfigCheckOutcome {
-    enum class Status { Ok, Failed, FileError } status = Status::Ok;
-    CheckResult result;  // Failed: the first failing check, as the editor shows it
-    QString error;       // FileError: one line naming the file
-
-    static ConfigCheckOutcome ok() { return {}; }
-    static ConfigCheckOutcome failed(CheckResult r) { return {Status::Failed, std::move(r), {}}; }
-    static ConfigCheckOutcome fileError(QString e) { return {Status::FileError, {}, std::move(e)}; }
-};
-
-// One failure and where it is (the place's message is left empty: the
-// outcome carries it).
-struct ConfigFailure {
-    ConfigCheckOutcome outcome;
-    mapping::Problem place;
-};
-// Receives the failures in order; returns false to stop.
-using ConfigFailureSink = std::function<bool(const ConfigFailure&)>;
+// Receives the failures in order, each with its place (a file that cannot
+// be read is an error whose kind says so); returns false to stop.
+using ConfigFailureSink = std::function<bool(const Error&)>;
 
 // One run of the checks (and of the problems pass after them) over a stored
 // configuration: what several checks need is made once and shared. The
@@ -73,8 +58,8 @@ struct ConfigCheck {
 
 // The checks of the type of `state`, in order.
 QList<ConfigCheck> configChecks(ConverterType type);
-// Runs them; the first outcome that is not Ok (or Ok).
-ConfigCheckOutcome runConfigChecks(const AppState& state);
+// Runs them; the first failure.
+Result<void> runConfigChecks(const AppState& state);
 
 namespace mapping {
 // The slaves of the stored network of `state` as a check context (no slave

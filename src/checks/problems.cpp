@@ -36,15 +36,21 @@ constexpr int kCertificateNotYet = 1845;
 constexpr int kPdoReceivedTwice = 1905;    // two receive PDOs with one COB-ID
 constexpr int kFrameReceivedTwice = 1906;  // two receive CAN frames with one identifier
 
-Problem warning(QString file, QString table, std::optional<int> slave, QString message)
+// The text `number` with its arguments.
+Error text(int number, QStringList args = {})
 {
-    Problem p;
-    p.severity = Problem::Severity::Warning;
-    p.file = std::move(file);
-    p.table = std::move(table);
-    p.slave = slave;
-    p.message = std::move(message);
-    return p;
+    Error e = Error::of(number);
+    e.args = std::move(args);
+    return e;
+}
+
+Error warning(QString file, QString table, std::optional<int> slave, Error what)
+{
+    what.severity = Severity::Warning;
+    what.where.file = std::move(file);
+    what.where.table = std::move(table);
+    what.where.slave = slave;
+    return what;
 }
 
 // "4", "4-5", "4-5, 9"
@@ -61,7 +67,7 @@ QString byteList(const QList<int>& bytes)
     return parts.join(QStringLiteral(", "));
 }
 
-void mapWarnings(const AppState& state, const QList<Device>& devices, QList<Problem>& out)
+void mapWarnings(const AppState& state, const QList<Device>& devices, QList<Error>& out)
 {
     const ProcessImageMap map = processImageMap(state, devices);
     if (!map.error.isEmpty() || !map.tablesPlaceBytes)
@@ -69,7 +75,7 @@ void mapWarnings(const AppState& state, const QList<Device>& devices, QList<Prob
     for (const SlaveImageMap& s : map.slaves)
         if (!s.used() && s.numInp + s.numOut > 0)
             out.append(warning(QStringLiteral("Net_Profi.xml"), QStringLiteral("network"), s.id,
-                               LT(kUnusedSlave).arg(s.id).arg(unquotedName(s.model))));
+                               text(kUnusedSlave, {QString::number(s.id), unquotedName(s.model)})));
     // Overlaps: one warning per slave and set of rows writing the same
     // bytes, naming each row once, so that the list grows with the rows and
     // not with their pairs.
@@ -96,16 +102,16 @@ void mapWarnings(const AppState& state, const QList<Device>& devices, QList<Prob
                               .arg(rows.size())
                               .arg(titles);
             }
-            Problem p = warning(last.file, last.table, s.id, message);
-            p.group = last.group;
-            p.row = last.row;
+            Error p = warning(last.file, last.table, s.id, Error::literalText(message));
+            p.where.group = last.group;
+            p.where.row = last.row;
             out.append(p);
         }
     }
 }
 
 // A network with slaves whose mapping tables hold no row.
-void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, QList<Problem>& out)
+void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, QList<Error>& out)
 {
     if (devices.isEmpty())
         return;
@@ -140,12 +146,12 @@ void unsavedMappingWarning(const AppState& state, const QList<Device>& devices, 
     files.removeDuplicates();
     if (!files.isEmpty() && !anyRow)
         out.append(warning(files.first().section(QLatin1Char(' '), 0, 0), QStringLiteral("mapping"), std::nullopt,
-                           LT(kNothingMapped).arg(files.join(QStringLiteral(", ")))));
+                           text(kNothingMapped, {files.join(QStringLiteral(", "))})));
 }
 
 // Two receive PDOs or receive frames with one identifier: legal (two
 // receivers of one frame) but rarely meant.
-void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, QList<Problem>& out)
+void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, QList<Error>& out)
 {
     const TableSpec& pdo = pdoAccessSpec();
     if (pdo.hasType(state.type())) {
@@ -162,25 +168,26 @@ void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, 
                 first.insert(*cob, r + 1);
                 continue;
             }
-            Problem p = warning(pdo.fileName, pdo.id, std::nullopt,
-                                LT(kPdoReceivedTwice).arg(first.value(*cob)).arg(r + 1).arg(*cob));
-            p.group = g.element;
-            p.row = r + 1;
-            p.column = g.columns.value(pdoreceive::COB_ID).attribute;
+            Error p = warning(pdo.fileName, pdo.id, std::nullopt,
+                              text(kPdoReceivedTwice, {QString::number(first.value(*cob)), QString::number(r + 1),
+                                                       QString::number(*cob)}));
+            p.where.group = g.element;
+            p.where.row = r + 1;
+            p.where.column = g.columns.value(pdoreceive::COB_ID).attribute;
             out.append(p);
         }
     }
     if (converterProfile(state.type()).lists.canFrames) {
         for (const CanFrameTwin& t : receivedTwice(devices)) {
-            Problem p = warning(QStringLiteral("Net_Profi.xml"), canReceiveFramesSpec().id, t.slave,
-                                LT(kFrameReceivedTwice)
-                                    .arg(t.firstSlave)
-                                    .arg(t.firstFrame)
-                                    .arg(t.slave)
-                                    .arg(t.frame)
-                                    .arg(t.cobId));
-            p.group = QStringLiteral("Def_Rec_Frames_CAN");
-            p.row = t.frame;
+            Error p = warning(QStringLiteral("Net_Profi.xml"), canReceiveFramesSpec().id, t.slave,
+                              Error::literalText(LT(kFrameReceivedTwice)
+                                                     .arg(t.firstSlave)
+                                                     .arg(t.firstFrame)
+                                                     .arg(t.slave)
+                                                     .arg(t.frame)
+                                                     .arg(t.cobId)));
+            p.where.group = QStringLiteral("Def_Rec_Frames_CAN");
+            p.where.row = t.frame;
             out.append(p);
         }
     }
@@ -188,19 +195,19 @@ void receivedTwiceWarnings(const AppState& state, const QList<Device>& devices, 
 
 // The settings' TLS material that cannot work, as the settings editor's OK
 // warns about it.
-void settingsWarnings(const AppState& state, QList<Problem>& out)
+void settingsWarnings(const AppState& state, QList<Error>& out)
 {
     const Result<pargen::Values> r = pargen::read(state.configuration());
     if (!r)
         return;  // the check reports the file
     for (const pargen::ValueWarning& w : pargen::tlsWarnings(state.type(), *r, QDateTime::currentDateTimeUtc())) {
-        Problem p = warning(QStringLiteral("pargen.xml"), QStringLiteral("pargen"), std::nullopt, w.message);
-        p.column = w.field;
+        Error p = warning(QStringLiteral("pargen.xml"), QStringLiteral("pargen"), std::nullopt, Error::literalText(w.message));
+        p.where.column = w.field;
         out.append(p);
     }
 }
 
-void certificateProblems(const AppState& state, QList<Problem>& out)
+void certificateProblems(const AppState& state, QList<Error>& out)
 {
     const TableSpec& spec = tlsCertSpec();
     if (!spec.hasType(state.type()))
@@ -217,83 +224,48 @@ void certificateProblems(const AppState& state, QList<Problem>& out)
         if (!row.isYes(tlscert::Enable))
             continue;
         const CertificateInfo info = certificateInfo(row.cell(tlscert::Certificate), now);
-        QString message;
+        Error what;
         if (!info.isCertificate)
-            message = LT(kNoCertificate);
+            what = text(kNoCertificate);
         else if (info.expired)
-            message = LT(kCertificateExpired).arg(info.expires.toUTC().toString(QStringLiteral("yyyy-MM-dd")));
+            what = text(kCertificateExpired, {info.expires.toUTC().toString(QStringLiteral("yyyy-MM-dd"))});
         else if (info.notYetValid)
-            message = LT(kCertificateNotYet);
+            what = text(kCertificateNotYet);
         else
             continue;
-        Problem p = warning(spec.fileName, spec.id, std::nullopt, message);
-        p.group = g.element;
-        p.row = r + 1;
-        p.column = g.columns.value(tlscert::Certificate).attribute;
+        Error p = warning(spec.fileName, spec.id, std::nullopt, what);
+        p.where.group = g.element;
+        p.where.row = r + 1;
+        p.where.column = g.columns.value(tlscert::Certificate).attribute;
         out.append(p);
     }
 }
 
 }  // namespace
 
-QString Problem::line() const
-{
-    QStringList where;
-    if (!file.isEmpty())
-        where << file;
-    if (slave)
-        where << QStringLiteral("slave %1").arg(*slave);
-    QString rowPart;
-    if (!group.isEmpty())
-        rowPart = group;
-    if (row > 0)
-        rowPart += (rowPart.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("row %1").arg(row);
-    if (!rowPart.isEmpty())
-        where << rowPart;
-    if (!column.isEmpty())
-        where << column;
-    return (isError() ? QStringLiteral("error: ") : QStringLiteral("warning: ")) + where.join(QStringLiteral(", ")) +
-           (where.isEmpty() ? QString() : QStringLiteral(": ")) + oneLine();
-}
-
-QString Problem::oneLine() const
-{
-    QString text = message;
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text.simplified();
-}
-
-QList<Problem> collectProblems(const AppState& state, bool* fileError)
+QList<Error> collectProblems(const AppState& state)
 {
     const ConfigRun run(state);
-    return collectProblems(run, fileError);
+    return collectProblems(run);
 }
 
-QList<Problem> collectProblems(const ConfigRun& run, bool* fileError)
+QList<Error> collectProblems(const ConfigRun& run)
 {
     const AppState& state = run.state();
-    QList<Problem> out;
-    if (fileError)
-        *fileError = false;
+    QList<Error> out;
     for (const ConfigCheck& c : configChecks(state.type())) {
         // The compile is tried where every check passed; after an error its
         // reason would mostly repeat it.
         if (c.name == QLatin1String("compile") && hasErrors(out))
             continue;
-        c.visit(run, [&](const ConfigFailure& f) {
-            Problem p = f.place;
-            p.severity = Problem::Severity::Error;
-            const bool unreadable = f.outcome.status == ConfigCheckOutcome::Status::FileError;
-            p.message = unreadable ? f.outcome.error : f.outcome.result.message();
-            if (unreadable && fileError)
-                *fileError = true;
+        c.visit(run, [&](const Error& e) {
             // An unreadable network stops every table's check the same way: once is enough.
-            const bool repeated = unreadable && std::any_of(out.begin(), out.end(), [&p](const Problem& q) {
-                                      return q.message == p.message;
+            const QString message = e.isFileError() ? e.message() : QString();
+            const bool repeated = e.isFileError() && std::any_of(out.begin(), out.end(), [&message](const Error& q) {
+                                      return q.message() == message;
                                   });
             if (!repeated)
-                out.append(p);
+                out.append(e);
             return true;
         });
     }
@@ -310,9 +282,14 @@ QList<Problem> collectProblems(const ConfigRun& run, bool* fileError)
     return out;
 }
 
-bool hasErrors(const QList<Problem>& problems)
+bool hasErrors(const QList<Error>& problems)
 {
-    return std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return p.isError(); });
+    return std::any_of(problems.begin(), problems.end(), [](const Error& p) { return p.isError(); });
+}
+
+bool hasFileErrors(const QList<Error>& problems)
+{
+    return std::any_of(problems.begin(), problems.end(), [](const Error& p) { return p.isFileError(); });
 }
 
 }  // namespace mapping

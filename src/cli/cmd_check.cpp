@@ -23,22 +23,20 @@ int runCheck(const QStringList& args)
     const AppState state = a.state();
 
     if (a.has("--all")) {
-        bool fileError = false;
-        const QList<mapping::Problem> problems = mapping::collectProblems(state, &fileError);
-        for (const mapping::Problem& p : problems)
+        const QList<Error> problems = mapping::collectProblems(state);
+        for (const Error& p : problems)
             cliOut() << p.line() << "\n";
-        return fileError ? 2 : mapping::hasErrors(problems) ? 1 : 0;
+        return mapping::hasFileErrors(problems) ? 2 : mapping::hasErrors(problems) ? 1 : 0;
     }
-    const ConfigCheckOutcome out = runConfigChecks(state);
-    switch (out.status) {
-    case ConfigCheckOutcome::Status::Ok:
-        break;
-    case ConfigCheckOutcome::Status::Failed:
-        cliOut() << out.result.message() << "\n";
+    if (const Result<void> out = runConfigChecks(state); !out) {
+        // A file that cannot be read goes to standard error, a check's
+        // message as the editor shows it to standard output.
+        if (out.error().isFileError()) {
+            cliErr() << out.error().message() << "\n";
+            return 2;
+        }
+        cliOut() << out.error().message() << "\n";
         return 1;
-    case ConfigCheckOutcome::Status::FileError:
-        cliErr() << out.error << "\n";
-        return 2;
     }
     cliOut() << "OK\n";
     return 0;

@@ -50,17 +50,17 @@ int runTableExport(const QStringList& args)
     const auto target = tableTarget(a, "table-export", kUsage, QStringLiteral("--out"));
     if (!target)
         return 2;
-    const tablecsv::Exported out = tablecsv::exportTable(a.state(), *target);
-    if (!out.error.isEmpty()) {
-        cliErr() << out.error << "\n";
+    const Result<tablecsv::Exported> out = tablecsv::exportTable(a.state(), *target);
+    if (!out) {
+        cliErr() << out.error().message() << "\n";
         return 2;
     }
     const QString file = a.values.value(QStringLiteral("--out"));
-    if (const Result<void> written = xmlio::writeFileAtomically(file, out.csv); !written) {
+    if (const Result<void> written = xmlio::writeFileAtomically(file, out->csv); !written) {
         cliErr() << written.error().message() << "\n";
         return 2;
     }
-    cliOut() << out.rows << " rows written to " << file << "\n";
+    cliOut() << out->rows << " rows written to " << file << "\n";
     return 0;
 }
 

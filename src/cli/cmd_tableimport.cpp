@@ -38,21 +38,20 @@ int runTableImport(const QStringList& args)
         cliErr() << path << ": " << in.errorString() << "\n";
         return 2;
     }
-    const tablecsv::ImportOutcome r = tablecsv::importTable(a.state(), *target, in.readAll());
+    const tablecsv::Import r = tablecsv::importTable(a.state(), *target, in.readAll());
     if (!r.note.isEmpty())
         cliOut() << path << ": " << r.note << "\n";
-    switch (r.status) {
-    case tablecsv::ImportOutcome::Status::Written:
-        cliOut() << r.rows << " rows written to " << target->spec->fileName << "\n";
+    if (r.rows) {
+        cliOut() << *r.rows << " rows written to " << target->spec->fileName << "\n";
         return 0;
-    case tablecsv::ImportOutcome::Status::Refused:
-        cliErr() << path << ": " << r.message << "\n" << target->spec->fileName << " is unchanged\n";
-        return 1;
-    case tablecsv::ImportOutcome::Status::FileError:
-        cliErr() << r.message << "\n";
+    }
+    if (r.rows.error().isFileError()) {
+        cliErr() << r.rows.error().message() << "\n";
         return 2;
     }
-    return 2;
+    // Refused: the CSV's line and column and the check's message.
+    cliErr() << path << ": " << r.rows.error().message() << "\n" << target->spec->fileName << " is unchanged\n";
+    return 1;
 }
 
 const CliRegistration reg{{"table-import", kUsage, "read a CSV into a mapping table (checked before writing)",

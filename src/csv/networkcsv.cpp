@@ -19,7 +19,6 @@ using mapping::ColumnKind;
 using mapping::Group;
 using mapping::Rows;
 using mapping::TableSpec;
-using tablecsv::CsvError;
 
 constexpr int kSlaveCaption = 121;   // "ID"
 constexpr int kTooManyRows = 1968;   // "the page holds at most %1 rows"
@@ -61,17 +60,13 @@ Group framesGroup(bool send)
 }
 
 // Where a cell of the CSV lies.
-CsvError at(const tablecsv::Imported& im, int group, int row, int column, const QString& text)
+Error at(const tablecsv::Imported& im, int group, int row, int column, const QString& text)
 {
-    CsvError e;
-    e.line = im.lines.value(group).value(row);
-    e.text = text;
+    const int line = im.lines.value(group).value(row);
     const int k = column >= 0 ? im.layout.csvColumn.value(group).value(column, -1) : -1;
-    if (k >= 0) {
-        e.column = k + 1;
-        e.caption = im.layout.header.value(k).trimmed();
-    }
-    return e;
+    if (k >= 0)
+        return tablecsv::csvError(line, k + 1, im.layout.header.value(k).trimmed(), text);
+    return tablecsv::csvError(line, 0, {}, text);
 }
 
 std::optional<int> number(const QString& text)
@@ -204,10 +199,10 @@ OffsetsImported offsetsFromCsv(ConverterType type, const mapping::DefOffsetData&
         }
     }
     // The check of OK, placed on the line of the byte it is about.
-    mapping::visitOffsetFailuresAt(type, data, [&](const CheckResult& r, const mapping::OffsetAt& where) {
+    mapping::visitOffsetFailuresAt(type, data, [&](const Error& r, const mapping::OffsetAt& where) {
         const int g = where.output ? 1 : 0;
         const int row = given[g].value({where.slave, where.byte}, -1);
-        out.error = row >= 0 ? at(im, g, row, off::Offset, r.message()) : CsvError{0, 0, {}, r.message()};
+        out.error = row >= 0 ? at(im, g, row, off::Offset, r.message()) : tablecsv::csvError(0, 0, {}, r.message());
         return false;
     });
     return out;
@@ -287,8 +282,9 @@ FramesImported canFramesFromCsv(const QList<Device>& devices, const QList<int>& 
             for (const QStringList& cells : frames[i][g])
                 tableRows.append(cells.mid(kFrameFirst, frameColumns(send)));
             if (const auto e = mapping::checkTable(table, mapping::TableData{{tableRows}}, mapping::CheckContext{})) {
-                const int row = rowsOf[i][g].value(e->row - 1, -1);
-                const int c = e->column.isEmpty() ? -1 : kFrameFirst + table.groups.first().columnOf(e->column);
+                const int row = rowsOf[i][g].value(e->where.row - 1, -1);
+                const int c =
+                    e->where.column.isEmpty() ? -1 : kFrameFirst + table.groups.first().columnOf(e->where.column);
                 out.error = at(im, g, row, c, LT(kSlaveOfFrames).arg(d.ID) + e->message());
                 return out;
             }
@@ -310,7 +306,7 @@ FramesImported canFramesFromCsv(const QList<Device>& devices, const QList<int>& 
                 }
         }
         // The byte assignments: the first frame and byte the check refuses.
-        const CheckResult r = mapping::checkCanFrames({d});
+        const Result<void> r = mapping::checkCanFrames({d});
         if (r.ok())
             continue;
         for (int g : im.groups) {
@@ -323,29 +319,29 @@ FramesImported canFramesFromCsv(const QList<Device>& devices, const QList<int>& 
                     const auto k = mapping::canFrameByte(send ? d.Def_Send_Frame_CAN[f].Def_Byte[b]
                                                               : d.Def_Rec_Frame_CAN[f].Def_Byte[b]);
                     if (!k || (b < dim && (*k < 0 || *k > limit))) {
-                        out.error = at(im, g, rowsOf[i][g][f], kFrameFirst + frameColumns(send) + b, r.message());
+                        out.error = at(im, g, rowsOf[i][g][f], kFrameFirst + frameColumns(send) + b, r.error().message());
                         return out;
                     }
                 }
             }
         }
-        out.error = CsvError{0, 0, {}, r.message()};
+        out.error = tablecsv::csvError(0, 0, {}, r.error().message());
         return out;
     }
     // One sender for each identifier on the bus: the send frame of the later
     // slave that repeats one.
     int later = 0;
-    const CheckResult twice = mapping::checkCanSenders(out.devices, &later);
+    const Result<void> twice = mapping::checkCanSenders(out.devices, &later);
     if (!twice.ok()) {
         const int index = slaveOf.value(later, -1);
-        CsvError e{0, 0, {}, twice.message()};
+        Error e = tablecsv::csvError(0, 0, {}, twice.error().message());
         if (index >= 0 && im.groups.contains(1)) {
             QList<Device> trial = out.devices;
             const int n = trial[index].Num_Send_Frames_CAN;
             for (int f = 0; f < n && f < rowsOf[index][1].size(); ++f) {
                 trial[index].Num_Send_Frames_CAN = f + 1;
                 if (!mapping::checkCanSenders(trial).ok()) {
-                    e = at(im, 1, rowsOf[index][1][f], kFrameFirst, twice.message());
+                    e = at(im, 1, rowsOf[index][1][f], kFrameFirst, twice.error().message());
                     break;
                 }
             }
@@ -355,15 +351,13 @@ FramesImported canFramesFromCsv(const QList<Device>& devices, const QList<int>& 
     return out;
 }
 
-tablecsv::Exported exportTable(const AppState& state, const tablecsv::Target& target)
+Result<tablecsv::Exported> exportTable(const AppState& state, const tablecsv::Target& target)
 {
     tablecsv::Exported out;
     if (target.spec == &offsetsSpec()) {
         const Result<mapping::DefOffsetData> data = mapping::openDefOffset(state.configuration());
-        if (!data) {
-            out.error = data.error().message();
-            return out;
-        }
+        if (!data)
+            return data.error();
         out.csv = offsetsToCsv(*data, target.groups());
         for (const mapping::TSlave_DN& s : data->slaves)
             for (int g : target.groups())
@@ -371,11 +365,8 @@ tablecsv::Exported exportTable(const AppState& state, const tablecsv::Target& ta
         return out;
     }
     ProfibusNetwork net(state.type());
-    const Result<QStringList> r = net.Carica_XML(state.configuration());
-    if (!r) {
-        out.error = r.error().message();
-        return out;
-    }
+    if (const Result<QStringList> r = net.Carica_XML(state.configuration()); !r)
+        return r.error();
     out.csv = canFramesToCsv(net.Devices, target.groups());
     for (const Device& d : net.Devices)
         for (int g : target.groups())
@@ -383,31 +374,30 @@ tablecsv::Exported exportTable(const AppState& state, const tablecsv::Target& ta
     return out;
 }
 
-tablecsv::ImportOutcome importTable(const AppState& state, const tablecsv::Target& target, const QByteArray& csv)
+tablecsv::Import importTable(const AppState& state, const tablecsv::Target& target, const QByteArray& csv)
 {
-    using Status = tablecsv::ImportOutcome::Status;
     if (target.spec == &offsetsSpec()) {
         const Result<mapping::DefOffsetData> current = mapping::openDefOffset(state.configuration());
         if (!current)
-            return {Status::FileError, current.error().message(), {}, 0};
+            return {{}, current.error()};
         const OffsetsImported im = offsetsFromCsv(state.type(), *current, target.groups(), csv);
         if (im.error)
-            return {Status::Refused, im.error->message(), im.note, 0};
+            return {im.note, *im.error};
         if (const Result<void> written = mapping::writeDefOffset(state.configuration(), im.data); !written)
-            return {Status::FileError, written.error().message(), im.note, 0};
-        return {Status::Written, {}, im.note, im.rows};
+            return {im.note, written.error()};
+        return {im.note, im.rows};
     }
     ProfibusNetwork net(state.type());
     const Result<QStringList> loaded = net.Carica_XML(state.configuration());
     if (!loaded)
-        return {Status::FileError, loaded.error().message(), {}, 0};
+        return {{}, loaded.error()};
     const FramesImported im = canFramesFromCsv(net.Devices, target.groups(), csv);
     if (im.error)
-        return {Status::Refused, im.error->message(), im.note, 0};
+        return {im.note, *im.error};
     net.Devices = im.devices;
     if (const Result<void> saved = net.Salva_XML(state.configuration()); !saved)
-        return {Status::FileError, saved.error().message(), im.note, 0};
-    return {Status::Written, {}, im.note, im.rows};
+        return {im.note, saved.error()};
+    return {im.note, im.rows};
 }
 
 }  // namespace networkcsv

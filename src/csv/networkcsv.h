@@ -37,7 +37,7 @@ struct OffsetsImported {
     mapping::DefOffsetData data;  // `current` with the imported pages in place
     QString note;                 // encoding and separator taken
     int rows = 0;
-    std::optional<tablecsv::CsvError> error;
+    std::optional<Error> error;
 };
 // The pages `groups` of the CSV in place of those of `current` (bytes the CSV
 // does not name get no position), checked as OK checks the dialog. With
@@ -51,7 +51,7 @@ struct FramesImported {
     QList<Device> devices;  // the slaves with the imported frames
     QString note;
     int rows = 0;
-    std::optional<tablecsv::CsvError> error;
+    std::optional<Error> error;
 };
 // The frames of the pages `groups` in place of the slaves' ones, checked as
 // the frame tables and the network's OK check them.
@@ -61,7 +61,7 @@ FramesImported canFramesFromCsv(const QList<Device>& devices, const QList<int>& 
 // The commands' side: the stored table of an open configuration, and the CSV
 // written into it (DefOffset.xml, or Net_Profi.xml through the network's
 // own writer, the rest of the network kept).
-tablecsv::Exported exportTable(const AppState& state, const tablecsv::Target& target);
-tablecsv::ImportOutcome importTable(const AppState& state, const tablecsv::Target& target, const QByteArray& csv);
+Result<tablecsv::Exported> exportTable(const AppState& state, const tablecsv::Target& target);
+tablecsv::Import importTable(const AppState& state, const tablecsv::Target& target, const QByteArray& csv);
 
 }  // namespace networkcsv

@@ -188,13 +188,17 @@ QByteArray toCsv(const TableSpec& spec, const QList<int>& groups, const TableDat
     return csvtext::write(records);
 }
 
-QString CsvError::message() const
+Error csvError(int line, int column, const QString& caption, const QString& text)
 {
-    if (line > 0 && column > 0)
-        return LT(kLineColumn).arg(line).arg(column).arg(caption) + text;
-    if (line > 0)
-        return LT(kLine).arg(line) + text;
-    return text;
+    if (line <= 0)
+        return Error::literalText(text);
+    Error e = Error::of(column > 0 ? kLineColumn : kLine, text);
+    e.args = {QString::number(line)};
+    if (column > 0)
+        e.args << QString::number(column) << caption;
+    e.where.row = line;
+    e.where.column = caption;
+    return e;
 }
 
 QString readNote(bool windows1252, bool byteOrderMark, QChar separator)
@@ -215,7 +219,7 @@ Imported fromCsv(const TableSpec& spec, QList<int> groups, const QByteArray& byt
     const csvtext::Parsed parsed = csvtext::parse(bytes);
     out.note = readNote(parsed.windows1252, parsed.byteOrderMark, parsed.separator);
     auto fail = [&out](int line, int column, const QString& caption, const QString& text) {
-        out.error = CsvError{line, column, caption, text};
+        out.error = csvError(line, column, caption, text);
         return out;
     };
     if (!parsed.ok())
@@ -331,31 +335,27 @@ Imported fromCsv(const TableSpec& spec, QList<int> groups, const QByteArray& byt
     return out;
 }
 
-CsvError placeOnCsv(const Imported& imported, const QList<QList<int>>& rowLines, const mapping::TableError& e,
-                    const TableSpec& spec)
+Error placeOnCsv(const Imported& imported, const QList<QList<int>>& rowLines, const Error& e, const TableSpec& spec)
 {
-    CsvError out;
-    out.text = e.message();
+    const QString text = e.message();
     int g = -1;
     for (int i = 0; i < spec.groups.size(); ++i)
-        if (spec.groups[i].element == e.group)
+        if (spec.groups[i].element == e.where.group)
             g = i;
-    if (g < 0 || e.row <= 0)
-        return out;
-    out.line = rowLines.value(g).value(e.row - 1);
-    if (out.line <= 0)
-        return out;
-    const int c = spec.groups[g].columnOf(e.column);
+    if (g < 0 || e.where.row <= 0)
+        return csvError(0, 0, {}, text);
+    const int line = rowLines.value(g).value(e.where.row - 1);
+    if (line <= 0)
+        return csvError(0, 0, {}, text);
+    const int c = spec.groups[g].columnOf(e.where.column);
     const int k = c >= 0 ? imported.layout.csvColumn.value(g).value(c, -1) : -1;
-    if (k >= 0) {
-        out.column = k + 1;
-        out.caption = imported.layout.header.value(k).trimmed();
-    }
-    return out;
+    if (k >= 0)
+        return csvError(line, k + 1, imported.layout.header.value(k).trimmed(), text);
+    return csvError(line, 0, {}, text);
 }
 
-std::optional<CsvError> checkImported(const TableSpec& spec, Imported& imported, const TableData& current,
-                                      const mapping::CheckContext& context)
+std::optional<Error> checkImported(const TableSpec& spec, Imported& imported, const TableData& current,
+                                   const mapping::CheckContext& context)
 {
     if (spec.perSlave() && context.slave) {
         // One slave's list: its rows only.
@@ -369,12 +369,12 @@ std::optional<CsvError> checkImported(const TableSpec& spec, Imported& imported,
                 if (cell.isEmpty())
                     rows[r][sc] = id;
                 else if (cell != id)
-                    return CsvError{imported.lines[g][r], k + 1, imported.layout.header.value(k).trimmed(),
-                                    LT(kOtherSlave).arg(cell, id)};
+                    return csvError(imported.lines[g][r], k + 1, imported.layout.header.value(k).trimmed(),
+                                    LT(kOtherSlave).arg(cell, id));
             }
             if (rows.size() > spec.groups[g].rowCount)
-                return CsvError{imported.lines[g][spec.groups[g].rowCount], 0, {},
-                                LT(kTooManyRows).arg(spec.groups[g].rowCount)};
+                return csvError(imported.lines[g][spec.groups[g].rowCount], 0, {},
+                                LT(kTooManyRows).arg(spec.groups[g].rowCount));
         }
     }
     TableData whole = current;
@@ -388,7 +388,7 @@ std::optional<CsvError> checkImported(const TableSpec& spec, Imported& imported,
     return std::nullopt;
 }
 
-Exported exportTable(const AppState& state, const Target& target)
+Result<Exported> exportTable(const AppState& state, const Target& target)
 {
     if (target.spec == &networkcsv::offsetsSpec() || target.spec == &networkcsv::canFramesSpec())
         return networkcsv::exportTable(state, target);
@@ -397,11 +397,8 @@ Exported exportTable(const AppState& state, const Target& target)
     TableData data;
     if (spec.perSlave()) {
         ProfibusNetwork net(state.type());
-        const Result<QStringList> r = net.Carica_XML(state.configuration());
-        if (!r) {
-            out.error = r.error().message();
-            return out;
-        }
+        if (const Result<QStringList> r = net.Carica_XML(state.configuration()); !r)
+            return r.error();
         data.groups = QList<Rows>(spec.groups.size());
         for (const Device& d : net.Devices) {
             const TableData rows = listfiles::slaveRows(spec, d);
@@ -411,10 +408,8 @@ Exported exportTable(const AppState& state, const Target& target)
         out.csv = toCsv(spec, target.groups(), data);
     } else {
         const Result<TableData> read = mapping::readTable(spec, state.configuration());
-        if (!read) {
-            out.error = read.error().message();
-            return out;
-        }
+        if (!read)
+            return read.error();
         const mapping::CheckContext ctx = mapping::networkContext(state);
         data = *read;
         out.csv = toCsv(spec.shaped(ctx), target.groups(), data);
@@ -426,18 +421,18 @@ Exported exportTable(const AppState& state, const Target& target)
 
 namespace {
 
-ImportOutcome refused(const Imported& imported, const CsvError& e)
+Import refused(const Imported& imported, const Error& e)
 {
-    return {ImportOutcome::Status::Refused, e.message(), imported.note, 0};
+    return {imported.note, e};
 }
 
-ImportOutcome importPerSlave(const AppState& state, const Target& target, const QByteArray& csv)
+Import importPerSlave(const AppState& state, const Target& target, const QByteArray& csv)
 {
     const TableSpec& spec = *target.spec;
     ProfibusNetwork net(state.type());
     const Result<QStringList> loaded = net.Carica_XML(state.configuration());
     if (!loaded)
-        return {ImportOutcome::Status::FileError, loaded.error().message(), {}, 0};
+        return {{}, loaded.error()};
     const Imported imported = fromCsv(spec, target.groups(), csv);
     if (!imported.ok())
         return refused(imported, *imported.error);
@@ -459,15 +454,15 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
         const int sc = spec.groups[g].columnOf(spec.slaveAttribute);
         const int k = imported.layout.csvColumn[g].value(sc, -1);
         if (k < 0)
-            return refused(imported, {imported.headerLine, 0, {},
-                                      LT(kColumnMissing).arg(captionOf(spec.groups[g].columns.value(sc)))});
+            return refused(imported, csvError(imported.headerLine, 0, {},
+                                              LT(kColumnMissing).arg(captionOf(spec.groups[g].columns.value(sc)))));
         const Rows& rows = imported.data.groups[g];
         for (int r = 0; r < rows.size(); ++r) {
             const std::optional<int> id = listfiles::rowSlaveId(rows[r].value(sc));
             const int index = id ? net.Find_PROFIBUS_Slave(*id) : -1;
             if (index < 0)
-                return refused(imported, {imported.lines[g][r], k + 1, imported.layout.header.value(k).trimmed(),
-                                          LT(kNoSuchSlave).arg(rows[r].value(sc).trimmed())});
+                return refused(imported, csvError(imported.lines[g][r], k + 1, imported.layout.header.value(k).trimmed(),
+                                                  LT(kNoSuchSlave).arg(rows[r].value(sc).trimmed())));
             perSlave[index].groups[g].append(rows[r]);
             lines[index][g].append(imported.lines[g][r]);
             ++count;
@@ -478,28 +473,28 @@ ImportOutcome importPerSlave(const AppState& state, const Target& target, const 
         for (int g : imported.groups) {
             const int limit = spec.groups[g].rowCount;
             if (perSlave[i].groups[g].size() > limit)
-                return refused(imported, {lines[i][g][limit], 0, {}, LT(kTooManyRows).arg(limit)});
+                return refused(imported, csvError(lines[i][g][limit], 0, {}, LT(kTooManyRows).arg(limit)));
         }
         mapping::CheckContext ctx;
         ctx.type = state.type();
         ctx.slave = slaves[i];
         ctx.slaves = slaves;
-        if (const auto e = mapping::checkTable(spec, perSlave[i], ctx)) {
-            CsvError placed = placeOnCsv(imported, lines[i], *e, spec);
-            placed.text = LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID) + placed.text;
-            return refused(imported, placed);
+        if (auto e = mapping::checkTable(spec, perSlave[i], ctx)) {
+            // The list's message, after the slave.
+            e->prefix = LT(kSlaveOfList).arg(unquotedName(d.Model_N)).arg(d.ID) + e->prefix;
+            return refused(imported, placeOnCsv(imported, lines[i], *e, spec));
         }
     }
     for (int i = 0; i < net.Devices.size(); ++i)
         listfiles::setSlaveRows(spec, net.Devices[i], perSlave[i]);
     if (const Result<void> written = state.configuration().write(spec.fileName, listBytes(spec, net.Devices)); !written)
-        return {ImportOutcome::Status::FileError, written.error().message(), imported.note, 0};
-    return {ImportOutcome::Status::Written, {}, imported.note, count};
+        return {imported.note, written.error()};
+    return {imported.note, count};
 }
 
 }  // namespace
 
-ImportOutcome importTable(const AppState& state, const Target& target, const QByteArray& csv)
+Import importTable(const AppState& state, const Target& target, const QByteArray& csv)
 {
     if (target.spec == &networkcsv::offsetsSpec() || target.spec == &networkcsv::canFramesSpec())
         return networkcsv::importTable(state, target, csv);
@@ -507,11 +502,11 @@ ImportOutcome importTable(const AppState& state, const Target& target, const QBy
         return importPerSlave(state, target, csv);
     const Result<TableData> read = mapping::readTable(*target.spec, state.configuration());
     if (!read)
-        return {ImportOutcome::Status::FileError, read.error().message(), {}, 0};
+        return {{}, read.error()};
     QString netError;
     const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
     if (!netError.isEmpty())
-        return {ImportOutcome::Status::FileError, netError, {}, 0};
+        return {{}, Error::fileError(ErrorKind::Unreadable, QStringLiteral("Net_Profi.xml"), netError)};
     const TableSpec& spec = target.spec->shaped(ctx);
     const Imported imported = fromCsv(spec, target.groups(), csv);
     if (!imported.ok())
@@ -526,8 +521,8 @@ ImportOutcome importTable(const AppState& state, const Target& target, const QBy
         return refused(imported, placeOnCsv(imported, imported.lines, *e, spec));
     if (const Result<void> written = state.configuration().write(target.spec->fileName, mapping::writeTable(spec, data));
         !written)
-        return {ImportOutcome::Status::FileError, written.error().message(), imported.note, 0};
-    return {ImportOutcome::Status::Written, {}, imported.note, count};
+        return {imported.note, written.error()};
+    return {imported.note, count};
 }
 
 }  // namespace tablecsv

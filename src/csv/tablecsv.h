@@ -43,14 +43,11 @@ Layout layoutOf(const mapping::TableSpec& spec, const QList<int>& groups);
 // The CSV of `groups` of `data`: each group up to its first empty key.
 QByteArray toCsv(const mapping::TableSpec& spec, const QList<int>& groups, const mapping::TableData& data);
 
-// A refusal placed on the CSV: 1-based line and column (0: the whole line or file).
-struct CsvError {
-    int line = 0;
-    int column = 0;
-    QString caption;  // header of the column
-    QString text;     // what is wrong (a table's check message as its dialog shows it)
-    QString message() const;
-};
+// A refusal placed on the CSV: 1-based line and column (0: the whole line or
+// file), the column's header and what is wrong (a table's check message as its
+// dialog shows it). The error's place holds the line as its row and the
+// header as its column; its message is "Line 3, column 2 ("Port"): " + text.
+Error csvError(int line, int column, const QString& caption, const QString& text);
 
 // Rows read from a CSV, not yet checked.
 struct Imported {
@@ -60,7 +57,7 @@ struct Imported {
     QList<QList<int>> lines;     // [group][row]: CSV line of the row
     QString note;                // what was taken: encoding and separator
     int headerLine = 1;
-    std::optional<CsvError> error;
+    std::optional<Error> error;
     bool ok() const { return !error.has_value(); }
 };
 // `groups`: the pages the CSV must hold. With `pagesFromHeader`, a CSV whose
@@ -69,34 +66,36 @@ Imported fromCsv(const mapping::TableSpec& spec, QList<int> groups, const QByteA
                  bool pagesFromHeader = false);
 // A check failure on imported rows placed on the row's CSV line and column.
 // `rowLines` maps [group][row] to lines (the imported rows, or one slave's).
-CsvError placeOnCsv(const Imported& imported, const QList<QList<int>>& rowLines, const mapping::TableError& e,
-                    const mapping::TableSpec& spec);
+Error placeOnCsv(const Imported& imported, const QList<QList<int>>& rowLines, const Error& e,
+                 const mapping::TableSpec& spec);
 // The imported rows in place of their pages of `current` (the rows the editor
 // holds), checked with the table's own check in `context`; the first failure on
 // the CSV. A per-slave list of one slave (the slave of the context) takes rows
 // of that slave only; an empty or missing slave cell is that slave. On success
 // `imported.data` is the whole table.
-std::optional<CsvError> checkImported(const mapping::TableSpec& spec, Imported& imported,
-                                      const mapping::TableData& current, const mapping::CheckContext& context);
+std::optional<Error> checkImported(const mapping::TableSpec& spec, Imported& imported,
+                                   const mapping::TableData& current, const mapping::CheckContext& context);
 // "Read as UTF-8, fields separated by ","."
 QString readNote(bool windows1252, bool byteOrderMark, QChar separator);
 
-// The stored table of an open configuration.
+// The stored table of an open configuration (or the error of a file that
+// cannot be read).
 struct Exported {
     QByteArray csv;
     int rows = 0;
-    QString error;  // a file that cannot be read
 };
-Exported exportTable(const AppState& state, const Target& target);
+Result<Exported> exportTable(const AppState& state, const Target& target);
 
-struct ImportOutcome {
-    enum class Status { Written, Refused, FileError } status = Status::Written;
-    QString message;  // Refused: the placed error; FileError: the file's error
-    QString note;     // encoding and separator taken
-    int rows = 0;     // rows written
+// What an import did: what was taken of the CSV (encoding and separator;
+// empty when no CSV was read) and the rows written, or why nothing was: a
+// refusal placed on the CSV (kind Refused) or a file that cannot be read or
+// written.
+struct Import {
+    QString note;
+    Result<int> rows = 0;
 };
 // Reads the CSV into the table of the configuration, checks the whole table
 // as its editor's OK does and writes the file only when all passed.
-ImportOutcome importTable(const AppState& state, const Target& target, const QByteArray& csv);
+Import importTable(const AppState& state, const Target& target, const QByteArray& csv);
 
 }  // namespace tablecsv

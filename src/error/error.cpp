@@ -35,6 +35,15 @@ Error Error::fileError(ErrorKind kind, QString file, QString message)
     return e;
 }
 
+void Error::placeAt(Place place)
+{
+    if (rowText >= 0 && place.row != where.row) {
+        prefix += textOf(rowText) + QString::number(where.row);
+        rowText = -1;
+    }
+    where = std::move(place);
+}
+
 QString Error::message() const
 {
     QString t = textNumber >= 0 ? textOf(textNumber) : literal;

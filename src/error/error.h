@@ -57,6 +57,10 @@ struct Error {
     QString suffix;  // shown after the text (a limit, a name)
     Place where;
 
+    // Puts the error at `place`. The message stays as it is: a row text
+    // ("Error row 3") of another row than the new place's is kept as text.
+    void placeAt(Place place);
+
     // The text `number`, with `suffix` after it and `prefix` before it.
     static Error of(int number, QString suffix = {}, QString prefix = {});
     // A message that has no text number.

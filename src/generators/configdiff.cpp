@@ -47,18 +47,18 @@ bool secretByName(const QString& field)
     return f.contains(QLatin1String("password")) || f.contains(QLatin1String("key"));
 }
 
-mapping::Problem settingsPlace(const QString& field)
+Place settingsPlace(const QString& field)
 {
-    mapping::Problem p;
+    Place p;
     p.file = QStringLiteral("pargen.xml");
     p.table = QStringLiteral("pargen");
     p.column = field;
     return p;
 }
 
-mapping::Problem slavePlace(int address)
+Place slavePlace(int address)
 {
-    mapping::Problem p;
+    Place p;
     p.file = QStringLiteral("Net_Profi.xml");
     p.table = QStringLiteral("network");
     p.slave = address;
@@ -167,7 +167,7 @@ QString slaveName(const report::Slave& s)
 }
 
 void diffParameters(const QList<report::Parameter>& a, const QList<report::Parameter>& b, const QString& where,
-                    const mapping::Problem& place, Result& r)
+                    const Place& place, Result& r)
 {
     QStringList names;
     for (const report::Parameter& p : a)
@@ -197,7 +197,7 @@ void diffParameters(const QList<report::Parameter>& a, const QList<report::Param
 void diffSlave(const report::Slave& a, const report::Slave& b, Result& r)
 {
     const QString where = slaveName(b);
-    const mapping::Problem place = slavePlace(b.address);
+    const Place place = slavePlace(b.address);
     auto field = [&](const QString& name, const QString& x, const QString& y) {
         if (x != y)
             r.differences.append({Area::Slaves, where, name + QStringLiteral(": ") + change(x, y), place});
@@ -308,7 +308,7 @@ void diffTables(const report::Model& a, const report::Model& b, Result& r)
             where += QStringLiteral(", ") + t.part;
         if (!t.slave.isEmpty())
             where += QStringLiteral(", ") + t.slave;
-        mapping::Problem place;
+        Place place;
         place.file = t.file;
         place.table = t.id;
         place.group = t.group;
@@ -330,7 +330,7 @@ void diffTables(const report::Model& a, const report::Model& b, Result& r)
         for (const QString& n : rows) {
             const QStringList* before = ra.value(n);
             const QStringList* after = rb.value(n);
-            mapping::Problem at = place;
+            Place at = place;
             at.row = n.toInt();
             const QString rowWhere = where + QStringLiteral(", ") + t.columns.value(0) + QLatin1Char(' ') + n;
             if (!before) {

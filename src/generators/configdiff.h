@@ -23,7 +23,7 @@ struct Difference {
     Area area = Area::Settings;
     QString where;  // "MQTT Server Port", "Slave 3 (Drive)", "BACnet_BDT.xml, row 2"
     QString what;   // "1883 → 8883", "added", "Port: 47808 → 47809"
-    mapping::Problem place;  // the editor place (file, table, slave, group, row, column)
+    Place place;  // the editor place (file, table, slave, group, row, column)
     QString line() const { return what.isEmpty() ? where : where + QStringLiteral(": ") + what; }
 };
 

@@ -45,13 +45,13 @@ QString place(const mapping::TableSpec& spec, int group, int row)
     return spec.fileName + QStringLiteral(", ") + spec.groups[group].element + LT(kRowWord) + QString::number(row);
 }
 
-mapping::TableError rowError(const mapping::TableSpec& spec, int group, int row, int column, QString literal)
+Error rowError(const mapping::TableSpec& spec, int group, int row, int column, QString literal)
 {
-    mapping::TableError e;
-    e.file = spec.fileName;
-    e.group = spec.groups[group].element;
-    e.row = row;
-    e.column = column >= 0 ? mapping::columnAt(spec, group, column).attribute : QString();
+    Error e;
+    e.where.file = spec.fileName;
+    e.where.group = spec.groups[group].element;
+    e.where.row = row;
+    e.where.column = column >= 0 ? mapping::columnAt(spec, group, column).attribute : QString();
     e.literal = std::move(literal);
     return e;
 }
@@ -331,12 +331,12 @@ void writeApplicationObjects(Writer& w, const Model& m)
     }
 }
 
-std::optional<mapping::TableError> pdosFrom(const mapping::Rows& rows, int group, QList<Pdo>& out)
+std::optional<Error> pdosFrom(const mapping::Rows& rows, int group, QList<Pdo>& out)
 {
     const mapping::TableSpec& spec = mapping::pdoAccessSpec();
     namespace col = mapping::pdoreceive;  // the first columns are the same on both pages
     if (rows.size() > kMaxPdos) {
-        mapping::TableError e = rowError(spec, group, kMaxPdos + 1, -1, QString());
+        Error e = rowError(spec, group, kMaxPdos + 1, -1, QString());
         e.literal = LT(kTooManyPdos)
                         .arg(spec.fileName + QStringLiteral(", ") + spec.groups[group].element)
                         .arg(rows.size())
@@ -457,10 +457,8 @@ Loaded loadModel(const config::Configuration& configuration)
         const Result<mapping::TableData> read = mapping::readTable(*specs[i], configuration);
         if (!read) {
             Loaded out;
-            mapping::TableError e;
-            e.file = specs[i]->fileName;
-            e.literal = LT(kUnreadable).arg(read.error().message());
-            out.error = e;
+            out.error = Error::fileError(read.error().kind, specs[i]->fileName,
+                                         LT(kUnreadable).arg(read.error().message()));
             return out;
         }
         tables[i] = *read;

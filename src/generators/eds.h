@@ -53,7 +53,7 @@ struct Model {
 
 struct Loaded {
     Model model;
-    std::optional<mapping::TableError> error;  // nothing may be written
+    std::optional<Error> error;  // nothing may be written
     bool ok() const { return !error.has_value(); }
 };
 

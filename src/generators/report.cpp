@@ -415,7 +415,7 @@ Model build(const config::Configuration& configuration, const QDateTime& now)
     // The problems pass, the shapes of the tables and the report's own
     // lists take one network, loaded once for the run.
     const ConfigRun run(state);
-    for (const mapping::Problem& p : mapping::collectProblems(run))
+    for (const Error& p : mapping::collectProblems(run))
         m.problems << Problem{p.isError(), p.line()};
     {
         const bank::CompiledBanks banks = bank::compileBanks(state.configuration());

@@ -113,12 +113,12 @@ const Property* findProperty(const QString& text)
 // nothing when the column is hidden.
 RowRule addressRule(int ipText, int stationText, int column)
 {
-    return [=](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
+    return [=](const RowView& row, const CheckContext& ctx) -> std::optional<Error> {
         const QString text = row.cell(column);
         if (ctx.bacnetType == kBacnetIp && !isDottedAddress(text))
-            return RowFailure{ipText, column, {}, {}};
+            return row.failure(ipText, column);
         if (ctx.bacnetType == kBacnetMstp && !inRange(text, 0, 254))
-            return RowFailure{stationText, column, {}, {}};
+            return row.failure(stationText, column);
         return std::nullopt;
     };
 }
@@ -128,11 +128,11 @@ RowRule addressRule(int ipText, int stationText, int column)
 // `suffix` gives) refuses it; an empty cell is left as it is.
 RowRule notNegative(int position, int startBit, int text, std::function<QString(const RowView&)> suffix)
 {
-    return [=](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+    return [=](const RowView& row, const CheckContext&) -> std::optional<Error> {
         for (int column : {position, startBit}) {
             const auto v = parseConfigInteger(row.cell(column));
             if (v && *v < 0)
-                return RowFailure{text, column, suffix ? suffix(row) : QString(), {}};
+                return row.failure(text, column, suffix ? suffix(row) : QString());
         }
         return std::nullopt;
     };
@@ -140,10 +140,10 @@ RowRule notNegative(int position, int startBit, int text, std::function<QString(
 
 RowRule failUnless(int text, int column, std::function<bool(const RowView&)> good)
 {
-    return [=](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+    return [=](const RowView& row, const CheckContext&) -> std::optional<Error> {
         if (good(row))
             return std::nullopt;
-        return RowFailure{text, column, {}, {}};
+        return row.failure(text, column);
     };
 }
 
@@ -288,32 +288,32 @@ TableSpec buildSpec(int bacnetType)
         CheckStep::of(wr::Instance),
         CheckStep::custom(
             failUnless(929, wr::Property, [](const RowView& r) { return isValidWriteProperty(r.cell(wr::Property)); })),
-        CheckStep::custom([](const RowView& r, const CheckContext&) -> std::optional<RowFailure> {
+        CheckStep::custom([](const RowView& r, const CheckContext&) -> std::optional<Error> {
             // A proprietary property is not matched against a data type.
             if (!sameName(r.cell(wr::Property), kPresentValue))
                 return std::nullopt;
             const QString expected = expectedDataType(r.cell(wr::ObjectType));
             if (expected.isEmpty() || sameName(r.cell(wr::DataType), expected))
                 return std::nullopt;
-            return RowFailure{936, wr::DataType, expected, {}};
+            return r.failure(936, wr::DataType, expected);
         }),
         CheckStep::of(wr::Priority),
-        CheckStep::custom([](const RowView& r, const CheckContext&) -> std::optional<RowFailure> {
+        CheckStep::custom([](const RowView& r, const CheckContext&) -> std::optional<Error> {
             const int max = maxBytes(r.cell(wr::DataType));
             const qint64 n = r.integer(wr::NByte);
             if (n >= 0 && n <= max)
                 return std::nullopt;
-            return RowFailure{932, wr::NByte, QString::number(max), {}};
+            return r.failure(932, wr::NByte, QString::number(max));
         }),
         CheckStep::custom(notNegative(wr::Position, wr::StartBit, 932,
                                       [](const RowView& r) { return QString::number(maxBytes(r.cell(wr::DataType))); })),
-        CheckStep::custom([](const RowView& r, const CheckContext&) -> std::optional<RowFailure> {
+        CheckStep::custom([](const RowView& r, const CheckContext&) -> std::optional<Error> {
             if (!r.isYes(wr::OnTimer))
                 return std::nullopt;
             const qint64 t = r.integer(wr::PollTime);
             if (t >= 0 && t <= 100000000)
                 return std::nullopt;
-            return RowFailure{933, wr::PollTime, {}, {}};
+            return r.failure(933, wr::PollTime);
         }),
         CheckStep::of(wr::MaxError),
     };

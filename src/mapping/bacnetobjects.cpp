@@ -79,27 +79,27 @@ QList<CheckStep> gridChecks(bool write)
     const GridTexts t = write ? kWriteTexts : kReadTexts;
     const QString binary = bacnetBinaryType(write);
 
-    const RowRule position = [t, write](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
+    const RowRule position = [t, write](const RowView& row, const CheckContext& ctx) -> std::optional<Error> {
         const qint64 bytes = bytesOf(slaveOf(row, ctx), write);
         const auto p = parseConfigInteger(row.cell(col::Position));
         if (p && *p >= 0 && *p <= bytes - 1)
             return std::nullopt;
-        return RowFailure{t.position, col::Position, QString::number(bytes - 1), {}};
+        return row.failure(t.position, col::Position, QString::number(bytes - 1));
     };
 
     // The binary object of the grid addresses one bit of the byte at Position.
-    const RowRule startBit = [t, binary](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+    const RowRule startBit = [t, binary](const RowView& row, const CheckContext&) -> std::optional<Error> {
         if (!sameType(row.cell(col::DataType), binary))
             return std::nullopt;
         const auto bit = parseConfigInteger(row.cell(col::Bit));
         if (bit && *bit >= 0 && *bit <= 7)
             return std::nullopt;
-        return RowFailure{t.bit, col::Bit, {}, {}};
+        return row.failure(t.bit, col::Bit);
     };
 
     // The length each type accepts (read grid only); a negative, missing or
     // zero length is refused in both grids, as every object occupies bytes.
-    const RowRule length = [t, binary, write](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+    const RowRule length = [t, binary, write](const RowView& row, const CheckContext&) -> std::optional<Error> {
         const QString type = row.cell(col::DataType);
         if (sameType(type, binary))
             return std::nullopt;
@@ -110,27 +110,27 @@ QList<CheckStep> gridChecks(bool write)
                 if (!sameType(type, QLatin1String(r.type)))
                     continue;
                 if (len < r.min || len > r.max)
-                    return RowFailure{r.text, col::Length, {}, {}};
+                    return row.failure(r.text, col::Length);
                 return std::nullopt;
             }
         }
         if (len < 0)
-            return RowFailure{t.negativeLength, col::Length, {}, {}};
+            return row.failure(t.negativeLength, col::Length);
         // A type without a length range still occupies at least one byte:
         // no length, or length 0, names no bytes to save.
         if (len == 0)
-            return RowFailure{t.tooManyBytes, col::Length, {}, {}};
+            return row.failure(t.tooManyBytes, col::Length);
         return std::nullopt;
     };
 
-    const RowRule lastByte = [t, binary, write](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
+    const RowRule lastByte = [t, binary, write](const RowView& row, const CheckContext& ctx) -> std::optional<Error> {
         const qint64 p = bounded(row.integer(col::Position));
         const qint64 last = sameType(row.cell(col::DataType), binary)
                                 ? p
                                 : p + bounded(parseConfigInteger(row.cell(col::Length)).value_or(0)) - 1;
         if (last < bytesOf(slaveOf(row, ctx), write))
             return std::nullopt;
-        return RowFailure{t.tooManyBytes, col::Length, {}, {}};
+        return row.failure(t.tooManyBytes, col::Length);
     };
 
     return {CheckStep::of(col::EngUnit), CheckStep::custom(position), CheckStep::custom(startBit),
@@ -269,7 +269,7 @@ const TableSpec& bacnetObjectsSpec()
     return spec;
 }
 
-std::optional<TableError> checkBacnetRules(const TableData& rules, const SlaveBytes& slave)
+std::optional<Error> checkBacnetRules(const TableData& rules, const SlaveBytes& slave)
 {
     CheckContext ctx;
     ctx.type = 7;

@@ -14,7 +14,7 @@ std::optional<qint64> cobId(const QString& text) { return parseConfigInteger(tex
 constexpr int kSentTwiceInTable = 1903;
 
 // The send frame's identifier must differ from those of the frames above it.
-std::optional<RowFailure> sentOnce(const RowView& row, const CheckContext& ctx)
+std::optional<Error> sentOnce(const RowView& row, const CheckContext& ctx)
 {
     if (!ctx.table || ctx.table->groups.isEmpty())
         return std::nullopt;
@@ -24,27 +24,27 @@ std::optional<RowFailure> sentOnce(const RowView& row, const CheckContext& ctx)
     const Rows& rows = ctx.table->groups.first();
     for (int r = 0; r < row.number() - 1 && r < rows.size(); ++r)
         if (canFrameIdentifier(rows[r]) == key)
-            return RowFailure{kSentTwiceInTable, 0, {}, {}, {row.cell(0).trimmed(), QString::number(r + 1)}};
+            return row.failure(kSentTwiceInTable, 0, {}, {row.cell(0).trimmed(), QString::number(r + 1)});
     return std::nullopt;
 }
 
-std::optional<RowFailure> checkType(const RowView& row, int text)
+std::optional<Error> checkType(const RowView& row, int text)
 {
     // Only the two formats of the list: any other text names no frame format.
     const QString t = row.cell(1).trimmed();
     if (t.compare(canType11(), Qt::CaseInsensitive) == 0 || t.compare(canType29(), Qt::CaseInsensitive) == 0)
         return std::nullopt;
-    return RowFailure{text, 1, {}, {}};
+    return row.failure(text, 1);
 }
 
-std::optional<RowFailure> checkCobId(const RowView& row, int text11, int text29)
+std::optional<Error> checkCobId(const RowView& row, int text11, int text29)
 {
     const bool standard = row.cell(1).trimmed().compare(canType11(), Qt::CaseInsensitive) == 0;
     const auto v = cobId(row.cell(0));
     const qint64 max = standard ? 0x7FF : 0x1FFFFFFF;
     if (v && *v >= 0 && *v <= max)
         return std::nullopt;
-    return RowFailure{standard ? text11 : text29, 0, {}, {}};
+    return row.failure(standard ? text11 : text29, 0);
 }
 
 TableSpec frameSpec(bool send)

@@ -25,11 +25,11 @@ Column nbyteColumn(int caption)
 
 RowRule nbyteRule(int column, int text)
 {
-    return [column, text](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+    return [column, text](const RowView& row, const CheckContext&) -> std::optional<Error> {
         const qint64 v = row.integer(column);
         if (v == 1 || v == 2 || v == 4)
             return std::nullopt;
-        return RowFailure{text, column, QString(), QString()};
+        return row.failure(text, column);
     };
 }
 

@@ -95,19 +95,19 @@ void readArraySizes(const config::Configuration& configuration, int& maxIn, int&
         maxOut = int(qBound(qint64(0), *out, qint64(512)));
 }
 
-CheckResult fillPositions(DefOffsetData& data, int slave, bool output, int first, int last)
+Result<void> fillPositions(DefOffsetData& data, int slave, bool output, int first, int last)
 {
     // "The positions %1 to %2 cannot be given: position %3 is already used by
     // slave %4, byte %5." / "… the array has %3 positions (0 to %4)."
     constexpr int kTaken = 2055, kPastArray = 2056;
     if (slave < 0 || slave >= data.slaves.size())
-        return CheckResult::pass();
+        return {};
     const TSlave_DN& s = data.slaves[slave];
     const int count = output ? s.ByteOUT : s.ByteIN;
     first = qMax(0, first);
     last = qMin(last, count - 1);
     if (first > last)
-        return CheckResult::pass();
+        return {};
     const int size = output ? data.maxOut : data.maxIn;
     const int n = last - first + 1;
     // Who uses each position now, the bytes being filled aside.
@@ -143,15 +143,15 @@ CheckResult fillPositions(DefOffsetData& data, int slave, bool output, int first
     }
     for (qint64 k = start; k < start + n; ++k) {
         if (k >= size)
-            return CheckResult::failText(LangText::text(kPastArray).arg(start).arg(start + n - 1).arg(size).arg(size - 1));
+            return Error::literalText(LangText::text(kPastArray).arg(start).arg(start + n - 1).arg(size).arg(size - 1));
         if (used.contains(k))
-            return CheckResult::failText(
+            return Error::literalText(
                 LangText::text(kTaken).arg(start).arg(start + n - 1).arg(k).arg(used[k].first).arg(used[k].second));
     }
     QStringList& positions = output ? data.slaves[slave].SL_ByteOUT : data.slaves[slave].SL_ByteIN;
     for (int b = first; b <= last; ++b)
         positions[b] = QString::number(start + b - first);
-    return CheckResult::pass();
+    return {};
 }
 
 QStringList positionChoices(int size)
@@ -230,13 +230,13 @@ Result<DefOffsetData> openDefOffset(const config::Configuration& configuration)
 }
 
 void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
-                         const std::function<bool(CheckResult, int slave)>& sink)
+                         const std::function<bool(Error, int slave)>& sink)
 {
-    visitOffsetFailuresAt(type, data, [&sink](CheckResult r, const OffsetAt& at) { return sink(std::move(r), at.id); });
+    visitOffsetFailuresAt(type, data, [&sink](Error r, const OffsetAt& at) { return sink(std::move(r), at.id); });
 }
 
 void visitOffsetFailuresAt(ConverterType type, const DefOffsetData& data,
-                           const std::function<bool(CheckResult, const OffsetAt&)>& sink)
+                           const std::function<bool(Error, const OffsetAt&)>& sink)
 {
     const OffsetProfile& offsets = converterProfile(type).offsets;
     for (int pass = 0; pass < 2; ++pass) {
@@ -253,7 +253,7 @@ void visitOffsetFailuresAt(ConverterType type, const DefOffsetData& data,
                     continue;  // "None": the byte is not passed
                 if (*pos < 0 || *pos >= size) {
                     // The text carries its values: it travels whole, before an empty entry.
-                    if (!sink(CheckResult::fail(LangText::kSize, QString(),
+                    if (!sink(Error::of(LangText::kSize, QString(),
                                                 LangText::text(input ? kOutsideInput : kOutsideOutput)
                                                     .arg(s.ID)
                                                     .arg(b)
@@ -271,7 +271,7 @@ void visitOffsetFailuresAt(ConverterType type, const DefOffsetData& data,
                                           LangText::text(144) + QString::number(first.second) +
                                           LangText::text(145) + QString::number(s.ID) + LangText::text(146) +
                                           QString::number(b) + QStringLiteral(")");
-                    if (!sink(CheckResult::fail(text, where), at))
+                    if (!sink(Error::of(text, where), at))
                         return;
                     continue;
                 }
@@ -281,10 +281,10 @@ void visitOffsetFailuresAt(ConverterType type, const DefOffsetData& data,
     }
 }
 
-CheckResult Check_Data(ConverterType type, const DefOffsetData& data)
+Result<void> Check_Data(ConverterType type, const DefOffsetData& data)
 {
-    CheckResult first;
-    visitOffsetFailures(type, data, [&first](CheckResult r, int) {
+    Result<void> first;
+    visitOffsetFailures(type, data, [&first](Error r, int) {
         first = std::move(r);
         return false;
     });

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "app/catalogue.h"
-#include "app/checkresult.h"
+#include "error/result.h"
 #include "config/configuration.h"
 #include "mapping/tablespec.h"
 
@@ -57,11 +57,11 @@ Result<void> writeDefOffset(const config::Configuration& configuration, const De
 QStringList positionChoices(int size);
 // The check of OK: positions inside the arrays, no array position used by
 // two input (or two output) bytes. The first failure.
-CheckResult Check_Data(ConverterType type, const DefOffsetData& data);
+Result<void> Check_Data(ConverterType type, const DefOffsetData& data);
 // Every failure of that check with the station address of its slave; the
 // sink returns false to stop.
 void visitOffsetFailures(ConverterType type, const DefOffsetData& data,
-                         const std::function<bool(CheckResult, int slave)>& sink);
+                         const std::function<bool(Error, int slave)>& sink);
 // The same with the byte each failure is about.
 struct OffsetAt {
     int id = 0;          // station address of the slave
@@ -70,7 +70,7 @@ struct OffsetAt {
     int byte = 0;        // 0-based
 };
 void visitOffsetFailuresAt(ConverterType type, const DefOffsetData& data,
-                           const std::function<bool(CheckResult, const OffsetAt&)>& sink);
+                           const std::function<bool(Error, const OffsetAt&)>& sink);
 // The file content.
 QByteArray defOffsetBytes(const DefOffsetData& data);
 
@@ -79,6 +79,6 @@ QByteArray defOffsetBytes(const DefOffsetData& data);
 // when it has one, else from the first position where the whole run is
 // free. Refused, with `data` unchanged, when a position is used by another
 // byte or lies past the array; the failure says which.
-CheckResult fillPositions(DefOffsetData& data, int slave, bool output, int first, int last);
+Result<void> fillPositions(DefOffsetData& data, int slave, bool output, int first, int last);
 
 }  // namespace mapping

@@ -60,7 +60,7 @@ namespace {
 using namespace iec61850;
 
 // The rules of OK, in order; each stops the check at the first failing row.
-std::optional<RowFailure> positionRule(const RowView& row, const CheckContext& ctx)
+std::optional<Error> positionRule(const RowView& row, const CheckContext& ctx)
 {
     // Read-only variables come from the slave's input data, the others go to
     // its output data.
@@ -69,37 +69,37 @@ std::optional<RowFailure> positionRule(const RowView& row, const CheckContext& c
     const qint64 p = row.integer(Position);
     if (p >= 0 && p <= bytes - 1)
         return std::nullopt;
-    return RowFailure{1430, Position, QString::number(bytes - 1), {}};
+    return row.failure(1430, Position, QString::number(bytes - 1));
 }
 
-std::optional<RowFailure> typeRule(const RowView& row, const CheckContext&)
+std::optional<Error> typeRule(const RowView& row, const CheckContext&)
 {
     if (!row.cell(Type).trimmed().isEmpty())
         return std::nullopt;
-    return RowFailure{1448, Type, {}, {}};
+    return row.failure(1448, Type);
 }
 
-std::optional<RowFailure> lengthRule(const RowView& row, const CheckContext&)
+std::optional<Error> lengthRule(const RowView& row, const CheckContext&)
 {
     const qint64 length = row.integer(Length);
     switch (typeCode(row.cell(Type))) {
     case kDigital:
         if (length != 1)
-            return RowFailure{1449, Length, {}, {}};
+            return row.failure(1449, Length);
         break;
     case kFloat:
         if (length != 4)
-            return RowFailure{1450, Length, {}, {}};
+            return row.failure(1450, Length);
         break;
     default:
         if (length != 1 && length != 2 && length != 4)
-            return RowFailure{1451, Length, {}, {}};
+            return row.failure(1451, Length);
         break;
     }
     return std::nullopt;
 }
 
-std::optional<RowFailure> startBitRule(const RowView& row, const CheckContext&)
+std::optional<Error> startBitRule(const RowView& row, const CheckContext&)
 {
     // A bit variable names one of the eight bits of its byte.
     if (typeCode(row.cell(Type)) != kDigital)
@@ -107,22 +107,22 @@ std::optional<RowFailure> startBitRule(const RowView& row, const CheckContext&)
     const auto bit = parseConfigInteger(row.cell(StartBit));
     if (bit && *bit >= 0 && *bit <= 7)
         return std::nullopt;
-    return RowFailure{1438, StartBit, {}, {}};
+    return row.failure(1438, StartBit);
 }
 
-std::optional<RowFailure> conversionRule(const RowView& row, const CheckContext&)
+std::optional<Error> conversionRule(const RowView& row, const CheckContext&)
 {
     if (!row.cell(Conversion).trimmed().isEmpty())
         return std::nullopt;
-    return RowFailure{1439, Conversion, {}, {}};
+    return row.failure(1439, Conversion);
 }
 
-std::optional<RowFailure> factorRule(const RowView& row, const CheckContext&)
+std::optional<Error> factorRule(const RowView& row, const CheckContext&)
 {
     const QString f = row.cell(MultiplicationFactor);
     if (isNoFactor(f) || (!f.trimmed().isEmpty() && moltFactor(f)))
         return std::nullopt;
-    return RowFailure{1440, MultiplicationFactor, {}, {}};
+    return row.failure(1440, MultiplicationFactor);
 }
 
 }  // namespace

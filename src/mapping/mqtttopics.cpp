@@ -40,30 +40,30 @@ struct PageTexts {
 
 QList<CheckStep> pageChecks(const PageTexts& t, int templateColumn)
 {
-    auto dataType = [t](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+    auto dataType = [t](const RowView& row, const CheckContext&) -> std::optional<Error> {
         if (row.cell(kDataType).trimmed().isEmpty())
-            return RowFailure{t.dataType, kDataType, {}, {}};
+            return row.failure(t.dataType, kDataType);
         return std::nullopt;
     };
-    auto dimension = [t](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+    auto dimension = [t](const RowView& row, const CheckContext&) -> std::optional<Error> {
         const qint64 d = row.integer(kDimension);
         switch (mqtt::dataTypeCode(row.cell(kDataType))) {
         case mqtt::kInt:
             if (d != 1 && d != 2 && d != 4 && d != 8)
-                return RowFailure{t.dimensionInt, kDimension, {}, {}};
+                return row.failure(t.dimensionInt, kDimension);
             break;
         case mqtt::kFloat:
             if (d != 4 && d != 8)
-                return RowFailure{t.dimensionFloat, kDimension, {}, {}};
+                return row.failure(t.dimensionFloat, kDimension);
             break;
         default:
             if (d < 1)
-                return RowFailure{t.dimensionOther, kDimension, {}, {}};
+                return row.failure(t.dimensionOther, kDimension);
             break;
         }
         return std::nullopt;
     };
-    auto position = [t](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
+    auto position = [t](const RowView& row, const CheckContext& ctx) -> std::optional<Error> {
         // The selected slave's input bytes (publish) or output bytes
         // (subscribe): a position beyond them never carries data.
         const qint64 limit =
@@ -71,19 +71,19 @@ QList<CheckStep> pageChecks(const PageTexts& t, int templateColumn)
         const qint64 p = row.integer(kPosition);
         if (p >= 0 && p <= limit - 1)
             return std::nullopt;
-        return RowFailure{t.position, kPosition, QString::number(limit - 1), {}};
+        return row.failure(t.position, kPosition, QString::number(limit - 1));
     };
-    auto templ = [t, templateColumn](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+    auto templ = [t, templateColumn](const RowView& row, const CheckContext&) -> std::optional<Error> {
         // Keywords stand between "$" signs: the signs must pair up.
         if (row.cell(templateColumn).trimmed().count(QLatin1Char('$')) % 2 == 0)
             return std::nullopt;
-        return RowFailure{t.templ, templateColumn, {}, {}};
+        return row.failure(t.templ, templateColumn);
     };
     return {CheckStep::custom(dataType), CheckStep::custom(dimension), CheckStep::custom(position),
             CheckStep::custom(templ)};
 }
 
-std::optional<RowFailure> timerRule(const RowView& row, const CheckContext&)
+std::optional<Error> timerRule(const RowView& row, const CheckContext&)
 {
     using namespace mqttpublish;
     if (!row.isYes(OnTimer))
@@ -91,7 +91,7 @@ std::optional<RowFailure> timerRule(const RowView& row, const CheckContext&)
     const qint64 ms = row.integer(Time);
     if (ms >= 1 && ms <= 999999999)
         return std::nullopt;
-    return RowFailure{2189, Time, {}, {}};
+    return row.failure(2189, Time);
 }
 
 Column column(const char* attribute, ColumnKind kind, int caption, int hint, int width)

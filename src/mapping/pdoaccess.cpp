@@ -18,7 +18,7 @@ constexpr int kCobIdSentTwice = 1902;
 
 // Two transmit PDOs with one COB-ID would be two senders of one identifier
 // on the bus: the row's COB-ID must differ from those of the rows above it.
-std::optional<RowFailure> cobIdSentOnce(const RowView& row, const CheckContext& ctx)
+std::optional<Error> cobIdSentOnce(const RowView& row, const CheckContext& ctx)
 {
     if (!ctx.table || ctx.table->groups.size() <= 1)
         return std::nullopt;
@@ -26,7 +26,7 @@ std::optional<RowFailure> cobIdSentOnce(const RowView& row, const CheckContext& 
     const Rows& rows = ctx.table->groups[1];
     for (int r = 0; r < row.number() - 1 && r < rows.size(); ++r)
         if (parseConfigInteger(rows[r].value(pdotransmit::COB_ID)) == cob)
-            return RowFailure{kCobIdSentTwice, pdotransmit::COB_ID, {}, {}, {QString::number(cob), QString::number(r + 1)}};
+            return row.failure(kCobIdSentTwice, pdotransmit::COB_ID, {}, {QString::number(cob), QString::number(r + 1)});
     return std::nullopt;
 }
 

@@ -25,11 +25,11 @@ constexpr int kRowWord = 1820;  // " row "
 
 RowRule subIndexNotReserved(int page)
 {
-    return [page](const RowView& row, const CheckContext&) -> std::optional<RowFailure> {
+    return [page](const RowView& row, const CheckContext&) -> std::optional<Error> {
         const qint64 sub = row.integer(sdoserver::SubIndex);
         if (sub != 0 && sub != 255)
             return std::nullopt;
-        return RowFailure{kSubIndexReserved[page], sdoserver::SubIndex, QString(), QString()};
+        return row.failure(kSubIndexReserved[page], sdoserver::SubIndex);
     };
 }
 
@@ -72,15 +72,14 @@ const PairIndex& pairIndexOf(const TableData& table)
 // or, on the write page, by a row of the read page in use.
 RowRule pairUsedOnce(int page)
 {
-    return [page](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
+    return [page](const RowView& row, const CheckContext& ctx) -> std::optional<Error> {
         if (!ctx.table)
             return std::nullopt;
         const Pair pair{row.integer(sdoserver::Index), row.integer(sdoserver::SubIndex)};
         const TableSpec& spec = sdoServerSpec();
         const PairIndex& index = pairIndexOf(*ctx.table);
         const auto failure = [&](int p, int r) {
-            return RowFailure{kAlreadyUsed[page], sdoserver::SubIndex,
-                              LT(spec.groups[p].caption) + LT(kRowWord) + QString::number(r + 1), QString()};
+            return row.failure(kAlreadyUsed[page], sdoserver::SubIndex, LT(spec.groups[p].caption) + LT(kRowWord) + QString::number(r + 1));
         };
         if (page == sdoserver::Write) {
             const int r = index.first[sdoserver::Read].value(pair, -1);

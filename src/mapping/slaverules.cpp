@@ -6,17 +6,17 @@ namespace mapping {
 
 RowRule slaveExists(int column, int text)
 {
-    return [column, text](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
+    return [column, text](const RowView& row, const CheckContext& ctx) -> std::optional<Error> {
         if (ctx.findSlave(row.integer(column)))
             return std::nullopt;
-        return RowFailure{text, column, QString(), QString()};
+        return row.failure(text, column);
     };
 }
 
 RowRule addressesInSlave(int slaveColumn, int firstColumn, std::function<int(const RowView&)> usedAddresses,
                          int firstText, SlaveData data)
 {
-    return [=](const RowView& row, const CheckContext& ctx) -> std::optional<RowFailure> {
+    return [=](const RowView& row, const CheckContext& ctx) -> std::optional<Error> {
         const SlaveBytes* slave = ctx.findSlave(row.integer(slaveColumn));
         if (!slave)
             return std::nullopt;
@@ -25,7 +25,7 @@ RowRule addressesInSlave(int slaveColumn, int firstColumn, std::function<int(con
         for (int k = 0; k < used; ++k) {
             const qint64 v = row.integer(firstColumn + k);
             if (v < 0 || v > highest)
-                return RowFailure{firstText + k, firstColumn + k, QString::number(highest), QString()};
+                return row.failure(firstText + k, firstColumn + k, QString::number(highest));
         }
         return std::nullopt;
     };

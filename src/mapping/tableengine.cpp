@@ -28,31 +28,6 @@ QString rowList(const QList<int>& rows)
 
 }  // namespace
 
-QString TableError::message() const
-{
-    if (text < 0)
-        return literal;
-    QString m;
-    if (prefix >= 0)
-        m = LangText::text(prefix) + QString::number(row);
-    QString t = LangText::text(text);
-    for (const QString& a : args)
-        t = t.arg(a);
-    return m + t + suffix;
-}
-
-CheckResult TableError::toCheckResult() const
-{
-    if (text < 0) {
-        // A literal message: carried whole in the prefix of an empty text.
-        return CheckResult::fail(LangText::kSize, QString(), literal);
-    }
-    CheckResult r =
-        CheckResult::fail(text, suffix, prefix >= 0 ? LangText::text(prefix) + QString::number(row) : QString());
-    r.args = args;
-    return r;
-}
-
 QString compiledCell(const Column& column, const QString& stored)
 {
     if (column.kind != ColumnKind::Integer)
@@ -77,7 +52,7 @@ QString enteredCell(const Column& column, const QString& typed)
     return ok ? QString::number(v) : typed;
 }
 
-std::optional<RowFailure> bytesInsideSlave(const Group& group, const RowView& row, const CheckContext& context)
+std::optional<Error> bytesInsideSlave(const Group& group, const RowView& row, const CheckContext& context)
 {
     if (!group.uses)
         return std::nullopt;
@@ -90,11 +65,9 @@ std::optional<RowFailure> bytesInsideSlave(const Group& group, const RowView& ro
         const qint64 bytes = input ? slave->numInp : slave->numOut;
         if (qint64(u.first) + u.count <= bytes)
             continue;
-        RowFailure f;
-        f.text = input ? kPastInput : kPastOutput;
-        f.column = group.columnOf(QStringLiteral("Position"));
-        f.args = {QString::number(u.count), QString::number(u.first), QString::number(bytes), QString::number(u.slave)};
-        return f;
+        return row.failure(input ? kPastInput : kPastOutput, group.columnOf(QStringLiteral("Position")), {},
+                           {QString::number(u.count), QString::number(u.first), QString::number(bytes),
+                            QString::number(u.slave)});
     }
     return std::nullopt;
 }
@@ -352,7 +325,7 @@ QString rowRanges(const QList<int>& rows)
     return parts.join(QStringLiteral(", "));
 }
 
-std::optional<RowFailure> checkColumn(const Group& group, int column, const RowView& row)
+std::optional<Error> checkColumn(const Group& group, int column, const RowView& row)
 {
     if (column < 0 || column >= group.columns.size())
         return std::nullopt;
@@ -394,7 +367,7 @@ std::optional<RowFailure> checkColumn(const Group& group, int column, const RowV
     }
     if (good)
         return std::nullopt;
-    return RowFailure{c.rangeText, column, QString(), QString()};
+    return row.failure(c.rangeText, column);
 }
 
 namespace {
@@ -404,7 +377,7 @@ namespace {
 // first row with an empty key (all rows of a group that checks all rows,
 // those with an empty key skipped).
 void visitGroupFailures(const TableSpec& spec, int groupIndex, const GroupRows& rows, const CheckContext& context,
-                        const std::function<bool(TableError)>& sink)
+                        const std::function<bool(Error)>& sink)
 {
     const Group& group = spec.groups[groupIndex];
     for (int r = 0; r < rows.size(); ++r) {
@@ -416,20 +389,7 @@ void visitGroupFailures(const TableSpec& spec, int groupIndex, const GroupRows& 
         }
         if (group.checked && !group.checked(view))
             continue;
-        auto fail = [&](const RowFailure& f) {
-            TableError e;
-            e.file = spec.fileName;
-            e.group = group.element;
-            e.row = r + 1;
-            e.column = group.columns.value(f.column).attribute;
-            e.text = f.text;
-            e.prefix = f.text >= 0 ? group.errorRow : -1;
-            e.suffix = f.suffix;
-            e.literal = f.literal;
-            e.args = f.args;
-            return e;
-        };
-        std::optional<RowFailure> failure;
+        std::optional<Error> failure;
         if (group.checks.isEmpty()) {
             for (int c = 0; c < group.columns.size() && !failure; ++c)
                 failure = checkColumn(group, c, view);
@@ -442,24 +402,27 @@ void visitGroupFailures(const TableSpec& spec, int groupIndex, const GroupRows& 
         }
         if (!failure)
             failure = bytesInsideSlave(group, view, context);
-        if (failure && !sink(fail(*failure)))
-            return;
+        if (failure) {
+            failure->where.file = spec.fileName;
+            if (!sink(std::move(*failure)))
+                return;
+        }
     }
 }
 
 }  // namespace
 
 void visitTableFailures(const TableSpec& spec, const TableRows& rows, const CheckContext& context,
-                        const std::function<bool(TableError)>& sink)
+                        const std::function<bool(Error)>& sink)
 {
     bool more = true;
     for (int g = 0; g < spec.groups.size() && more; ++g)
         visitGroupFailures(spec, g, g < rows.size() ? rows[g] : GroupRows(), context,
-                           [&](TableError e) { return more = sink(std::move(e)); });
+                           [&](Error e) { return more = sink(std::move(e)); });
 }
 
 void visitTableFailures(const TableSpec& spec, const TableData& data, const CheckContext& context,
-                        const std::function<bool(TableError)>& sink)
+                        const std::function<bool(Error)>& sink)
 {
     CheckContext withTable = context;
     withTable.table = &data;
@@ -471,9 +434,9 @@ void visitTableFailures(const TableSpec& spec, const TableData& data, const Chec
 
 namespace {
 
-std::function<bool(TableError)> keepFirst(std::optional<TableError>& first)
+std::function<bool(Error)> keepFirst(std::optional<Error>& first)
 {
-    return [&first](TableError e) {
+    return [&first](Error e) {
         first = std::move(e);
         return false;
     };
@@ -481,17 +444,17 @@ std::function<bool(TableError)> keepFirst(std::optional<TableError>& first)
 
 }  // namespace
 
-std::optional<TableError> checkGroup(const TableSpec& spec, int groupIndex, const Rows& rows,
+std::optional<Error> checkGroup(const TableSpec& spec, int groupIndex, const Rows& rows,
                                      const CheckContext& context)
 {
-    std::optional<TableError> first;
+    std::optional<Error> first;
     visitGroupFailures(spec, groupIndex, rows, context, keepFirst(first));
     return first;
 }
 
-std::optional<TableError> checkTable(const TableSpec& spec, const TableData& data, const CheckContext& context)
+std::optional<Error> checkTable(const TableSpec& spec, const TableData& data, const CheckContext& context)
 {
-    std::optional<TableError> first;
+    std::optional<Error> first;
     visitTableFailures(spec, data, context, keepFirst(first));
     return first;
 }
@@ -499,10 +462,10 @@ std::optional<TableError> checkTable(const TableSpec& spec, const TableData& dat
 namespace {
 
 template <typename Rows>
-QList<TableError> allFailures(const TableSpec& spec, const Rows& rows, const CheckContext& context)
+QList<Error> allFailures(const TableSpec& spec, const Rows& rows, const CheckContext& context)
 {
-    QList<TableError> all;
-    visitTableFailures(spec, rows, context, [&all](TableError e) {
+    QList<Error> all;
+    visitTableFailures(spec, rows, context, [&all](Error e) {
         all.append(std::move(e));
         return true;
     });
@@ -511,12 +474,12 @@ QList<TableError> allFailures(const TableSpec& spec, const Rows& rows, const Che
 
 }  // namespace
 
-QList<TableError> checkTableAll(const TableSpec& spec, const TableData& data, const CheckContext& context)
+QList<Error> checkTableAll(const TableSpec& spec, const TableData& data, const CheckContext& context)
 {
     return allFailures(spec, data, context);
 }
 
-QList<TableError> checkTableAll(const TableSpec& spec, const TableRows& rows, const CheckContext& context)
+QList<Error> checkTableAll(const TableSpec& spec, const TableRows& rows, const CheckContext& context)
 {
     return allFailures(spec, rows, context);
 }

@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-#include "app/checkresult.h"
 #include "app/texthelpers.h"
 #include "error/result.h"
 #include "mapping/tablespec.h"
@@ -55,26 +54,6 @@ private:
     mutable QStringList cells_;
 };
 using TableRows = QList<GroupRows>;
-
-// The one error type of the table stack: where (file, group, row, column) and
-// what (a text number with the "Error row " text before the row number, or a
-// literal text for file errors).
-struct TableError {
-    QString file;
-    QString group;      // element of the row group (empty: the root)
-    int row = 0;        // 1-based row number, 0: not about a row
-    QString column;     // attribute of the column, empty: the whole row
-    int text = -1;      // LangText of the message
-    int prefix = -1;    // LangText before the row number ("Error row ")
-    QString suffix;     // after the text (a limit, a name)
-    QString literal;    // used when text < 0
-    QStringList args;   // put into the text's %1, %2, … in order
-
-    // The message as the dialog shows it, in the current language.
-    QString message() const;
-    // The same message as a check result (for the check registry).
-    CheckResult toCheckResult() const;
-};
 
 // The table file of a configuration, read once for all its consumers. A
 // missing file is no error: every group is empty. An unreadable
@@ -132,26 +111,26 @@ QString rowRanges(const QList<int>& rows);
 
 // The check of one group: rows 1 … up to the first empty key, checked rows
 // only, steps in order; the first failure.
-std::optional<TableError> checkGroup(const TableSpec& spec, int group, const Rows& rows,
+std::optional<Error> checkGroup(const TableSpec& spec, int group, const Rows& rows,
                                      const CheckContext& context);
 // Every group in order.
-std::optional<TableError> checkTable(const TableSpec& spec, const TableData& data,
+std::optional<Error> checkTable(const TableSpec& spec, const TableData& data,
                                      const CheckContext& context);
 // Every failing row of every group: the first failure of each row, in order.
-QList<TableError> checkTableAll(const TableSpec& spec, const TableData& data, const CheckContext& context);
+QList<Error> checkTableAll(const TableSpec& spec, const TableData& data, const CheckContext& context);
 // The same over rows made one at a time (the context holds no table: rules
 // that compare a row with the rows before it see none).
-QList<TableError> checkTableAll(const TableSpec& spec, const TableRows& rows, const CheckContext& context);
+QList<Error> checkTableAll(const TableSpec& spec, const TableRows& rows, const CheckContext& context);
 // The failures of checkTableAll one at a time, in the same order, until
 // `sink` returns false: a caller that stops at the first never checks the
 // rest of a long table.
 void visitTableFailures(const TableSpec& spec, const TableData& data, const CheckContext& context,
-                        const std::function<bool(TableError)>& sink);
+                        const std::function<bool(Error)>& sink);
 void visitTableFailures(const TableSpec& spec, const TableRows& rows, const CheckContext& context,
-                        const std::function<bool(TableError)>& sink);
+                        const std::function<bool(Error)>& sink);
 
 // The generic check of a column on one cell (kind and range).
-std::optional<RowFailure> checkColumn(const Group& group, int column, const RowView& row);
+std::optional<Error> checkColumn(const Group& group, int column, const RowView& row);
 
 // Texts shared by the tables (numbers: parseConfigInteger, the one reading
 // of every integer of a configuration file).
@@ -167,6 +146,6 @@ QString compiledCell(const Column& column, const QString& stored);
 // The rule every group with `uses` runs after its own steps: each byte a row
 // uses lies inside its slave's input (read) or output (write) data. Slaves
 // the context does not know are left to the table's own rules.
-std::optional<RowFailure> bytesInsideSlave(const Group& group, const RowView& row, const CheckContext& context);
+std::optional<Error> bytesInsideSlave(const Group& group, const RowView& row, const CheckContext& context);
 
 }  // namespace mapping

@@ -168,8 +168,8 @@ FillResult fillFromSlave(const TableSpec& spec, int group, const TableData& data
         trial.groups[group] = out.rows;
         trial.groups[group].append(row);
         const int number = int(trial.groups[group].size());
-        for (const TableError& e : checkTableAll(spec, trial, context))
-            if (e.group == g.element && e.row == number)
+        for (const Error& e : checkTableAll(spec, trial, context))
+            if (e.where.group == g.element && e.where.row == number)
                 return false;
         return true;
     };
@@ -327,8 +327,8 @@ FillResult fillRunsFromSlave(const TableSpec& spec, int group, const TableData& 
         trial.groups[group] = out.rows;
         trial.groups[group].append(row);
         const int number = int(trial.groups[group].size());
-        for (const TableError& e : checkTableAll(spec, trial, context))
-            if (e.group == g.element && e.row == number)
+        for (const Error& e : checkTableAll(spec, trial, context))
+            if (e.where.group == g.element && e.where.row == number)
                 return false;
         return true;
     };

@@ -103,7 +103,7 @@ QString bacnetBinaryType(bool write);
 // numbers (the compiler compares a row's upper-cased type with these).
 const QStringList& bacnetCompiledTypes();
 std::optional<int> bacnetWriteLength(const QString& type);
-std::optional<TableError> checkBacnetRules(const TableData& rules, const SlaveBytes& slave);
+std::optional<Error> checkBacnetRules(const TableData& rules, const SlaveBytes& slave);
 
 // What a certificate cell holds, as far as a PEM certificate can tell.
 struct CertificateInfo {

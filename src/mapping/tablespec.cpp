@@ -66,6 +66,17 @@ int Group::columnOf(const QString& attribute) const
 
 int RowView::columnOf(const QString& attribute) const { return group_.columnOf(attribute); }
 
+Error RowView::failure(int text, int column, QString suffix, QStringList args) const
+{
+    Error e = Error::of(text, std::move(suffix));
+    e.args = std::move(args);
+    e.rowText = group_.errorRow;
+    e.where.group = group_.element;
+    e.where.row = row_;
+    e.where.column = group_.columns.value(column).attribute;
+    return e;
+}
+
 QString RowView::cell(const QString& attribute) const { return cell(columnOf(attribute)); }
 
 qint64 RowView::integer(int column) const { return parseConfigInteger(cell(column)).value_or(-1); }

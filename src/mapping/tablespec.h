@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/catalogue.h"
+#include "error/error.h"
 
 namespace mapping {
 
@@ -138,6 +139,10 @@ public:
     bool isYes(const QString& attribute) const;
     int columnOf(const QString& attribute) const;
     const QStringList& cells() const { return cells_; }
+    // A rule's failure on this row: the text `text` (with `suffix` after it
+    // and `args` in it) about `column`, placed on the row of its group after
+    // the group's "Error row " text; the table's file is the engine's to add.
+    Error failure(int text, int column, QString suffix = {}, QStringList args = {}) const;
 
 private:
     const struct Group& group_;
@@ -145,17 +150,8 @@ private:
     int row_;
 };
 
-// A failed rule: the message text number, the column it concerns, and what
-// follows the text (for example the highest allowed value).
-struct RowFailure {
-    int text = -1;
-    int column = -1;
-    QString suffix;
-    QString literal;  // a message that has no text number (used when text < 0)
-    QStringList args;  // put into the text's %1, %2, … in order
-};
-
-using RowRule = std::function<std::optional<RowFailure>(const RowView&, const CheckContext&)>;
+// A rule gives the row's failure (RowView::failure), or none when it passes.
+using RowRule = std::function<std::optional<Error>(const RowView&, const CheckContext&)>;
 
 // One step of a group's check, run in order for each checked row: either the
 // generic check of a column (its kind and range) or a table's own rule.

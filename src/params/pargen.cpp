@@ -457,7 +457,7 @@ Result<void> write(const config::Configuration& configuration, const Values& val
 }
 
 void visitValueFailures(ConverterType type, const Values& values,
-                        const std::function<bool(CheckResult, const QString& field)>& sink)
+                        const std::function<bool(Error, const QString& field)>& sink)
 {
     if (!isValidConverterType(type))
         return;
@@ -466,7 +466,7 @@ void visitValueFailures(ConverterType type, const Values& values,
             continue;
         if (c.whenFlag && !values.flag(QString::fromLatin1(c.whenFlag)))
             continue;
-        if (!passes(c, values) && !sink(CheckResult::fail(c.message), QString::fromLatin1(c.field)))
+        if (!passes(c, values) && !sink(Error::of(c.message), QString::fromLatin1(c.field)))
             return;
     }
     // A text XML cannot hold would make pargen.xml unreadable.
@@ -475,7 +475,7 @@ void visitValueFailures(ConverterType type, const Values& values,
             continue;
         const QString field = QString::fromLatin1(row->field);
         const QString problem = xmlio::forbiddenCharMessage(field, values.value(field));
-        if (!problem.isEmpty() && !sink(CheckResult::failText(problem), field))
+        if (!problem.isEmpty() && !sink(Error::literalText(problem), field))
             return;
     }
     // The name of station goes onto the PROFINET network as it stands.
@@ -483,7 +483,7 @@ void visitValueFailures(ConverterType type, const Values& values,
         if (qstrcmp(row->field, "Profinet_Name_Of_Station") != 0)
             continue;
         const QString field = QString::fromLatin1(row->field);
-        if (!isValidStationName(values.value(field)) && !sink(CheckResult::fail(kStationNameRule), field))
+        if (!isValidStationName(values.value(field)) && !sink(Error::of(kStationNameRule), field))
             return;
     }
 }
@@ -502,13 +502,13 @@ bool isValidStationName(const QString& name)
     return !port.match(labels.first()).hasMatch() && !ipv4.match(name).hasMatch();
 }
 
-CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* failedField)
+Result<void> Controllo_Dati(ConverterType type, const Values& values)
 {
-    CheckResult first;
-    visitValueFailures(type, values, [&](CheckResult r, const QString& field) {
+    Result<void> first;
+    visitValueFailures(type, values, [&](Error r, const QString& field) {
         // The forbidden-character check never named its field to the editor.
-        if (failedField && r.textIndex != CheckResult::kOwnText)
-            *failedField = field;
+        if (r.textNumber >= 0)
+            r.where.column = field;
         first = std::move(r);
         return false;
     });
@@ -589,20 +589,16 @@ Result<Values> Session::load()
     return r;
 }
 
-Session::Outcome Session::confirm()
+Result<QStringList> Session::confirm()
 {
-    Outcome out;
-    out.check = Controllo_Dati(type(), values, &out.failedField);
-    if (!out.check.ok())
-        return out;
-    if (const Result<void> written = write(configuration_, values); !written) {
-        out.writeError = written.error().message();
-        return out;
-    }
-    out.accepted = true;
+    if (Result<void> check = Controllo_Dati(type(), values); !check)
+        return check.error();
+    if (Result<void> written = write(configuration_, values); !written)
+        return written.error();
+    QStringList warnings;
     for (const ValueWarning& w : tlsWarnings(type(), values, QDateTime::currentDateTimeUtc()))
-        out.warnings.append(w.message);
-    return out;
+        warnings.append(w.message);
+    return warnings;
 }
 
 }  // namespace pargen

@@ -17,7 +17,7 @@
 #include <QStringList>
 
 #include "app/catalogue.h"
-#include "app/checkresult.h"
+#include "error/result.h"
 #include "config/configuration.h"
 
 namespace pargen {
@@ -88,13 +88,13 @@ QByteArray toBytes(ConverterType type, const Values& values);
 // through the configuration.
 Result<void> write(const config::Configuration& configuration, const Values& values);
 
-// The checks run on OK, in order; the first failure names its message (and
-// `failedField` the field it checked).
-CheckResult Controllo_Dati(ConverterType type, const Values& values, QString* failedField = nullptr);
+// The checks run on OK, in order; the first failure names its message (and,
+// in its place's column, the field it checked when that has a text number).
+Result<void> Controllo_Dati(ConverterType type, const Values& values);
 // The same checks, every failure with the field it concerns, in order; the
 // sink returns false to stop.
 void visitValueFailures(ConverterType type, const Values& values,
-                        const std::function<bool(CheckResult, const QString& field)>& sink);
+                        const std::function<bool(Error, const QString& field)>& sink);
 
 // A PROFINET name of station the network can carry: lower-case letters,
 // digits, "-" and "."; labels between dots of 1-63 characters that neither
@@ -148,17 +148,11 @@ public:
         return converterProfile(type()).settings.editor == SettingsEditor::Mqtt ? 1805 : 971;
     }
 
-    // OK: the first failing check (file untouched), or the write result.
-    struct Outcome {
-        bool accepted = false;
-        CheckResult check;   // failed check, when any
-        QString failedField; // the field of the failed check
-        QString writeError;  // file system error, when the write failed
-        // Accepted and written, but worth a word (TLS material that cannot
-        // work); the dialog shows them and closes.
-        QStringList warnings;
-    };
-    Outcome confirm();
+    // OK: the first failing check (file untouched, the field in the error's
+    // column) or the file that cannot be written; else the values are
+    // written, and the value is what is worth a word about them (TLS material
+    // that cannot work), which the dialog shows before it closes.
+    Result<QStringList> confirm();
 
 private:
     config::Configuration configuration_;

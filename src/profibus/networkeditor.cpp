@@ -256,15 +256,17 @@ int NetworkEditor::lowestFreeModbusId(int fallback) const
     return fallback;
 }
 
-CheckResult NetworkEditor::check() const
+Result<void> NetworkEditor::check() const
 {
     // The editor's message also names the shared address or identifier.
     int clash = -1;  // set by the two pair checks only
-    CheckResult r = checkNetwork(type(), net_.Devices, profibusMasterAddress(app_.configuration()), &clash);
-    if (r.textIndex == 188 && clash >= 0)
-        r.suffix += QStringLiteral(" (ID %1)").arg(clash);
-    else if (r.textIndex == 190 && clash >= 0)
-        r.suffix += QStringLiteral(" (ID Modbus %1)").arg(clash);
+    Result<void> r = checkNetwork(type(), net_.Devices, profibusMasterAddress(app_.configuration()), &clash);
+    if (r.ok() || clash < 0)
+        return r;
+    if (r.error().textNumber == 188)
+        r.error().suffix += QStringLiteral(" (ID %1)").arg(clash);
+    else if (r.error().textNumber == 190)
+        r.error().suffix += QStringLiteral(" (ID Modbus %1)").arg(clash);
     return r;
 }
 
@@ -272,7 +274,7 @@ namespace {
 
 // The first text of a slave that a network file could not hold (a control
 // character), named by slave and field.
-CheckResult checkStorableTexts(const QList<Device>& ds)
+Result<void> checkStorableTexts(const QList<Device>& ds)
 {
     QString problem;
     // The field's label (with the slave's name, which may be long) is built
@@ -338,7 +340,7 @@ CheckResult checkStorableTexts(const QList<Device>& ds)
         if (!problem.isEmpty())
             break;
     }
-    return problem.isEmpty() ? CheckResult::pass() : CheckResult::failText(problem);
+    return problem.isEmpty() ? Result<void>() : Error::literalText(problem);
 }
 
 }  // namespace
@@ -362,7 +364,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
     // misplace a slave at any other.
     for (const Device& d : ds)
         if ((d.ID < 0 || d.ID > kMaxSlaveAddress) &&
-            !sink(CheckResult::fail(333, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
+            !sink(Error::of(333, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
                   d.ID, -1, nullptr))
             return;
     // Slaves sharing a value: one failure per value, naming every slave once
@@ -383,12 +385,12 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
                 continue;
             const Device& a = ds[list[0]];
             const Device& b = ds[list[1]];
-            CheckResult r = CheckResult::fail(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N));
+            Error r = Error::of(first, quoted(a.Model_N) + LT(second) + quoted(b.Model_N));
             if (list.size() > 2) {
                 QStringList names;
                 for (int i : list)
                     names << quoted(ds[i].Model_N);
-                r = CheckResult::failText(LT(many).arg(shortenedList(names)).arg(v));
+                r = Error::literalText(LT(many).arg(shortenedList(names)).arg(v));
             }
             if (!sink(r, b.ID, v, nullptr))
                 return false;
@@ -401,7 +403,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
     if (masterAddress)
         for (const Device& d : ds)
             if (d.ID == *masterAddress &&
-                !sink(CheckResult::fail(188, quoted(d.Model_N) + LT(189) +
+                !sink(Error::of(188, quoted(d.Model_N) + LT(189) +
                                                  quoted(networkRootText(type)) +
                                                  QStringLiteral(" (Profi_ID %1 in the communication settings)")
                                                      .arg(*masterAddress)),
@@ -415,28 +417,28 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
     if (profile.network.timeoutInTable)
         for (const Device& d : ds)
             if (d.Reset_Data_Modbus == 1 && (d.TO_Modbus < 100 || d.TO_Modbus > 8000000) &&
-                !sink(CheckResult::fail(332, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
+                !sink(Error::of(332, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
                       d.ID, -1, nullptr))
                 return;
     int broadcast = 0;
     for (const Device& d : ds)
         broadcast += d.Send_in_Broadcast ? 1 : 0;
-    if (broadcast > 1 && !sink(CheckResult::fail(877), std::nullopt, -1, nullptr))
+    if (broadcast > 1 && !sink(Error::of(877), std::nullopt, -1, nullptr))
         return;
     if (profile.lists.iec61850Variables) {
         qsizetype rows = 0;
         for (const Device& d : ds)
             rows += d.IEC61850_Server_List.size();
-        if (rows > 1024 && !sink(CheckResult::fail(1132), std::nullopt, -1, nullptr))
+        if (rows > 1024 && !sink(Error::of(1132), std::nullopt, -1, nullptr))
             return;
     }
     if (profile.lists.canFrames) {
         for (const Device& d : ds)
-            if (const CheckResult r = mapping::checkCanFrames({d}); !r.ok() && !sink(r, d.ID, -1, nullptr))
+            if (const Result<void> r = mapping::checkCanFrames({d}); !r.ok() && !sink(r.error(), d.ID, -1, nullptr))
                 return;
         // The slaves share one bus: one sender per identifier over all of them.
         int slave = 0;
-        if (const CheckResult r = mapping::checkCanSenders(ds, &slave); !r.ok() && !sink(r, slave, -1, nullptr))
+        if (const Result<void> r = mapping::checkCanSenders(ds, &slave); !r.ok() && !sink(r.error(), slave, -1, nullptr))
             return;
     }
     if (profile.lists.bacnetObjects)
@@ -447,25 +449,24 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
             bool more = true;
             mapping::visitTableFailures(mapping::bacnetObjectsSpec(),
                                         listfiles::slaveGroupRows(mapping::bacnetObjectsSpec(), d), ctx,
-                                        [&](const mapping::TableError& e) {
+                                        [&](Error e) {
                                             // The rule editor's message, under a line naming the slave (text 2289).
-                                            CheckResult r = e.toCheckResult();
-                                            r.prefix = LT(2289).arg(unquotedName(d.Model_N), QString::number(d.ID)) +
-                                                       QLatin1Char('\n') + r.prefix;
-                                            return more = sink(r, d.ID, -1, &e);
+                                            e.prefix = LT(2289).arg(unquotedName(d.Model_N), QString::number(d.ID)) +
+                                                       QLatin1Char('\n') + e.prefix;
+                                            return more = sink(e, d.ID, -1, &e);
                                         });
             if (!more)
                 return;
         }
     for (const Device& d : ds)
-        if (const CheckResult r = checkStorableTexts({d}); !r.ok() && !sink(r, d.ID, -1, nullptr))
+        if (const Result<void> r = checkStorableTexts({d}); !r.ok() && !sink(r.error(), d.ID, -1, nullptr))
             return;
 }
 
-CheckResult checkNetwork(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress, int* clash)
+Result<void> checkNetwork(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress, int* clash)
 {
-    CheckResult first;
-    visitNetworkFailures(type, ds, masterAddress, [&](CheckResult r, std::optional<int>, int value, const auto*) {
+    Result<void> first;
+    visitNetworkFailures(type, ds, masterAddress, [&](Error r, std::optional<int>, int value, const auto*) {
         first = std::move(r);
         if (clash && value >= 0)
             *clash = value;
@@ -478,9 +479,8 @@ bool NetworkEditor::accept(Prompter& prompter)
 {
     if (!loaded_)
         return false;
-    const CheckResult r = check();
-    if (!r.ok()) {
-        prompter.error(r.message());
+    if (const Result<void> r = check(); !r.ok()) {
+        prompter.error(r.error().message());
         return false;
     }
     if (const Result<void> saved = net_.Salva_XML(app_.configuration()); !saved) {

@@ -9,12 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/checkresult.h"
+#include "error/result.h"
 #include "profibus/network.h"
-
-namespace mapping {
-struct TableError;
-}
 
 class AppState;
 class Prompter;
@@ -82,7 +78,7 @@ public:
     int lowestFreeModbusId(int fallback = 1) const;
 
     // The checks of OK, in order; the first failure.
-    CheckResult check() const;
+    Result<void> check() const;
     // OK: check, show the first failure, else save. True when the editor may close.
     bool accept(Prompter& prompter);
 
@@ -104,14 +100,14 @@ private:
 // no slave may use it. A model name is put in double quotes unless it already
 // has them (GSD names keep theirs). For the two pair checks `clash` receives the
 // shared station address or Modbus identifier.
-CheckResult checkNetwork(ConverterType type, const QList<Device>& devices,
+Result<void> checkNetwork(ConverterType type, const QList<Device>& devices,
                          std::optional<int> masterAddress = std::nullopt, int* clash = nullptr);
 // The same checks, every failure: each goes to the sink with the station
 // address of the slave it concerns (none for the network as a whole), the
 // shared address or identifier of a pair check (else -1) and, for a row of a
 // slave's table, that row's error (else null). The sink returns false to stop.
 using NetworkFailureSink =
-    std::function<bool(CheckResult, std::optional<int> slave, int clash, const mapping::TableError* row)>;
+    std::function<bool(Error, std::optional<int> slave, int clash, const Error* row)>;
 void visitNetworkFailures(ConverterType type, const QList<Device>& devices, std::optional<int> masterAddress,
                           const NetworkFailureSink& sink);
 

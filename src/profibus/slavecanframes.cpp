@@ -83,14 +83,17 @@ QStringList canByteChoices(const Device& slave, bool send)
     return c;
 }
 
-CheckResult checkCanFrames(const QList<Device>& devices)
+Result<void> checkCanFrames(const QList<Device>& devices)
 {
     for (const Device& d : devices) {
         const QString where = LangText::text(kSlaveOfFrames).arg(d.ID);
         for (int send = 0; send < 2; ++send) {
             const TableSpec& spec = send ? canSendFramesSpec() : canReceiveFramesSpec();
-            if (const auto e = checkTable(spec, TableData{{canFrameRows(d, send)}}, CheckContext{}))
-                return CheckResult::fail(e->text, e->suffix, where + LangText::text(e->prefix) + QString::number(e->row));
+            if (auto e = checkTable(spec, TableData{{canFrameRows(d, send)}}, CheckContext{})) {
+                // The frame tables' message, after the slave.
+                e->prefix = where + e->prefix;
+                return *e;
+            }
             const int limit = canByteLimit(d, send);
             const int n = qBound(0, send ? d.Num_Send_Frames_CAN : d.Num_Rec_Frames_CAN, kMaxCanFrames);
             for (int i = 0; i < n; ++i) {
@@ -101,8 +104,7 @@ CheckResult checkCanFrames(const QList<Device>& devices)
                     const auto assigned = canFrameByte(byteText);
                     // The compile reads all eight assignments, used or not.
                     if (!assigned)
-                        return CheckResult::fail(LangText::kSize, QString(),
-                                                 LangText::text(kByteNotNumber)
+                        return Error::literalText(LangText::text(kByteNotNumber)
                                                      .arg(d.ID)
                                                      .arg(send ? LangText::text(1037) : LangText::text(990))
                                                      .arg(i + 1)
@@ -112,8 +114,7 @@ CheckResult checkCanFrames(const QList<Device>& devices)
                         continue;
                     const qint64 k = *assigned;
                     if (k > limit || k < 0)
-                        return CheckResult::fail(LangText::kSize, QString(),
-                                                 LangText::text(kByteBeyondSlave)
+                        return Error::literalText(LangText::text(kByteBeyondSlave)
                                                      .arg(d.ID)
                                                      .arg(send ? LangText::text(1037) : LangText::text(990))
                                                      .arg(i + 1)
@@ -127,7 +128,7 @@ CheckResult checkCanFrames(const QList<Device>& devices)
     return checkCanSenders(devices);
 }
 
-CheckResult checkCanSenders(const QList<Device>& devices, int* slave)
+Result<void> checkCanSenders(const QList<Device>& devices, int* slave)
 {
     // The first sender of each identifier: its slave and frame.
     QHash<QPair<bool, qint64>, QPair<int, int>> senders;
@@ -143,7 +144,7 @@ CheckResult checkCanSenders(const QList<Device>& devices, int* slave)
             if (earlier != senders.constEnd() && earlier->first != d.ID) {
                 if (slave)
                     *slave = d.ID;
-                return CheckResult::failText(LangText::text(kSentTwiceOnBus)
+                return Error::literalText(LangText::text(kSentTwiceOnBus)
                                                  .arg(d.ID)
                                                  .arg(LangText::text(1037))
                                                  .arg(i + 1)
@@ -155,7 +156,7 @@ CheckResult checkCanSenders(const QList<Device>& devices, int* slave)
                 senders.insert(*key, {d.ID, i + 1});
         }
     }
-    return CheckResult::pass();
+    return {};
 }
 
 QList<CanFrameTwin> receivedTwice(const QList<Device>& devices)

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "app/checkresult.h"
+#include "error/result.h"
 #include "mapping/canframes.h"
 #include "mapping/tableengine.h"
 #include "profibus/network.h"
@@ -32,10 +32,10 @@ QStringList canByteChoices(const Device& slave, bool send);
 // byte that exists. The first failure (the slave's address is put first).
 // Send frames are one sender each: two send frames with one identifier (the
 // same format and number), in one slave or in two, fail too.
-CheckResult checkCanFrames(const QList<Device>& devices);
+Result<void> checkCanFrames(const QList<Device>& devices);
 // Only that: a send frame whose identifier a frame of an earlier slave
 // sends; `slave` is set to the address of the later one.
-CheckResult checkCanSenders(const QList<Device>& devices, int* slave = nullptr);
+Result<void> checkCanSenders(const QList<Device>& devices, int* slave = nullptr);
 
 // Receive frames of the network with an identifier an earlier receive frame
 // already has (legal, as two receivers of one frame, but rarely meant).

@@ -160,29 +160,29 @@ bool SlaveEditor::openExisting(const QString& gsdPath, const GsdCopy* copy, cons
     return gsdLoaded_;
 }
 
-CheckResult SlaveEditor::limitFor(const TModule& m) const
+Result<void> SlaveEditor::limitFor(const TModule& m) const
 {
     const int in = m.Byte_In();
     const int out = m.Byte_Out();
     const int inUsed = gsd_.Byte_In_Used();
     const int outUsed = gsd_.Byte_Out_Used();
     if (gsd_.Selected_Modules.size() >= gsd_.Max_Module)
-        return CheckResult::fail(327);
+        return Error::of(327);
     if (gsd_.Max_Input_Len >= 0 && in + inUsed > gsd_.Max_Input_Len)
-        return CheckResult::fail(328);
+        return Error::of(328);
     if (gsd_.Max_Output_Len >= 0 && out + outUsed > gsd_.Max_Output_Len)
-        return CheckResult::fail(329);
+        return Error::of(329);
     if (gsd_.Max_Data_Len >= 0 && in + out + inUsed + outUsed > gsd_.Max_Data_Len)
-        return CheckResult::fail(330);
-    return CheckResult::pass();
+        return Error::of(330);
+    return {};
 }
 
-CheckResult SlaveEditor::insertModule(int gsdIndex)
+Result<void> SlaveEditor::insertModule(int gsdIndex)
 {
     const std::optional<TModule> m = gsd_.Copy_Module(gsdIndex);
     if (!m)
-        return CheckResult::pass();
-    const CheckResult r = limitFor(*m);
+        return {};
+    const Result<void> r = limitFor(*m);
     if (r.ok())
         gsd_.Selected_Modules.append(*m);
     return r;
@@ -199,17 +199,17 @@ bool SlaveEditor::isModified() const
     return !(options == unchangedOptions_) || !(result() == unchangedRecord_);
 }
 
-CheckResult SlaveEditor::insertAll()
+Result<void> SlaveEditor::insertAll()
 {
     // Once the module count is reached no later module fits either, and a byte
     // limit ends the insertion: one message at most.
     gsd_.Selected_Modules.clear();
     for (int i = 0; i < gsd_.Modules_List.size(); ++i) {
-        const CheckResult r = insertModule(i);
+        const Result<void> r = insertModule(i);
         if (!r.ok())
             return r;
     }
-    return CheckResult::pass();
+    return {};
 }
 
 void SlaveEditor::removeModule(int slot)
@@ -388,16 +388,16 @@ QByteArray SlaveEditor::manualUserPrm() const
     return QByteArray(reinterpret_cast<const char*>(gsd_.Data_Usr_PRM_Manually.data()), n);
 }
 
-CheckResult SlaveEditor::check() const
+Result<void> SlaveEditor::check() const
 {
     qint64 id = 0;
     if (!parseDecimal(options.stationAddress, &id) || id < 0 || id > kMaxSlaveAddress)
-        return CheckResult::fail(333);
+        return Error::of(333);
     // The Modbus map of the bank file holds the identifier in 8 bits.
     if (slaveLayout(type_).modbusId) {
         qint64 mb = 0;
         if (!parseDecimal(options.modbusId, &mb) || mb < 0 || mb > 255) {
-            CheckResult r = CheckResult::fail(205, QStringLiteral(": the value must be an integer between 0 and 255"),
+            Error r = Error::of(205, QStringLiteral(": the value must be an integer between 0 and 255"),
                                               QStringLiteral("Error!! "));
             return r;
         }
@@ -405,8 +405,8 @@ CheckResult SlaveEditor::check() const
     if (options.resetTimeout) {
         qint64 t = 0;
         if (!parseDecimal(options.time, &t) || t < 100 || t > 8000000) {
-            CheckResult r = CheckResult::fail(332);
-            r.kind = CheckResult::Kind::Warning;
+            Error r = Error::of(332);
+            r.severity = Severity::Warning;
             return r;
         }
     }
@@ -415,14 +415,14 @@ CheckResult SlaveEditor::check() const
         const QString problem = xmlio::forbiddenCharMessage(QStringLiteral("Name of module %1").arg(i + 1),
                                                             gsd_.Selected_Modules[i].Mod_Name);
         if (!problem.isEmpty())
-            return CheckResult::failText(problem);
+            return Error::literalText(problem);
     }
     if (options.sendBroadcast && gsd_.Byte_In_Used() > 0) {
-        CheckResult r = CheckResult::fail(876);
-        r.kind = CheckResult::Kind::Warning;
+        Error r = Error::of(876);
+        r.severity = Severity::Warning;
         return r;
     }
-    return CheckResult::pass();
+    return {};
 }
 
 bool SlaveEditor::accept(Prompter& prompter) const
@@ -434,13 +434,13 @@ bool SlaveEditor::accept(Prompter& prompter) const
     }
     if (gsd_.Selected_Modules.isEmpty())
         prompter.warning(LT(331));
-    const CheckResult r = check();
+    const Result<void> r = check();
     if (r.ok())
         return true;
-    if (r.kind == CheckResult::Kind::Warning)
-        prompter.warning(r.message());
+    if (r.error().isWarning())
+        prompter.warning(r.error().message());
     else
-        prompter.error(r.message());
+        prompter.error(r.error().message());
     return false;
 }
 
@@ -587,7 +587,7 @@ QList<QPair<QString, QStringList>> hexRows(const quint8* bytes, int count)
     return rows;
 }
 
-CheckResult parseManualModule(const QStringList& cells, QByteArray* config)
+Result<void> parseManualModule(const QStringList& cells, QByteArray* config)
 {
     QByteArray bytes;
     int filled = 0;
@@ -596,25 +596,25 @@ CheckResult parseManualModule(const QStringList& cells, QByteArray* config)
             break;
         quint8 b = 0;
         if (!hexByte(c, &b))
-            return CheckResult::fail(365);
+            return Error::of(365);
         bytes.append(char(b));
         ++filled;
     }
     if (bytes.isEmpty() || filled >= 32)
-        return CheckResult::fail(365);
+        return Error::of(365);
     const quint8 first = quint8(bytes[0]);
     if (first & 0x30) {
         if (bytes.size() != 1)
-            return CheckResult::fail(366);
+            return Error::of(366);
     } else {
         const int top = first >> 6;
         const int lengthBytes = top == 0 ? 0 : (top == 3 ? 2 : 1);
         if (bytes.size() != 1 + lengthBytes + (first & 0x0F))
-            return CheckResult::fail(366);
+            return Error::of(366);
     }
     if (config)
         *config = bytes;
-    return CheckResult::pass();
+    return {};
 }
 
 int manualCountOf(const QString& text, QString* shown)
@@ -628,16 +628,16 @@ int manualCountOf(const QString& text, QString* shown)
     return n;
 }
 
-CheckResult parseManualUserPrm(const QStringList& cells, int count, QByteArray* bytes)
+Result<void> parseManualUserPrm(const QStringList& cells, int count, QByteArray* bytes)
 {
     QByteArray out;
     for (int i = 0; i < count; ++i) {
         quint8 b = 0;
         if (i >= cells.size() || !hexByte(cells[i], &b))
-            return CheckResult::fail(358);
+            return Error::of(358);
         out.append(char(b));
     }
     if (bytes)
         *bytes = out;
-    return CheckResult::pass();
+    return {};
 }

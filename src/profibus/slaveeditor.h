@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "app/catalogue.h"
-#include "app/checkresult.h"
+#include "error/result.h"
 #include "config/configuration.h"
 #include "profibus/gsdfile.h"
 #include "profibus/network.h"
@@ -77,11 +77,11 @@ public:
     bool isModified() const;
 
     // Module selection. Each returns the first failing limit, if any.
-    CheckResult insertModule(int gsdIndex);
+    Result<void> insertModule(int gsdIndex);
     // Empties the selection and inserts the GSD modules in file order until
     // the first one that a limit refuses; that limit's message, if any (one
     // message, however many modules are left over).
-    CheckResult insertAll();
+    Result<void> insertAll();
     void removeModule(int slot);  // 0-based
     void removeAll();
     void addManualModule(const QString& name, const QByteArray& config);
@@ -111,7 +111,7 @@ public:
     // The checks of OK, in order. Errors and warnings are shown; true when the
     // editor closes with OK.
     bool accept(Prompter& prompter) const;
-    CheckResult check() const;  // first blocking failure (331 is not blocking)
+    Result<void> check() const;  // first blocking failure (331 is not blocking)
 
     // The record built from the editor (valid after accept()).
     Device result() const;
@@ -123,7 +123,7 @@ public:
     QString manualBytesLabel() const;                 // #264 + bytes
 
 private:
-    CheckResult limitFor(const TModule& m) const;
+    Result<void> limitFor(const TModule& m) const;
     bool applyValue(GsdPrmBytes& bytes, const TExt_User_Prm_Data_Ref& ref, qint64 value);
 
     ConverterType type_;
@@ -159,9 +159,9 @@ QList<QPair<QString, QStringList>> hexRows(const quint8* bytes, int count);
 // Manual module dialog: reads the 32 cells row by row up to the first empty
 // one. Fails with #365 (a bad cell, no byte, all 32 filled) or #366 (not one
 // DP configuration identifier).
-CheckResult parseManualModule(const QStringList& cells, QByteArray* config);
+Result<void> parseManualModule(const QStringList& cells, QByteArray* config);
 // Manual user parameter dialog: the count field's value (0–237) and the text
 // the field shows afterwards.
 int manualCountOf(const QString& text, QString* shown = nullptr);
 // The first `count` cells as bytes; #358 when one is not a hexadecimal 00–FF.
-CheckResult parseManualUserPrm(const QStringList& cells, int count, QByteArray* bytes);
+Result<void> parseManualUserPrm(const QStringList& cells, int count, QByteArray* bytes);

@@ -77,13 +77,13 @@ PingStatus EthernetUpdateSession::pingResult(IcmpEcho::Outcome outcome)
     return {161, false};
 }
 
-CheckResult EthernetUpdateSession::next()
+Result<void> EthernetUpdateSession::next()
 {
     if (!pingOk)
-        return CheckResult::fail(162);
+        return Error::of(162);
     optionsPage = true;
     state_.settings.ipAddress = address();
-    return CheckResult::pass();
+    return {};
 }
 
 ToolLaunch EthernetUpdateSession::prepare() const
@@ -110,12 +110,12 @@ ToolLaunch EthernetUpdateSession::prepare() const
     return launch;
 }
 
-CheckResult CanUpdateSession::next(const QString& portText)
+Result<void> CanUpdateSession::next(const QString& portText)
 {
     if (portText.isEmpty())
-        return CheckResult::fail(969);
+        return Error::of(969);
     optionsPage = true;
-    return CheckResult::pass();
+    return {};
 }
 
 ToolLaunch CanUpdateSession::prepare(const QString& portText) const

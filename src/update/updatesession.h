@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "app/appstate.h"
-#include "app/checkresult.h"
+#include "error/result.h"
 #include "update/icmpecho.h"
 #include "update/startprogram.h"
 #include "update/updatetools.h"
@@ -51,7 +51,7 @@ public:
     PingStatus pingResult(IcmpEcho::Outcome outcome);
     // Next: 162 without a successful ping; else remembers the address in the
     // settings and the options page is shown.
-    CheckResult next();
+    Result<void> next();
     // Update: writes the job file (types 1, 6, 7, 14, 15) or builds the
     // command line of the type's tool.
     ToolLaunch prepare() const;
@@ -74,7 +74,7 @@ public:
     // Every opening: page 1; the port list is refreshed by the dialog.
     void open() { optionsPage = false; }
     // Next: 969 when no port is chosen.
-    CheckResult next(const QString& portText);
+    Result<void> next(const QString& portText);
     ToolLaunch prepare(const QString& portText) const;
 
     int bitRatePosition = 0;  // kept between openings

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "verifyok.h"
 #include "app/configstore.h"
 #include "app/settingsfile.h"
 
@@ -49,8 +50,8 @@ private slots:
         const QStringList projectsBefore = listConfigurations(state);
         state.settings.projectName = QStringLiteral("\\Existing");
 
-        const CheckResult r = createConfiguration(state, name);
-        QCOMPARE(r.textIndex, message);
+        const Result<void> r = createConfiguration(state, name);
+        QCOMPARE(textNumberOf(r), message);
         if (message < 0) {
             const QString folder = QDir(state.projectsDir()).filePath(name);
             QVERIFY(QFileInfo(folder + QStringLiteral("/bin")).isDir());
@@ -129,8 +130,8 @@ private slots:
         QVERIFY(createConfiguration(state, QStringLiteral("Current")).ok());
         const QString configBefore = state.configDir();
 
-        const CheckResult r = ::openConfiguration(state, name);
-        QCOMPARE(r.textIndex, message);
+        const Result<void> r = ::openConfiguration(state, name);
+        QCOMPARE(textNumberOf(r), message);
         if (message < 0) {
             QCOMPARE(state.settings.projectName, QStringLiteral("\\") + name);
             QCOMPARE(state.configDir(), projects.filePath(name));

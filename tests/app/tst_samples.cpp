@@ -76,11 +76,10 @@ private slots:
             QVERIFY(d.Num_Inp + d.Num_Out > 0);
         }
 
-        bool fileError = false;
-        const QList<mapping::Problem> problems = mapping::collectProblems(state, &fileError);
-        QVERIFY(!fileError);
+        const QList<Error> problems = mapping::collectProblems(state);
+        QVERIFY(!mapping::hasFileErrors(problems));
         QStringList lines;
-        for (const mapping::Problem& p : problems)
+        for (const Error& p : problems)
             lines << p.line();
         QVERIFY2(problems.isEmpty(), qPrintable(lines.join('\n')));
 

@@ -19,3 +19,11 @@ QString errorText(const R& result)
 {
     return result.ok() ? QString() : result.error().message();
 }
+
+// The text number of a check's failure; -1 when it passed (or failed with a
+// literal text).
+template <class R>
+int textNumberOf(const R& result)
+{
+    return result.ok() ? -1 : result.error().textNumber;
+}

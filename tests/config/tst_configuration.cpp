@@ -65,14 +65,14 @@ struct Open {
 // What the consumers of a configuration make of it.
 QString checkOf(const AppState& s)
 {
-    const ConfigCheckOutcome o = runConfigChecks(s);
-    return QStringLiteral("%1 %2 %3").arg(int(o.status)).arg(o.result.message(), o.error);
+    const Result<void> o = runConfigChecks(s);
+    return o ? QStringLiteral("OK") : QStringLiteral("%1 %2").arg(int(o.error().kind)).arg(o.error().message());
 }
 
 QString problemsOf(const AppState& s)
 {
     QStringList lines;
-    for (const mapping::Problem& p : mapping::collectProblems(s))
+    for (const Error& p : mapping::collectProblems(s))
         lines << p.oneLine();
     return lines.join('\n');
 }
@@ -81,8 +81,8 @@ QString mapOf(const AppState& s) { return mapping::mapText(mapping::processImage
 
 QString bdtCsvOf(const AppState& s)
 {
-    const tablecsv::Exported e = tablecsv::exportTable(s, *tablecsv::findTarget(s.type(), "BACnet_BDT"));
-    return QString::fromUtf8(e.csv) + e.error;
+    const Result<tablecsv::Exported> e = tablecsv::exportTable(s, *tablecsv::findTarget(s.type(), "BACnet_BDT"));
+    return e ? QString::fromUtf8(e->csv) : e.error().message();
 }
 
 struct Case {
@@ -100,7 +100,7 @@ Case caseNamed(const QString& name)
                     pargen::Session session(s.configuration());
                     session.load();
                     session.values.set("Profi_ID", "5");
-                    QVERIFY(session.confirm().accepted);
+                    QVERIFY_OK(session.confirm());
                 },
                 checkOf};
     if (name == "network editor, problems")
@@ -141,10 +141,10 @@ Case caseNamed(const QString& name)
     if (name == "CSV import, export")
         return {7,
                 [](AppState& s) {
-                    const tablecsv::ImportOutcome r = tablecsv::importTable(
+                    const tablecsv::Import r = tablecsv::importTable(
                         s, *tablecsv::findTarget(7, "BACnet_BDT"),
                         "Enable,IP_Address,SubNet_Mask,Port,Mnemonic\r\nY,10.0.0.2,255.0.0.0,47809,b\r\n");
-                    QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
+                    QVERIFY_OK(r.rows);
                 },
                 bdtCsvOf};
     return {};

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "verifyok.h"
 #include "configfolder.h"
 #include "testslave.h"
 
@@ -45,12 +46,11 @@ QString gsdProblemOf(const QString& reader, const ConfigFolder& c)
     if (reader == "compile")
         return bank::compileBanks(configuration).error;
     if (reader == "check") {
-        const ConfigCheckOutcome o = runConfigChecks(c.state());
-        return o.error + o.result.message();
+        return errorText(runConfigChecks(c.state()));
     }
     if (reader == "problems") {
         QStringList lines;
-        for (const mapping::Problem& p : mapping::collectProblems(c.state()))
+        for (const Error& p : mapping::collectProblems(c.state()))
             if (p.isError())
                 lines << p.oneLine();
         return lines.join('\n');

@@ -189,7 +189,7 @@ private slots:
         }));
 
         // Problems: the lines of the problems pass, each under its severity.
-        for (const mapping::Problem& problem : mapping::collectProblems(c.state()))
+        for (const Error& problem : mapping::collectProblems(c.state()))
             QVERIFY((problem.isError() ? p.errorItems : p.warningItems).contains(problem.line()));
 
         // Bank files: names, sizes and checksums of what the compiler builds.

@@ -39,7 +39,7 @@ QStringList writeRow(const Cells& changes = {}, const QString& address = "192.16
     return row;
 }
 
-std::optional<TableError> check(int bacnetType, const Rows& read, const Rows& write)
+std::optional<Error> check(int bacnetType, const Rows& read, const Rows& write)
 {
     CheckContext ctx;
     ctx.type = 9;
@@ -200,9 +200,9 @@ private slots:
             return;
         }
         QVERIFY(e);
-        QCOMPARE(e->text, text);
+        QCOMPARE(e->textNumber, text);
         QCOMPARE(e->suffix, suffix);
-        QCOMPARE(e->group, writePage ? QString("BACnet_Write") : QString("BACnet_Read"));
+        QCOMPARE(e->where.group, writePage ? QString("BACnet_Write") : QString("BACnet_Read"));
     }
 
     void messages()
@@ -239,7 +239,7 @@ private slots:
         const auto e = check(bacnetType, rows, {});
         QCOMPARE(bool(e), reached);
         if (e)
-            QCOMPARE(e->row, 3);
+            QCOMPARE(e->where.row, 3);
         // Without an object type the hidden table ends there.
         const Rows noType = {readRow({{bacnetread::ObjectType, ""}}, address), readRow({{bacnetread::Instance, "x"}})};
         QCOMPARE(bool(check(2, noType, {})), false);

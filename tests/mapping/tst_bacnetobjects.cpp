@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "clirun.h"
 #include "configxml.h"
 
@@ -181,8 +182,8 @@ void TestBacnetObjects::checks()
         return;
     }
     QVERIFY(e);
-    QCOMPARE(e->text, text);
-    QCOMPARE(e->row, 1);
+    QCOMPARE(e->textNumber, text);
+    QCOMPARE(e->where.row, 1);
     QCOMPARE(e->message(), "Error row 1" + LangText::defaultText(text) + suffix);
 }
 
@@ -426,13 +427,13 @@ void TestBacnetObjects::networkCheck()
     devices[1].BACnet_Object_Write_List = {bacnetRule("Analog Out", "62", "0", "", "4")};
     devices[1].BACnet_Object_Read_List = {bacnetRule("Binary Input", "62", "1", "0", ""),
                                           bacnetRule("Analog Input", "62", "1", "", "2")};
-    CheckResult r = checkNetwork(7, devices);
-    QCOMPARE(r.message(), QString("BACnet objects of the device \"Second\" (PROFIBUS ID 9):\n"
+    Result<void> r = checkNetwork(7, devices);
+    QCOMPARE(errorText(r), QString("BACnet objects of the device \"Second\" (PROFIBUS ID 9):\n"
                                   "Error row 2!! [BACnet in Read] Too many bytes to save starting from the "
                                   "Position indicate"));
     devices[1].BACnet_Object_Read_List.removeLast();
     r = checkNetwork(7, devices);
-    QCOMPARE(r.message(), QString("BACnet objects of the device \"Second\" (PROFIBUS ID 9):\n"
+    QCOMPARE(errorText(r), QString("BACnet objects of the device \"Second\" (PROFIBUS ID 9):\n"
                                   "Error row 1!! [BACnet in Write] Position must be between 0 and -1"));
     devices[1].BACnet_Object_Write_List.clear();
     QVERIFY(checkNetwork(7, devices).ok());

@@ -212,7 +212,7 @@ void TestCanopenTables::check()
     const auto error = checkTable(*spec, tableOf(*spec, rows), twoSlaves());
     QCOMPARE(error ? error->message() : QString(), message);
     if (error)
-        QCOMPARE(error->file, spec->fileName);
+        QCOMPARE(error->where.file, spec->fileName);
 }
 
 // The compiler and the EDS generator read cells by these indexes.

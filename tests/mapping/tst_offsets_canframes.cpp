@@ -99,7 +99,7 @@ private slots:
         data.maxIn = maxIn;
         data.maxOut = 455;
         data.slaves = slaves;
-        QCOMPARE(Check_Data(type, data).message(), message);
+        QCOMPARE(errorText(Check_Data(type, data)), message);
     }
 
     void arraySizesAndChoices()
@@ -164,7 +164,7 @@ private slots:
         const DefOffsetData d = openDefOffset(config::Configuration(dir.path(), 5)).value();
         QCOMPARE(d.slaves[0].SL_ByteIN, QStringList{"16"});
         QCOMPARE(d.slaves[1].SL_ByteIN, QStringList{"16"});
-        QCOMPARE(Check_Data(5, d).textIndex, 139);
+        QCOMPARE(textNumberOf(Check_Data(5, d)), 139);
         QCOMPARE(offsetPosition("0x10"), std::optional<qint64>(16));
         QCOMPARE(offsetPosition("None"), std::nullopt);
     }
@@ -200,11 +200,11 @@ private slots:
         data.maxIn = 40;
         data.maxOut = 40;
         data.slaves = {offsets(5, first, {}), offsets(7, second, {})};
-        const CheckResult r = fillPositions(data, 1, false, 0, 1);
-        QCOMPARE(r.message(), message);
+        const Result<void> r = fillPositions(data, 1, false, 0, 1);
+        QCOMPARE(errorText(r), message);
         QCOMPARE(data.slaves[1].SL_ByteIN, filled.isEmpty() ? second : filled);
         if (r.ok())
-            QVERIFY2(Check_Data(5, data).ok(), qPrintable(Check_Data(5, data).message()));
+            QVERIFY2(Check_Data(5, data).ok(), qPrintable(errorText(Check_Data(5, data))));
     }
 
     // A DefByte element the file does not have names no byte, as for the
@@ -238,7 +238,7 @@ private slots:
         Device first = read;
         first.Num_Rec_Frames_CAN = 1;
         QVERIFY(checkCanFrames({first}).ok());
-        QCOMPARE(checkCanFrames({read}).message(), LT(1930).arg(9).arg(LT(990)).arg(2).arg(3).arg(""));
+        QCOMPARE(errorText(checkCanFrames({read})), LT(1930).arg(9).arg(LT(990)).arg(2).arg(3).arg(""));
         QCOMPARE(canFrameByte(""), std::nullopt);
         QCOMPARE(canFrameByte("0x10"), std::optional<qint64>(16));
     }
@@ -284,7 +284,7 @@ private slots:
         rows.append({"x", canType11(), "8", "0", ""});
         const auto e = checkTable(canReceiveFramesSpec(), TableData{{rows}}, CheckContext{});
         QVERIFY(e);
-        QCOMPARE(e->row, 50);
+        QCOMPARE(e->where.row, 50);
     }
 
     // The frames go back up to the first CobID of 0; the byte assignments stay
@@ -346,10 +346,10 @@ private slots:
         d.Num_Rec_Frames_CAN = 1;
         d.Def_Rec_Frame_CAN[0] = {"100", canType11(), "1", "0", ""};
         d.Def_Rec_Frame_CAN[0].Def_Byte[at] = byte;
-        const CheckResult r = checkCanFrames({d});
+        const Result<void> r = checkCanFrames({d});
         QCOMPARE(r.ok(), ok);
         if (!ok)
-            QCOMPARE(r.message(), LT(1883).arg(9).arg(LT(990)).arg(1).arg(1).arg(3).arg(2));
+            QCOMPARE(errorText(r), LT(1883).arg(9).arg(LT(990)).arg(1).arg(1).arg(3).arg(2));
     }
 
     void storedFramesAreCheckedPerSlave()
@@ -357,8 +357,8 @@ private slots:
         Device a = slave(3, 1, 1), b = slave(8, 1, 1);
         b.Num_Send_Frames_CAN = 1;
         b.Def_Send_Frame_CAN[0] = {"2048", canType11(), "1", "On Timer", "10", ""};
-        const CheckResult r = checkCanFrames({a, b});
-        QCOMPARE(r.message(), LT(1884).arg(8) + LT(1052) + "1" + LT(1054));
+        const Result<void> r = checkCanFrames({a, b});
+        QCOMPARE(errorText(r), LT(1884).arg(8) + LT(1052) + "1" + LT(1054));
     }
 };
 

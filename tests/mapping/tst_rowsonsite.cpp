@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "verifyok.h"
 #include "clirun.h"
 #include "configfolder.h"
 #include "testslave.h"
@@ -195,9 +196,13 @@ private slots:
             data.groups.append(g == group ? Rows{row} : Rows{});
         const auto e = checkTable(spec, data, ctx);
         QCOMPARE(e ? e->message() : QString(), message);
-        // The problems list and `check` take the same message.
-        if (e)
-            QCOMPARE(e->toCheckResult().message(), message);
+        // The problems list and `check` take the same message, put at the
+        // place they name (the row's text stays with the message).
+        if (e) {
+            Error placed = *e;
+            placed.placeAt(Place{.file = e->where.file, .table = spec.id});
+            QCOMPARE(placed.message(), message);
+        }
     }
 
     // Two transmit PDOs with one COB-ID are refused, naming both rows; two
@@ -215,8 +220,8 @@ private slots:
         TableData data{{Rows{}, Rows{pdo(1, "385"), pdo(1, "386"), pdo(1, "385")}}};
         auto e = checkTable(spec, data, ctx);
         QVERIFY(e);
-        QCOMPARE(e->row, 3);
-        QCOMPARE(e->column, QString("COB-ID"));
+        QCOMPARE(e->where.row, 3);
+        QCOMPARE(e->where.column, QString("COB-ID"));
         QCOMPARE(e->message(), QString("Error row 3!! [Transmit PDO] COB-ID 385 is already sent by Transmit PDO row 1"));
 
         data = {{Rows{pdo(0, "513"), pdo(0, "513")}, Rows{pdo(1, "513")}}};
@@ -231,14 +236,17 @@ private slots:
         const Device a = canSlave(3, {sendFrame("0x100"), sendFrame("0x101"), sendFrame("256")}, {});
         const auto inTable = checkTable(canSendFramesSpec(), TableData{{canFrameRows(a, true)}}, CheckContext{});
         QVERIFY(inTable);
-        QCOMPARE(inTable->row, 3);
+        QCOMPARE(inTable->where.row, 3);
         QVERIFY2(inTable->message().endsWith("CAN CobID 256 is already sent by row 1"), qPrintable(inTable->message()));
-        const CheckResult formats = checkCanFrames({canSlave(3, {sendFrame("256"), sendFrame("256", "2.0B (29 bits)")}, {})});
-        QVERIFY2(formats.ok(), qPrintable(formats.message()));
+        // The network's check gives the frame table's message, the CobID and
+        // the row in it, after the slave.
+        QCOMPARE(errorText(checkCanFrames({a})), LT(1884).arg(3) + inTable->message());
+        const Result<void> formats = checkCanFrames({canSlave(3, {sendFrame("256"), sendFrame("256", "2.0B (29 bits)")}, {})});
+        QVERIFY2(formats.ok(), qPrintable(errorText(formats)));
 
-        const CheckResult bus = checkCanFrames({canSlave(3, {sendFrame("0x300")}, {receiveFrame("0x200")}),
+        const Result<void> bus = checkCanFrames({canSlave(3, {sendFrame("0x300")}, {receiveFrame("0x200")}),
                                                 canSlave(5, {sendFrame("0x301"), sendFrame("768")}, {})});
-        QCOMPARE(bus.message(),
+        QCOMPARE(errorText(bus),
                  QString("PROFIBUS ID 5, %1, frame 2: the CobID 768 is already sent by PROFIBUS ID 3, frame 1.")
                      .arg(LT(1037)));
         // One frame received by two slaves is legal.
@@ -324,12 +332,11 @@ private slots:
         QCOMPARE(pargen::isValidStationName(name), valid);
         pargen::Values v = pargen::defaults(6, true);
         v.set("Profinet_Name_Of_Station", name);
-        QString field;
-        const CheckResult r = pargen::Controllo_Dati(6, v, &field);
+        const Result<void> r = pargen::Controllo_Dati(6, v);
         QCOMPARE(r.ok(), valid);
         if (!valid) {
-            QCOMPARE(r.textIndex, 1907);
-            QCOMPARE(field, QString("Profinet_Name_Of_Station"));
+            QCOMPARE(r.error().textNumber, 1907);
+            QCOMPARE(r.error().where.column, QString("Profinet_Name_Of_Station"));
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "app/langtext.h"
 #include "screenshot.h"
 #include "shownwindow.h"
 #include "dialogfixture.h"

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "clirun.h"
@@ -129,8 +130,9 @@ private slots:
         const QByteArray before = readAll(path);
         QVERIFY2(!before.isEmpty(), "the fixture is in place");
 
-        const tablecsv::Exported out = tablecsv::exportTable(c.state(), *target);
-        QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
+        const Result<tablecsv::Exported> exported = tablecsv::exportTable(c.state(), *target);
+        QVERIFY_OK(exported);
+        const tablecsv::Exported& out = *exported;
         QVERIFY(out.rows > 0);
         // The rows must come back from the CSV; other pages stay as they are.
         TableData emptied;
@@ -157,9 +159,9 @@ private slots:
             QVERIFY(writeBytes(path, writeTable(*target->spec, emptied)));
         QVERIFY(readAll(path) != before);
         const QByteArray options = readAll(c.path("Profi_Opt.xml"));
-        const tablecsv::ImportOutcome in = tablecsv::importTable(c.state(), *target, out.csv);
-        QVERIFY2(in.status == tablecsv::ImportOutcome::Status::Written, qPrintable(in.message));
-        QCOMPARE(in.rows, out.rows);
+        const tablecsv::Import in = tablecsv::importTable(c.state(), *target, out.csv);
+        QVERIFY_OK(in.rows);
+        QCOMPARE(*in.rows, out.rows);
         QCOMPARE(readAll(path), before);
         QCOMPARE(readAll(c.path("Profi_Opt.xml")), options);
     }
@@ -267,13 +269,15 @@ private slots:
             lines.first() = layout.header.join(QLatin1Char(','));
         const QString path = c.path(target->spec->fileName);
         const QByteArray before = readAll(path);
-        const tablecsv::ImportOutcome r =
+        const tablecsv::Import r =
             tablecsv::importTable(c.state(), *target, lines.isEmpty() ? QByteArray() : csvOf(lines));
-        QCOMPARE(int(r.status), int(tablecsv::ImportOutcome::Status::Refused));
+        QVERIFY(!r.rows);
+        QCOMPARE(int(r.rows.error().kind), int(ErrorKind::Refused));
+        const QString message = r.rows.error().message();
         const QString place = column > 0 ? LT(1961).arg(line).arg(column).arg(QString()).section(QLatin1Char('"'), 0, 0)
                                          : LT(1962).arg(line);
-        QVERIFY2(r.message.startsWith(place), qPrintable(r.message));
-        QVERIFY2(r.message.contains(why), qPrintable(r.message));
+        QVERIFY2(message.startsWith(place), qPrintable(message));
+        QVERIFY2(message.contains(why), qPrintable(message));
         QCOMPARE(readAll(path), before);
     }
 
@@ -298,8 +302,8 @@ private slots:
         QFETCH(QString, mnemonic);
         QFETCH(QString, note);
         ConfigFolder c = tablesOf(7);
-        const tablecsv::ImportOutcome r = tablecsv::importTable(c.state(), *tablecsv::findTarget(7, "BACnet_BDT"), csv);
-        QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
+        const tablecsv::Import r = tablecsv::importTable(c.state(), *tablecsv::findTarget(7, "BACnet_BDT"), csv);
+        QVERIFY_OK(r.rows);
         QCOMPARE(r.note, note);
         const Result<TableData> read = readTable(bdtSpec(), config::Configuration(c.dir(), 7));
         QCOMPARE(read.value().groups[0].size(), 1);
@@ -317,8 +321,8 @@ private slots:
         const tablecsv::Layout layout = tablecsv::layoutOf(*target->spec, {0});
         const QByteArray csv = csvOf({layout.header.join(QLatin1Char(',')), "t/five,N,0,Int,1,5,0,,,$VALUE$,Y,N,N,0,on 5",
                                       "t/three,N,0,Int,1,3,0,,,$VALUE$,Y,N,N,0,on 3"});
-        const tablecsv::ImportOutcome r = tablecsv::importTable(c.state(), *target, csv);
-        QVERIFY2(r.status == tablecsv::ImportOutcome::Status::Written, qPrintable(r.message));
+        const tablecsv::Import r = tablecsv::importTable(c.state(), *target, csv);
+        QVERIFY_OK(r.rows);
         ProfibusNetwork net(15);
         QVERIFY(net.Carica_XML(c.configuration()));
         QCOMPARE(net.Devices[0].MQTT_Publish_List.size(), 1);

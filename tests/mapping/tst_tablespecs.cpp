@@ -200,9 +200,9 @@ private slots:
                         continue;
                     const auto e = checkGroup(spec, g, {templ, bad, bad}, ctx);
                     QVERIFY(e.has_value());
-                    QCOMPARE(e->row, 2);
-                    if (e->column == col.attribute) {
-                        QCOMPARE(e->text, col.rangeText);
+                    QCOMPARE(e->where.row, 2);
+                    if (e->where.column == col.attribute) {
+                        QCOMPARE(e->textNumber, col.rangeText);
                         const QString prefix = group.errorRow >= 0 ? LangText::text(group.errorRow) + "2" : QString();
                         QCOMPARE(e->message(), prefix + LangText::text(col.rangeText));
                     }
@@ -305,14 +305,14 @@ private slots:
                     cells[c] = rows[r][c];
             }));
         const CheckContext ctx = roomyContext(spec);
-        const QList<TableError> held = checkTableAll(spec, data, ctx);
-        const QList<TableError> fromMade = checkTableAll(spec, made, ctx);
+        const QList<Error> held = checkTableAll(spec, data, ctx);
+        const QList<Error> fromMade = checkTableAll(spec, made, ctx);
         QVERIFY2(!held.isEmpty(), "the bad rows fail");
         QCOMPARE(fromMade.size(), held.size());
         for (int i = 0; i < held.size(); ++i) {
-            QCOMPARE(fromMade[i].group, held[i].group);
-            QCOMPARE(fromMade[i].row, held[i].row);
-            QCOMPARE(fromMade[i].column, held[i].column);
+            QCOMPARE(fromMade[i].where.group, held[i].where.group);
+            QCOMPARE(fromMade[i].where.row, held[i].where.row);
+            QCOMPARE(fromMade[i].where.column, held[i].where.column);
             QCOMPARE(fromMade[i].message(), held[i].message());
         }
         for (int g = 0; g < spec.groups.size(); ++g) {

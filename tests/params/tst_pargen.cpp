@@ -420,8 +420,8 @@ void TestPargen::checks()
     QFETCH(int, type);
     QFETCH(QString, edits);
     QFETCH(int, message);
-    const CheckResult r = pargen::Controllo_Dati(type, valuesWith(type, edits));
-    QCOMPARE(r.textIndex, message);
+    const Result<void> r = pargen::Controllo_Dati(type, valuesWith(type, edits));
+    QCOMPARE(textNumberOf(r), message);
 }
 
 void TestPargen::groupsShown()
@@ -471,10 +471,10 @@ void TestPargen::controlCharacterRefused()
     pargen::Session s(configuration);
     QVERIFY_OK(s.load());
     s.values.set(field, text);
-    const pargen::Session::Outcome out = s.confirm();
-    QVERIFY(!out.accepted);
-    QVERIFY(!out.check.ok());
-    const QString message = out.check.message();
+    const Result<QStringList> out = s.confirm();
+    QVERIFY(!out);
+    QVERIFY(!out.error().isFileError());  // the check refused it
+    const QString message = out.error().message();
     QVERIFY2(message.startsWith(field) && message.contains(QLatin1String("control character")), qPrintable(message));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include "app/langtext.h"
+#include "verifyok.h"
 #include "configfolder.h"
 #include "app/appstate.h"
 #include "app/prompter.h"
@@ -87,15 +89,15 @@ private slots:
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         ed.network().Devices = devices;
-        const CheckResult r = ed.check();
-        QCOMPARE(r.textIndex, textIndex);
-        QCOMPARE(r.suffix, suffix);
+        const Result<void> r = ed.check();
+        QCOMPARE(textNumberOf(r), textIndex);
+        QCOMPARE(r.error().suffix, suffix);
         // OK saves only when every check passes.
         QCOMPARE(ed.accept(p), textIndex < 0);
         QCOMPARE(QFile::exists(fx.state().files().netProfi), textIndex < 0);
         if (textIndex >= 0) {
             QCOMPARE(p.lastKind(), QString("error"));
-            QCOMPARE(p.lastText(), r.message());
+            QCOMPARE(p.lastText(), errorText(r));
         }
     }
 
@@ -131,12 +133,12 @@ private slots:
         ScriptedPrompter p;
         QVERIFY(ed.open(p));
         ed.network().Devices = {device};
-        const CheckResult r = ed.check();
+        const Result<void> r = ed.check();
         QVERIFY(!r.ok());
-        QVERIFY2(r.message().startsWith(field) && r.message().contains(QLatin1String("control character")),
-                 qPrintable(r.message()));
+        QVERIFY2(errorText(r).startsWith(field) && errorText(r).contains(QLatin1String("control character")),
+                 qPrintable(errorText(r)));
         QVERIFY(!ed.accept(p));
-        QCOMPARE(p.lastText(), r.message());
+        QCOMPARE(p.lastText(), errorText(r));
         QVERIFY(!QFile::exists(fx.state().files().netProfi));
     }
 
@@ -388,10 +390,10 @@ private slots:
         d.TO_Modbus = timeout;
         d.Reset_Data_Modbus = quint8(reset);
         ed.network().Devices = {d};
-        const CheckResult r = ed.check();
+        const Result<void> r = ed.check();
         QCOMPARE(r.ok(), accepted);
         if (!accepted)
-            QCOMPARE(r.message(), "Device \"A\" (ID 3): " + LT(332));
+            QCOMPARE(errorText(r), "Device \"A\" (ID 3): " + LT(332));
     }
 
     void storedGsdNameIsASingleFileName_data()

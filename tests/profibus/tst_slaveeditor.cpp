@@ -1,6 +1,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/langtext.h"
+#include "verifyok.h"
 #include "app/prompter.h"
 #include "profibus/slaveeditor.h"
 
@@ -78,10 +80,10 @@ private slots:
         QFETCH(int, selected);
         SlaveEditor ed(0);
         QVERIFY(ed.openNew(kLimits));
-        CheckResult r;
+        Result<void> r;
         for (int i : inserts)
             r = ed.insertModule(i);
-        QCOMPARE(r.textIndex, lastResult);
+        QCOMPARE(textNumberOf(r), lastResult);
         QCOMPARE(ed.gsd().Selected_Modules.size(), selected);
     }
 
@@ -103,12 +105,12 @@ private slots:
         QVERIFY(ed.insertModule(In1).ok());
         // The module count ends the insertion with one message, however many
         // modules are left over.
-        QCOMPARE(ed.insertAll().textIndex, 327);
+        QCOMPARE(textNumberOf(ed.insertAll()), 327);
         QCOMPARE(ed.gsd().Selected_Modules.size(), 2);
         QCOMPARE(ed.gsd().Selected_Modules[0].Mod_Name, QString("In 2"));
         // A byte limit ends the insertion.
         ed.gsd().Max_Module = 10;
-        QCOMPARE(ed.insertAll().textIndex, 330);
+        QCOMPARE(textNumberOf(ed.insertAll()), 330);
         QCOMPARE(ed.gsd().Selected_Modules.size(), 2);  // In 4 would pass the data limit
         ed.removeAll();
         QVERIFY(ed.gsd().Selected_Modules.isEmpty());
@@ -144,7 +146,7 @@ private slots:
         QFETCH(int, textIndex);
         QFETCH(QByteArray, bytes);
         QByteArray out;
-        QCOMPARE(parseManualModule(cells(typed), &out).textIndex, textIndex);
+        QCOMPARE(textNumberOf(parseManualModule(cells(typed), &out)), textIndex);
         if (textIndex < 0)
             QCOMPARE(out, bytes);
     }
@@ -161,8 +163,8 @@ private slots:
         QByteArray b;
         QVERIFY(parseManualUserPrm({"01", "ff", "7", "zz"}, 3, &b).ok());
         QCOMPARE(b, QByteArray("\x01\xFF\x07", 3));
-        QCOMPARE(parseManualUserPrm({"01", "", "7"}, 3, &b).textIndex, 358);
-        QCOMPARE(parseManualUserPrm({"01"}, 2, &b).textIndex, 358);
+        QCOMPARE(textNumberOf(parseManualUserPrm({"01", "", "7"}, 3, &b)), 358);
+        QCOMPARE(textNumberOf(parseManualUserPrm({"01"}, 2, &b)), 358);
 
         // A 17-byte hand-typed module shows bytes 16 and 17 in the second row.
         const QByteArray seventeen(17, '\x05');

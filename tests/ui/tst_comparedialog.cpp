@@ -77,7 +77,7 @@ private slots:
     void doubleClickChoosesThePlace()
     {
         configdiff::Result r;
-        mapping::Problem place;
+        Place place;
         place.file = QStringLiteral("MQTT_Set_Topic.xml");
         place.table = QStringLiteral("mqtt");
         place.group = QStringLiteral("MQTT_Publish");

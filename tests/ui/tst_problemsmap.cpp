@@ -18,19 +18,15 @@
 #include "ui/mapping/processimagedialog.h"
 #include "ui/app/problemsdialog.h"
 
-using mapping::Problem;
-
 namespace {
 
-Problem problem(Problem::Severity severity, const QString& file, const QString& table, int row,
-                const QString& message)
+Error problem(Severity severity, const QString& file, const QString& table, int row, const QString& message)
 {
-    Problem p;
+    Error p = Error::literalText(message);
     p.severity = severity;
-    p.file = file;
-    p.table = table;
-    p.row = row;
-    p.message = message;
+    p.where.file = file;
+    p.where.table = table;
+    p.where.row = row;
     return p;
 }
 
@@ -102,11 +98,11 @@ private slots:
     void problemsListShowsEveryProblemAndHandsBackTheChosenOne()
     {
         ProblemsDialog d;
-        Problem located = problem(Problem::Severity::Error, "BACnet_BDT.xml", "bdt", 4, "Error row 4 bad address");
-        located.group = "";
-        located.column = "IP_Address";
-        d.setProblems({problem(Problem::Severity::Error, "pargen.xml", "pargen", -1, "Port\nout of range"), located,
-                       problem(Problem::Severity::Warning, "Net_Profi.xml", "network", -1, "unused slave")});
+        Error located = problem(Severity::Error, "BACnet_BDT.xml", "bdt", 4, "Error row 4 bad address");
+        located.where.group = "";
+        located.where.column = "IP_Address";
+        d.setProblems({problem(Severity::Error, "pargen.xml", "pargen", -1, "Port\nout of range"), located,
+                       problem(Severity::Warning, "Net_Profi.xml", "network", -1, "unused slave")});
         QTreeWidget* list = d.list();
         QCOMPARE(list->topLevelItemCount(), 3);
         QCOMPARE(list->topLevelItem(0)->text(0), LT(1851));
@@ -120,7 +116,7 @@ private slots:
 
         emit list->itemDoubleClicked(list->topLevelItem(1), 0);
         QVERIFY(d.chosen());
-        QCOMPARE(d.chosen()->row, 4);
+        QCOMPARE(d.chosen()->where.row, 4);
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
@@ -156,11 +152,11 @@ private slots:
         QFETCH(QString, column);
         QFETCH(int, slave);
         QFETCH(QString, where);
-        Problem p = problem(Problem::Severity::Error, file, table, row, "text");
-        p.group = group;
-        p.column = column;
+        Error p = problem(Severity::Error, file, table, row, "text");
+        p.where.group = group;
+        p.where.column = column;
         if (slave > 0)
-            p.slave = slave;
+            p.where.slave = slave;
         ProblemsDialog d;
         d.setSlaveNames({{1, "UMG96S"}});
         d.setProblems({p});
@@ -169,8 +165,8 @@ private slots:
 
     void settingsNeverSavedAreNamedByTheirEditor()
     {
-        Problem p = problem(Problem::Severity::Error, "pargen.xml", "pargen", -1, "/x/pargen.xml: file not found");
-        p.notSaved = true;
+        Error p = problem(Severity::Error, "pargen.xml", "pargen", -1, "/x/pargen.xml: file not found");
+        p.where.notSaved = true;
         ProblemsDialog d;
         d.setProblems({p});
         QCOMPARE(d.list()->topLevelItem(0)->text(2),
@@ -195,11 +191,11 @@ private slots:
         QFETCH(int, errors);
         QFETCH(int, warnings);
         QFETCH(QString, start);
-        QList<Problem> list;
+        QList<Error> list;
         for (int i = 0; i < errors; ++i)
-            list << problem(Problem::Severity::Error, "pargen.xml", "pargen", -1, "e");
+            list << problem(Severity::Error, "pargen.xml", "pargen", -1, "e");
         for (int i = 0; i < warnings; ++i)
-            list << problem(Problem::Severity::Warning, "Net_Profi.xml", "network", -1, "w");
+            list << problem(Severity::Warning, "Net_Profi.xml", "network", -1, "w");
         ProblemsDialog d;
         d.setProblems(list);
         auto* summary = d.findChildren<QLabel*>().value(0);
@@ -210,7 +206,7 @@ private slots:
     void warningsOnlyOfferContinue()
     {
         ProblemsDialog d;
-        d.setProblems({problem(Problem::Severity::Warning, "Net_Profi.xml", "network", -1, "unused slave")});
+        d.setProblems({problem(Severity::Warning, "Net_Profi.xml", "network", -1, "unused slave")});
         QVERIFY(d.continueButton()->isVisibleTo(&d));
         saveShot(d, "problems-warnings.png");
         d.continueButton()->click();
@@ -240,7 +236,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, table);
         QFETCH(int, step);
-        QCOMPARE(int(stepOfProblem(problem(Problem::Severity::Error, {}, table, -1, {}), type)), step);
+        QCOMPARE(int(stepOfProblem(problem(Severity::Error, {}, table, -1, {}).where, type)), step);
     }
 
     void mapColoursBytesAndMarksOverlaps()

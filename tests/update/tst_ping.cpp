@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <atomic>
 
+#include "verifyok.h"
 #include "update/icmpecho.h"
 #include "update/updatesession.h"
 
@@ -118,13 +119,13 @@ private slots:
         AppState state(2, tmp.path());
         EthernetUpdateSession s(state);
         s.open();
-        QCOMPARE(s.next().textIndex, 162);
+        QCOMPARE(textNumberOf(s.next()), 162);
         QCOMPARE(s.pingResult(IcmpEcho::Outcome::Found).textIndex, 159);
         QVERIFY(s.pingOk);
         QCOMPARE(s.pingResult(IcmpEcho::Outcome::NotFound).textIndex, 160);
         QVERIFY(!s.pingOk);
         QCOMPARE(s.pingResult(IcmpEcho::Outcome::Error).textIndex, 161);
-        QCOMPARE(s.next().textIndex, 162);
+        QCOMPARE(textNumberOf(s.next()), 162);
         QCOMPARE(pingResultView(IcmpEcho::Outcome::Found).titleIndex, 102);
         QCOMPARE(pingResultView(IcmpEcho::Outcome::NotFound).messageIndex, 105);
     }

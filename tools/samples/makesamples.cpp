@@ -61,11 +61,11 @@ Device makeSlave(ConverterType type, const QString& dir, const SlaveSpec& s)
     ed.options.stationAddress = QString::number(s.address);
     ed.options.modbusId = QString::number(s.address);
     for (int m : s.modules) {
-        const CheckResult r = ed.insertModule(m);
+        const Result<void> r = ed.insertModule(m);
         if (!r.ok())
             die(QStringLiteral("%1: module %2 refused").arg(QLatin1String(s.gsd)).arg(m));
     }
-    const CheckResult r = ed.check();
+    const Result<void> r = ed.check();
     if (!r.ok())
         die(QStringLiteral("%1: the slave editor refuses the slave").arg(QLatin1String(s.gsd)));
     return ed.result();

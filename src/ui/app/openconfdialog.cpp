@@ -66,11 +66,11 @@ void TFOpenConf::onOk()
     const QListWidgetItem* item = list_->currentItem();
     if (!item)
         return;
-    const CheckResult r = openConfiguration(state_, item->text());
+    const Result<void> r = openConfiguration(state_, item->text());
     if (!r.ok()) {
         // A folder made outside the program with a name New Configuration
         // refuses: the dialog stays open for another choice.
-        prompter().error(r.message());
+        prompter().error(r.error().message());
         list_->setFocus();
         return;
     }

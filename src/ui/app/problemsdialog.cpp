@@ -38,7 +38,7 @@ QString counted(int n, int one, int many)
 
 }  // namespace
 
-QString problemPlace(const mapping::Problem& p, const QHash<int, QString>& slaveNames)
+QString problemPlace(const Place& p, const QHash<int, QString>& slaveNames)
 {
     QStringList parts;
     if (p.table == QLatin1String("pargen"))
@@ -57,9 +57,9 @@ QString problemPlace(const mapping::Problem& p, const QHash<int, QString>& slave
     return where;
 }
 
-QString problemText(const mapping::Problem& p)
+QString problemText(const Error& p)
 {
-    if (p.notSaved && p.table == QLatin1String("pargen"))
+    if (p.where.notSaved && p.where.table == QLatin1String("pargen"))
         return LT(kSettingsNotSaved);
     return p.oneLine();
 }
@@ -118,7 +118,7 @@ void ProblemsDialog::setSlaveNames(const QHash<int, QString>& names)
     fill();
 }
 
-void ProblemsDialog::setProblems(const QList<mapping::Problem>& problems)
+void ProblemsDialog::setProblems(const QList<Error>& problems)
 {
     problems_ = problems;
     chosen_.reset();
@@ -129,13 +129,13 @@ void ProblemsDialog::fill()
 {
     list_->clear();
     int errors = 0;
-    for (const mapping::Problem& p : problems_) {
+    for (const Error& p : problems_) {
         errors += p.isError() ? 1 : 0;
-        const QString where = problemPlace(p, slaveNames_);
+        const QString where = problemPlace(p.where, slaveNames_);
         auto* item = new QTreeWidgetItem(list_, {p.isError() ? LT(kError) : LT(kWarning), where, problemText(p)});
         item->setIcon(0, style()->standardIcon(p.isError() ? QStyle::SP_MessageBoxCritical
                                                              : QStyle::SP_MessageBoxWarning));
-        item->setToolTip(2, p.message);
+        item->setToolTip(2, p.message());
         item->setToolTip(1, where);
     }
     continue_->setVisible(errors == 0);
@@ -148,7 +148,7 @@ void ProblemsDialog::fill()
         list_->setCurrentItem(list_->topLevelItem(0));
 }
 
-Step stepOfProblem(const mapping::Problem& p, ConverterType type)
+Step stepOfProblem(const Place& p, ConverterType type)
 {
     if (p.table == QLatin1String("pargen"))
         return Step::SetCommunication;
@@ -177,7 +177,7 @@ int groupIndex(const mapping::TableSpec& spec, const QString& element)
 
 }  // namespace
 
-void openProblem(const mapping::Problem& p, StepContext& ctx)
+void openProblem(const Place& p, StepContext& ctx)
 {
     const Step step = stepOfProblem(p, ctx.state.type());
     const StepAction* action = stepAction(step);
@@ -202,7 +202,7 @@ QHash<int, QString> slaveNamesOf(const AppState& state)
 
 bool problemsAllowCompile(StepContext& ctx)
 {
-    QList<mapping::Problem> problems;
+    QList<Error> problems;
     {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         problems = mapping::collectProblems(ctx.state);
@@ -218,7 +218,7 @@ bool problemsAllowCompile(StepContext& ctx)
     if (execReopened(*dialog) != QDialog::Accepted)
         return false;
     if (dialog->chosen()) {
-        openProblem(*dialog->chosen(), ctx);
+        openProblem(dialog->chosen()->where, ctx);
         return false;
     }
     // Continue: only warnings were listed.

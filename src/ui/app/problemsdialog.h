@@ -21,7 +21,7 @@ class ProblemsDialog : public DialogBase {
 public:
     explicit ProblemsDialog(QWidget* parent = nullptr);
 
-    void setProblems(const QList<mapping::Problem>& problems);
+    void setProblems(const QList<Error>& problems);
     // The names of the network's slaves by station address ("Where" names them).
     void setSlaveNames(const QHash<int, QString>& names);
     QTreeWidget* list() const { return list_; }
@@ -29,15 +29,15 @@ public:
     // no problem chosen, and the update goes on.
     QPushButton* continueButton() const { return continue_; }
     // The problem double-clicked (the dialog then closes with Accepted).
-    const std::optional<mapping::Problem>& chosen() const { return chosen_; }
+    const std::optional<Error>& chosen() const { return chosen_; }
     void Set_Lang();
 
 private:
     void fill();
 
-    QList<mapping::Problem> problems_;
+    QList<Error> problems_;
     QHash<int, QString> slaveNames_;
-    std::optional<mapping::Problem> chosen_;
+    std::optional<Error> chosen_;
     QLabel* summary_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QPushButton* continue_ = nullptr;
@@ -45,17 +45,17 @@ private:
 
 // Where a problem lies, in the words of the dialogs: editor, page, row,
 // column and slave ("BACnet Set Access, BACnet in Read, row 2 — slave 1 "UMG96S"").
-QString problemPlace(const mapping::Problem& problem, const QHash<int, QString>& slaveNames);
+QString problemPlace(const Place& place, const QHash<int, QString>& slaveNames);
 // The problem's message as the list shows it (a file never saved is named
 // by the editor that saves it).
-QString problemText(const mapping::Problem& problem);
+QString problemText(const Error& problem);
 // The slaves' names of the stored network (empty when it cannot be read).
 QHash<int, QString> slaveNamesOf(const AppState& state);
 
 // The main window's step whose editor shows a problem.
-Step stepOfProblem(const mapping::Problem& problem, ConverterType type);
+Step stepOfProblem(const Place& place, ConverterType type);
 // Opens that editor, on the problem's row where the editor can show one.
-void openProblem(const mapping::Problem& problem, StepContext& ctx);
+void openProblem(const Place& place, StepContext& ctx);
 // Runs every check; with errors shows them and returns false (nothing is
 // compiled); with warnings only shows them and returns true on Continue; with
 // no problem returns true.

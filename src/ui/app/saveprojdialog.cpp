@@ -49,9 +49,9 @@ void TFsaveproj::showEvent(QShowEvent* event)
 
 void TFsaveproj::onOk()
 {
-    const CheckResult r = createConfiguration(state_, name_->text());
+    const Result<void> r = createConfiguration(state_, name_->text());
     if (!r.ok()) {
-        prompter().error(r.message());
+        prompter().error(r.error().message());
         name_->setFocus();
         return;
     }

@@ -36,7 +36,7 @@ CompareDialog::CompareDialog(QWidget* parent) : DialogBase(parent)
         const int index = item->data(0, kIndexRole).toInt(&ok);
         if (!ok || index < 0 || index >= result_.differences.size())
             return;
-        const mapping::Problem& place = result_.differences[index].place;
+        const Place& place = result_.differences[index].place;
         if (place.table.isEmpty())
             return;  // bank files have no editor
         chosen_ = place;

@@ -23,7 +23,7 @@ public:
     void setResult(const configdiff::Result& result, const QString& older, const QString& newer);
     QTreeWidget* list() const { return list_; }
     // The place double-clicked (the dialog then closes with Accepted).
-    const std::optional<mapping::Problem>& chosen() const { return chosen_; }
+    const std::optional<Place>& chosen() const { return chosen_; }
     void Set_Lang();
 
 private:
@@ -31,7 +31,7 @@ private:
 
     configdiff::Result result_;
     QString older_, newer_;
-    std::optional<mapping::Problem> chosen_;
+    std::optional<Place> chosen_;
     QLabel* summary_ = nullptr;
     QTreeWidget* list_ = nullptr;
 };

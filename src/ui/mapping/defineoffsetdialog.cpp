@@ -188,9 +188,9 @@ bool DefineOffsetDialog::fillSelected()
     if (first < 0)
         return false;
     storeShown();
-    const CheckResult r = fillPositions(data_, shown_, page == 1, first, last);
+    const Result<void> r = fillPositions(data_, shown_, page == 1, first, last);
     if (!r.ok()) {
-        prompter().error(r.message());
+        prompter().error(r.error().message());
         return false;
     }
     const int index = shown_;
@@ -302,10 +302,10 @@ bool DefineOffsetDialog::confirm()
     for (TableView* v : views_)
         v->setCurrentIndex(v->currentIndex());
     storeShown();
-    const CheckResult c = Check_Data(state_.type(), data_);
+    const Result<void> c = Check_Data(state_.type(), data_);
     Prompter& p = prompter();
     if (!c.ok()) {
-        p.error(c.message());
+        p.error(c.error().message());
         return false;
     }
     if (const Result<void> written = writeDefOffset(state_.configuration(), data_); !written) {

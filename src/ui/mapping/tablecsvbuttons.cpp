@@ -166,7 +166,7 @@ bool TableCsvButtons::importFrom(const QString& path)
         return false;
     }
     tablecsv::Imported imported = tablecsv::fromCsv(spec, {dialog_->currentGroup()}, file.readAll(), true);
-    std::optional<tablecsv::CsvError> error = imported.error;
+    std::optional<Error> error = imported.error;
     if (!error)
         error = tablecsv::checkImported(spec, imported, dialog_->data(), dialog_->context());
     if (!error && dialog_->extraCheck)

@@ -308,15 +308,15 @@ bool TableDialog::confirm()
     }
     commitEditors();
     const mapping::TableData all = data();
-    std::optional<mapping::TableError> error = mapping::checkTable(spec_, all, context_);
+    std::optional<Error> error = mapping::checkTable(spec_, all, context_);
     if (!error && extraCheck)
         error = extraCheck(all);
     if (error) {
         for (int g = 0; g < spec_.groups.size(); ++g) {
-            if (spec_.groups[g].element == error->group && error->row > 0) {
+            if (spec_.groups[g].element == error->where.group && error->where.row > 0) {
                 setCurrentGroup(g);
-                const int col = spec_.groups[g].columnOf(error->column);
-                views_[g]->setCurrentIndex(models_[g]->index(error->row - 1, col >= 0 ? col + 1 : 1));
+                const int col = spec_.groups[g].columnOf(error->where.column);
+                views_[g]->setCurrentIndex(models_[g]->index(error->where.row - 1, col >= 0 ? col + 1 : 1));
                 break;
             }
         }

@@ -62,7 +62,7 @@ public:
     bool canUndo() const { return !undo_.isEmpty(); }
 
     // Extra rules run after the declaration's check (for example across pages).
-    std::function<std::optional<mapping::TableError>(const mapping::TableData&)> extraCheck;
+    std::function<std::optional<Error>(const mapping::TableData&)> extraCheck;
     // Warnings shown on OK without refusing (for example unusable certificates).
     std::function<QStringList(const mapping::TableData&)> warnings;
 

@@ -72,17 +72,15 @@ void CommunicationSettingsDialog::accept()
     if (!session_)
         loadValues();
     binder_.store(session_->values);
-    const pargen::Session::Outcome out = session_->confirm();
-    if (!out.check.ok()) {
-        prompter().error(out.check.message() + hiddenFieldHint(out.failedField));
+    const Result<QStringList> out = session_->confirm();
+    if (!out) {
+        const Error& e = out.error();
+        // A file that cannot be written is no field's fault.
+        prompter().error(e.isFileError() ? e.message() : e.message() + hiddenFieldHint(e.where.column));
         return;
     }
-    if (!out.writeError.isEmpty()) {
-        prompter().error(out.writeError);
-        return;
-    }
-    if (!out.warnings.isEmpty())
-        prompter().warning(out.warnings.join(QLatin1Char('\n')));
+    if (!out->isEmpty())
+        prompter().warning(out->join(QLatin1Char('\n')));
     QDialog::accept();
 }
 

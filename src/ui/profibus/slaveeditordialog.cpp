@@ -664,9 +664,9 @@ void SlaveEditorDialog::insertModule()
     const int row = available_->currentRow();
     if (row < 0 || !insert_->isEnabled())
         return;
-    const CheckResult r = editor_.insertModule(row);
+    const Result<void> r = editor_.insertModule(row);
     if (!r.ok()) {
-        prompter().error(r.message());
+        prompter().error(r.error().message());
         return;
     }
     refreshSelected(int(editor_.gsd().Selected_Modules.size()) - 1);
@@ -674,11 +674,11 @@ void SlaveEditorDialog::insertModule()
 
 void SlaveEditorDialog::insertAll()
 {
-    const CheckResult r = editor_.insertAll();
+    const Result<void> r = editor_.insertAll();
     // The modules that fitted are shown before the message about the rest.
     refreshSelected(-1);
     if (!r.ok())
-        prompter().error(r.message());
+        prompter().error(r.error().message());
 }
 
 void SlaveEditorDialog::removeModule()

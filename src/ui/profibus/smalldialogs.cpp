@@ -143,9 +143,9 @@ QString AddModuleDialog::description() const { return description_->text(); }
 void AddModuleDialog::confirm()
 {
     QByteArray b;
-    const CheckResult r = parseManualModule(cellTexts(grid_), &b);
+    const Result<void> r = parseManualModule(cellTexts(grid_), &b);
     if (!r.ok()) {
-        prompter().error(r.message());
+        prompter().error(r.error().message());
         return;
     }
     bytes_ = b;
@@ -221,9 +221,9 @@ void UserPrmBytesDialog::confirm()
     countChanged();
     const int n = manualCountOf(count_->text());
     QByteArray b;
-    const CheckResult r = parseManualUserPrm(cellTexts(grid_), n, &b);
+    const Result<void> r = parseManualUserPrm(cellTexts(grid_), n, &b);
     if (!r.ok()) {
-        prompter().error(r.message());
+        prompter().error(r.error().message());
         return;
     }
     bytes_ = b;

@@ -90,10 +90,10 @@ void UpdateDialogBase::showPage(bool options)
     options_.page->setVisible(options);
 }
 
-void UpdateDialogBase::nextPage(const CheckResult& r)
+void UpdateDialogBase::nextPage(const Result<void>& r)
 {
     if (!r.ok()) {
-        prompter().error(r.message());
+        prompter().error(r.error().message());
         return;
     }
     showPage(true);

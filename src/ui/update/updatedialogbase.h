@@ -60,7 +60,7 @@ protected:
     void addOptionsPage(QWidget* firstPage, UpdateFlags& flags, const std::function<void()>& onUpdate);
     void showPage(bool options);
     // Next: the error of `r`, or the options page with the focus on Update.
-    void nextPage(const CheckResult& r);
+    void nextPage(const Result<void>& r);
 
     // Before the tool starts: false (and an error shown) when a file is missing.
     bool updateFilesReady(bool firmware);
