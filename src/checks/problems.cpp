@@ -86,7 +86,10 @@ void mapWarnings(const AppState& state, const QList<Device>& devices, QList<Erro
             std::sort(users.begin(), users.end());
             byWriters[users].append(b);
         }
-        for (const auto& [rows, bytes] : byWriters) {
+        for (const auto& writers : byWriters) {
+            // Named references, not a structured binding: a lambda below uses them.
+            const QList<int>& rows = writers.first;
+            const QList<int>& bytes = writers.second;
             const ImageRow& last = map.rows[rows.last()];
             QString message;
             if (rows.size() == 2) {

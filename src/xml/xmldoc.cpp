@@ -151,6 +151,33 @@ void visitReferences(const QByteArray& text, Visit visit)
     }
 }
 
+// Where the document type declaration starts, or -1: it can only stand in
+// the prolog, before the root element, after the XML declaration, comments,
+// processing instructions and white space. A "<!DOCTYPE" inside a comment,
+// a value or a text is no declaration (the parser reads it as text).
+qsizetype doctypeStart(const QByteArray& bytes)
+{
+    const QByteArrayView view(bytes);
+    qsizetype i = view.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        i = skipSpace(bytes, i);
+        const QByteArrayView rest = view.sliced(i);
+        if (rest.startsWith("<!--")) {
+            const qsizetype end = bytes.indexOf("-->", i + 4);
+            if (end < 0)
+                return -1;
+            i = end + 3;
+        } else if (rest.startsWith("<?")) {
+            const qsizetype end = bytes.indexOf("?>", i + 2);
+            if (end < 0)
+                return -1;
+            i = end + 2;
+        } else {
+            return rest.startsWith("<!DOCTYPE") ? i : -1;
+        }
+    }
+}
+
 QString entityError(const QString& nameForErrors)
 {
     return QStringLiteral("%1: its entity references expand to more than %2 characters (or through parameter "
@@ -235,7 +262,7 @@ qint64 entityExpansion(const QByteArray& bytes)
     // Without an internal subset nothing expands: the five predefined
     // entities and character references stand for one character each, no
     // more than their own text.
-    const qsizetype doctype = bytes.indexOf("<!DOCTYPE");
+    const qsizetype doctype = doctypeStart(bytes);
     if (doctype < 0)
         return 0;
     qsizetype i = doctype + 9;

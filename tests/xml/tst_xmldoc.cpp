@@ -178,6 +178,17 @@ private slots:
             << QByteArray("<!DOCTYPE R [<!-- <!ENTITY c \"zzzz\"> --><!ELEMENT R ANY><!ATTLIST R a CDATA \">\">"
                           "<!ENTITY e \"ab\">]><R>&e;&c;</R>")
             << qint64(2);
+        // Only the prolog can declare: the same text in a comment, a value or a
+        // text after it is no declaration.
+        QTest::newRow("declaration text in a comment after the root")
+            << QByteArray("<R>x</R><!-- <!DOCTYPE O [%p;]> -->") << qint64(0);
+        QTest::newRow("declaration text in a comment before the root")
+            << QByteArray("<?xml version=\"1.0\"?><!-- <!DOCTYPE O [%p;] --><R/>") << qint64(0);
+        QTest::newRow("declaration text in a value")
+            << QByteArray("<R a=\"<!DOCTYPE R [%p;]>\">&amp;</R>") << qint64(0);
+        QTest::newRow("declaration after a comment and a processing instruction")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!-- c --><?pi x?>\n<!DOCTYPE R [<!ENTITY e \"abc\">]><R>&e;</R>")
+            << qint64(3);
         QTest::newRow("parameter entity") << QByteArray("<!DOCTYPE R [<!ENTITY % p \"<!ENTITY e 'x'>\"> %p;]><R>&e;</R>")
                                           << over;
         QByteArray laughs = "<!DOCTYPE R [<!ENTITY a0 \"" + QByteArray(100, 'x') + "\">";

@@ -108,6 +108,8 @@ private slots:
         row("CDATA", "<R><A><![CDATA[<x> ]]></A><B> <![CDATA[ ]]> </B></R>", false);
         row("processing instruction", "<R><?pi data?><A>1</A></R>", false);
         row("internal entity", "<!DOCTYPE R [<!ENTITY e \"val\">]><R><A>&e;</A></R>", false);
+        row("declaration text in a comment after the root",
+            "<R><A>1</A></R>\n<!-- <!DOCTYPE O [%p;]> -->", true);
         row("namespaced names", "<R xmlns:p=\"u\"><p:A>1</p:A></R>", false);
         row("non-ASCII name", "<R><\xC3\x84>1</\xC3\x84></R>", false);
         // Faults: the DOM loader's texts.
