@@ -70,14 +70,14 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     buildLargestConfiguration(dir.path());
     // The stand-in GSD file has no modules; every module is hand-typed.
-    const GsdLoader gsd = [](const QString&, QString*) { return std::optional<GsdSlaveData>(GsdSlaveData{}); };
+    const GsdLoader gsd = [](const QString&) { return Result<GsdSlaveData>(GsdSlaveData{}); };
 
-    const bank::CompiledBanks first = bank::compileBanks(dir.path(), 0, gsd);
-    if (!first.ok()) {
-        out << "compile failed: " << first.error << "\n";
+    const Result<QList<bank::BankFile>> first = bank::compileBanks(dir.path(), 0, gsd);
+    if (!first) {
+        out << "compile failed: " << first.error().message() << "\n";
         return 1;
     }
-    out << "bank.bin: " << first.files.first().bytes.size() << " bytes (limit 100000)\n";
+    out << "bank.bin: " << first->first().bytes.size() << " bytes (limit 100000)\n";
 
     const int runs = 20;
     QElapsedTimer p;
@@ -111,9 +111,9 @@ int main(int argc, char** argv)
         out << "cannot copy the GSD file\n";
         return 1;
     }
-    const bank::CompiledBanks real = bank::compileBanks(dir.path(), 0);
-    if (!real.ok()) {
-        out << "compile with the GSD copy failed: " << real.error << "\n";
+    const Result<QList<bank::BankFile>> real = bank::compileBanks(dir.path(), 0);
+    if (!real) {
+        out << "compile with the GSD copy failed: " << real.error().message() << "\n";
         return 1;
     }
     t.restart();

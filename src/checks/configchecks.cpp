@@ -140,9 +140,10 @@ void checkProfibusNetwork(const ConfigRun& run, const ConfigFailureSink& sink)
         if (fileName.isEmpty()) {
             error = QStringLiteral("Net_Profi.xml: the GSD file \"%1\" of the %2 is missing from %3")
                         .arg(d.Nome_GDS, deviceName(d), QDir::toNativeSeparators(state.files().gsdDir));
-        } else if (!load(fileName, &error)) {
-            error = QStringLiteral("Net_Profi.xml: the GSD file of the %1 cannot be used: %2").arg(deviceName(d), error);
-            kind = ErrorKind::Unreadable;
+        } else if (const Result<GsdSlaveData> gsd = load(fileName); !gsd) {
+            error = QStringLiteral("Net_Profi.xml: the GSD file of the %1 cannot be used: %2")
+                        .arg(deviceName(d), gsd.error().message());
+            kind = gsd.error().kind;
         } else {
             continue;
         }
@@ -289,9 +290,12 @@ void checkOffsets(const mapping::TableSpec& spec, const AppState& state, const C
 // image bytes) or lack a value the compile needs; its reason is the error.
 void checkCompile(const ConfigRun& run, const ConfigFailureSink& sink)
 {
-    const bank::CompiledBanks banks = bank::compileBanks(run.state().configuration());
-    if (!banks.ok())
-        failed(sink, place(QString(), QStringLiteral("compile")), Error::literalText(LT(kCompileStops).arg(banks.error)));
+    const Result<QList<bank::BankFile>> banks = bank::compileBanks(run.state().configuration());
+    if (banks)
+        return;
+    Error stops = Error::of(kCompileStops);
+    stops.args = {banks.error().message()};
+    failed(sink, place(QString(), QStringLiteral("compile")), stops);
 }
 
 }  // namespace

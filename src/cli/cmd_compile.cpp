@@ -63,12 +63,12 @@ int runCompile(const QStringList& args)
         cliErr() << "pragmor-cli compile: " << configDir << " is not a folder\n";
         return 2;
     }
-    const bank::CompileResult r = bank::CompileConfiguration(configDir, type, outDir);
-    if (!r.ok()) {
-        cliErr() << "pragmor-cli compile: " << r.error << "\n";
+    const Result<QList<bank::WrittenFile>> written = bank::CompileConfiguration(configDir, type, outDir);
+    if (!written) {
+        cliErr() << "pragmor-cli compile: " << written.error().message() << "\n";
         return 2;
     }
-    for (const bank::WrittenFile& f : r.written)
+    for (const bank::WrittenFile& f : *written)
         cliOut() << QDir::toNativeSeparators(f.path) << "\t" << f.size << " bytes\n";
     return 0;
 }

@@ -58,14 +58,12 @@ int runDump(const QStringList& args)
         return 2;
     }
     const QByteArray bytes = f.readAll();
-    QString error;
-    const QString text =
-        bank::dumpBankFile(bytes, type, asName.isEmpty() ? QFileInfo(path).fileName() : asName, &error);
-    if (!error.isEmpty()) {
-        cliErr() << "pragmor-cli dump: " << error << "\n";
+    const Result<QString> text = bank::dumpBankFile(bytes, type, asName.isEmpty() ? QFileInfo(path).fileName() : asName);
+    if (!text) {
+        cliErr() << "pragmor-cli dump: " << text.error().message() << "\n";
         return 2;
     }
-    cliOut() << text;
+    cliOut() << *text;
     return 0;
 }
 

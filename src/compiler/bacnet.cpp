@@ -174,7 +174,7 @@ BacnetSections buildBacnetSections(const config::Configuration& configDir, const
     b.writeBytes(624, parameterBlock.mid(60, 4));
     b.closeBlock(0);
     if (b.failed())
-        throw CompileFailure{b.error()};
+        throw Error::literalText(b.error());
 
     // The image: distribution table only with BBMD on.
     BacnetSections out;

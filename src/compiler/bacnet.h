@@ -30,7 +30,7 @@ struct BacnetSections {
 
 // `parameterBlock` is the general-layout block built from the same pargen.xml
 // for type 7 (it supplies the IP settings, the master address and the
-// PROFIBUS baud rate). Throws CompileFailure.
+// PROFIBUS baud rate). Throws the Error.
 BacnetSections buildBacnetSections(const config::Configuration& configDir, const ConfigXml& pargen, const QByteArray& parameterBlock);
 
 QString dumpBacnetDeviceBlock(const QByteArray& bytes, int offset);

@@ -7,7 +7,7 @@
 
 namespace bank {
 
-QString dumpBankFile(const QByteArray& bytes, ConverterType type, const QString& fileName, QString* error)
+Result<QString> dumpBankFile(const QByteArray& bytes, ConverterType type, const QString& fileName)
 {
     const QString name = fileName.toLower();
     QString out;
@@ -27,14 +27,11 @@ QString dumpBankFile(const QByteArray& bytes, ConverterType type, const QString&
             at = e->size > 0 ? at + e->size : int(bytes.size());
         }
     }
-    if (!known) {
-        if (error)
-            *error = QStringLiteral("converter type %1 has no bank file named %2 (use --as bank.bin, bank1.bin, "
-                                    "bank2.bin or bank_can.bin)")
-                         .arg(type)
-                         .arg(fileName);
-        return {};
-    }
+    if (!known)
+        return Error::literalText(QStringLiteral("converter type %1 has no bank file named %2 (use --as bank.bin, "
+                                                 "bank1.bin, bank2.bin or bank_can.bin)")
+                                      .arg(type)
+                                      .arg(fileName));
     s.flush();
     return out;
 }

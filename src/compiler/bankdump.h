@@ -6,11 +6,12 @@
 #include <QString>
 
 #include "app/catalogue.h"
+#include "error/result.h"
 
 namespace bank {
 
 // `fileName` is one of bank.bin, bank1.bin, bank2.bin, bank_can.bin (any
-// letter case); another name gives an empty text and sets `error`.
-QString dumpBankFile(const QByteArray& bytes, ConverterType type, const QString& fileName, QString* error);
+// letter case); another name is an error.
+Result<QString> dumpBankFile(const QByteArray& bytes, ConverterType type, const QString& fileName);
 
 }  // namespace bank

@@ -18,7 +18,7 @@ constexpr int kCanFrameImageSize = kCanFrameRecords * kCanFrameRecordSize;  // 3
 // per slave, the children of each list among its count.
 quint32 countCanFrames(const ConfigXml& netProfi);
 
-// Throws CompileFailure when the frames do not fit into the 1024 records.
+// Throws the Error when the frames do not fit into the 1024 records.
 QByteArray buildCanFrameImage(const ConfigXml& netProfi);
 
 QString dumpCanFrameImage(const QByteArray& bytes, int offset);

@@ -40,7 +40,7 @@ struct CanopenImage {
 };
 
 // Reads the three access files of `configDir` and the slave list of
-// `netProfi`; throws CompileFailure on an attribute that is not a number or a
+// `netProfi`; throws the Error on an attribute that is not a number or a
 // table that overflows.
 CanopenImage buildCanopenImage(const config::Configuration& configDir, const ConfigXml& netProfi);
 

@@ -207,12 +207,11 @@ std::optional<QStringList> carriedFiles(const QString& dir, const QList<BankFile
 // holds either the old set or the new one, never a mix. Returns nothing
 // when the folder cannot be switched here (another system, a folder that
 // holds more than bank files); the caller then replaces the files one by one.
-std::optional<bool> switchFolder(const QString& dir, const QList<BankFile>& set, QString* error)
+std::optional<Result<void>> switchFolder(const QString& dir, const QList<BankFile>& set)
 {
 #ifndef Q_OS_LINUX
     Q_UNUSED(dir);
     Q_UNUSED(set);
-    Q_UNUSED(error);
     return std::nullopt;
 #else
     if (QFileInfo(dir).isSymLink())
@@ -228,7 +227,7 @@ std::optional<bool> switchFolder(const QString& dir, const QList<BankFile>& set,
     const QString fresh = makeSibling(dir, ".new-");
     if (fresh.isEmpty())
         return std::nullopt;
-    const auto giveUp = [&fresh]() -> std::optional<bool> {
+    const auto giveUp = [&fresh]() -> std::optional<Result<void>> {
         removeFolder(fresh);
         return std::nullopt;
     };
@@ -244,21 +243,23 @@ std::optional<bool> switchFolder(const QString& dir, const QList<BankFile>& set,
     QList<xmlio::FileContent> files;
     for (const BankFile& f : set)
         files.append({QDir(fresh).filePath(f.fileName), f.bytes});
-    if (const Result<void> written = xmlio::writeFilesTogether(files); !written) {
+    if (Result<void> written = xmlio::writeFilesTogether(files); !written) {
         removeFolder(fresh);
         // The error names the file as it will be known.
-        *error = written.error().message().replace(QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(dir));
-        return false;
+        Error& e = written.error();
+        e.literal = e.message().replace(QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(dir));
+        e.where.file.replace(fresh, dir);
+        return written;
     }
     if (!existed) {
         if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(dir).constData()) != 0)
             return giveUp();
-        return true;
+        return Result<void>();
     }
     if (!exchangeFolders(fresh, dir))
         return giveUp();
     removeFolder(fresh);  // now the old set
-    return true;
+    return Result<void>();
 #endif
 }
 
@@ -282,24 +283,22 @@ QString missingSettingsMessage()
                           "set the communication settings first, then compile again.");
 }
 
-CompiledBanks compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd)
+Result<QList<BankFile>> compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd)
 {
     return compileBanks(config::Configuration(configDir, type), gsd);
 }
 
-CompiledBanks compileBanks(const config::Configuration& configDir, const GsdLoader& gsd)
+Result<QList<BankFile>> compileBanks(const config::Configuration& configDir, const GsdLoader& gsd)
 {
     const ConverterType type = configDir.type();
-    CompiledBanks out;
     const QList<BankFilePlan>& plan = compilePlan(type);
-    if (plan.isEmpty()) {
-        out.error = QStringLiteral("Unknown converter type %1.").arg(type);
-        return out;
-    }
-    try {
+    if (plan.isEmpty())
+        return Error::literalText(QStringLiteral("Unknown converter type %1.").arg(type));
+    return compileStep([&]() -> Result<QList<BankFile>> {
+        QList<BankFile> out;
         const ConfigXml pargen = ConfigXml::open(configDir, QStringLiteral("pargen.xml"));
         if (!pargen.exists())
-            throw CompileFailure{missingSettingsMessage()};
+            throw Error::literalText(missingSettingsMessage());
         const ConfigXml net = ConfigXml::open(configDir, QStringLiteral("Net_Profi.xml"));
 
         // Each section is built when the plan first needs it; a section that
@@ -315,25 +314,19 @@ CompiledBanks compileBanks(const config::Configuration& configDir, const GsdLoad
                 spans.append({s, start, buf.size() - start});
             }
             if (buf.failed())
-                throw CompileFailure{buf.error()};
-            out.files << BankFile{f.fileName, buf.bytes(), spans};
+                throw Error::literalText(buf.error());
+            out << BankFile{f.fileName, buf.bytes(), spans};
         }
-    } catch (const CompileFailure& e) {
-        out.files.clear();
-        out.error = e.text;
-    }
-    return out;
+        return out;
+    });
 }
 
-CompileResult CompileConfiguration(const QString& configDir, ConverterType type, const QString& outDir,
-                                   const GsdLoader& gsd)
+Result<QList<WrittenFile>> CompileConfiguration(const QString& configDir, ConverterType type, const QString& outDir,
+                                                const GsdLoader& gsd)
 {
-    CompileResult r;
-    const CompiledBanks banks = compileBanks(configDir, type, gsd);
-    if (!banks.ok()) {
-        r.error = banks.error;
-        return r;
-    }
+    const Result<QList<BankFile>> banks = compileBanks(configDir, type, gsd);
+    if (!banks)
+        return banks.error();
     const QString dir = outDir.isEmpty() ? QDir(configDir).filePath(QStringLiteral("bin")) : outDir;
     // A bin folder (or a bank file) that is a link would send the banks elsewhere;
     // an output folder outside the configuration is the user's own choice.
@@ -341,58 +334,52 @@ CompileResult CompileConfiguration(const QString& configDir, ConverterType type,
     const bool inside = QDir::cleanPath(QFileInfo(dir).absoluteFilePath()).startsWith(absoluteConfig + QLatin1Char('/'));
     const QString root = inside ? configDir : dir;
     const QString link = inside ? xmlio::linkOnPath(configDir, dir) : QString();
-    if (!link.isEmpty()) {
-        r.error = QStringLiteral("%1 is a symbolic link: configuration files are never written through a link.")
-                      .arg(QDir::toNativeSeparators(link));
-        return r;
-    }
+    if (!link.isEmpty())
+        return Error::fileError(ErrorKind::Unwritable, link,
+                                QStringLiteral("%1 is a symbolic link: configuration files are never written through a link.")
+                                    .arg(QDir::toNativeSeparators(link)));
     const QString absoluteDir = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-    if (!QDir().mkpath(QFileInfo(absoluteDir).path()) || (QFileInfo::exists(absoluteDir) && !QFileInfo(absoluteDir).isDir())) {
-        r.error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir));
-        return r;
-    }
+    const auto noFolder = [&dir] {
+        return Error::fileError(ErrorKind::Unwritable, dir,
+                                QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir)));
+    };
+    if (!QDir().mkpath(QFileInfo(absoluteDir).path()) || (QFileInfo::exists(absoluteDir) && !QFileInfo(absoluteDir).isDir()))
+        return noFolder();
     // One compile at a time writes a folder: two at once would interleave
     // their files. The lock of a compile that was killed is taken over.
     FolderLock lock(siblingPath(absoluteDir, QStringLiteral(".compile-lock")));
-    if (!lock.tryLock(kLockWaitMs)) {
-        r.error = lock.busy()
-                      ? QStringLiteral("Another compile is writing %1; try again when it has finished.")
-                            .arg(QDir::toNativeSeparators(dir))
-                      : QStringLiteral("The lock file %1 cannot be created.")
-                            .arg(QDir::toNativeSeparators(siblingPath(absoluteDir, QStringLiteral(".compile-lock"))));
-        return r;
-    }
+    if (!lock.tryLock(kLockWaitMs))
+        return Error::fileError(
+            ErrorKind::Unwritable, dir,
+            lock.busy() ? QStringLiteral("Another compile is writing %1; try again when it has finished.")
+                              .arg(QDir::toNativeSeparators(dir))
+                        : QStringLiteral("The lock file %1 cannot be created.")
+                              .arg(QDir::toNativeSeparators(siblingPath(absoluteDir, QStringLiteral(".compile-lock")))));
     removeLeftovers(absoluteDir);
 
     // The bank files describe each other: they replace the old ones together or not at all.
     QList<xmlio::FileContent> files;
-    for (const BankFile& f : banks.files)
+    for (const BankFile& f : *banks)
         files.append({QDir(dir).filePath(f.fileName), f.bytes});
-    const std::optional<bool> switched = switchFolder(absoluteDir, banks.files, &r.error);
+    const std::optional<Result<void>> switched = switchFolder(absoluteDir, *banks);
     if (switched && !*switched)
-        return r;
+        return switched->error();
     if (!switched) {
-        if (!QDir().mkpath(dir)) {
-            r.error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(dir));
-            return r;
-        }
-        if (const Result<void> written = xmlio::writeFilesTogether(files, root); !written) {
-            r.error = written.error().message();
-            return r;
-        }
+        if (!QDir().mkpath(dir))
+            return noFolder();
+        if (const Result<void> written = xmlio::writeFilesTogether(files, root); !written)
+            return written.error();
     }
+    QList<WrittenFile> written;
     for (const xmlio::FileContent& f : files)
-        r.written << WrittenFile{f.path, f.bytes.size()};
-    return r;
+        written << WrittenFile{f.path, f.bytes.size()};
+    return written;
 }
 
-CompileResult CompileConfiguration(const AppState& state)
+Result<QList<WrittenFile>> CompileConfiguration(const AppState& state)
 {
-    if (!state.hasConfiguration()) {
-        CompileResult r;
-        r.error = QStringLiteral("No configuration is open.");
-        return r;
-    }
+    if (!state.hasConfiguration())
+        return Error::literalText(QStringLiteral("No configuration is open."));
     return CompileConfiguration(state.configDir(), state.type(), QDir(state.configDir()).filePath(QStringLiteral("bin")));
 }
 

@@ -38,36 +38,25 @@ struct BankFile {
     QList<SectionSpan> sections;  // in file order
 };
 
-struct CompiledBanks {
-    QList<BankFile> files;  // in write order
-    QString error;          // empty on success; then `files` is complete
-    bool ok() const { return error.isEmpty(); }
-};
-
-// Builds every bank file of `type` in memory from `configDir`. The slaves'
-// GSD copies are read by `gsd`; without one, through the configuration
+// Builds every bank file of `type` in memory from `configDir`, in write order
+// (all of them, or the error that stopped the compile). The slaves' GSD
+// copies are read by `gsd`; without one, through the configuration
 // (gsdLoader()).
-CompiledBanks compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd = {});
+Result<QList<BankFile>> compileBanks(const QString& configDir, ConverterType type, const GsdLoader& gsd = {});
 // The same for a configuration already (partly) read: its files are read once.
-CompiledBanks compileBanks(const config::Configuration& configuration, const GsdLoader& gsd = {});
+Result<QList<BankFile>> compileBanks(const config::Configuration& configuration, const GsdLoader& gsd = {});
 
 struct WrittenFile {
     QString path;
     qint64 size = 0;
 };
 
-struct CompileResult {
-    QList<WrittenFile> written;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-
 // Compiles `configDir` and writes its bank files into `outDir` (default:
-// configDir/bin). On an error nothing is written.
-CompileResult CompileConfiguration(const QString& configDir, ConverterType type, const QString& outDir = {},
-                                   const GsdLoader& gsd = {});
+// configDir/bin); the files written. On an error nothing is written.
+Result<QList<WrittenFile>> CompileConfiguration(const QString& configDir, ConverterType type, const QString& outDir = {},
+                                                const GsdLoader& gsd = {});
 // The open configuration of the running program.
-CompileResult CompileConfiguration(const AppState& state);
+Result<QList<WrittenFile>> CompileConfiguration(const AppState& state);
 
 // The message shown when the configuration has no pargen.xml.
 QString missingSettingsMessage();

@@ -25,7 +25,7 @@ ConfigXml ConfigXml::open(const config::Configuration& configuration, const QStr
         return x;
     const Result<xmlio::TreeDocument>& loaded = configuration.file(fileName);
     if (!loaded.ok())
-        throw CompileFailure{QStringLiteral("%1 cannot be read: %2").arg(fileName, loaded.error().message())};
+        throw Error::literalText(QStringLiteral("%1 cannot be read: %2").arg(fileName, loaded.error().message()));
     x.exists_ = true;
     x.tree_ = loaded->tree;
     x.root_ = loaded->root;
@@ -43,14 +43,14 @@ static QString quoted(const QString& found)
 void ConfigXml::failMissing(const QString& name, const QString& where) const
 {
     const QString place = where.isEmpty() ? fileName_ : fileName_ + QStringLiteral(", ") + where;
-    throw CompileFailure{QStringLiteral("%1: the element \"%2\" is missing (it is required)").arg(place, name)};
+    throw Error::literalText(QStringLiteral("%1: the element \"%2\" is missing (it is required)").arg(place, name));
 }
 
 void ConfigXml::failNotInteger(const QString& name, const QString& found, const QString& where) const
 {
     const QString place = where.isEmpty() ? fileName_ : fileName_ + QStringLiteral(", ") + where;
-    throw CompileFailure{
-        QStringLiteral("%1: the element \"%2\" holds %3, which is not an integer").arg(place, name, quoted(found))};
+    throw Error::literalText(
+        QStringLiteral("%1: the element \"%2\" holds %3, which is not an integer").arg(place, name, quoted(found)));
 }
 
 qint64 ConfigXml::requiredInt(const xmlio::Element& parent, const QString& name, const QString& where) const

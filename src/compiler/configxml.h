@@ -1,8 +1,8 @@
 #pragma once
 // Reading the configuration files for the compiler: each file is loaded once,
 // values are element texts, integers are decimal (or 0x hexadecimal) text.
-// A required value that is missing or not an integer stops the compile with a
-// CompileFailure naming the file, the element and the text found.
+// A required value that is missing or not an integer stops the compile with an
+// Error naming the file, the element and the text found.
 
 #include <QString>
 
@@ -10,13 +10,21 @@
 #include <optional>
 
 #include "config/configuration.h"
+#include "error/result.h"
 #include "xml/xmltree.h"
 
-// Thrown inside the compiler only; every public entry point catches it and
-// returns its text as an error value.
-struct CompileFailure {
-    QString text;
-};
+// Inside the compiler a builder stops the compile by throwing the Error that
+// says why (`throw Error::literalText(…)`); every public entry point runs its
+// work through compileStep, which gives that Error back as its Result.
+template <class Build>
+auto compileStep(Build&& build) -> decltype(build())
+{
+    try {
+        return build();
+    } catch (const Error& e) {
+        return e;
+    }
+}
 
 // Integer text: optional blanks around an optional sign and decimal digits, or
 // 0x/0X with hexadecimal digits. Anything else (empty, "1.5", "abc") is none.
@@ -26,7 +34,7 @@ class ConfigXml {
 public:
     // The file `fileName` of the configuration (read once for all its
     // consumers). A missing file gives exists() false; a file that cannot be
-    // read or parsed throws CompileFailure.
+    // read or parsed throws its Error.
     static ConfigXml open(const config::Configuration& configuration, const QString& fileName);
 
     bool exists() const { return exists_; }

@@ -7,24 +7,17 @@
 namespace {
 
 // What the slave table takes of one GSD copy, or why it cannot.
-struct GsdSource {
-    std::optional<GsdSlaveData> data;
-    QString error;
-};
-
-GsdSource sourceOf(const GsdCopy& copy, const QString& fileName)
+Result<GsdSlaveData> sourceOf(const GsdCopy& copy, const QString& fileName)
 {
-    GsdSource out;
     const TGSD_File& file = copy.gsd;
-    if (!copy.decoded) {
-        out.error = file.readError.isEmpty() ? QStringLiteral("%1 cannot be read").arg(QFileInfo(fileName).fileName())
-                                             : file.readError;
-        return out;
-    }
-    if (!file.identNumberFound) {
-        out.error = QStringLiteral("%1 is not a GSD file (it has no Ident_Number line)").arg(QFileInfo(fileName).fileName());
-        return out;
-    }
+    if (!copy.decoded)
+        return Error::fileError(ErrorKind::Unreadable, fileName,
+                                file.readError.isEmpty() ? QStringLiteral("%1 cannot be read").arg(QFileInfo(fileName).fileName())
+                                                         : file.readError);
+    if (!file.identNumberFound)
+        return Error::fileError(
+            ErrorKind::Malformed, fileName,
+            QStringLiteral("%1 is not a GSD file (it has no Ident_Number line)").arg(QFileInfo(fileName).fileName()));
     GsdSlaveData data;
     data.syncSupported = file.Sync_Mode_supp;
     data.freezeSupported = file.Freeze_Mode_supp;
@@ -37,19 +30,15 @@ GsdSource sourceOf(const GsdCopy& copy, const QString& fileName)
         d.prm = QByteArray(reinterpret_cast<const char*>(m.Ext_User_Prm_Data_Modify.data()), prm);
         data.modules << d;
     }
-    out.data = std::move(data);
-    return out;
+    return data;
 }
 
 }  // namespace
 
 GsdLoader gsdLoader(const config::Configuration& configuration)
 {
-    return [configuration](const QString& fileName, QString* error) -> std::optional<GsdSlaveData> {
-        const std::shared_ptr<const GsdSource> source = configuration.cached<GsdSource>(
+    return [configuration](const QString& fileName) -> Result<GsdSlaveData> {
+        return *configuration.cached<Result<GsdSlaveData>>(
             fileName, [&](const QString&) { return sourceOf(*readGsdCopy(configuration, fileName), fileName); });
-        if (!source->data && error)
-            *error = source->error;
-        return source->data;
     };
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "config/configuration.h"
+#include "error/result.h"
 
 struct GsdModuleData {
     qint64 reference = 0;  // position in the file counted from 1
@@ -34,9 +35,9 @@ struct GsdSlaveData {
 };
 
 // Loads a slave's GSD copy, `fileName` its name in the configuration's
-// folder ("GSD_File/<file>"); none and `error` set when it cannot be read or
-// is not a GSD file.
-using GsdLoader = std::function<std::optional<GsdSlaveData>(const QString& fileName, QString* error)>;
+// folder ("GSD_File/<file>"); the error says why it cannot be read or is not
+// a GSD file.
+using GsdLoader = std::function<Result<GsdSlaveData>(const QString& fileName)>;
 
 // The loader over the application's GSD reader for the GSD copies of
 // `configuration`: each file is decoded once (config::Configuration::cached)

@@ -260,8 +260,8 @@ const QList<BlockField> kGeneral = {
          // start is set; a file beyond that is refused as the editor refuses it.
          const qint64 delay = optOr(c, QStringLiteral("CANopen_Delay"), 0);
          if (ConfigXml::flag(root(c), QStringLiteral("CANopen_Net_Operational")) && (delay < 0 || delay > 255))
-             throw CompileFailure{
-                 QStringLiteral("pargen.xml: CANopen_Delay %1 is outside 0-255 seconds").arg(delay)};
+             throw Error::literalText(
+                 QStringLiteral("pargen.xml: CANopen_Delay %1 is outside 0-255 seconds").arg(delay));
          return u32(quint32(quint64(delay) * 1000u));  // the low 32 bits, without overflow
      }},
     {"CANopen SDO time-out", 416, 4, FieldKind::U32, "CANopen_SDO_Timeout (types 8, 13)",
@@ -424,29 +424,25 @@ BlockLayout parameterBlockLayout(ConverterType type)
 
 namespace {
 
-ParameterBlockResult buildBlock(const ParameterContext& ctx, BlockLayout layout)
+// Throws the Error of a value that cannot be read.
+ParameterBlock buildBlock(const ParameterContext& ctx, BlockLayout layout)
 {
-    ParameterBlockResult r;
-    try {
-        if (!ctx.pargen || !ctx.pargen->exists())
-            throw CompileFailure{QStringLiteral("pargen.xml does not exist: set the communication settings first")};
-        ByteBuffer buf(QStringLiteral("parameter block"), ByteBuffer::kBlockSize);
-        buf.resize(ByteBuffer::kBlockSize);
-        for (const BlockField& f : parameterBlockFields(layout)) {
-            const QByteArray v = f.value(ctx);
-            Q_ASSERT(v.size() == f.width);
-            buf.writeBytes(f.offset, v.left(f.width));
-            if (f.offset == 58)
-                r.masterAddress = quint8(v.at(0));
-        }
-        buf.closeBlock(0);
-        if (buf.failed())
-            throw CompileFailure{buf.error()};
-        r.block = buf.bytes();
-    } catch (const CompileFailure& e) {
-        r.error = e.text;
-        r.block.clear();
+    ParameterBlock r;
+    if (!ctx.pargen || !ctx.pargen->exists())
+        throw Error::literalText(QStringLiteral("pargen.xml does not exist: set the communication settings first"));
+    ByteBuffer buf(QStringLiteral("parameter block"), ByteBuffer::kBlockSize);
+    buf.resize(ByteBuffer::kBlockSize);
+    for (const BlockField& f : parameterBlockFields(layout)) {
+        const QByteArray v = f.value(ctx);
+        Q_ASSERT(v.size() == f.width);
+        buf.writeBytes(f.offset, v.left(f.width));
+        if (f.offset == 58)
+            r.masterAddress = quint8(v.at(0));
     }
+    buf.closeBlock(0);
+    if (buf.failed())
+        throw Error::literalText(buf.error());
+    r.block = buf.bytes();
     return r;
 }
 
@@ -461,18 +457,16 @@ void buildSection(SectionBuild& b, BlockLayout layout, Section section)
     ctx.canopenDescriptors = b.canopenCounts();
     if (b.profile.plans(Section::CanFrameImage))
         ctx.canFrameCount = countCanFrames(b.netProfi);
-    const ParameterBlockResult block = buildBlock(ctx, layout);
-    if (!block.ok())
-        throw CompileFailure{block.error};
+    const ParameterBlock block = buildBlock(ctx, layout);
     b.builtMasterAddress = block.masterAddress;
     b.put(section, block.block);
 }
 
 }  // namespace
 
-ParameterBlockResult buildParameterBlock(const ParameterContext& ctx)
+Result<ParameterBlock> buildParameterBlock(const ParameterContext& ctx)
 {
-    return buildBlock(ctx, parameterBlockLayout(ctx.type));
+    return compileStep([&]() -> Result<ParameterBlock> { return buildBlock(ctx, parameterBlockLayout(ctx.type)); });
 }
 
 const SectionEntry& parameterBlockSection()
@@ -493,10 +487,10 @@ const SectionEntry& canParameterBlockSection()
     return e;
 }
 
-ParameterBlockResult buildParameterBlock(const QString& configDir, ConverterType type,
-                                         const std::array<quint32, 6>& canopenDescriptors, quint32 canFrameCount)
+Result<ParameterBlock> buildParameterBlock(const QString& configDir, ConverterType type,
+                                           const std::array<quint32, 6>& canopenDescriptors, quint32 canFrameCount)
 {
-    try {
+    return compileStep([&]() -> Result<ParameterBlock> {
         const config::Configuration configuration(configDir, type);
         const ConfigXml pargen = ConfigXml::open(configuration, QStringLiteral("pargen.xml"));
         const ConfigXml net = ConfigXml::open(configuration, QStringLiteral("Net_Profi.xml"));
@@ -506,12 +500,8 @@ ParameterBlockResult buildParameterBlock(const QString& configDir, ConverterType
         ctx.netProfi = &net;
         ctx.canopenDescriptors = canopenDescriptors;
         ctx.canFrameCount = canFrameCount;
-        return buildParameterBlock(ctx);
-    } catch (const CompileFailure& e) {
-        ParameterBlockResult r;
-        r.error = e.text;
-        return r;
-    }
+        return buildBlock(ctx, parameterBlockLayout(type));
+    });
 }
 
 QString dumpParameterBlock(const QByteArray& bytes, int base, BlockLayout layout)

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/catalogue.h"
+#include "error/result.h"
 
 class ConfigXml;
 
@@ -60,20 +61,18 @@ const QList<BlockField>& parameterBlockFields(BlockLayout layout);
 // names it, the general one otherwise).
 BlockLayout parameterBlockLayout(ConverterType type);
 
-struct ParameterBlockResult {
+struct ParameterBlock {
     QByteArray block;              // 2048 bytes, checksum included
     quint8 masterAddress = 255;    // low 8 bits of Profi_ID
-    QString error;                 // empty on success
-    bool ok() const { return error.isEmpty(); }
 };
 
-// Builds the block of `ctx.type` in its layout. Errors come back as text.
-ParameterBlockResult buildParameterBlock(const ParameterContext& ctx);
+// Builds the block of `ctx.type` in its layout.
+Result<ParameterBlock> buildParameterBlock(const ParameterContext& ctx);
 
 // Reads ConfigDir/pargen.xml and Net_Profi.xml and builds the block.
-ParameterBlockResult buildParameterBlock(const QString& configDir, ConverterType type,
-                                         const std::array<quint32, 6>& canopenDescriptors = {},
-                                         quint32 canFrameCount = 0);
+Result<ParameterBlock> buildParameterBlock(const QString& configDir, ConverterType type,
+                                           const std::array<quint32, 6>& canopenDescriptors = {},
+                                           quint32 canFrameCount = 0);
 
 // Readable decoding of a 2048-byte block at `offset` of `bytes`: every field
 // with offset, width and value, bytes no field covers that are not 0, and the

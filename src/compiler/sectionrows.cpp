@@ -48,13 +48,13 @@ bool RowReader::has(const QString& attribute) const { return row_.hasAttribute(a
 qint64 RowReader::required(const QString& attribute) const
 {
     if (!row_.hasAttribute(attribute))
-        throw CompileFailure{QStringLiteral("%1: the attribute \"%2\" is missing (it is required)").arg(place(), attribute)};
+        throw Error::literalText(QStringLiteral("%1: the attribute \"%2\" is missing (it is required)").arg(place(), attribute));
     const QString t = row_.attribute(attribute);
     const auto v = parseInteger(t);
     if (!v) {
         QString shown = t.size() > 40 ? t.left(40) + QStringLiteral("…") : t;
-        throw CompileFailure{QStringLiteral("%1: the attribute \"%2\" holds \"%3\", which is not an integer")
-                                 .arg(place(), attribute, shown)};
+        throw Error::literalText(QStringLiteral("%1: the attribute \"%2\" holds \"%3\", which is not an integer")
+                                 .arg(place(), attribute, shown));
     }
     return *v;
 }
@@ -80,7 +80,7 @@ bool RowReader::yesAnyCase(const QString& attribute) const
 
 void failLimit(const QString& place, const QString& what, qint64 limit, const QString& unit)
 {
-    throw CompileFailure{QStringLiteral("%1: does not fit, the %2 holds at most %3 %4").arg(place, what).arg(limit).arg(unit)};
+    throw Error::literalText(QStringLiteral("%1: does not fit, the %2 holds at most %3 %4").arg(place, what).arg(limit).arg(unit));
 }
 
 QByteArray lowBytes(const QString& text)

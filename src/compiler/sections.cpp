@@ -65,11 +65,11 @@ QByteArray SectionBuild::bytes(Section s)
     if (it == built_.end()) {
         const SectionEntry* e = findSection(s);
         if (!e)
-            throw CompileFailure{QStringLiteral("The bank section %1 has no builder.").arg(int(s))};
+            throw Error::literalText(QStringLiteral("The bank section %1 has no builder.").arg(int(s)));
         e->build(*this);
         it = built_.find(s);
         if (it == built_.end())
-            throw CompileFailure{QStringLiteral("The builder of the %1 made no bytes.").arg(QLatin1String(e->name))};
+            throw Error::literalText(QStringLiteral("The builder of the %1 made no bytes.").arg(QLatin1String(e->name)));
     }
     return it->second;
 }

@@ -38,7 +38,7 @@ struct SectionEntry {
     const char* name;  // "parameter block": the compare and the dump name it so
     int size;          // bytes in its file where fixed (the 2048-byte blocks); 0: the rest of the file
     // Builds the section's bytes, and those of the sections made with it,
-    // into `build` (SectionBuild::put). Throws CompileFailure.
+    // into `build` (SectionBuild::put). Throws the Error.
     void (*build)(SectionBuild& build);
     QString (*dump)(const SectionPlace& place);
 };

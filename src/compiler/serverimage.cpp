@@ -129,7 +129,7 @@ QByteArray serverBlock(ConverterType type, const ConfigXml& pargen, const QByteA
     b.writeU32(1596, 0x80000);
     b.closeBlock(0);
     if (b.failed())
-        throw CompileFailure{b.error()};
+        throw Error::literalText(b.error());
     return b.bytes();
 }
 
@@ -171,10 +171,10 @@ QList<IecVariable> readVariables(const config::Configuration& configDir)
         const QString factor = row.text(col::MultiplicationFactor);
         const auto f = row.has(col::MultiplicationFactor) ? parseFactor(factor) : std::optional<float>(1.0f);
         if (!f)
-            throw CompileFailure{QStringLiteral("%1: the attribute \"%2\" holds \"%3\", which is not a number")
+            throw Error::literalText(QStringLiteral("%1: the attribute \"%2\" holds \"%3\", which is not a number")
                                      .arg(row.place(),
                                           mapping::columnAt(spec, 0, col::MultiplicationFactor).attribute,
-                                          factor.left(40))};
+                                          factor.left(40)));
         v.factor = *f;
         v.operation = col::conversionCode(row.text(col::Conversion));
         v.options = (row.yes(col::Swap) ? 1 : 0) | (row.yes(col::SwapWord) ? 2 : 0);

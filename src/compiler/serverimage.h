@@ -35,7 +35,7 @@ struct ServerSections {
 
 // `parameterBlock` is the general-layout block built from the same pargen.xml
 // (it supplies the master address and the PROFIBUS baud rate). Throws
-// CompileFailure when a value cannot be read or the image does not fit.
+// the Error when a value cannot be read or the image does not fit.
 ServerSections buildServerSections(const config::Configuration& configDir, ConverterType type, const ConfigXml& pargen,
                                    const QByteArray& parameterBlock);
 

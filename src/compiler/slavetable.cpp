@@ -58,10 +58,10 @@ QList<quint8> lenientBytes(const xmlio::Element& list, int max)
 
 [[noreturn]] void tooLong(const QString& place, const char* what, qint64 length)
 {
-    throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the %2 would be %3 bytes long; PROFIBUS allows at most %4")
+    throw Error::literalText(QStringLiteral("Net_Profi.xml, %1: the %2 would be %3 bytes long; PROFIBUS allows at most %4")
                              .arg(place, QString::fromLatin1(what))
                              .arg(length)
-                             .arg(kMaxTelegram)};
+                             .arg(kMaxTelegram));
 }
 
 class Builder {
@@ -72,9 +72,10 @@ public:
     {
     }
 
-    SlaveTableResult run()
+    // Throws the Error of a slave the table cannot hold.
+    SlaveTable run()
     {
-        SlaveTableResult r;
+        SlaveTable r;
         for (int a = 0; a < kSlaveEntries; ++a)
             records_[a].kind = (a == master_) ? MasterStation : NoStation;
         readOptions();
@@ -114,12 +115,12 @@ private:
             const xmlio::Element e = xmlio::child(dev, QString::fromLatin1(name));
             const std::optional<qint64> v = e.isNull() ? std::nullopt : parseInteger(e.text());
             if (v && (*v < INT_MIN || *v > INT_MAX))
-                throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the element \"%2\" holds %3, which is "
+                throw Error::literalText(QStringLiteral("Net_Profi.xml, %1: the element \"%2\" holds %3, which is "
                                                     "outside %4 to %5")
                                          .arg(where(index, -1), QString::fromLatin1(name))
                                          .arg(*v)
                                          .arg(INT_MIN)
-                                         .arg(INT_MAX)};
+                                         .arg(INT_MAX));
         }
     }
 
@@ -131,10 +132,10 @@ private:
             return;
         const QString place = where(index, id);
         if (id == master_)
-            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the slave %2 has the PROFIBUS address %3 "
+            throw Error::literalText(QStringLiteral("Net_Profi.xml, %1: the slave %2 has the PROFIBUS address %3 "
                                                 "of the master (Profi_ID in pargen.xml); the bus cannot work")
                                      .arg(place, quotedName(xmlio::childText(dev, QStringLiteral("Model_N"))))
-                                     .arg(id)};
+                                     .arg(id));
         SlaveRecord s;
 
         // Options and the Modbus data time-out.
@@ -151,11 +152,11 @@ private:
             // holds another value is refused rather than wrapped.
             const qint64 to = ConfigXml::intOr(dev, QStringLiteral("TO_Modbus"), 1000);
             if (to < kMinModbusTimeout || to > kMaxModbusTimeout)
-                throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: TO_Modbus %2 is outside %3-%4 milliseconds")
+                throw Error::literalText(QStringLiteral("Net_Profi.xml, %1: TO_Modbus %2 is outside %3-%4 milliseconds")
                                          .arg(place)
                                          .arg(to)
                                          .arg(kMinModbusTimeout)
-                                         .arg(kMaxModbusTimeout)};
+                                         .arg(kMaxModbusTimeout));
             s.timeout = quint16(((to + 127) / 128) & 0xFFFF);
         }
 
@@ -198,9 +199,9 @@ private:
         // Without its GSD file the slave would get ident 0x0000 and no
         // configuration: the master could never reach data exchange with it.
         if (gsdFile.isEmpty())
-            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the GSD file \"%2\" of the slave %3 is "
+            throw Error::literalText(QStringLiteral("Net_Profi.xml, %1: the GSD file \"%2\" of the slave %3 is "
                                                 "missing from the folder GSD_File")
-                                     .arg(place, gsdName, quotedName(xmlio::childText(dev, QStringLiteral("Model_N"))))};
+                                     .arg(place, gsdName, quotedName(xmlio::childText(dev, QStringLiteral("Model_N")))));
         applyGsd(dev, place, gsdFile, s, sync == 1, freeze == 1, manual, manualBytes, manualLen);
 
         s.minSlaveInterval = quint16(net.requiredInt(dev, QStringLiteral("Min_Slave_Intervall"), place) & 0xFFFF);
@@ -217,11 +218,10 @@ private:
     void applyGsd(const xmlio::Element& dev, const QString& place, const QString& gsdFile, SlaveRecord& s, bool sync,
                   bool freeze, bool manual, const QList<quint8>& manualBytes, qint64 manualLen)
     {
-        QString err;
-        const std::optional<GsdSlaveData> gsd = gsd_(gsdFile, &err);
+        const Result<GsdSlaveData> gsd = gsd_(gsdFile);
         if (!gsd)
-            throw CompileFailure{QStringLiteral("Net_Profi.xml, %1: the GSD file %2 cannot be used: %3")
-                                     .arg(place, QFileInfo(gsdFile).fileName(), err)};
+            throw Error::literalText(QStringLiteral("Net_Profi.xml, %1: the GSD file %2 cannot be used: %3")
+                                         .arg(place, QFileInfo(gsdFile).fileName(), gsd.error().message()));
 
         if (manual) {
             if (manualLen > kMaxManualBytes)
@@ -258,10 +258,10 @@ private:
             if (fromGsd) {
                 const GsdModuleData* gm = gsd->module(ref);
                 if (!gm)
-                    throw CompileFailure{
+                    throw Error::literalText(
                         QStringLiteral("Net_Profi.xml, %1: the GSD file %2 has no module with reference number %3")
                             .arg(modPlace(), QFileInfo(gsdFile).fileName())
-                            .arg(ref)};
+                            .arg(ref));
                 config = gm->config;
                 prm = gm->prm;
             } else {
@@ -329,7 +329,7 @@ private:
             buf.appendBytes(QByteArray(s.numDataInp, '\0'));
         }
         if (buf.failed())
-            throw CompileFailure{buf.error()};
+            throw Error::literalText(buf.error());
         return buf.bytes();
     }
 
@@ -371,31 +371,20 @@ quint32 slaveTableAddress(ConverterType type)
 }
 quint32 slaveRecordsBase(ConverterType type) { return slaveTableAddress(type) + kSlaveTableHead; }
 
-SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
-                                 const GsdLoader& gsd)
+Result<SlaveTable> buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
+                                   const GsdLoader& gsd)
 {
-    try {
+    return compileStep([&]() -> Result<SlaveTable> {
         const config::Configuration configuration(configDir, type);
         const ConfigXml net = ConfigXml::open(configuration, QStringLiteral("Net_Profi.xml"));
-        return buildSlaveTable(configuration, net, masterAddress, gsd);
-    } catch (const CompileFailure& e) {
-        SlaveTableResult r;
-        r.error = e.text;
-        return r;
-    }
+        return Builder(configuration, net, masterAddress, gsd).run();
+    });
 }
 
-SlaveTableResult buildSlaveTable(const config::Configuration& configuration, const ConfigXml& netProfi,
-                                 quint8 masterAddress, const GsdLoader& gsd)
+Result<SlaveTable> buildSlaveTable(const config::Configuration& configuration, const ConfigXml& netProfi,
+                                   quint8 masterAddress, const GsdLoader& gsd)
 {
-    try {
-        Builder b(configuration, netProfi, masterAddress, gsd);
-        return b.run();
-    } catch (const CompileFailure& e) {
-        SlaveTableResult r;
-        r.error = e.text;
-        return r;
-    }
+    return compileStep([&]() -> Result<SlaveTable> { return Builder(configuration, netProfi, masterAddress, gsd).run(); });
 }
 
 const SectionEntry& slaveTableSection()
@@ -403,9 +392,7 @@ const SectionEntry& slaveTableSection()
     static const SectionEntry e{
         Section::SlaveTable, "slave table", 0,
         [](SectionBuild& b) {
-            const SlaveTableResult table = buildSlaveTable(b.configuration, b.netProfi, b.masterAddress(), b.gsd);
-            if (!table.ok())
-                throw CompileFailure{table.error};
+            const SlaveTable table = Builder(b.configuration, b.netProfi, b.masterAddress(), b.gsd).run();
             b.builtSlaves = table.slaves;
             b.put(Section::SlaveTable, table.bytes);
         },

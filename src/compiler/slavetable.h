@@ -35,11 +35,9 @@ struct ConfiguredSlave {
     int numOut = 0;  // low 8 bits
 };
 
-struct SlaveTableResult {
+struct SlaveTable {
     QByteArray bytes;
     QList<ConfiguredSlave> slaves;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
 };
 
 // Flash address of the first record: the table's own address + 2560.
@@ -48,11 +46,11 @@ quint32 slaveRecordsBase(ConverterType type);
 // bank.bin after the 2048-byte block, 0x80000 in bank1.bin).
 quint32 slaveTableAddress(ConverterType type);
 
-SlaveTableResult buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
-                                 const GsdLoader& gsd = {});
+Result<SlaveTable> buildSlaveTable(const QString& configDir, ConverterType type, quint8 masterAddress,
+                                   const GsdLoader& gsd = {});
 // The same with Net_Profi.xml already loaded (the driver reads it once).
-SlaveTableResult buildSlaveTable(const config::Configuration& configuration, const ConfigXml& netProfi,
-                                 quint8 masterAddress, const GsdLoader& gsd);
+Result<SlaveTable> buildSlaveTable(const config::Configuration& configuration, const ConfigXml& netProfi,
+                                   quint8 masterAddress, const GsdLoader& gsd);
 
 // The path of the GSD copy `name` of `configDir` (findGsdCopy), empty when
 // there is none.

@@ -358,24 +358,24 @@ QString hex(int v)
 
 void diffBanks(const config::Configuration& a, const config::Configuration& b, Result& r)
 {
-    const bank::CompiledBanks ba = bank::compileBanks(a);
-    const bank::CompiledBanks bb = bank::compileBanks(b);
-    if (!ba.ok() || !bb.ok()) {
-        const QString ea = QString(ba.error).replace(QDir::cleanPath(a.dir()), QString());
-        const QString eb = QString(bb.error).replace(QDir::cleanPath(b.dir()), QString());
+    const ::Result<QList<bank::BankFile>> ba = bank::compileBanks(a);
+    const ::Result<QList<bank::BankFile>> bb = bank::compileBanks(b);
+    if (!ba || !bb) {
+        const QString ea = ba ? QString() : ba.error().message().replace(QDir::cleanPath(a.dir()), QString());
+        const QString eb = bb ? QString() : bb.error().message().replace(QDir::cleanPath(b.dir()), QString());
         if (ea != eb) {
-            if (!ba.ok())
+            if (!ba)
                 r.differences.append({Area::Banks, QStringLiteral("old configuration"),
-                                      QStringLiteral("not compiled: ") + ba.error, {}});
-            if (!bb.ok())
+                                      QStringLiteral("not compiled: ") + ba.error().message(), {}});
+            if (!bb)
                 r.differences.append({Area::Banks, QStringLiteral("new configuration"),
-                                      QStringLiteral("not compiled: ") + bb.error, {}});
+                                      QStringLiteral("not compiled: ") + bb.error().message(), {}});
         }
         return;
     }
-    for (const bank::BankFile& fb : bb.files) {
+    for (const bank::BankFile& fb : *bb) {
         const bank::BankFile* fa = nullptr;
-        for (const bank::BankFile& f : ba.files)
+        for (const bank::BankFile& f : *ba)
             if (f.fileName == fb.fileName)
                 fa = &f;
         if (!fa) {
@@ -405,9 +405,9 @@ void diffBanks(const config::Configuration& a, const config::Configuration& b, R
                                       {}});
         }
     }
-    for (const bank::BankFile& fa : ba.files) {
+    for (const bank::BankFile& fa : *ba) {
         bool kept = false;
-        for (const bank::BankFile& f : bb.files)
+        for (const bank::BankFile& f : *bb)
             kept = kept || f.fileName == fa.fileName;
         if (!kept)
             r.differences.append({Area::Banks, fa.fileName, QStringLiteral("removed"), {}});

@@ -418,11 +418,11 @@ Model build(const config::Configuration& configuration, const QDateTime& now)
     for (const Error& p : mapping::collectProblems(run))
         m.problems << Problem{p.isError(), p.line()};
     {
-        const bank::CompiledBanks banks = bank::compileBanks(state.configuration());
-        if (!banks.ok()) {
-            m.compileError = banks.error;
+        const Result<QList<bank::BankFile>> banks = bank::compileBanks(state.configuration());
+        if (!banks) {
+            m.compileError = banks.error().message();
         } else {
-            for (const bank::BankFile& f : banks.files)
+            for (const bank::BankFile& f : *banks)
                 m.banks << BankFile{f.fileName, f.bytes.size(),
                                     QString::fromLatin1(
                                         QCryptographicHash::hash(f.bytes, QCryptographicHash::Sha256).toHex())};

@@ -13,6 +13,7 @@
 #include "compiler/bankdump.h"
 #include "configfolder.h"
 #include "configxml.h"
+#include "verifyok.h"
 
 // 2048 bytes: zero except the given values, bytes 2044..2047 = the sum of
 // bytes 0..2043 (computed here, independently of the compiler).
@@ -27,9 +28,9 @@ QString firstDifference(const QByteArray& actual, const QByteArray& expected);
 // The dump of a bank file must show each of `parts`.
 #define VERIFY_DUMP(bytes, type, name, parts)                                                     \
     do {                                                                                          \
-        QString dumpError;                                                                        \
-        const QString dumped = bank::dumpBankFile(bytes, type, QStringLiteral(name), &dumpError); \
-        QVERIFY2(dumpError.isEmpty(), qPrintable(dumpError));                                     \
+        const Result<QString> dumpedResult = bank::dumpBankFile(bytes, type, QStringLiteral(name));   \
+        QVERIFY_OK(dumpedResult);                                                                 \
+        const QString& dumped = *dumpedResult;                                                    \
         for (const char* part : parts)                                                            \
             QVERIFY2(dumped.contains(QLatin1String(part)), qPrintable(QString::fromLatin1(part) + " not in\n" + dumped)); \
     } while (0)

@@ -175,11 +175,11 @@ void TestCompile::emptyType0Configuration()
 {
     ConfigFolder c = newConfiguration();
     writePargen(c.dir(), type0Keys());
-    const CompileResult r = CompileConfiguration(c.dir(), 0);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 0);
+    QVERIFY_OK(r);
     QCOMPARE(filesIn(c.files().binDir), QStringList{"bank.bin"});
-    QCOMPARE(r.written.size(), 1);
-    QCOMPARE(r.written.first().size, 4608);
+    QCOMPARE(r->size(), 1);
+    QCOMPARE(r->first().size, 4608);
     const QByteArray b = readAll(QDir(c.files().binDir).filePath("bank.bin"));
     QCOMPARE(b.size(), 4608);
     quint32 sum = 0;
@@ -216,21 +216,21 @@ void TestCompile::supportedTypesCompile()
     QFETCH(QStringList, sizes);
     ConfigFolder c = newConfiguration();
     writePargen(c.dir(), keysFor(type));
-    const CompileResult r = CompileConfiguration(c.dir(), type);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), type);
+    QVERIFY_OK(r);
     QStringList written;
     QList<QByteArray> first;
-    for (const WrittenFile& w : r.written) {
+    for (const WrittenFile& w : *r) {
         written << QStringLiteral("%1=%2").arg(QFileInfo(w.path).fileName()).arg(w.size);
         first << readAll(w.path);
         QCOMPARE(first.last().size(), int(w.size));
     }
     QCOMPARE(written, sizes);
     QVERIFY(CompileConfiguration(c.dir(), type).ok());
-    for (int i = 0; i < r.written.size(); ++i)
-        QCOMPARE(readAll(r.written.at(i).path), first.at(i));
+    for (int i = 0; i < r->size(); ++i)
+        QCOMPARE(readAll(r->at(i).path), first.at(i));
 
-    for (const WrittenFile& w : r.written) {
+    for (const WrittenFile& w : *r) {
         const CliRun cli = runPragmorCli({"dump", w.path, "--type", QString::number(type)});
         QCOMPARE(cli.code, 0);
         QVERIFY2(!cli.out.contains(QLatin1String("WRONG")) && !cli.out.contains(QLatin1String("warning")), qPrintable(cli.out));
@@ -241,9 +241,9 @@ void TestCompile::withoutPargenNothingIsWritten()
 {
     ConfigFolder c = newConfiguration();
     writeNetwork(c.dir(), {DeviceXml{}});
-    const CompileResult r = CompileConfiguration(c.dir(), 0);
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 0);
     QVERIFY(!r.ok());
-    QCOMPARE(r.error, missingSettingsMessage());
+    QCOMPARE(errorText(r), missingSettingsMessage());
     QVERIFY(filesIn(c.files().binDir).isEmpty());
 }
 
@@ -273,10 +273,9 @@ void TestCompile::failedCompileLeavesEarlierFilesUntouched()
     writeNetwork(c.dir(), {d});
     if (fault == QLatin1String("malformed"))
         writeText(c.path("Net_Profi.xml"), "<NETWORK_PROFIBUS><Device>");
-    const CompileResult r = CompileConfiguration(c.dir(), 0);
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 0);
     QVERIFY(!r.ok());
-    QVERIFY(!r.error.isEmpty());
-    QVERIFY(r.written.isEmpty());
+    QVERIFY(!errorText(r).isEmpty());
     QCOMPARE(filesIn(c.files().binDir), QStringList{"bank.bin"});
     QCOMPARE(readAll(QDir(c.files().binDir).filePath("bank.bin")), QByteArray("earlier compile"));
 }
@@ -341,10 +340,10 @@ void TestCompile::realGsdFiles()
         telegram += QByteArray(reinterpret_cast<const char*>(mod.Ext_User_Prm_Data_Modify.data()),
                                mod.Ext_Module_Prm_Data_Len);
     }
-    const CompileResult r = CompileConfiguration(c.dir(), 0);
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 0);
     if (!g.identNumberFound) {  // the folder's notes and its non-GSD file stop the compile
         QVERIFY(!r.ok());
-        QVERIFY2(r.error.contains(name + " is not a GSD file"), qPrintable(r.error));
+        QVERIFY2(errorText(r).contains(name + " is not a GSD file"), qPrintable(errorText(r)));
         QVERIFY(filesIn(c.files().binDir).isEmpty());
         return;
     }
@@ -352,7 +351,7 @@ void TestCompile::realGsdFiles()
         QVERIFY(!r.ok());
         return;
     }
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY_OK(r);
     const QByteArray b = readAll(QDir(c.files().binDir).filePath("bank.bin"));
     const QByteArray expected = bytes({5, 0}) + le16(0) + le16(0) + le16(g.Min_Slave_Intervall) +
                                 le32(0x69200) + le32(0x69200 + telegram.size() + 1) +
@@ -372,9 +371,9 @@ void TestCompile::compileFromAppState()
     state.setConfigDir(dir);
     state.set_files();
     writePargen(dir, type0Keys());
-    const CompileResult r = CompileConfiguration(state);
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(QFileInfo(r.written.first().path).absoluteFilePath(), QFileInfo(QDir(dir).filePath("bin/bank.bin")).absoluteFilePath());
+    const Result<QList<WrittenFile>> r = CompileConfiguration(state);
+    QVERIFY_OK(r);
+    QCOMPARE(QFileInfo(r->first().path).absoluteFilePath(), QFileInfo(QDir(dir).filePath("bin/bank.bin")).absoluteFilePath());
 }
 
 void TestCompile::cliCompileAndDump()
@@ -507,10 +506,10 @@ void TestCompile::noCompileThroughALink()
         QSKIP("cannot make a symbolic link here");
     // As the command line compiles (default folder) and as the window does (bin given).
     for (const QString& out : {QString(), c.files().binDir}) {
-        const CompileResult r = CompileConfiguration(c.dir(), 0, out);
+        const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 0, out);
         QVERIFY(!r.ok());
-        QVERIFY2(r.error.contains(QDir::toNativeSeparators(linkPath)) && r.error.contains(QLatin1String("link")),
-                 qPrintable(r.error));
+        QVERIFY2(errorText(r).contains(QDir::toNativeSeparators(linkPath)) && errorText(r).contains(QLatin1String("link")),
+                 qPrintable(errorText(r)));
     }
     QCOMPARE(filesIn(outside.path()), QStringList{"victim"});
     QCOMPARE(readAll(victim), QByteArray("someone else's file"));
@@ -523,7 +522,7 @@ void TestCompile::concurrentCompilesLeaveOneSet()
     ConfigFolder a = newConfiguration(), b = newConfiguration();
     writePargen(a.dir(), keysFor(7));
     writeVariantOf7(b.dir());
-    const QList<QList<BankFile>> sets{compileBanks(a.dir(), 7).files, compileBanks(b.dir(), 7).files};
+    const QList<QList<BankFile>> sets{compileBanks(a.dir(), 7).value(), compileBanks(b.dir(), 7).value()};
     QCOMPARE(sets[0].size(), 2);
     QVERIFY(sets[0][0].bytes != sets[1][0].bytes && sets[0][1].bytes != sets[1][1].bytes);
     QTemporaryDir outRoot;
@@ -552,7 +551,7 @@ void TestCompile::killedCompilesLeaveOneSet()
     ConfigFolder a = newConfiguration(), b = newConfiguration();
     writePargen(a.dir(), keysFor(7));
     writeVariantOf7(b.dir());
-    const QList<QList<BankFile>> sets{compileBanks(a.dir(), 7).files, compileBanks(b.dir(), 7).files};
+    const QList<QList<BankFile>> sets{compileBanks(a.dir(), 7).value(), compileBanks(b.dir(), 7).value()};
     QTemporaryDir outRoot;
     const QString out = outRoot.filePath("bin");
 
@@ -601,7 +600,7 @@ void TestCompile::otherFilesOfTheFolderStay()
     QCOMPARE(filesIn(c.files().binDir), (QStringList{"bank.bin", "bank2.bin", "bank_can.bin", "readback.bin"}));
     QCOMPARE(readAll(QDir(c.files().binDir).filePath("bank_can.bin")), QByteArray("another type's"));
     QCOMPARE(readAll(QDir(c.files().binDir).filePath("readback.bin")), QByteArray("from the device"));
-    QCOMPARE(readAll(QDir(c.files().binDir).filePath("bank.bin")), compileBanks(c.dir(), 7).files.at(0).bytes);
+    QCOMPARE(readAll(QDir(c.files().binDir).filePath("bank.bin")), compileBanks(c.dir(), 7).value().at(0).bytes);
     QVERIFY(!allEntries(c.dir()).join(' ').contains(QLatin1String(".bin.")));
 }
 

@@ -260,10 +260,10 @@ void TestParameterBlock::goldenBlock()
     writePargen(dir.path(), pargen);
     if (!network.isEmpty())
         writeText(dir.filePath("Net_Profi.xml"), network);
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), type, {}, frames);
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QVERIFY2(r.block == expected, qPrintable(firstDifference(r.block, expected)));
-    QCOMPARE(int(r.masterAddress), int(quint8(expected.at(58))));
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), type, {}, frames);
+    QVERIFY_OK(r);
+    QVERIFY2(r->block == expected, qPrintable(firstDifference(r->block, expected)));
+    QCOMPARE(int(r->masterAddress), int(quint8(expected.at(58))));
 }
 
 void TestParameterBlock::rateTables_data()
@@ -333,12 +333,12 @@ void TestParameterBlock::rateTables()
     QTemporaryDir dir;
     Keys keys = value == QLatin1String("<missing>") ? without(minimalKeys(type), key) : with(minimalKeys(type), key, value);
     writePargen(dir.path(), keys);
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), type);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), type);
+    QVERIFY_OK(r);
     const int width = (offset == 58 || offset == 59 || offset == 78) ? 1 : (offset >= 52 && offset <= 56) ? 2 : 4;
     quint32 v = 0;
     for (int i = width - 1; i >= 0; --i)
-        v = (v << 8) | quint8(r.block.at(offset + i));
+        v = (v << 8) | quint8(r->block.at(offset + i));
     QCOMPARE(v, expected);
 }
 
@@ -357,19 +357,19 @@ void TestParameterBlock::modbusMapLaterSlaveWinsAndHighIdsAreLeftOut()
               "<Device><ID>11</ID><ID_Modbus>261</ID_Modbus></Device>"   // address 5
               "<Device><ID>12</ID><ID_Modbus>?</ID_Modbus></Device>"     // address = ID
               "</NETWORK_PROFIBUS>");
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), 0);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), 0);
+    QVERIFY_OK(r);
     const QByteArray expected = mapWith({{1, 9}, {4, 10}, {5, 11}, {12, 12}});
-    QCOMPARE(r.block.mid(84, 256), expected);
+    QCOMPARE(r->block.mid(84, 256), expected);
 }
 
 void TestParameterBlock::modbusMapWithoutNetworkFileIsEmpty()
 {
     QTemporaryDir dir;
     writePargen(dir.path(), minimalKeys(1));
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), 1);
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.block.mid(84, 256), QByteArray(256, char(0xFF)));
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), 1);
+    QVERIFY_OK(r);
+    QCOMPARE(r->block.mid(84, 256), QByteArray(256, char(0xFF)));
 }
 
 void TestParameterBlock::requiredElementStopsWithFileElementAndText_data()
@@ -401,23 +401,22 @@ void TestParameterBlock::requiredElementStopsWithFileElementAndText()
     QTemporaryDir dir;
     const bool isMissing = value == QLatin1String("<missing>");
     writePargen(dir.path(), isMissing ? without(minimalKeys(type), key) : with(minimalKeys(type), key, value));
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), type);
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), type);
     QVERIFY(!r.ok());
-    QVERIFY(r.block.isEmpty());
-    QVERIFY2(r.error.contains(QLatin1String("pargen.xml")), qPrintable(r.error));
-    QVERIFY2(r.error.contains(QLatin1Char('"') + key + QLatin1Char('"')), qPrintable(r.error));
+    QVERIFY2(errorText(r).contains(QLatin1String("pargen.xml")), qPrintable(errorText(r)));
+    QVERIFY2(errorText(r).contains(QLatin1Char('"') + key + QLatin1Char('"')), qPrintable(errorText(r)));
     if (isMissing)
-        QVERIFY2(r.error.contains(QLatin1String("missing")), qPrintable(r.error));
+        QVERIFY2(errorText(r).contains(QLatin1String("missing")), qPrintable(errorText(r)));
     else
-        QVERIFY2(r.error.contains(QLatin1Char('"') + value + QLatin1Char('"')), qPrintable(r.error));
+        QVERIFY2(errorText(r).contains(QLatin1Char('"') + value + QLatin1Char('"')), qPrintable(errorText(r)));
 }
 
 void TestParameterBlock::missingPargenIsAnError()
 {
     QTemporaryDir dir;
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), 0);
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), 0);
     QVERIFY(!r.ok());
-    QVERIFY(r.error.contains(QLatin1String("pargen.xml")));
+    QVERIFY(errorText(r).contains(QLatin1String("pargen.xml")));
 }
 
 void TestParameterBlock::canopenFields()
@@ -429,23 +428,23 @@ void TestParameterBlock::canopenFields()
                                                   {"CANopen_Net_Operational", "1"},
                                                   {"CANopen_Delay", "10"},
                                                   {"CANopen_SDO_Timeout", "500"}});
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), 8, {1, 2, 3, 4, 5, 6});
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.block.mid(0, 4), le32(125000));
-    QCOMPARE(r.block.mid(404, 16), le32(7) + le32(3) + le32(10000) + le32(500));
-    QCOMPARE(r.block.mid(420, 24), le32(1) + le32(2) + le32(3) + le32(4) + le32(5) + le32(6));
-    QCOMPARE(r.block.mid(472, 24), kCanopenAddresses);
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), 8, {1, 2, 3, 4, 5, 6});
+    QVERIFY_OK(r);
+    QCOMPARE(r->block.mid(0, 4), le32(125000));
+    QCOMPARE(r->block.mid(404, 16), le32(7) + le32(3) + le32(10000) + le32(500));
+    QCOMPARE(r->block.mid(420, 24), le32(1) + le32(2) + le32(3) + le32(4) + le32(5) + le32(6));
+    QCOMPARE(r->block.mid(472, 24), kCanopenAddresses);
 
     // Defaults of a file without the CANopen keys; descriptors only for 8, 13.
     writePargen(dir.path(), minimalKeys(13));
-    const ParameterBlockResult d = buildParameterBlock(dir.path(), 13);
-    QVERIFY2(d.ok(), qPrintable(d.error));
-    QCOMPARE(d.block.mid(404, 16), le32(5) + le32(0) + le32(0) + le32(10000));
-    const ParameterBlockResult other = buildParameterBlock(dir.path(), 0, {1, 2, 3, 4, 5, 6});
+    const Result<ParameterBlock> d = buildParameterBlock(dir.path(), 13);
+    QVERIFY_OK(d);
+    QCOMPARE(d->block.mid(404, 16), le32(5) + le32(0) + le32(0) + le32(10000));
+    const Result<ParameterBlock> other = buildParameterBlock(dir.path(), 0, {1, 2, 3, 4, 5, 6});
     QVERIFY(!other.ok());  // type 0 needs its input-register flag
     writePargen(dir.path(), minimalKeys(2));
-    const ParameterBlockResult t2 = buildParameterBlock(dir.path(), 2, {1, 2, 3, 4, 5, 6});
-    QCOMPARE(t2.block.mid(420, 24), QByteArray(24, '\0'));
+    const Result<ParameterBlock> t2 = buildParameterBlock(dir.path(), 2, {1, 2, 3, 4, 5, 6});
+    QCOMPARE(t2->block.mid(420, 24), QByteArray(24, '\0'));
 }
 
 void TestParameterBlock::canopenDelayBounds_data()
@@ -471,14 +470,14 @@ void TestParameterBlock::canopenDelayBounds()
     QFETCH(qint64, stored);
     QTemporaryDir dir;
     writePargen(dir.path(), minimalKeys(8) + Keys{{"CANopen_Net_Operational", networkStart}, {"CANopen_Delay", delay}});
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), 8);
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), 8);
     if (stored < 0) {
         QVERIFY(!r.ok());
-        QVERIFY2(r.error.contains("CANopen_Delay " + delay + " is outside 0-255"), qPrintable(r.error));
+        QVERIFY2(errorText(r).contains("CANopen_Delay " + delay + " is outside 0-255"), qPrintable(errorText(r)));
         return;
     }
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.block.mid(412, 4), le32(quint32(stored)));
+    QVERIFY_OK(r);
+    QCOMPARE(r->block.mid(412, 4), le32(quint32(stored)));
 }
 
 void TestParameterBlock::deviceNetAndEthernetIpFields()
@@ -488,24 +487,24 @@ void TestParameterBlock::deviceNetAndEthernetIpFields()
                                                   {"DN_Baud", "1"},
                                                   {"DN_Num_Byte_IN", "30"},
                                                   {"DN_Num_Byte_OUT", "25"}});
-    ParameterBlockResult r = buildParameterBlock(dir.path(), 5);
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.block.mid(0, 4), le32(250000));
-    QCOMPARE(r.block.mid(24, 4), le32(63));
-    QCOMPARE(r.block.mid(360, 8), le32(25) + le32(30));  // input size = DeviceNet output array
-    QCOMPARE(r.block.mid(48, 4), bytes({255, 255, 255, 255}));
+    Result<ParameterBlock> r = buildParameterBlock(dir.path(), 5);
+    QVERIFY_OK(r);
+    QCOMPARE(r->block.mid(0, 4), le32(250000));
+    QCOMPARE(r->block.mid(24, 4), le32(63));
+    QCOMPARE(r->block.mid(360, 8), le32(25) + le32(30));  // input size = DeviceNet output array
+    QCOMPARE(r->block.mid(48, 4), bytes({255, 255, 255, 255}));
 
     writePargen(dir.path(), minimalKeys(10));  // DeviceNet defaults, fixed Ethernet address
     r = buildParameterBlock(dir.path(), 10);
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.block.mid(24, 4), le32(3));
-    QCOMPARE(r.block.mid(40, 12), bytes({192, 168, 2, 205, 255, 255, 255, 0, 255, 255, 255, 255}));
+    QVERIFY_OK(r);
+    QCOMPARE(r->block.mid(24, 4), le32(3));
+    QCOMPARE(r->block.mid(40, 12), bytes({192, 168, 2, 205, 255, 255, 255, 0, 255, 255, 255, 255}));
 
     writePargen(dir.path(), minimalKeys(4) + Keys{{"Num_Byte_IN", "500"}, {"Num_Byte_OUT", "65537"}});
     r = buildParameterBlock(dir.path(), 4);
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.block.mid(360, 8), le32(500) + le32(1));
-    QCOMPARE(quint8(r.block.at(59)), quint8(0x80));
+    QVERIFY_OK(r);
+    QCOMPARE(r->block.mid(360, 8), le32(500) + le32(1));
+    QCOMPARE(quint8(r->block.at(59)), quint8(0x80));
 }
 
 void TestParameterBlock::typeWithoutEthernetKeysUsesFactoryAddress()
@@ -513,30 +512,30 @@ void TestParameterBlock::typeWithoutEthernetKeysUsesFactoryAddress()
     // Type 9 stores only Profi_ID and Profi_Baud.
     QTemporaryDir dir;
     writePargen(dir.path(), minimalKeys(9));
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), 9);
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.block.mid(40, 12), bytes({192, 168, 2, 205, 255, 255, 255, 0, 255, 255, 255, 255}));
-    QCOMPARE(r.block.mid(8, 4), le32(115200));
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), 9);
+    QVERIFY_OK(r);
+    QCOMPARE(r->block.mid(40, 12), bytes({192, 168, 2, 205, 255, 255, 255, 0, 255, 255, 255, 255}));
+    QCOMPARE(r->block.mid(8, 4), le32(115200));
 }
 
 void TestParameterBlock::dumpReadsBackEveryFieldAndChecksum()
 {
     QTemporaryDir dir;
     writePargen(dir.path(), with(with(minimalKeys(6), "Profinet_Name_Of_Station", "plc-gw"), "Profi_Baud", "6"));
-    const ParameterBlockResult r = buildParameterBlock(dir.path(), 6);
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QString text = dumpParameterBlock(r.block, 0, BlockLayout::General);
+    const Result<ParameterBlock> r = buildParameterBlock(dir.path(), 6);
+    QVERIFY_OK(r);
+    QString text = dumpParameterBlock(r->block, 0, BlockLayout::General);
     QVERIFY2(text.contains(QLatin1String("\"plc-gw\"")), qPrintable(text));
     QVERIFY(text.contains(QLatin1String("500000")));
     QVERIFY(text.contains(QLatin1String("192.168.0.5")));
     QVERIFY(text.contains(QLatin1String(": OK")));
     QVERIFY(text.contains(QLatin1String("reserved bytes: all 0")));
 
-    QByteArray broken = r.block;
+    QByteArray broken = r->block;
     broken[100] = char(broken[100] ^ 1);
     text = dumpParameterBlock(broken, 0, BlockLayout::General);
     QVERIFY(text.contains(QLatin1String("WRONG")));
-    broken = r.block;
+    broken = r->block;
     broken[500] = 7;
     text = dumpParameterBlock(broken, 0, BlockLayout::General);
     QVERIFY2(text.contains(QLatin1String("500=0x07")), qPrintable(text));

@@ -99,8 +99,8 @@ void TestSectionsBacnet::bacnetIp()
                  objectRow("Analog Out", "98", "4", "0", "", "4", "N", "Set") +
                      objectRow("analog out", "98", "4", "4", "", "4", "N", ""));
     writeBdt(c, bdtRow("y", "192.168.1.10", "255.255.255.0", "47808") + bdtRow("N", "10.0.0.300", "abc", "x"));
-    const CompileResult r = CompileConfiguration(c.dir(), 7);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 7);
+    QVERIFY_OK(r);
 
     const QByteArray block = expectedBlock({{0, le32(125000)},
                                             {12, le32(9600)},
@@ -159,8 +159,8 @@ void TestSectionsBacnet::bacnetMstp()
                                                 {"BACnet_Desc_Chars_Limit", "1"}});
     writeObjects(c, objectRow("Analog Value", "1", "3", "8", "", "4", "N", "Twenty characters!!!"), "");
     writeBdt(c, bdtRow("Y", "192.168.1.10", "255.255.255.0", "47808"));
-    const CompileResult r = CompileConfiguration(c.dir(), 7);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 7);
+    QVERIFY_OK(r);
 
     const QByteArray block = expectedBlock({{0, le32(125000)},
                                             {12, le32(19200)},
@@ -228,9 +228,9 @@ void TestSectionsBacnet::overflowWritesNothing()
     for (int i = 0; i < bdtRows; ++i)
         bdt += bdtRow("Y", "10.0.0.1", "255.255.255.255", "47808");
     writeBdt(c, bdt);
-    const CompileResult r = CompileConfiguration(c.dir(), 7);
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 7);
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(where) && r.error.contains(limit), qPrintable(r.error));
+    QVERIFY2(errorText(r).contains(where) && errorText(r).contains(limit), qPrintable(errorText(r)));
     QVERIFY(c.binFiles().isEmpty());
 }
 
@@ -239,9 +239,9 @@ void TestSectionsBacnet::notANumberStops()
     ConfigFolder c = newConfiguration();
     writePargen(c.dir(), ethernetKeys());
     writeObjects(c, "", objectRow("Analog Out", "98", "4", "four", "", "4", "N", ""));
-    const CompileResult r = CompileConfiguration(c.dir(), 7);
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 7);
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains("BACnet_in_Write row 1") && r.error.contains("Position"), qPrintable(r.error));
+    QVERIFY2(errorText(r).contains("BACnet_in_Write row 1") && errorText(r).contains("Position"), qPrintable(errorText(r)));
     QVERIFY(c.binFiles().isEmpty());
 }
 
@@ -265,9 +265,9 @@ void TestSectionsBacnet::dumpOfACraftedImage()
     QByteArray record = le32(1) + QByteArray(4, '\1') + le32(address) + QByteArray(4, '\2');
     if (image.size() >= 256 + 16)
         image.replace(256, 16, record);
-    QString error;
-    const QString text = bank::dumpBankFile(image, 7, QStringLiteral("bank2.bin"), &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const Result<QString> dumped = bank::dumpBankFile(image, 7, QStringLiteral("bank2.bin"));
+    QVERIFY_OK(dumped);
+    const QString& text = *dumped;
     QVERIFY(text.contains(QLatin1String("BACnet image")));
     if (image.size() >= 256 + 16)
         QVERIFY2(text.contains(QStringLiteral("description 0x%1 \"\"").arg(address, 0, 16)), qPrintable(text.left(2000)));
@@ -288,8 +288,8 @@ void TestSectionsBacnet::objectMapShowsTheDeviceInstances()
                  objectRow("Analog Out", "98", "4", "0", "", "4", "N", "e") +
                      objectRow("Binary Out", "95", "4", "4", "1", "1", "N", "f") +
                      objectRow("Multi State Value", "95", "4", "5", "", "1", "N", "g"));
-    const CompileResult r = CompileConfiguration(c.dir(), 7);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 7);
+    QVERIFY_OK(r);
     const QByteArray image = c.bin("bank2.bin");
     QMap<int, QString> compiled;  // instance -> direction
     for (int i = 0; i < 2047; ++i) {

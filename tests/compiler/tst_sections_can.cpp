@@ -108,8 +108,8 @@ void TestSectionsCan::offsetMap()
     writeText(c.path("DefOffset.xml"),
               "<Define_Offset>" + node({"10", "None", "499", "454", "12"}, {"0", "600"}) + node({"10"}, {}) +
                   node({"20"}, {"21"}) + "</Define_Offset>");
-    const CompileResult r = CompileConfiguration(c.dir(), type);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), type);
+    QVERIFY_OK(r);
     QByteArray expected(2048, char(0xFF));
     expected.replace(2 * 10, 2, bytes({7, 0}));
     if (highEntryKept)
@@ -162,8 +162,8 @@ void TestSectionsCan::canopenImage()
               "<row Device_ID=\"5\" Index=\"0x2001\" SubIndex=\"0\" NByte=\"4\" Poll_Time=\"100\" On_Change=\"Y\" "
               "PROFIBUS_ID=\"3\" Address_B1=\"0\" Address_B2=\"1\" Address_B3=\"2\" Address_B4=\"4\" Mnemonic=\"\"/>"
               "</SDO_Write></PROFIBUS_Master_to_SDO_Client_CANopen>");
-    const CompileResult r = CompileConfiguration(c.dir(), 8);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 8);
+    QVERIFY_OK(r);
 
     QByteArray expected;
     const QByteArray unused = canopenRecord({});
@@ -238,10 +238,10 @@ void TestSectionsCan::canopenOverflowWritesNothing()
     writePargen(c.dir(), baseKeys());
     writeNetwork(c.dir(), {slave(3, 4, 4)});
     writeText(c.path(file), xml);
-    const CompileResult r = CompileConfiguration(c.dir(), 13);
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 13);
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(file) && r.error.contains(where) && r.error.contains(QString::number(limit)),
-             qPrintable(r.error));
+    QVERIFY2(errorText(r).contains(file) && errorText(r).contains(where) && errorText(r).contains(QString::number(limit)),
+             qPrintable(errorText(r)));
     QVERIFY(c.binFiles().isEmpty());
 }
 
@@ -253,10 +253,10 @@ void TestSectionsCan::canopenAttributeNotANumber()
     writeText(c.path("PDO_Access.xml"), "<R><Receive_PDO/><Transmit_PDO>" +
                                             pdoRow("1", "1", "3", {"0"}, "Send_Time=\"soon\" On_Change=\"N\"") +
                                             "</Transmit_PDO></R>");
-    const CompileResult r = CompileConfiguration(c.dir(), 8);
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 8);
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains("Transmit_PDO row 1") && r.error.contains("Send_Time") && r.error.contains("\"soon\""),
-             qPrintable(r.error));
+    QVERIFY2(errorText(r).contains("Transmit_PDO row 1") && errorText(r).contains("Send_Time") && errorText(r).contains("\"soon\""),
+             qPrintable(errorText(r)));
     QVERIFY(c.binFiles().isEmpty());
 }
 
@@ -310,8 +310,8 @@ void TestSectionsCan::canFrames()
         sendFrame("18", QString(), "250", {"1"}) +  // no SendType: on data change
         "</Def_Send_Frames_CAN>";
     writeNetwork(c.dir(), {slave(3, 4, 8, frames3), slave(9, 1, 1)});
-    const CompileResult r = CompileConfiguration(c.dir(), 11);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 11);
+    QVERIFY_OK(r);
 
     QByteArray expected = frame(0x80000100, 0, 500, 3, 0, 2, {0, 0xFF, 7}) + frame(16, 0, 0, 3, 1, 1, {2}) +
                           frame(17, 250, 0, 3, 1, 2, {1, 0xFF}) + frame(18, 0, 0, 3, 1, 1, {0});
@@ -340,11 +340,11 @@ void TestSectionsCan::canFrameOverflowWritesNothing()
         devices << slave(10 + s, 1, 1, x + "</Def_Rec_Frames_CAN>");
     }
     writeNetwork(c.dir(), devices);
-    const CompileResult r = CompileConfiguration(c.dir(), 12);
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 12);
     QVERIFY(!r.ok());
     // Frame 1025 is the 25th frame of the 21st slave.
-    QVERIFY2(r.error.contains("slave element 21") && r.error.contains("receive frame 25") && r.error.contains("1024"),
-             qPrintable(r.error));
+    QVERIFY2(errorText(r).contains("slave element 21") && errorText(r).contains("receive frame 25") && errorText(r).contains("1024"),
+             qPrintable(errorText(r)));
     QVERIFY(c.binFiles().isEmpty());
 }
 

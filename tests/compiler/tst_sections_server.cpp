@@ -93,8 +93,8 @@ void TestSectionsServer::iec61850()
                   variable("Y", "Bit", "Digital (Bit)", "8", "N", "3", "1", "7", "None", "NONE", "N", "Y") +
                   variable("Y", "Cnt", "Int", "2", "N", "3", "2", "", "Float to Int", "2.5", "N", "N") +
                   "</IEC61850_Variables>");
-    const CompileResult r = CompileConfiguration(c.dir(), 14);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 14);
+    QVERIFY_OK(r);
 
     const QByteArray block = expectedBlock({{0, le32(125000) + le32(125000)},
                                             {12, le32(9600)},
@@ -149,8 +149,8 @@ void TestSectionsServer::iec61850WithoutNtpAndTls()
                            {"TLS_Server_Enable_Known_Cert", "1"}});
     writeText(c.path("TLS_Known_Cert.xml"),
               "<TLS_Server_Known_Cert><row Enable=\"Y\" Certificate=\"C1\" Mnemonic=\"\"/></TLS_Server_Known_Cert>");
-    const CompileResult r = CompileConfiguration(c.dir(), 14);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 14);
+    QVERIFY_OK(r);
     const QByteArray block = c.bin("bank.bin");
     QCOMPARE(block.mid(40, 12), bytes({192, 168, 2, 205, 255, 255, 255, 0, 255, 255, 255, 255}));
     QCOMPARE(block.mid(60, 8), le32(0) + le32(1000));
@@ -195,8 +195,8 @@ void TestSectionsServer::mqtt()
               "<row Topic=\"a/b&#13;&#10;\" QoS=\"1\" DataType=\" float \" ID_PROFIBUS=\"5\" Position=\"10\" Mnemonic=\"\"/>"
               "</MQTT_Subscribe></MQTT_Set_Topic><!--SW_VERSION = 1.000-->");
     writeNetwork(c.dir(), {DeviceXml{}});  // slave 3
-    const CompileResult r = CompileConfiguration(c.dir(), 15);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), 15);
+    QVERIFY_OK(r);
 
     const QByteArray block = expectedBlock({{0, le32(125000) + le32(125000)},
                                             {12, le32(9600)},
@@ -285,10 +285,10 @@ void TestSectionsServer::limitsWriteNothing()
     writePargen(c.dir(), keys);
     if (!file.isEmpty())
         writeText(c.path(file), xml);
-    const CompileResult r = CompileConfiguration(c.dir(), type);
+    const Result<QList<WrittenFile>> r = CompileConfiguration(c.dir(), type);
     QVERIFY(!r.ok());
     for (const QString& part : expected.split('|'))
-        QVERIFY2(r.error.contains(part), qPrintable(r.error));
+        QVERIFY2(errorText(r).contains(part), qPrintable(errorText(r)));
     QVERIFY(c.binFiles().isEmpty());
 }
 

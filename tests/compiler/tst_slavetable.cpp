@@ -15,7 +15,7 @@ namespace {
 
 GsdLoader fakeGsd(const GsdSlaveData& data)
 {
-    return [data](const QString&, QString*) { return std::optional<GsdSlaveData>(data); };
+    return [data](const QString&) { return Result<GsdSlaveData>(data); };
 }
 
 GsdSlaveData plainGsd()
@@ -117,12 +117,12 @@ void TestSlaveTable::withoutNetworkOnlyTheMasterEntry()
 {
     QFETCH(int, master);
     const ConfigFolder f = newConfiguration();
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, quint8(master), fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, quint8(master), fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
     QByteArray expected(2560, '\0');
     if (master < 128)
         expected[master * 20] = 1;
-    QCOMPARE(r.bytes, expected);
+    QCOMPARE(r->bytes, expected);
 }
 
 void TestSlaveTable::oneSlaveRecordsAndAddresses()
@@ -135,15 +135,15 @@ void TestSlaveTable::oneSlaveRecordsAndAddresses()
     d.numOut = "8";
     d.modSel = moduleRef(1);
     writeNetwork(f.dir(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 2, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 2, fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
     const QByteArray expected = head({{2, entry(1, 0, 0, 0)}, {3, entry(5, 0, 0, 6, 0x69200, 0x6920C, 0x6920F)}}) +
                                 bytes({11, 0x88, 30, 10, 11, 0x12, 0x34, 0, 1, 2, 3, 4}) +
                                 bytes({2, 0x13, 0x23}) + bytes({8, 0, 0, 0, 0, 0, 0, 0, 0});
-    QVERIFY2(r.bytes == expected, qPrintable(firstDifference(r.bytes, expected)));
-    QCOMPARE(r.slaves.size(), 1);
-    QCOMPARE(r.slaves.first().id, 3);
-    QCOMPARE(r.slaves.first().numOut, 8);
+    QVERIFY2(r->bytes == expected, qPrintable(firstDifference(r->bytes, expected)));
+    QCOMPARE(r->slaves.size(), 1);
+    QCOMPARE(r->slaves.first().id, 3);
+    QCOMPARE(r->slaves.first().numOut, 8);
 }
 
 void TestSlaveTable::addressesInBank1StartAt0x80A00()
@@ -156,8 +156,8 @@ void TestSlaveTable::addressesInBank1StartAt0x80A00()
     b.id = 5;
     b.modSel = moduleRef(2);
     writeNetwork(f.dir(), {a, b});  // document order differs from address order
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 14, 1, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 14, 1, fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
     // Address 5 first: telegram 7 + 3 module bytes, configuration 1, data 0.
     const QByteArray expected =
         head({{1, entry(1, 0, 0, 0)},
@@ -165,7 +165,7 @@ void TestSlaveTable::addressesInBank1StartAt0x80A00()
               {10, entry(5, 0, 0, 6, 0x80A0E, 0x80A16, 0x80A19)}}) +
         bytes({10, 0x88, 30, 10, 11, 0x12, 0x34, 0, 0xAA, 0xBB, 0xCC}) + bytes({1, 0x21}) + bytes({0}) +
         bytes({7, 0x88, 30, 10, 11, 0x12, 0x34, 0}) + bytes({2, 0x13, 0x23}) + bytes({2, 0, 0});
-    QVERIFY2(r.bytes == expected, qPrintable(firstDifference(r.bytes, expected)));
+    QVERIFY2(r->bytes == expected, qPrintable(firstDifference(r->bytes, expected)));
 }
 
 void TestSlaveTable::optionsAndModbusTimeout_data()
@@ -203,10 +203,10 @@ void TestSlaveTable::optionsAndModbusTimeout()
     d.id = 4;
     d.extra = extra;
     writeNetwork(f.dir(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), type, 1, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(int(quint8(r.bytes[4 * 20 + 1])), options);
-    QCOMPARE(int(quint8(r.bytes[4 * 20 + 2]) | (quint8(r.bytes[4 * 20 + 3]) << 8)), timeout);
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), type, 1, fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
+    QCOMPARE(int(quint8(r->bytes[4 * 20 + 1])), options);
+    QCOMPARE(int(quint8(r->bytes[4 * 20 + 2]) | (quint8(r->bytes[4 * 20 + 3]) << 8)), timeout);
 }
 
 void TestSlaveTable::stationStatus_data()
@@ -237,9 +237,9 @@ void TestSlaveTable::stationStatus()
     GsdSlaveData g = plainGsd();
     g.syncSupported = syncSupp;
     g.freezeSupported = freezeSupp;
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(g));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(int(quint8(telegramOf(r.bytes, 3).at(0))), status);
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(g));
+    QVERIFY_OK(r);
+    QCOMPARE(int(quint8(telegramOf(r->bytes, 3).at(0))), status);
 }
 
 void TestSlaveTable::watchdogFactors_data()
@@ -264,9 +264,9 @@ void TestSlaveTable::watchdogFactors()
     if (wd1 != QLatin1String("<none>"))
         writeProfiOpt(f.dir(), wd1, wd2);
     writeNetwork(f.dir(), {DeviceXml{}});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    const QByteArray t = telegramOf(r.bytes, 3);
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
+    const QByteArray t = telegramOf(r->bytes, 3);
     QCOMPARE(int(quint8(t[1])), f1);
     QCOMPARE(int(quint8(t[2])), f2);
 }
@@ -284,10 +284,10 @@ void TestSlaveTable::modulesByReferenceHandTypedAndEditedParameters()
         "<Module><Len_Data_Prm>2</Len_Data_Prm><Data_Prm><Data>5</Data><Data>6</Data></Data_Prm></Module>"
         "<Module><Len_Data_Prm>0</Len_Data_Prm><Data_Prm/></Module>");
     writeNetwork(f.dir(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(telegramOf(r.bytes, 3), bytes({0x88, 30, 10, 11, 0x12, 0x34, 0, 0x40, 17, 0xBB, 0xCC, 0x01}));
-    QCOMPARE(configOf(r.bytes, 3), bytes({0x21, 0x51, 0x61, 0xC0, 0x03, 0x43}));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
+    QCOMPARE(telegramOf(r->bytes, 3), bytes({0x88, 30, 10, 11, 0x12, 0x34, 0, 0x40, 17, 0xBB, 0xCC, 0x01}));
+    QCOMPARE(configOf(r->bytes, 3), bytes({0x21, 0x51, 0x61, 0xC0, 0x03, 0x43}));
 }
 
 void TestSlaveTable::editedBytesOrGsdDefaults()
@@ -300,10 +300,10 @@ void TestSlaveTable::editedBytesOrGsdDefaults()
     defaults.id = 4;
     defaults.prmData = {1, 258};  // low 8 bits
     writeNetwork(f.dir(), {edited, defaults});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(telegramOf(r.bytes, 3).mid(7), bytes({7, 8}));
-    QCOMPARE(telegramOf(r.bytes, 4).mid(7), bytes({1, 2}));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
+    QCOMPARE(telegramOf(r->bytes, 3).mid(7), bytes({7, 8}));
+    QCOMPARE(telegramOf(r->bytes, 4).mid(7), bytes({1, 2}));
 }
 
 void TestSlaveTable::manualParameterBytes()
@@ -318,21 +318,21 @@ void TestSlaveTable::manualParameterBytes()
         manual += QStringLiteral("<Byte_PRM>%1</Byte_PRM>").arg(i < 237 ? i + 1 : 0xEE);
     d.extra = manual + QStringLiteral("</Data_Usr_PRM_Manually>");
     writeNetwork(f.dir(), {d});
-    SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
     QByteArray expected = bytes({0x88, 30, 10, 11, 0x12, 0x34, 0});
     for (int i = 0; i < 237; ++i)
         expected += char(i + 1);
-    QCOMPARE(telegramOf(r.bytes, 3), expected);
-    QCOMPARE(configOf(r.bytes, 3), bytes({0x21}));
+    QCOMPARE(telegramOf(r->bytes, 3), expected);
+    QCOMPARE(configOf(r->bytes, 3), bytes({0x21}));
 
     // Edited bytes too many for a telegram do not matter when the manual
     // bytes replace them.
     d.prmDataModify = QList<int>(240, 9);
     writeNetwork(f.dir(), {d});
     r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(telegramOf(r.bytes, 3), expected);
+    QVERIFY_OK(r);
+    QCOMPARE(telegramOf(r->bytes, 3), expected);
     d.prmDataModify = {1, 2, 3};
 
     // Asking for more than 237 bytes makes a telegram PROFIBUS cannot carry.
@@ -340,14 +340,14 @@ void TestSlaveTable::manualParameterBytes()
     writeNetwork(f.dir(), {d});
     r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(QLatin1String("244")), qPrintable(r.error));
+    QVERIFY2(errorText(r).contains(QLatin1String("244")), qPrintable(errorText(r)));
 
     // Only "1" switches the manual bytes on.
     d.extra.replace(QLatin1String("<Use_Usr_PRM_Manually>1<"), QLatin1String("<Use_Usr_PRM_Manually>true<"));
     writeNetwork(f.dir(), {d});
     r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(telegramOf(r.bytes, 3).mid(7), bytes({1, 2, 3, 0xAA, 0xBB, 0xCC}));
+    QVERIFY_OK(r);
+    QCOMPARE(telegramOf(r->bytes, 3).mid(7), bytes({1, 2, 3, 0xAA, 0xBB, 0xCC}));
 }
 
 void TestSlaveTable::telegramLimits_data()
@@ -374,16 +374,15 @@ void TestSlaveTable::telegramLimits()
     for (int left = handConfigBytes; left > 0; left -= 20)
         d.modSel += handModule(QList<int>(std::min(20, left), 0x11));
     writeNetwork(f.dir(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QCOMPARE(r.ok(), fits);
     if (fits) {
-        QCOMPARE(telegramOf(r.bytes, 3).size(), 7 + userBytes);
-        QCOMPARE(configOf(r.bytes, 3).size(), handConfigBytes);
+        QCOMPARE(telegramOf(r->bytes, 3).size(), 7 + userBytes);
+        QCOMPARE(configOf(r->bytes, 3).size(), handConfigBytes);
     } else {
-        QVERIFY(r.bytes.isEmpty());
-        QVERIFY2(r.error.contains(QLatin1String("Net_Profi.xml")) && r.error.contains(QLatin1String("ID 3")) &&
-                     r.error.contains(QLatin1String("244")),
-                 qPrintable(r.error));
+        QVERIFY2(errorText(r).contains(QLatin1String("Net_Profi.xml")) && errorText(r).contains(QLatin1String("ID 3")) &&
+                     errorText(r).contains(QLatin1String("244")),
+                 qPrintable(errorText(r)));
     }
 }
 
@@ -393,11 +392,11 @@ void TestSlaveTable::unknownModuleReferenceIsAnError()
     DeviceXml d;
     d.modSel = moduleRef(1) + moduleRef(9);
     writeNetwork(f.dir(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(QLatin1String("module 2")) && r.error.contains(QLatin1String("9")) &&
-                 r.error.contains(QLatin1String("TEST.GSD")),
-             qPrintable(r.error));
+    QVERIFY2(errorText(r).contains(QLatin1String("module 2")) && errorText(r).contains(QLatin1String("9")) &&
+                 errorText(r).contains(QLatin1String("TEST.GSD")),
+             qPrintable(errorText(r)));
 }
 
 void TestSlaveTable::requiredElements_data()
@@ -433,14 +432,13 @@ void TestSlaveTable::requiredElements()
     else
         d.minSlaveInterval = badText;
     writeNetwork(f.dir(), {DeviceXml{}, d});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
-    QVERIFY(r.bytes.isEmpty());
-    QVERIFY2(r.error.contains(QLatin1String("Net_Profi.xml")), qPrintable(r.error));
-    QVERIFY2(r.error.contains(QLatin1String("slave element 2")), qPrintable(r.error));
-    QVERIFY2(r.error.contains(QLatin1Char('"') + element + QLatin1Char('"')), qPrintable(r.error));
+    QVERIFY2(errorText(r).contains(QLatin1String("Net_Profi.xml")), qPrintable(errorText(r)));
+    QVERIFY2(errorText(r).contains(QLatin1String("slave element 2")), qPrintable(errorText(r)));
+    QVERIFY2(errorText(r).contains(QLatin1Char('"') + element + QLatin1Char('"')), qPrintable(errorText(r)));
     if (!badText.isEmpty())
-        QVERIFY2(r.error.contains(QLatin1Char('"') + badText + QLatin1Char('"')), qPrintable(r.error));
+        QVERIFY2(errorText(r).contains(QLatin1Char('"') + badText + QLatin1Char('"')), qPrintable(errorText(r)));
 }
 
 void TestSlaveTable::modbusTimeoutOutsideItsBounds_data()
@@ -462,13 +460,13 @@ void TestSlaveTable::modbusTimeoutOutsideItsBounds()
     DeviceXml d;
     d.extra = "<Reset_Data_Modbus>1</Reset_Data_Modbus><TO_Modbus>" + timeout + "</TO_Modbus>";
     writeNetwork(f.dir(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
     // Beyond 32 bits the network loader's bound comes first; either names the value.
-    QVERIFY2(r.error.contains("slave element 1") && r.error.contains("TO_Modbus") && r.error.contains(timeout),
-             qPrintable(r.error));
+    QVERIFY2(errorText(r).contains("slave element 1") && errorText(r).contains("TO_Modbus") && errorText(r).contains(timeout),
+             qPrintable(errorText(r)));
     if (timeout.size() < 10)
-        QVERIFY2(r.error.contains("TO_Modbus " + timeout + " is outside 100-8000000"), qPrintable(r.error));
+        QVERIFY2(errorText(r).contains("TO_Modbus " + timeout + " is outside 100-8000000"), qPrintable(errorText(r)));
 }
 
 // A number the network loader cannot hold in 32 bits stops the compile too,
@@ -490,9 +488,9 @@ void TestSlaveTable::valuesBeyond32Bits()
     DeviceXml d;
     d.extra = extra;
     writeNetwork(f.dir(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains("slave element 1: the element \"" + element + "\" holds"), qPrintable(r.error));
+    QVERIFY2(errorText(r).contains("slave element 1: the element \"" + element + "\" holds"), qPrintable(errorText(r)));
 }
 
 void TestSlaveTable::missingGsdFileStopsTheCompile_data()
@@ -514,15 +512,15 @@ void TestSlaveTable::missingGsdFileStopsTheCompile()
     writeText(f.path("pargen.xml"), "<Par_Gen/>");
     writeNetwork(f.dir(), {d});
     int calls = 0;
-    const GsdLoader counting = [&calls](const QString&, QString*) {
+    const GsdLoader counting = [&calls](const QString&) {
         ++calls;
-        return std::optional<GsdSlaveData>(plainGsd());
+        return Result<GsdSlaveData>(plainGsd());
     };
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, counting);
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, counting);
     QVERIFY(!r.ok());
     QCOMPARE(calls, 0);
-    QVERIFY2(r.error.contains("slave element 1 (ID 3): the GSD file \"" + name + "\" of the slave \"Model\" is missing"),
-             qPrintable(r.error));
+    QVERIFY2(errorText(r).contains("slave element 1 (ID 3): the GSD file \"" + name + "\" of the slave \"Model\" is missing"),
+             qPrintable(errorText(r)));
 }
 
 void TestSlaveTable::gsdFileFoundInAnyLetterCase()
@@ -531,18 +529,18 @@ void TestSlaveTable::gsdFileFoundInAnyLetterCase()
     DeviceXml d;
     d.modSel = moduleRef(1);
     int calls = 0;
-    const GsdLoader counting = [&calls](const QString&, QString*) {
+    const GsdLoader counting = [&calls](const QString&) {
         ++calls;
-        return std::optional<GsdSlaveData>(plainGsd());
+        return Result<GsdSlaveData>(plainGsd());
     };
 
     // A name that differs only in letter case finds the copy.
     d.nameGsd = "test.gsd";
     writeNetwork(f.dir(), {d});
-    const SlaveTableResult c = buildSlaveTable(f.dir(), 0, 1, counting);
-    QVERIFY2(c.ok(), qPrintable(c.error));
+    const Result<SlaveTable> c = buildSlaveTable(f.dir(), 0, 1, counting);
+    QVERIFY_OK(c);
     QCOMPARE(calls, 1);
-    QCOMPARE(configOf(c.bytes, 3), bytes({0x13, 0x23}));
+    QCOMPARE(configOf(c->bytes, 3), bytes({0x13, 0x23}));
 }
 
 void TestSlaveTable::kindsAndAddressRange()
@@ -556,21 +554,21 @@ void TestSlaveTable::kindsAndAddressRange()
     negative.id = -1;
     last.id = 127;
     writeNetwork(f.dir(), {fromDevice, outside, negative, last});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(int(r.bytes[3 * 20]), 4);
-    QCOMPARE(int(r.bytes[127 * 20]), 5);
-    QCOMPARE(int(r.bytes[1 * 20]), 1);
-    QCOMPARE(r.slaves.size(), 2);
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
+    QCOMPARE(int(r->bytes[3 * 20]), 4);
+    QCOMPARE(int(r->bytes[127 * 20]), 5);
+    QCOMPARE(int(r->bytes[1 * 20]), 1);
+    QCOMPARE(r->slaves.size(), 2);
 
     // A slave on the master's address: the bus cannot work, the compile stops.
     onMaster.id = 1;
     writeNetwork(f.dir(), {fromDevice, onMaster});
-    const SlaveTableResult m = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
+    const Result<SlaveTable> m = buildSlaveTable(f.dir(), 0, 1, fakeGsd(plainGsd()));
     QVERIFY(!m.ok());
     // The model name of the GSD file carries its own quotes: named once.
-    QVERIFY2(m.error.contains("slave element 2 (ID 1): the slave \"Model\" has the PROFIBUS address 1 of the master"),
-             qPrintable(m.error));
+    QVERIFY2(errorText(m).contains("slave element 2 (ID 1): the slave \"Model\" has the PROFIBUS address 1 of the master"),
+             qPrintable(errorText(m)));
 }
 
 // The reader's own refusal of a file that is not a GSD file reaches the compile.
@@ -579,23 +577,20 @@ void TestSlaveTable::notAGsdFileIsAnError()
     const ConfigFolder f = newConfiguration();
     writeText(f.path("GSD_File/TEST.GSD"), "Vendor_Name=\"x\"\nModule=\"m\" 0x13\nEndModule\n");
     writeNetwork(f.dir(), {DeviceXml{}});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1);
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1);
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains("TEST.GSD is not a GSD file"), qPrintable(r.error));
+    QVERIFY2(errorText(r).contains("TEST.GSD is not a GSD file"), qPrintable(errorText(r)));
 }
 
 void TestSlaveTable::unreadableGsdIsAnError()
 {
     const ConfigFolder f = newConfiguration();
     writeNetwork(f.dir(), {DeviceXml{}});
-    const GsdLoader failing = [](const QString&, QString* e) {
-        *e = QStringLiteral("broken");
-        return std::optional<GsdSlaveData>();
-    };
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 1, failing);
+    const GsdLoader failing = [](const QString&) { return Result<GsdSlaveData>(Error::literalText("broken")); };
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 1, failing);
     QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(QLatin1String("TEST.GSD")) && r.error.contains(QLatin1String("broken")),
-             qPrintable(r.error));
+    QVERIFY2(errorText(r).contains(QLatin1String("TEST.GSD")) && errorText(r).contains(QLatin1String("broken")),
+             qPrintable(errorText(r)));
 }
 
 void TestSlaveTable::dumpShowsSlaveRecords()
@@ -607,9 +602,9 @@ void TestSlaveTable::dumpShowsSlaveRecords()
     d.numOut = "8";
     d.extra = "<Reset_Data_PROFI>1</Reset_Data_PROFI>";
     writeNetwork(f.dir(), {d});
-    const SlaveTableResult r = buildSlaveTable(f.dir(), 0, 2, fakeGsd(plainGsd()));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    const QString text = dumpSlaveTable(r.bytes, 0, 0x68800);
+    const Result<SlaveTable> r = buildSlaveTable(f.dir(), 0, 2, fakeGsd(plainGsd()));
+    QVERIFY_OK(r);
+    const QString text = dumpSlaveTable(r->bytes, 0, 0x68800);
     for (const char* s : {"address   2: kind 1", "address   3: kind 5", "0x69200", "0x6920C", "0x6920F",
                           "ident number 0x1234", "01 02 03 04", "13 23", "[reset data]", "1 configured slave"})
         QVERIFY2(text.contains(QLatin1String(s)), qPrintable(QStringLiteral("%1 not in\n%2").arg(s, text)));

@@ -44,7 +44,7 @@ QString gsdProblemOf(const QString& reader, const ConfigFolder& c)
 {
     const config::Configuration& configuration = c.configuration();
     if (reader == "compile")
-        return bank::compileBanks(configuration).error;
+        return errorText(bank::compileBanks(configuration));
     if (reader == "check") {
         return errorText(runConfigChecks(c.state()));
     }
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(openedAlone, editor.isEmpty());
         QVERIFY2(alone.openError().contains(editor), qPrintable(alone.openError()));
 
-        const QString error = bank::compileBanks(c.configuration()).error;
+        const QString error = errorText(bank::compileBanks(c.configuration()));
         QCOMPARE(error.isEmpty(), compile.isEmpty());
         QVERIFY2(error.contains(compile), qPrintable(error));
     }

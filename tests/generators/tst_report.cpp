@@ -193,10 +193,10 @@ private slots:
             QVERIFY((problem.isError() ? p.errorItems : p.warningItems).contains(problem.line()));
 
         // Bank files: names, sizes and checksums of what the compiler builds.
-        const bank::CompiledBanks banks = bank::compileBanks(c.dir(), 15);
-        QVERIFY2(banks.ok(), qPrintable(banks.error));
-        QVERIFY(!banks.files.isEmpty());
-        for (const bank::BankFile& f : banks.files)
+        const Result<QList<bank::BankFile>> banks = bank::compileBanks(c.dir(), 15);
+        QVERIFY_OK(banks);
+        QVERIFY(!banks->isEmpty());
+        for (const bank::BankFile& f : *banks)
             QVERIFY2(p.hasRow({f.fileName, QString::number(f.bytes.size()),
                                QString::fromLatin1(QCryptographicHash::hash(f.bytes, QCryptographicHash::Sha256).toHex())}),
                      qPrintable(f.fileName));

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "verifyok.h"
 #include "clirun.h"
 #include "configfolder.h"
 #include "testslave.h"
@@ -409,15 +410,15 @@ private slots:
             QVERIFY(without != x);
             c.writeFile("pargen.xml", without);
         }
-        const bank::CompiledBanks banks = bank::compileBanks(c.dir(), type);
+        const Result<QList<bank::BankFile>> banks = bank::compileBanks(c.dir(), type);
         QVERIFY(!banks.ok());
-        const QString line = "error: " + LT(1933).arg(banks.error).simplified() + "\n";
+        const QString line = "error: " + LT(1933).arg(errorText(banks)).simplified() + "\n";
         const CliRun all = checkAll(c);
         QCOMPARE(all.code, 1);
         QVERIFY2(all.out.endsWith(line) || all.out.contains(line + "warning: "), qPrintable(all.out));
         const CliRun first = runPragmorCli({"check", c.dir(), "--type", QString::number(type)});
         QCOMPARE(first.code, 1);
-        QVERIFY2(first.out.contains(banks.error.section('\n', 0, 0)) || first.err.contains(banks.error.section('\n', 0, 0)),
+        QVERIFY2(first.out.contains(errorText(banks).section('\n', 0, 0)) || first.err.contains(errorText(banks).section('\n', 0, 0)),
                  qPrintable(first.out + first.err));
     }
 

@@ -14,15 +14,12 @@ void updateDevice(StepContext& ctx)
     // Every check first: with errors the list is shown and nothing compiled.
     if (!problemsAllowCompile(ctx))
         return;
-    bank::CompileResult result;
-    {
-        // The compile blocks the window for the moment it takes.
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        result = bank::CompileConfiguration(ctx.state);
-        QApplication::restoreOverrideCursor();
-    }
-    if (!result.ok()) {
-        ctx.prompter.error(result.error);
+    // The compile blocks the window for the moment it takes.
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const Result<QList<bank::WrittenFile>> written = bank::CompileConfiguration(ctx.state);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        ctx.prompter.error(written.error().message());
         return;
     }
     openUpdateDialog(ctx);
