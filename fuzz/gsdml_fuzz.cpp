@@ -26,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                              "</PROFINET_ENABLE_DIAGNOSTIC><PROFINET_ENABLE_EXTENDED_DIAGNOSTIC>" +
                              ((data[0] & 2) ? "1" : "0") + "</PROFINET_ENABLE_EXTENDED_DIAGNOSTIC></Par_Gen>";
     const QByteArray net(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const gsdml::Collected c = gsdml::collectFrom(xmlio::parseTree(flags, QStringLiteral("pargen.xml")),
+    const Result<gsdml::Model> c = gsdml::collectFrom(xmlio::parseTree(flags, QStringLiteral("pargen.xml")),
                                                   xmlio::parseTree(net, QStringLiteral("Net_Profi.xml")));
     if (!c.ok())
         return 0;
     QDomDocument doc;
-    if (!doc.setContent(gsdml::render(c.model), true))
+    if (!doc.setContent(gsdml::render(*c), true))
         std::abort();
     const int modules = doc.elementsByTagName(QStringLiteral("ModuleItem")).size();
-    if (modules != c.model.slaves.size() + (c.model.diagnostic ? 1 : 0))
+    if (modules != c->slaves.size() + (c->diagnostic ? 1 : 0))
         std::abort();
     return 0;
 }

@@ -23,15 +23,15 @@ int runDiff(const QStringList& args)
     ConfigArgs a;
     if (!parseArgs(args, syntax, a))
         return 2;
-    const configdiff::Result r = configdiff::compare(config::Configuration(a.dirs[0], a.type),
-                                                     config::Configuration(a.dirs[1], a.type));
-    if (!r.error.isEmpty())
-        return cliRefuse(r.error, 2);
+    const Result<QList<configdiff::Difference>> r =
+        configdiff::compare(config::Configuration(a.dirs[0], a.type), config::Configuration(a.dirs[1], a.type));
+    if (!r)
+        return cliRefuse(r.error().message(), 2);
     if (a.has("--json"))
-        cliOut() << QString::fromUtf8(configdiff::toJson(r));
+        cliOut() << QString::fromUtf8(configdiff::toJson(*r));
     else
-        cliOut() << configdiff::toText(r);
-    return r.equal() ? 0 : 1;
+        cliOut() << configdiff::toText(*r);
+    return r->isEmpty() ? 0 : 1;
 }
 
 const CliRegistration reg{{"diff", "diff CONFIG_A CONFIG_B --type N [--json]",

@@ -41,9 +41,9 @@ int runGenerated(const generated::File& file, const QStringList& args)
     // A command without --type reads the folder as a configuration of the
     // first type the file describes.
     const config::Configuration configuration = a.configuration(file.types.first());
-    generated::Loaded loaded = file.load(configuration, inputs);
-    if (!loaded.ok())
-        return cliRefuse(loaded.error, command.refusedCode, refusals);
+    Result<std::any> loaded = file.load(configuration, inputs);
+    if (!loaded)
+        return cliRefuse(loaded.error().message(), command.refusedCode, refusals);
 
     QString path = a.values.value(QStringLiteral("--out"));
     if (file.target == generated::Target::Folder) {
@@ -53,9 +53,9 @@ int runGenerated(const generated::File& file, const QStringList& args)
     }
     // What the load read is no longer needed while the bytes are made and written.
     configuration.forget();
-    const QByteArray bytes = file.render(loaded.model, inputs);
-    const QString warning = file.warning ? file.warning(loaded.model) : QString();
-    loaded.model.reset();
+    const QByteArray bytes = file.render(*loaded, inputs);
+    const QString warning = file.warning ? file.warning(*loaded) : QString();
+    loaded->reset();
     if (const Result<void> written = xmlio::writeFileAtomically(path, bytes); !written)
         return cliRefuse(command.notWritten(written.error().message()), 2);
     if (!warning.isEmpty())

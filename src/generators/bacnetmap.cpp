@@ -104,12 +104,9 @@ QByteArray render(const mapping::TableData& rows)
     return out;
 }
 
-Loaded load(const config::Configuration& configuration)
+Result<mapping::TableData> load(const config::Configuration& configuration)
 {
-    Result<mapping::TableData> read = mapping::readTable(mapping::bacnetObjectsSpec(), configuration);
-    if (!read)
-        return {{}, read.error().message()};
-    return {std::move(*read), {}};
+    return mapping::readTable(mapping::bacnetObjectsSpec(), configuration);
 }
 
 const generated::File& generatedFile()
@@ -121,8 +118,10 @@ const generated::File& generatedFile()
         f.suffixes = {QStringLiteral("csv")};
         f.filter = [](const generated::Inputs&) { return QStringLiteral("CSV (MS-DOS) (*.csv)"); };
         f.load = [](const config::Configuration& configuration, const generated::Inputs&) {
-            Loaded l = load(configuration);
-            return generated::Loaded{std::move(l.rows), l.error};
+            Result<mapping::TableData> rows = load(configuration);
+            if (!rows)
+                return Result<std::any>(rows.error());
+            return Result<std::any>(std::move(*rows));
         };
         f.render = [](const std::any& model, const generated::Inputs&) {
             return render(generated::modelOf<mapping::TableData>(model));

@@ -45,12 +45,7 @@ QByteArray render(const mapping::TableData& rows);
 
 // The rows of the configuration's BACnet_SetAccess.xml (none without the
 // file); an unreadable or malformed file gives an error naming it.
-struct Loaded {
-    mapping::TableData rows;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-Loaded load(const config::Configuration& configuration);
+Result<mapping::TableData> load(const config::Configuration& configuration);
 
 // The object map in the registry of generated files (command "bacnet-csv",
 // the "BACnet Object Map" step).

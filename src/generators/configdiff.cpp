@@ -96,14 +96,14 @@ QList<TitledRow> layoutRows(ConverterType type, const QList<int>& bacnetTypes)
     return out;
 }
 
-bool diffSettings(const config::Configuration& a, const config::Configuration& b, Result& r)
+// The settings' differences; the error of a settings file that cannot be read.
+::Result<void> diffSettings(const config::Configuration& a, const config::Configuration& b, QList<Difference>& r)
 {
     const ::Result<pargen::Values> ra = pargen::read(a);
     const ::Result<pargen::Values> rb = pargen::read(b);
     for (const ::Result<pargen::Values>* x : {&ra, &rb})
         if (!*x && x->error().kind != ErrorKind::Missing) {
-            r.error = x->error().message();
-            return false;
+            return x->error();
         }
     const pargen::Values va = pargen::valuesOr(ra, a.type());
     const pargen::Values vb = pargen::valuesOr(rb, b.type());
@@ -130,7 +130,7 @@ bool diffSettings(const config::Configuration& a, const config::Configuration& b
             what = before == after ? QStringLiteral("changed") : change(before, after);
         }
         const QString name = caption(t.row.captionText());
-        r.differences.append({Area::Settings, t.title.isEmpty() ? name : t.title + QStringLiteral(" / ") + name, what,
+        r.append({Area::Settings, t.title.isEmpty() ? name : t.title + QStringLiteral(" / ") + name, what,
                               settingsPlace(fields.value(0))});
     }
     QStringList rest;
@@ -144,11 +144,11 @@ bool diffSettings(const config::Configuration& a, const config::Configuration& b
     for (const QString& f : rest) {
         if (va.value(f) == vb.value(f))
             continue;
-        r.differences.append({Area::Settings, f,
+        r.append({Area::Settings, f,
                               secretByName(f) ? QStringLiteral("changed (not shown)") : change(va.value(f), vb.value(f)),
                               settingsPlace(f)});
     }
-    return true;
+    return {};
 }
 
 // ---- slaves ----
@@ -167,7 +167,7 @@ QString slaveName(const report::Slave& s)
 }
 
 void diffParameters(const QList<report::Parameter>& a, const QList<report::Parameter>& b, const QString& where,
-                    const Place& place, Result& r)
+                    const Place& place, QList<Difference>& r)
 {
     QStringList names;
     for (const report::Parameter& p : a)
@@ -186,21 +186,21 @@ void diffParameters(const QList<report::Parameter>& a, const QList<report::Param
         const report::Parameter* pb = find(b, name);
         const QString where2 = where + QStringLiteral(", parameter \"%1\"").arg(unquoted(name));
         if (!pa)
-            r.differences.append({Area::Slaves, where2, QStringLiteral("added: ") + pb->value, place});
+            r.append({Area::Slaves, where2, QStringLiteral("added: ") + pb->value, place});
         else if (!pb)
-            r.differences.append({Area::Slaves, where2, QStringLiteral("removed"), place});
+            r.append({Area::Slaves, where2, QStringLiteral("removed"), place});
         else if (pa->value != pb->value || pa->number != pb->number)
-            r.differences.append({Area::Slaves, where2, change(pa->value, pb->value), place});
+            r.append({Area::Slaves, where2, change(pa->value, pb->value), place});
     }
 }
 
-void diffSlave(const report::Slave& a, const report::Slave& b, Result& r)
+void diffSlave(const report::Slave& a, const report::Slave& b, QList<Difference>& r)
 {
     const QString where = slaveName(b);
     const Place place = slavePlace(b.address);
     auto field = [&](const QString& name, const QString& x, const QString& y) {
         if (x != y)
-            r.differences.append({Area::Slaves, where, name + QStringLiteral(": ") + change(x, y), place});
+            r.append({Area::Slaves, where, name + QStringLiteral(": ") + change(x, y), place});
     };
     field(QStringLiteral("GSD file"), a.gsdFile, b.gsdFile);
     field(QStringLiteral("vendor"), unquoted(a.vendor), unquoted(b.vendor));
@@ -220,15 +220,15 @@ void diffSlave(const report::Slave& a, const report::Slave& b, Result& r)
         const report::Module* mb = i < b.modules.size() ? &b.modules[i] : nullptr;
         const QString at = where + QStringLiteral(", module %1").arg(i + 1);
         if (!ma) {
-            r.differences.append({Area::Slaves, at, QStringLiteral("added: \"%1\"").arg(unquoted(mb->name)), place});
+            r.append({Area::Slaves, at, QStringLiteral("added: \"%1\"").arg(unquoted(mb->name)), place});
             continue;
         }
         if (!mb) {
-            r.differences.append({Area::Slaves, at, QStringLiteral("removed: \"%1\"").arg(unquoted(ma->name)), place});
+            r.append({Area::Slaves, at, QStringLiteral("removed: \"%1\"").arg(unquoted(ma->name)), place});
             continue;
         }
         if (ma->name != mb->name) {
-            r.differences.append({Area::Slaves, at,
+            r.append({Area::Slaves, at,
                                   QStringLiteral("\"%1\"").arg(unquoted(ma->name)) + kArrow +
                                       QStringLiteral("\"%1\"").arg(unquoted(mb->name)),
                                   place});
@@ -236,18 +236,18 @@ void diffSlave(const report::Slave& a, const report::Slave& b, Result& r)
         }
         const QString named = at + QStringLiteral(" \"%1\"").arg(unquoted(mb->name));
         if (ma->in != mb->in || ma->out != mb->out)
-            r.differences.append({Area::Slaves, named,
+            r.append({Area::Slaves, named,
                                   QStringLiteral("bytes in/out: %1/%2").arg(ma->in).arg(ma->out) + kArrow +
                                       QStringLiteral("%1/%2").arg(mb->in).arg(mb->out),
                                   place});
         if (ma->config != mb->config)
-            r.differences.append(
+            r.append(
                 {Area::Slaves, named, QStringLiteral("configuration bytes: ") + change(ma->config, mb->config), place});
         diffParameters(ma->parameters, mb->parameters, named, place, r);
     }
 }
 
-void diffSlaves(const report::Model& a, const report::Model& b, Result& r)
+void diffSlaves(const report::Model& a, const report::Model& b, QList<Difference>& r)
 {
     QMap<int, const report::Slave*> sa, sb;
     for (const report::Slave& s : a.slaves)
@@ -261,9 +261,9 @@ void diffSlaves(const report::Model& a, const report::Model& b, Result& r)
     std::sort(addresses.begin(), addresses.end());
     for (int id : addresses) {
         if (!sb.contains(id))
-            r.differences.append({Area::Slaves, slaveName(*sa[id]), QStringLiteral("removed"), slavePlace(id)});
+            r.append({Area::Slaves, slaveName(*sa[id]), QStringLiteral("removed"), slavePlace(id)});
         else if (!sa.contains(id))
-            r.differences.append({Area::Slaves, slaveName(*sb[id]), QStringLiteral("added"), slavePlace(id)});
+            r.append({Area::Slaves, slaveName(*sb[id]), QStringLiteral("added"), slavePlace(id)});
         else
             diffSlave(*sa[id], *sb[id], r);
     }
@@ -285,7 +285,7 @@ QString rowCells(const report::Table& t, const QStringList& row)
     return parts.join(QStringLiteral(", "));
 }
 
-void diffTables(const report::Model& a, const report::Model& b, Result& r)
+void diffTables(const report::Model& a, const report::Model& b, QList<Difference>& r)
 {
     QMap<QString, const report::Table*> ta, tb;
     QStringList order;
@@ -334,15 +334,15 @@ void diffTables(const report::Model& a, const report::Model& b, Result& r)
             at.row = n.toInt();
             const QString rowWhere = where + QStringLiteral(", ") + t.columns.value(0) + QLatin1Char(' ') + n;
             if (!before) {
-                r.differences.append({Area::Tables, rowWhere, QStringLiteral("added: ") + rowCells(*y, *after), at});
+                r.append({Area::Tables, rowWhere, QStringLiteral("added: ") + rowCells(*y, *after), at});
             } else if (!after) {
-                r.differences.append({Area::Tables, rowWhere, QStringLiteral("removed: ") + rowCells(*x, *before), at});
+                r.append({Area::Tables, rowWhere, QStringLiteral("removed: ") + rowCells(*x, *before), at});
             } else if (*before != *after) {
                 QStringList cells;
                 for (int c = 1; c < std::max(before->size(), after->size()); ++c)
                     if (before->value(c) != after->value(c))
                         cells << t.columns.value(c) + QStringLiteral(": ") + change(before->value(c), after->value(c));
-                r.differences.append({Area::Tables, rowWhere, cells.join(QStringLiteral("; ")), at});
+                r.append({Area::Tables, rowWhere, cells.join(QStringLiteral("; ")), at});
             }
         }
     }
@@ -356,7 +356,7 @@ QString hex(int v)
                                                                                    QStringLiteral("0x"));
 }
 
-void diffBanks(const config::Configuration& a, const config::Configuration& b, Result& r)
+void diffBanks(const config::Configuration& a, const config::Configuration& b, QList<Difference>& r)
 {
     const ::Result<QList<bank::BankFile>> ba = bank::compileBanks(a);
     const ::Result<QList<bank::BankFile>> bb = bank::compileBanks(b);
@@ -365,10 +365,10 @@ void diffBanks(const config::Configuration& a, const config::Configuration& b, R
         const QString eb = bb ? QString() : bb.error().message().replace(QDir::cleanPath(b.dir()), QString());
         if (ea != eb) {
             if (!ba)
-                r.differences.append({Area::Banks, QStringLiteral("old configuration"),
+                r.append({Area::Banks, QStringLiteral("old configuration"),
                                       QStringLiteral("not compiled: ") + ba.error().message(), {}});
             if (!bb)
-                r.differences.append({Area::Banks, QStringLiteral("new configuration"),
+                r.append({Area::Banks, QStringLiteral("new configuration"),
                                       QStringLiteral("not compiled: ") + bb.error().message(), {}});
         }
         return;
@@ -379,13 +379,13 @@ void diffBanks(const config::Configuration& a, const config::Configuration& b, R
             if (f.fileName == fb.fileName)
                 fa = &f;
         if (!fa) {
-            r.differences.append({Area::Banks, fb.fileName, QStringLiteral("added"), {}});
+            r.append({Area::Banks, fb.fileName, QStringLiteral("added"), {}});
             continue;
         }
         if (fa->bytes == fb.bytes)
             continue;
         if (fa->bytes.size() != fb.bytes.size())
-            r.differences.append({Area::Banks, fb.fileName,
+            r.append({Area::Banks, fb.fileName,
                                   QStringLiteral("size %1 bytes").arg(fa->bytes.size()) + kArrow +
                                       QStringLiteral("%1 bytes").arg(fb.bytes.size()),
                                   {}});
@@ -399,7 +399,7 @@ void diffBanks(const config::Configuration& a, const config::Configuration& b, R
                     last = i;
                 }
             if (first >= 0)
-                r.differences.append({Area::Banks, fb.fileName,
+                r.append({Area::Banks, fb.fileName,
                                       QStringLiteral("%1, bytes %2-%3 differ")
                                           .arg(bank::sectionName(s.section), hex(first), hex(last)),
                                       {}});
@@ -410,7 +410,7 @@ void diffBanks(const config::Configuration& a, const config::Configuration& b, R
         for (const bank::BankFile& f : *bb)
             kept = kept || f.fileName == fa.fileName;
         if (!kept)
-            r.differences.append({Area::Banks, fa.fileName, QStringLiteral("removed"), {}});
+            r.append({Area::Banks, fa.fileName, QStringLiteral("removed"), {}});
     }
 }
 
@@ -427,27 +427,24 @@ QString areaTitle(Area area)
     return {};
 }
 
-Result compare(const AppState& a, const AppState& b)
+::Result<QList<Difference>> compare(const AppState& a, const AppState& b)
 {
     return compare(a.configuration(), b.configuration());
 }
 
-Result compare(const config::Configuration& a, const config::Configuration& b)
+::Result<QList<Difference>> compare(const config::Configuration& a, const config::Configuration& b)
 {
-    Result r;
-    if (!diffSettings(a, b, r))
-        return r;
+    QList<Difference> r;
+    if (const ::Result<void> settings = diffSettings(a, b, r); !settings)
+        return settings.error();
     const report::Model ma = report::build(a);
     const report::Model mb = report::build(b);
     for (const report::Model* m : {&ma, &mb}) {
         QString error = m->networkError;
         if (error.isEmpty() && !m->tableErrors.isEmpty())
             error = m->tableErrors.first();
-        if (!error.isEmpty()) {
-            r.differences.clear();
-            r.error = error;
-            return r;
-        }
+        if (!error.isEmpty())
+            return Error::literalText(error);
     }
     diffSlaves(ma, mb, r);
     diffTables(ma, mb, r);
@@ -455,12 +452,12 @@ Result compare(const config::Configuration& a, const config::Configuration& b)
     return r;
 }
 
-QString toText(const Result& result)
+QString toText(const QList<Difference>& differences)
 {
     QString out;
     for (Area area : {Area::Settings, Area::Slaves, Area::Tables, Area::Banks}) {
         QString lines;
-        for (const Difference& d : result.differences)
+        for (const Difference& d : differences)
             if (d.area == area)
                 lines += QStringLiteral("  ") + d.line() + QLatin1Char('\n');
         if (!lines.isEmpty())
@@ -469,15 +466,15 @@ QString toText(const Result& result)
     return out;
 }
 
-QByteArray toJson(const Result& result)
+QByteArray toJson(const QList<Difference>& differences)
 {
     static const char* names[] = {"settings", "slaves", "tables", "banks"};
     QJsonArray list;
-    for (const Difference& d : result.differences)
+    for (const Difference& d : differences)
         list.append(QJsonObject{{QStringLiteral("area"), QLatin1String(names[int(d.area)])},
                                 {QStringLiteral("where"), d.where},
                                 {QStringLiteral("what"), d.what}});
-    QJsonObject root{{QStringLiteral("equal"), result.equal()}, {QStringLiteral("differences"), list}};
+    QJsonObject root{{QStringLiteral("equal"), differences.isEmpty()}, {QStringLiteral("differences"), list}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

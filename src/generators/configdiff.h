@@ -27,22 +27,17 @@ struct Difference {
     QString line() const { return what.isEmpty() ? where : where + QStringLiteral(": ") + what; }
 };
 
-struct Result {
-    QList<Difference> differences;
-    QString error;  // a configuration that cannot be read (then no differences)
-    bool equal() const { return error.isEmpty() && differences.isEmpty(); }
-};
-
 // Compares configuration `a` (the old one) with `b` (the new one); both of
-// the same converter type.
-Result compare(const config::Configuration& a, const config::Configuration& b);
+// the same converter type. The differences (none: equal), or the error of a
+// configuration that cannot be read.
+Result<QList<Difference>> compare(const config::Configuration& a, const config::Configuration& b);
 // The same for the configurations open in two states.
-Result compare(const AppState& a, const AppState& b);
+Result<QList<Difference>> compare(const AppState& a, const AppState& b);
 
 QString areaTitle(Area area);
 // The differences grouped by area, one line each, indented under the title.
-QString toText(const Result& result);
+QString toText(const QList<Difference>& differences);
 // {"equal": …, "differences": [{"area", "where", "what"}, …]}
-QByteArray toJson(const Result& result);
+QByteArray toJson(const QList<Difference>& differences);
 
 }  // namespace configdiff

@@ -381,19 +381,15 @@ QString clockTime(const QTime& time)
         .arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
-Loaded modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoServer)
+Result<Model> modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoServer)
 {
-    Loaded out;
+    Model model;
     using mapping::pdoaccess::Receive;
     using mapping::pdoaccess::Transmit;
-    if (auto e = pdosFrom(pdo.groups.value(Receive), Receive, out.model.receive)) {
-        out.error = e;
-        return out;
-    }
-    if (auto e = pdosFrom(pdo.groups.value(Transmit), Transmit, out.model.transmit)) {
-        out.error = e;
-        return out;
-    }
+    if (auto e = pdosFrom(pdo.groups.value(Receive), Receive, model.receive))
+        return *e;
+    if (auto e = pdosFrom(pdo.groups.value(Transmit), Transmit, model.transmit))
+        return *e;
 
     const mapping::TableSpec& spec = mapping::sdoServerSpec();
     namespace col = mapping::sdoserver;
@@ -412,61 +408,49 @@ Loaded modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoSer
                 const auto v = parseConfigInteger(cells.value(columns[i]));
                 if (!v) {
                     const QString& attribute = mapping::columnAt(spec, g, columns[i]).attribute;
-                    out.error = rowError(spec, g, r + 1, columns[i],
-                                         LT(kNotANumber).arg(where, attribute, cells.value(columns[i])));
-                    return out;
+                    return rowError(spec, g, r + 1, columns[i], LT(kNotANumber).arg(where, attribute, cells.value(columns[i])));
                 }
                 values[i] = int(std::clamp<qint64>(*v, INT_MIN, INT_MAX));
             }
             const int index = values[0], subIndex = values[1], quantity = values[2];
-            if (index < 0x2000 || index > 0x5FFF) {
-                out.error = rowError(spec, g, r + 1, col::Index, LT(kIndexRange).arg(where));
-                return out;
-            }
-            if (subIndex < 1 || subIndex > 254) {
-                out.error = rowError(spec, g, r + 1, col::SubIndex, LT(kSubIndexRange).arg(where));
-                return out;
-            }
+            if (index < 0x2000 || index > 0x5FFF)
+                return rowError(spec, g, r + 1, col::Index, LT(kIndexRange).arg(where));
+            if (subIndex < 1 || subIndex > 254)
+                return rowError(spec, g, r + 1, col::SubIndex, LT(kSubIndexRange).arg(where));
             const QPair<int, int> key(index, subIndex);
-            if (const auto it = seen.constFind(key); it != seen.constEnd()) {
-                out.error = rowError(spec, g, r + 1, col::SubIndex,
-                                     LT(kPairUsedTwice).arg(where, spec.groups[it->group].element + LT(kRowWord) +
-                                                                       QString::number(it->row)));
-                return out;
-            }
+            if (const auto it = seen.constFind(key); it != seen.constEnd())
+                return rowError(spec, g, r + 1, col::SubIndex,
+                                LT(kPairUsedTwice).arg(where, spec.groups[it->group].element + LT(kRowWord) +
+                                                                  QString::number(it->row)));
             seen.insert(key, {g, r + 1});
-            auto object = std::find_if(out.model.objects.begin(), out.model.objects.end(),
+            auto object = std::find_if(model.objects.begin(), model.objects.end(),
                                        [index](const AppObject& a) { return a.index == index; });
-            if (object == out.model.objects.end()) {
-                out.model.objects.append(AppObject{index, {}});
-                object = out.model.objects.end() - 1;
+            if (object == model.objects.end()) {
+                model.objects.append(AppObject{index, {}});
+                object = model.objects.end() - 1;
             }
             object->subs.append(SubEntry{subIndex, quantity, g == col::Read});
         }
     }
-    for (AppObject& a : out.model.objects)
+    for (AppObject& a : model.objects)
         std::stable_sort(a.subs.begin(), a.subs.end(), [](const SubEntry& x, const SubEntry& y) { return x.sub < y.sub; });
-    return out;
+    return model;
 }
 
-Loaded loadModel(const config::Configuration& configuration)
+Result<Model> loadModel(const config::Configuration& configuration)
 {
     mapping::TableData tables[2];
     const mapping::TableSpec* specs[2] = {&mapping::pdoAccessSpec(), &mapping::sdoServerSpec()};
     for (int i = 0; i < 2; ++i) {
         const Result<mapping::TableData> read = mapping::readTable(*specs[i], configuration);
-        if (!read) {
-            Loaded out;
-            out.error = Error::fileError(read.error().kind, specs[i]->fileName,
-                                         LT(kUnreadable).arg(read.error().message()));
-            return out;
-        }
+        if (!read)
+            return Error::fileError(read.error().kind, specs[i]->fileName, LT(kUnreadable).arg(read.error().message()));
         tables[i] = *read;
     }
     return modelFrom(tables[0], tables[1]);
 }
 
-Loaded loadModel(const QString& configDir)
+Result<Model> loadModel(const QString& configDir)
 {
     return loadModel(config::Configuration(configDir, generatedFile().types.first()));
 }
@@ -496,10 +480,10 @@ const generated::File& generatedFile()
         f.suffixes = {QStringLiteral("eds")};
         f.filter = [](const generated::Inputs&) { return QStringLiteral("Electronic Data Sheet (*.eds)"); };
         f.load = [](const config::Configuration& configuration, const generated::Inputs&) {
-            Loaded l = loadModel(configuration);
-            if (!l.ok())
-                return generated::Loaded{{}, l.error->message()};
-            return generated::Loaded{std::move(l.model), {}};
+            Result<Model> model = loadModel(configuration);
+            if (!model)
+                return Result<std::any>(model.error());
+            return Result<std::any>(std::move(*model));
         };
         f.render = [](const std::any& model, const generated::Inputs& in) {
             return render(generated::modelOf<Model>(model), in.now);

@@ -51,24 +51,18 @@ struct Model {
     QList<AppObject> objects;  // in order of first appearance of the index
 };
 
-struct Loaded {
-    Model model;
-    std::optional<Error> error;  // nothing may be written
-    bool ok() const { return !error.has_value(); }
-};
-
 // The model from the rows of PDO_Access.xml and SDO_Server_Access.xml (groups
 // as in their declarations; an empty TableData stands for a missing file). Stops at
 // the first row that cannot be described: an Index, SubIndex or NByte that is
 // not a number, an Index outside 0x2000-0x5FFF, a SubIndex 0, 255 or outside
 // 0-255, an Index/SubIndex pair used twice, a Dimension outside 1-8, more than
 // kMaxPdos PDOs of a kind, two transmit PDOs with one COB-ID.
-Loaded modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoServer);
+Result<Model> modelFrom(const mapping::TableData& pdo, const mapping::TableData& sdoServer);
 // Reads both files of the configuration (a missing file gives empty lists;
 // an unreadable one is an error) and builds the model.
-Loaded loadModel(const config::Configuration& configuration);
+Result<Model> loadModel(const config::Configuration& configuration);
 // The same for the folder `configDir`, read as a configuration of its own.
-Loaded loadModel(const QString& configDir);
+Result<Model> loadModel(const QString& configDir);
 
 // The whole file: CR LF line ends, Latin-1 (a character it cannot hold is one
 // "?"), created and modified at `now` (local time).

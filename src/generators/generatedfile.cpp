@@ -53,12 +53,12 @@ QList<ConverterType> everyType()
     return types;
 }
 
-Made make(const File& file, const config::Configuration& configuration, const Inputs& inputs)
+Result<QByteArray> make(const File& file, const config::Configuration& configuration, const Inputs& inputs)
 {
-    const Loaded loaded = file.load(configuration, inputs);
-    if (!loaded.ok())
-        return {{}, loaded.error};
-    return {file.render(loaded.model, inputs), {}};
+    const Result<std::any> loaded = file.load(configuration, inputs);
+    if (!loaded)
+        return loaded.error();
+    return file.render(*loaded, inputs);
 }
 
 QString completedName(const File& file, const QString& chosen)
@@ -101,12 +101,12 @@ bool writeAndTell(const File& file, const std::any& model, const QByteArray& byt
 bool save(const File& file, const config::Configuration& configuration, const Inputs& inputs, const QString& path,
           Prompter& prompter)
 {
-    const Loaded loaded = file.load(configuration, inputs);
-    if (!loaded.ok()) {
-        prompter.error(loaded.error);
+    const Result<std::any> loaded = file.load(configuration, inputs);
+    if (!loaded) {
+        prompter.error(loaded.error().message());
         return false;
     }
-    return writeAndTell(file, loaded.model, file.render(loaded.model, inputs), path, prompter);
+    return writeAndTell(file, *loaded, file.render(*loaded, inputs), path, prompter);
 }
 
 }  // namespace generated

@@ -23,6 +23,7 @@
 
 #include "app/catalogue.h"
 #include "config/configuration.h"
+#include "error/result.h"
 
 class Prompter;
 
@@ -32,13 +33,6 @@ namespace generated {
 struct Inputs {
     QDateTime now = QDateTime::currentDateTime();  // when it is made (local time)
     QString userPart;                               // the user's part of a generated file name
-};
-
-// The model of one file, or why the configuration cannot be described.
-struct Loaded {
-    std::any model;  // the generator's own model type (modelOf)
-    QString error;   // not empty: nothing may be written
-    bool ok() const { return error.isEmpty(); }
 };
 
 template <class M>
@@ -93,7 +87,9 @@ struct File {
     // Inputs that cannot make the file (a user part that cannot stand in a
     // file name); none when they can.
     std::function<std::optional<QString>(const Inputs&)> refuse;
-    std::function<Loaded(const config::Configuration&, const Inputs&)> load;
+    // The model of the file (the generator's own model type, modelOf), or
+    // why the configuration cannot be described: then nothing may be written.
+    std::function<Result<std::any>(const config::Configuration&, const Inputs&)> load;
     std::function<QByteArray(const std::any& model, const Inputs&)> render;
     // What the user should know about a written file (a total above what the
     // other side's tool takes); empty when nothing.
@@ -115,12 +111,7 @@ const File* find(QStringView id);
 QList<ConverterType> everyType();
 
 // Loads and renders in one: the file's bytes, or why there are none.
-struct Made {
-    QByteArray bytes;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-Made make(const File& file, const config::Configuration& configuration, const Inputs& inputs = {});
+Result<QByteArray> make(const File& file, const config::Configuration& configuration, const Inputs& inputs = {});
 
 // The name `chosen` in a save dialog completed with the file's first suffix
 // when it ends in none of them (letter case ignored).

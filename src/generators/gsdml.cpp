@@ -348,14 +348,14 @@ void sortSlaves(QList<Slave>& slaves)
     std::stable_sort(slaves.begin(), slaves.end(), [](const Slave& a, const Slave& b) { return a.id < b.id; });
 }
 
-Collected collect(const config::Configuration& configuration)
+Result<Model> collect(const config::Configuration& configuration)
 {
     // A copy of the first tree: what file() gives may not outlive the next file().
     const Result<xmlio::TreeDocument> pargen = configuration.file(QStringLiteral("pargen.xml"));
     return collectFrom(pargen, configuration.file(QStringLiteral("Net_Profi.xml")));
 }
 
-Collected collect(const QString& pargenPath, const QString& netProfiPath)
+Result<Model> collect(const QString& pargenPath, const QString& netProfiPath)
 {
     const QFileInfo p(pargenPath), n(netProfiPath);
     const config::Configuration pargenFolder(p.path(), generatedFile().types.first());
@@ -364,18 +364,15 @@ Collected collect(const QString& pargenPath, const QString& netProfiPath)
     return collectFrom(pargen, netFolder.file(n.fileName()));
 }
 
-Collected collectFrom(const Result<xmlio::TreeDocument>& pargen, const Result<xmlio::TreeDocument>& net)
+Result<Model> collectFrom(const Result<xmlio::TreeDocument>& pargen, const Result<xmlio::TreeDocument>& net)
 {
-    Collected out;
+    Model out;
     if (pargen.ok()) {
-        out.model.diagnostic = flagSet(pargen->root, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"));
-        out.model.extended = flagSet(pargen->root, QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC"));
+        out.diagnostic = flagSet(pargen->root, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"));
+        out.extended = flagSet(pargen->root, QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC"));
     }
-    if (!net && net.error().kind != ErrorKind::Missing) {
-        // A network that cannot be read is not an empty network.
-        out.error = LT(kNotCreated).arg(net.error().message());
-        return out;
-    }
+    if (!net && net.error().kind != ErrorKind::Missing)  // a network that cannot be read is not an empty one
+        return Error::fileError(net.error().kind, net.error().where.file, LT(kNotCreated).arg(net.error().message()));
     if (!net)
         return out;  // no network yet: the access point alone
 
@@ -399,27 +396,22 @@ Collected collectFrom(const Result<xmlio::TreeDocument>& pargen, const Result<xm
         int values[3] = {};
         for (int f = 0; f < 3; ++f) {
             const auto v = deviceValue(device, fields[f].element, 0, fields[f].max);
-            if (!v) {
-                out.error = LT(kBadSlaveValue).arg(fields[f].element, named, QStringLiteral("0"), num(fields[f].max));
-                return out;
-            }
+            if (!v)
+                return Error::literalText(
+                    LT(kBadSlaveValue).arg(fields[f].element, named, QStringLiteral("0"), num(fields[f].max)));
             values[f] = *v;
         }
-        if (values[0] == 0) {
-            out.error = LT(kSlotZero).arg(named);
-            return out;
-        }
+        if (values[0] == 0)
+            return Error::literalText(LT(kSlotZero).arg(named));
         // Two slaves at one address would be two modules in one slot; the
         // network's check refuses them with the same words.
         const auto quotedModel = [](const QString& m) { return QLatin1Char('"') + unquotedName(m) + QLatin1Char('"'); };
-        if (const auto first = modelAt.constFind(values[0]); first != modelAt.cend()) {
-            out.error = LT(kNotCreated).arg(LT(188) + quotedModel(*first) + LT(189) + quotedModel(model));
-            return out;
-        }
+        if (const auto first = modelAt.constFind(values[0]); first != modelAt.cend())
+            return Error::literalText(LT(kNotCreated).arg(LT(188) + quotedModel(*first) + LT(189) + quotedModel(model)));
         modelAt.insert(values[0], model);
-        out.model.slaves.append({values[0], values[1], values[2]});
+        out.slaves.append({values[0], values[1], values[2]});
     }
-    sortSlaves(out.model.slaves);
+    sortSlaves(out.slaves);
     return out;
 }
 
@@ -591,8 +583,10 @@ const generated::File& generatedFile()
         };
         f.refuse = [](const generated::Inputs& in) { return userPartError(in.userPart); };
         f.load = [](const config::Configuration& configuration, const generated::Inputs&) {
-            Collected c = collect(configuration);
-            return generated::Loaded{std::move(c.model), c.error};
+            Result<Model> model = collect(configuration);
+            if (!model)
+                return Result<std::any>(model.error());
+            return Result<std::any>(std::move(*model));
         };
         f.render = [](const std::any& model, const generated::Inputs&) { return render(generated::modelOf<Model>(model)); };
         f.warning = [](const std::any& model) { return totalsWarning(totals(generated::modelOf<Model>(model))); };

@@ -43,22 +43,17 @@ struct Model {
 constexpr int kMaxIoLength = 1440;
 constexpr int kDiagnosticSlot = 127;
 
-struct Collected {
-    Model model;
-    QString error;  // not empty: nothing may be written (names the slave)
-    bool ok() const { return error.isEmpty(); }
-};
 // Reads pargen.xml and Net_Profi.xml of the configuration (a missing file
 // gives no flags / no slaves). A slave whose ID, Num_Inp or Num_Out is missing
 // or out of range, or whose address is 0 (the slot of the access point),
-// stops it.
-Collected collect(const config::Configuration& configuration);
+// stops it: the error names the slave, and nothing may be written.
+Result<Model> collect(const config::Configuration& configuration);
 // The same for the two files at these paths, each read as a file of its
 // folder's configuration.
-Collected collect(const QString& pargenPath, const QString& netProfiPath);
+Result<Model> collect(const QString& pargenPath, const QString& netProfiPath);
 // The same over documents already read (an unreadable or malformed network
 // stops it; a missing one is an empty network).
-Collected collectFrom(const Result<xmlio::TreeDocument>& pargen, const Result<xmlio::TreeDocument>& netProfi);
+Result<Model> collectFrom(const Result<xmlio::TreeDocument>& pargen, const Result<xmlio::TreeDocument>& netProfi);
 // Sorts by address; equal addresses keep their order.
 void sortSlaves(QList<Slave>& slaves);
 

@@ -15,9 +15,9 @@ QString runStep(const AppState& state, const QDate& today, const StepWindows& wi
     const generated::File& file = generatedFile();
     generated::Inputs inputs;
     inputs.now = QDateTime(today, QTime(12, 0));
-    const generated::Loaded loaded = file.load(state.configuration(), inputs);
-    if (!loaded.ok()) {
-        prompter.error(loaded.error);
+    const Result<std::any> loaded = file.load(state.configuration(), inputs);
+    if (!loaded) {
+        prompter.error(loaded.error().message());
         return {};
     }
     const std::optional<QString> user = windows.askUserPart(fixedFirstPart(), fixedLastPart(today));
@@ -30,7 +30,7 @@ QString runStep(const AppState& state, const QDate& today, const StepWindows& wi
         return {};
     // Only the folder of the chosen path counts: the name is the generated one.
     const QString path = QDir(QFileInfo(*chosen).absolutePath()).filePath(name);
-    if (!generated::writeAndTell(file, loaded.model, file.render(loaded.model, inputs), path, prompter))
+    if (!generated::writeAndTell(file, *loaded, file.render(*loaded, inputs), path, prompter))
         return {};
     return path;
 }

@@ -766,7 +766,7 @@ const generated::File& generatedFile()
         };
         f.filter = [](const generated::Inputs&) { return LT(kHtmlFilter); };
         f.load = [](const config::Configuration& configuration, const generated::Inputs& in) {
-            return generated::Loaded{build(configuration, in.now), {}};
+            return Result<std::any>(build(configuration, in.now));
         };
         f.render = [](const std::any& model, const generated::Inputs&) { return render(generated::modelOf<Model>(model)); };
         f.notWrittenMessage = [](const QString& path, const QString& reason) {

@@ -301,9 +301,9 @@ void TestSectionsBacnet::objectMapShowsTheDeviceInstances()
     }
     QCOMPARE(compiled.size(), 6);
 
-    const generated::Made map = generated::make(bacnetmap::generatedFile(), config::Configuration(c.dir(), 7));
+    const Result<QByteArray> map = generated::make(bacnetmap::generatedFile(), config::Configuration(c.dir(), 7));
     QVERIFY(map.ok());
-    const QList<QByteArray> lines = map.bytes.split('\n');
+    const QList<QByteArray> lines = map->split('\n');
     QMap<int, QString> listed;
     for (int l = 1; l < lines.size(); ++l) {
         const QList<QByteArray> fields = lines[l].trimmed().split(';');
@@ -312,7 +312,7 @@ void TestSectionsBacnet::objectMapShowsTheDeviceInstances()
         listed.insert(fields[1].trimmed().toInt(), QString::fromLatin1(fields[4]));
     }
     QCOMPARE(listed, compiled);
-    QVERIFY(map.bytes.contains("c; ; Odd type;"));
+    QVERIFY(map->contains("c; ; Odd type;"));
 }
 
 QTEST_GUILESS_MAIN(TestSectionsBacnet)

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "verifyok.h"
 #include "app/langtext.h"
 #include "clirun.h"
 #include "generators/configdiff.h"
@@ -36,8 +37,9 @@ private slots:
         ConfigFolder c = plantFolder(15);
         writeMqttConfig(c);
         const QString copy = c.copyTo(QStringLiteral("copy"));
-        const configdiff::Result r = configdiff::compare(c.state(), stateOf(15, copy));
-        QVERIFY2(r.equal(), qPrintable(r.error + configdiff::toText(r)));
+        const Result<QList<configdiff::Difference>> r = configdiff::compare(c.state(), stateOf(15, copy));
+        QVERIFY_OK(r);
+        QVERIFY2(r->isEmpty(), qPrintable(configdiff::toText(*r)));
         const CliRun cli = runPragmorCli({"diff", c.dir(), copy, "--type", "15"});
         QCOMPARE(cli.code, 0);
         QCOMPARE(cli.out, QString());
@@ -87,11 +89,11 @@ private slots:
         plant(b);
         if (QTest::currentTestFailed())
             return;
-        const configdiff::Result r = configdiff::compare(c.state(), b);
-        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
-        const QString text = configdiff::toText(r);
+        const Result<QList<configdiff::Difference>> r = configdiff::compare(c.state(), b);
+        QVERIFY_OK(r);
+        const QString text = configdiff::toText(*r);
         bool found = false;
-        for (const configdiff::Difference& d : r.differences) {
+        for (const configdiff::Difference& d : *r) {
             bool all = d.area == configdiff::Area(area);
             for (const QString& part : named)
                 all = all && d.line().contains(part);
@@ -99,7 +101,7 @@ private slots:
         }
         QVERIFY2(found, qPrintable(text));
         for (const QString& secret : {kMqttPassword, kKeyPassword, kKeySecret, QStringLiteral("N3w-secret")})
-            QVERIFY2(!text.contains(secret) && !configdiff::toJson(r).contains(secret.toUtf8()), qPrintable(text));
+            QVERIFY2(!text.contains(secret) && !configdiff::toJson(*r).contains(secret.toUtf8()), qPrintable(text));
         // A change that reaches the converter changes a bank file too.
         if (configdiff::Area(area) != configdiff::Area::Settings || named.first() != QLatin1String("changed (not shown)"))
             QVERIFY2(text.contains(configdiff::areaTitle(configdiff::Area::Banks)), qPrintable(text));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "verifyok.h"
 #include "clirun.h"
 #include "app/langtext.h"
 #include "generators/eds.h"
@@ -37,7 +38,7 @@ TableData tableOf(const TableSpec& spec, const QStringList& rows)
     return data;
 }
 
-eds::Loaded modelOf(const QStringList& pdoRows, const QStringList& serverRows)
+Result<eds::Model> modelOf(const QStringList& pdoRows, const QStringList& serverRows)
 {
     return eds::modelFrom(tableOf(pdoAccessSpec(), pdoRows), tableOf(sdoServerSpec(), serverRows));
 }
@@ -205,9 +206,9 @@ void TestEds::clockTime()
 
 void TestEds::emptyConfiguration()
 {
-    const eds::Loaded l = modelOf({}, {});
+    const Result<eds::Model> l = modelOf({}, {});
     QVERIFY(l.ok());
-    const QString file = rendered(l.model);
+    const QString file = rendered(*l);
     QVERIFY(file.contains(QStringLiteral("NrOfRXPDO=0\r\nNrOfTXPDO=0\r\n")));
     QCOMPARE(section(file, QStringLiteral("OptionalObjects")).first(), QStringLiteral("SupportedObjects=8"));
     QCOMPARE(section(file, QStringLiteral("OptionalObjects")).size(), 1 + 8 + 1);
@@ -215,16 +216,16 @@ void TestEds::emptyConfiguration()
     // The last communication entry is followed by the final empty line only.
     QVERIFY(file.endsWith(QStringLiteral("ParameterName=Node ID of the SDO Server\r\nObjectType=0x07\r\n"
                                          "DataType=0x0005\r\nAccessType=rw\r\nPDOMapping=0\r\n\r\n")));
-    QVERIFY2(structureProblems(eds::render(l.model, QDateTime::currentDateTime())).isEmpty(),
-             qPrintable(structureProblems(eds::render(l.model, QDateTime::currentDateTime())).join('\n')));
+    QVERIFY2(structureProblems(eds::render(*l, QDateTime::currentDateTime())).isEmpty(),
+             qPrintable(structureProblems(eds::render(*l, QDateTime::currentDateTime())).join('\n')));
 }
 
 void TestEds::subEntriesSortedWithSub0()
 {
-    const eds::Loaded l = modelOf({}, {"0:8192|3|1|5|0||||", "0:0x2000|1|2|5|0||||"});
-    QVERIFY2(l.ok(), qPrintable(l.error ? l.error->message() : QString()));
-    QCOMPARE(int(l.model.objects.size()), 1);
-    const QString file = rendered(l.model);
+    const Result<eds::Model> l = modelOf({}, {"0:8192|3|1|5|0||||", "0:0x2000|1|2|5|0||||"});
+    QVERIFY_OK(l);
+    QCOMPARE(int(l->objects.size()), 1);
+    const QString file = rendered(*l);
     QCOMPARE(section(file, QStringLiteral("2000")),
              (QStringList{"SubNumber=3", "ParameterName=App Vars", "ObjectType=0x9", ""}));
     QVERIFY(section(file, QStringLiteral("2000sub0")).contains(QStringLiteral("DefaultValue=0x03")));
@@ -237,9 +238,9 @@ void TestEds::subEntriesSortedWithSub0()
 
 void TestEds::mappingEntryDefaults()
 {
-    const eds::Loaded l = modelOf({"0:384|2|5|0|1|||||||0|", "0:385|x|5|0|1||||||0|"}, {});
+    const Result<eds::Model> l = modelOf({"0:384|2|5|0|1|||||||0|", "0:385|x|5|0|1||||||0|"}, {});
     QVERIFY(l.ok());
-    const QString file = rendered(l.model);
+    const QString file = rendered(*l);
     QVERIFY(section(file, QStringLiteral("1600sub1")).contains(QStringLiteral("DefaultValue=0x60000108")));
     QVERIFY(section(file, QStringLiteral("1600sub2")).contains(QStringLiteral("DefaultValue=0x60000208")));
     QVERIFY(section(file, QStringLiteral("1600sub3")).isEmpty());
@@ -256,10 +257,10 @@ void TestEds::wholeFile()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QByteArray expected = f.readAll();
     expected.replace("\n", "\r\n");
-    const eds::Loaded l = modelOf({"0:513|1|5|0||||||||", "1:385|2|5|0|1|||||||0|N|"},
+    const Result<eds::Model> l = modelOf({"0:513|1|5|0||||||||", "1:385|2|5|0|1|||||||0|N|"},
                                   {"0:12288|11|4|5|0||||", "0:8192|2|2|5|0|1|||", "1:8192|1|1|5|0||||"});
     QVERIFY(l.ok());
-    const QByteArray actual = eds::render(l.model, QDateTime(QDate(2026, 3, 7), QTime(14, 9)));
+    const QByteArray actual = eds::render(*l, QDateTime(QDate(2026, 3, 7), QTime(14, 9)));
     if (actual != expected) {
         const QStringList a = QString::fromLatin1(actual).split("\r\n");
         const QStringList e = QString::fromLatin1(expected).split("\r\n");
@@ -286,9 +287,9 @@ void TestEds::structure()
 {
     QFETCH(QStringList, pdoRows);
     QFETCH(QStringList, serverRows);
-    const eds::Loaded l = modelOf(pdoRows, serverRows);
-    QVERIFY2(l.ok(), qPrintable(l.error ? l.error->message() : QString()));
-    const QByteArray bytes = eds::render(l.model, QDateTime::currentDateTime());
+    const Result<eds::Model> l = modelOf(pdoRows, serverRows);
+    QVERIFY_OK(l);
+    const QByteArray bytes = eds::render(*l, QDateTime::currentDateTime());
     const QStringList problems = structureProblems(bytes);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
@@ -333,34 +334,34 @@ void TestEds::stops()
     QFETCH(QStringList, pdoRows);
     QFETCH(QStringList, serverRows);
     QFETCH(QString, message);
-    const eds::Loaded l = modelOf(pdoRows, serverRows);
+    const Result<eds::Model> l = modelOf(pdoRows, serverRows);
     QVERIFY(!l.ok());
-    QCOMPARE(l.error->message(), message);
+    QCOMPARE(l.error().message(), message);
 }
 
 void TestEds::readsTheStoredFiles()
 {
     QTemporaryDir dir;
     // Both files missing: empty lists.
-    eds::Loaded l = eds::loadModel(dir.path());
+    Result<eds::Model> l = eds::loadModel(dir.path());
     QVERIFY(l.ok());
-    QVERIFY(l.model.receive.isEmpty() && l.model.transmit.isEmpty() && l.model.objects.isEmpty());
+    QVERIFY(l->receive.isEmpty() && l->transmit.isEmpty() && l->objects.isEmpty());
 
     const TableSpec& pdo = pdoAccessSpec();
     QVERIFY(xmlio::writeFileAtomically(dir.filePath(pdo.fileName),
                                        writeTable(pdo, tableOf(pdo, {"0:0x181|3|5|0|1|2||||||", "1:7|1|5|0||||||||0|Y|"}))));
     l = eds::loadModel(dir.path());
     QVERIFY(l.ok());
-    QCOMPARE(int(l.model.receive.size()), 1);
-    QCOMPARE(l.model.receive[0].cobId, 0x181u);
-    QCOMPARE(l.model.receive[0].dimension, 3);
-    QCOMPARE(int(l.model.transmit.size()), 1);
-    QCOMPARE(l.model.transmit[0].cobId, 7u);
+    QCOMPARE(int(l->receive.size()), 1);
+    QCOMPARE(l->receive[0].cobId, 0x181u);
+    QCOMPARE(l->receive[0].dimension, 3);
+    QCOMPARE(int(l->transmit.size()), 1);
+    QCOMPARE(l->transmit[0].cobId, 7u);
 
     QVERIFY(xmlio::writeFileAtomically(dir.filePath(sdoServerSpec().fileName), "<PROFIBUS_Master_to_SDO_Server_CANopen>"));
     l = eds::loadModel(dir.path());
     QVERIFY(!l.ok());
-    QVERIFY(l.error->message().startsWith(QStringLiteral("Error!! The EDS file is not written. ")));
+    QVERIFY(l.error().message().startsWith(QStringLiteral("Error!! The EDS file is not written. ")));
 }
 
 void TestEds::cliWritesTheSameBytes()
@@ -378,7 +379,7 @@ void TestEds::cliWritesTheSameBytes()
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray written = f.readAll();
-    QCOMPARE(written, eds::render(modelOf({}, rows).model, QDateTime(QDate(2026, 7, 4), QTime(0, 10))));
+    QCOMPARE(written, eds::render(modelOf({}, rows).value(), QDateTime(QDate(2026, 7, 4), QTime(0, 10))));
     QVERIFY(written.contains("CreationTime=12:10AM\r\n"));
     QVERIFY(written.contains("CreationDate=07-04-2026\r\n"));
 

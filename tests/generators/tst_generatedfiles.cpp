@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "clirun.h"
 #include "configfolder.h"
 #include "app/langtext.h"
@@ -152,10 +153,10 @@ private slots:
         generated::Inputs inputs;
         inputs.now = kNow;
         inputs.userPart = QStringLiteral("plant");
-        const generated::Made made = generated::make(f, config::Configuration(dir, type), inputs);
-        QVERIFY2(made.ok(), qPrintable(made.error));
+        const Result<QByteArray> made = generated::make(f, config::Configuration(dir, type), inputs);
+        QVERIFY_OK(made);
         const QByteArray want = expectedBytes(expected, dir, kNow.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-        QCOMPARE(made.bytes, want);
+        QCOMPARE(*made, want);
         QCOMPARE(entriesOf(dir), before);  // making a file writes nothing
 
         const QString out = c.tempPath(QStringLiteral("out"));
@@ -207,16 +208,16 @@ private slots:
             // Every table file unreadable: the report still describes the rest.
             for (const QString& name : QDir(dir).entryList({QStringLiteral("*.xml")}, QDir::Files))
                 c.writeFile(name, "<unfinished");
-            const generated::Made made = generated::make(f, config::Configuration(dir, f.types.first()));
+            const Result<QByteArray> made = generated::make(f, config::Configuration(dir, f.types.first()));
             QVERIFY(made.ok());
-            QVERIFY(made.bytes.contains("Net_Profi.xml"));
+            QVERIFY(made->contains("Net_Profi.xml"));
             return;
         }
         c.writeFile(broken, "<unfinished");
         const config::Configuration configuration(dir, f.types.first());
-        const generated::Loaded loaded = f.load(configuration, {});
+        const Result<std::any> loaded = f.load(configuration, {});
         QVERIFY(!loaded.ok());
-        QVERIFY2(loaded.error.contains(broken), qPrintable(loaded.error));
+        QVERIFY2(errorText(loaded).contains(broken), qPrintable(errorText(loaded)));
 
         const QString out = c.tempPath(QStringLiteral("out"));
         QStringList args{id, dir, QStringLiteral("--out"), out};
@@ -224,14 +225,14 @@ private slots:
             args << QStringLiteral("--type") << QString::number(f.types.first());
         const CliRun r = runPragmorCli(args);
         QCOMPARE(r.code, f.command.refusedCode);
-        QCOMPARE(f.command.refusalOnStdout ? r.out : r.err, loaded.error + QLatin1Char('\n'));
+        QCOMPARE(f.command.refusalOnStdout ? r.out : r.err, errorText(loaded) + QLatin1Char('\n'));
         QVERIFY(!QFileInfo::exists(out));
 
         ScriptedPrompter prompter;
         const QString target = c.tempPath(QStringLiteral("chosen"));
         QVERIFY(!generated::save(f, configuration, {}, target, prompter));
         QCOMPARE(prompter.lastKind(), QStringLiteral("error"));
-        QCOMPARE(prompter.lastText(), loaded.error);
+        QCOMPARE(prompter.lastText(), errorText(loaded));
         QVERIFY(!QFileInfo::exists(target));
     }
 

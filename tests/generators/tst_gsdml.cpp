@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "verifyok.h"
 #include "clirun.h"
 #include "app/appstate.h"
 #include "app/langtext.h"
@@ -294,36 +295,36 @@ private slots:
         QFETCH(QString, named);
         QTemporaryDir dir;
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("Net_Profi.xml"), network(slaves)));
-        const gsdml::Collected c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
+        const Result<gsdml::Model> c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
         if (text < 0) {
-            QVERIFY2(c.ok(), qPrintable(c.error));
-            QCOMPARE(c.model.slaves.size(), slaves.size());
+            QVERIFY_OK(c);
+            QCOMPARE(c->slaves.size(), slaves.size());
             return;
         }
         QVERIFY(!c.ok());
-        QVERIFY2(c.error.contains(named), qPrintable(c.error));
-        QVERIFY(c.error.startsWith(LT(text).left(20)));
+        QVERIFY2(errorText(c).contains(named), qPrintable(errorText(c)));
+        QVERIFY(errorText(c).startsWith(LT(text).left(20)));
     }
 
     void collectFlagsAndMissingFiles()
     {
         QTemporaryDir dir;
-        gsdml::Collected c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
+        Result<gsdml::Model> c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
         QVERIFY(c.ok());
-        QVERIFY(!c.model.diagnostic && c.model.slaves.isEmpty());
+        QVERIFY(!c->diagnostic && c->slaves.isEmpty());
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("pargen.xml"), pargenFlags(true, true)));
         c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
-        QVERIFY(c.model.diagnostic && c.model.extended);
+        QVERIFY(c->diagnostic && c->extended);
         // A flag counts only when it is exactly "1".
         QVERIFY(xmlio::writeFileAtomically(
             dir.filePath("pargen.xml"), "<Par_Gen><PROFINET_ENABLE_DIAGNOSTIC> 1</PROFINET_ENABLE_DIAGNOSTIC></Par_Gen>"));
         c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
-        QVERIFY(!c.model.diagnostic);
+        QVERIFY(!c->diagnostic);
         // A network that cannot be read is not taken for an empty one.
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("Net_Profi.xml"), "<NETWORK_PROFIBUS><Device>"));
         c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
         QVERIFY(!c.ok());
-        QVERIFY(c.error.contains("Net_Profi.xml"));
+        QVERIFY(errorText(c).contains("Net_Profi.xml"));
     }
 
     void totalsAboveTheLimit()

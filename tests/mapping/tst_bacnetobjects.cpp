@@ -376,7 +376,7 @@ void TestBacnetObjects::mapFromFile()
 {
     QTemporaryDir dir;
     // Without the file: the header line only.
-    QCOMPARE(generated::make(bacnetmap::generatedFile(), config::Configuration(dir.path(), 7)).bytes,
+    QCOMPARE(generated::make(bacnetmap::generatedFile(), config::Configuration(dir.path(), 7)).value(),
              QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"));
 
     // Every row of the file in file order, also rows naming no slave and rows
@@ -393,9 +393,9 @@ void TestBacnetObjects::mapFromFile()
         "<row Data_Type=\"Analog Out\" Eng_Unit=\"300\" ID_PROFIBUS=\"3\" Position=\"0\" Bit=\"\" Length=\"4\" "
         "Swap=\"Y\" Mnemonic=\"Set;point\"/>"
         "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.201-->"));
-    const generated::Made map = generated::make(bacnetmap::generatedFile(), config::Configuration(dir.path(), 7));
+    const Result<QByteArray> map = generated::make(bacnetmap::generatedFile(), config::Configuration(dir.path(), 7));
     QVERIFY(map.ok());
-    QCOMPARE(map.bytes, QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
+    QCOMPARE(*map, QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
                                    "Boiler temperatu; 1; Analog Input; degrees-Celsius;Read;\r\n"
                                    "; ; ; percent;Read;\r\n"
                                    "Pump; 3; Binary Input; no-units;Read;\r\n"
@@ -406,7 +406,7 @@ void TestBacnetObjects::mapFromFile()
     state.setConfigDir(dir.path());
     ScriptedPrompter prompter;
     QVERIFY(generated::save(bacnetmap::generatedFile(), state.configuration(), {}, dir.filePath("map.csv"), prompter));
-    QCOMPARE(readAll(dir.filePath("map.csv")), map.bytes);
+    QCOMPARE(readAll(dir.filePath("map.csv")), *map);
     // The user is told which file was written.
     QCOMPARE(prompter.lastKind(), QString("information"));
     QVERIFY(prompter.lastText().contains(QDir::toNativeSeparators(dir.filePath("map.csv"))));
@@ -415,7 +415,7 @@ void TestBacnetObjects::mapFromFile()
     QVERIFY(!generated::save(bacnetmap::generatedFile(), state.configuration(), {}, dir.filePath("map.csv"), prompter));
     QCOMPARE(prompter.lastKind(), QString("error"));
     QVERIFY(prompter.lastText().contains("BACnet_SetAccess.xml"));
-    QCOMPARE(readAll(dir.filePath("map.csv")), map.bytes);
+    QCOMPARE(readAll(dir.filePath("map.csv")), *map);
 }
 
 void TestBacnetObjects::networkCheck()

@@ -76,18 +76,18 @@ private slots:
 
     void doubleClickChoosesThePlace()
     {
-        configdiff::Result r;
         Place place;
         place.file = QStringLiteral("MQTT_Set_Topic.xml");
         place.table = QStringLiteral("mqtt");
         place.group = QStringLiteral("MQTT_Publish");
         place.slave = 3;
         place.row = 2;
-        r.differences = {{configdiff::Area::Banks, QStringLiteral("bank.bin"), QStringLiteral("added"), {}},
-                         {configdiff::Area::Tables, QStringLiteral("MQTT_Set_Topic.xml, row 2"),
-                          QStringLiteral("Position: 0 \u2192 1"), place}};
+        const QList<configdiff::Difference> differences{
+            {configdiff::Area::Banks, QStringLiteral("bank.bin"), QStringLiteral("added"), {}},
+            {configdiff::Area::Tables, QStringLiteral("MQTT_Set_Topic.xml, row 2"), QStringLiteral("Position: 0 \u2192 1"),
+             place}};
         CompareDialog d;
-        d.setResult(r, QStringLiteral("old"), QStringLiteral("new"));
+        d.setDifferences(differences, QStringLiteral("old"), QStringLiteral("new"));
         d.show();
         QCOMPARE(d.list()->topLevelItem(0)->text(0), configdiff::areaTitle(configdiff::Area::Tables));
         // A bank file has no editor: nothing chosen, the window stays.

@@ -242,16 +242,16 @@ void TFPragmoreFirmWare::showCompare()
     older.setConfigDir(QDir::cleanPath(folder));
     older.set_files();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const configdiff::Result result = configdiff::compare(older, state_);
+    const Result<QList<configdiff::Difference>> differences = configdiff::compare(older, state_);
     QApplication::restoreOverrideCursor();
-    if (!result.error.isEmpty()) {
-        prompter_->error(result.error);
+    if (!differences) {
+        prompter_->error(differences.error().message());
         return;
     }
     auto* dialog = findChild<CompareDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
         dialog = new CompareDialog(this);
-    dialog->setResult(result, QDir(folder).dirName(), state_.settings.projectName);
+    dialog->setDifferences(*differences, QDir(folder).dirName(), state_.settings.projectName);
     if (execReopened(*dialog) == QDialog::Accepted && dialog->chosen())
         openProblem(*dialog->chosen(), *context_);
 }

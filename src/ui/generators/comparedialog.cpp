@@ -34,9 +34,9 @@ CompareDialog::CompareDialog(QWidget* parent) : DialogBase(parent)
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         bool ok = false;
         const int index = item->data(0, kIndexRole).toInt(&ok);
-        if (!ok || index < 0 || index >= result_.differences.size())
+        if (!ok || index < 0 || index >= differences_.size())
             return;
-        const Place& place = result_.differences[index].place;
+        const Place& place = differences_[index].place;
         if (place.table.isEmpty())
             return;  // bank files have no editor
         chosen_ = place;
@@ -60,9 +60,10 @@ void CompareDialog::Set_Lang()
     fill();
 }
 
-void CompareDialog::setResult(const configdiff::Result& result, const QString& older, const QString& newer)
+void CompareDialog::setDifferences(const QList<configdiff::Difference>& differences, const QString& older,
+                                   const QString& newer)
 {
-    result_ = result;
+    differences_ = differences;
     older_ = older;
     newer_ = newer;
     chosen_.reset();
@@ -73,12 +74,12 @@ void CompareDialog::setResult(const configdiff::Result& result, const QString& o
 void CompareDialog::fill()
 {
     list_->clear();
-    summary_->setText(result_.equal() ? LT(kEqual) : LT(kHowTo));
+    summary_->setText(differences_.isEmpty() ? LT(kEqual) : LT(kHowTo));
     using configdiff::Area;
     for (Area area : {Area::Settings, Area::Slaves, Area::Tables, Area::Banks}) {
         QTreeWidgetItem* group = nullptr;
-        for (int i = 0; i < result_.differences.size(); ++i) {
-            const configdiff::Difference& d = result_.differences[i];
+        for (int i = 0; i < differences_.size(); ++i) {
+            const configdiff::Difference& d = differences_[i];
             if (d.area != area)
                 continue;
             if (!group) {

@@ -20,7 +20,7 @@ public:
     explicit CompareDialog(QWidget* parent = nullptr);
 
     // The differences of `older` (a folder) against `newer` (the open configuration).
-    void setResult(const configdiff::Result& result, const QString& older, const QString& newer);
+    void setDifferences(const QList<configdiff::Difference>& differences, const QString& older, const QString& newer);
     QTreeWidget* list() const { return list_; }
     // The place double-clicked (the dialog then closes with Accepted).
     const std::optional<Place>& chosen() const { return chosen_; }
@@ -29,7 +29,7 @@ public:
 private:
     void fill();
 
-    configdiff::Result result_;
+    QList<configdiff::Difference> differences_;
     QString older_, newer_;
     std::optional<Place> chosen_;
     QLabel* summary_ = nullptr;

@@ -99,7 +99,7 @@ void ReportDialog::refresh()
 {
     state_.set_files();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    html_ = generated::make(report::generatedFile(), state_.configuration()).bytes;
+    html_ = generated::make(report::generatedFile(), state_.configuration()).valueOr({});
     QApplication::restoreOverrideCursor();
     browser_->setHtml(html());
 }
