@@ -19,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (const auto entries = parseGsdLibraryCache(bytes))
             (void)gsdLibraryCacheBytes(*entries);
     } else {
-        QString error;
-        for (const ArchiveMember& m : readGsdArchiveBytes(bytes, &error))
-            if (m.error.isEmpty())
-                (void)indexGsdBytes(m.name, m.bytes);
+        for (const ArchiveMember& m : readGsdArchiveBytes(bytes))
+            if (m.bytes && !m.name.isEmpty())
+                (void)indexGsdBytes(m.name, *m.bytes);
     }
     return 0;
 }

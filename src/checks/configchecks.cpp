@@ -262,9 +262,8 @@ void checkStoredTable(const mapping::TableSpec& spec, const ConfigRun& run, cons
         fileError(sink, place(spec.fileName, spec.id), read.error());
         return;
     }
-    QString netError;
-    const mapping::CheckContext ctx = run.networkContext(&netError);
-    if (!netError.isEmpty()) {
+    const mapping::CheckContext ctx = run.networkContext();
+    if (!run.networkLoad()) {
         fileError(sink, place(spec.fileName, spec.id), run.networkLoad().error());
         return;
     }
@@ -326,7 +325,7 @@ const Result<QStringList>& ConfigRun::networkLoad() const
     return loaded_;
 }
 
-mapping::CheckContext ConfigRun::networkContext(QString* error) const
+mapping::CheckContext ConfigRun::networkContext() const
 {
     mapping::CheckContext ctx;
     ctx.type = state_.type();
@@ -334,11 +333,8 @@ mapping::CheckContext ConfigRun::networkContext(QString* error) const
     // the settings do not say, BACnet/IP is assumed, as its editor does.
     if (converterProfile(state_.type()).hasTable(TableId::BacnetClient))
         ctx.bacnetType = mapping::bacnetmaster::readBacnetMasterType(state_.configuration()).value;
-    if (!networkLoad()) {
-        if (error)
-            *error = loaded_.error().message();
+    if (!networkLoad())
         return ctx;
-    }
     for (const Device& d : network_->Devices)
         ctx.slaves.append(mapping::SlaveBytes::of(d.ID, d.Num_Inp, d.Num_Out));
     return ctx;
@@ -346,9 +342,9 @@ mapping::CheckContext ConfigRun::networkContext(QString* error) const
 
 namespace mapping {
 
-CheckContext networkContext(const AppState& state, QString* error)
+CheckContext networkContext(const AppState& state)
 {
-    return ConfigRun(state).networkContext(error);
+    return ConfigRun(state).networkContext();
 }
 
 }  // namespace mapping

@@ -40,9 +40,9 @@ public:
     const Result<QStringList>& networkLoad() const;
     // The same network for a caller that keeps it past the run.
     std::shared_ptr<const ProfibusNetwork> sharedNetwork() const;
-    // The slaves of the network as a check context (no slave selected). An
-    // unreadable network gives its error text.
-    mapping::CheckContext networkContext(QString* error = nullptr) const;
+    // The slaves of the network as a check context (no slave selected); none
+    // while the network cannot be loaded (networkLoad() says why).
+    mapping::CheckContext networkContext() const;
 
 private:
     void load() const;
@@ -63,6 +63,6 @@ Result<void> runConfigChecks(const AppState& state);
 
 namespace mapping {
 // The slaves of the stored network of `state` as a check context (no slave
-// selected). An unreadable network gives an error text.
-CheckContext networkContext(const AppState& state, QString* error = nullptr);
+// selected; none while the network cannot be loaded).
+CheckContext networkContext(const AppState& state);
 }  // namespace mapping

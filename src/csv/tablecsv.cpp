@@ -503,10 +503,10 @@ Import importTable(const AppState& state, const Target& target, const QByteArray
     const Result<TableData> read = mapping::readTable(*target.spec, state.configuration());
     if (!read)
         return {{}, read.error()};
-    QString netError;
-    const mapping::CheckContext ctx = mapping::networkContext(state, &netError);
-    if (!netError.isEmpty())
-        return {{}, Error::fileError(ErrorKind::Unreadable, QStringLiteral("Net_Profi.xml"), netError)};
+    const ConfigRun run(state);
+    const mapping::CheckContext ctx = run.networkContext();
+    if (!run.networkLoad())
+        return {{}, run.networkLoad().error()};
     const TableSpec& spec = target.spec->shaped(ctx);
     const Imported imported = fromCsv(spec, target.groups(), csv);
     if (!imported.ok())

@@ -431,8 +431,7 @@ Model build(const config::Configuration& configuration, const QDateTime& now)
 
     buildSettings(state, now, m);
 
-    QString netError;
-    const mapping::CheckContext ctx = run.networkContext(&netError);
+    const mapping::CheckContext ctx = run.networkContext();
     const Result<QStringList>& loaded = run.networkLoad();
     if (!loaded) {
         m.networkError = loaded.error().message();

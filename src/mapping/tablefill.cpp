@@ -105,10 +105,10 @@ QStringList fillDataTypes(const TableSpec& spec, int group)
     return spec.groups[group].columns[columnsOf(spec, group).dataType].choices;
 }
 
-FillResult fillFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
+Filled fillFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
                          const QString& dataType, const QString& slaveName)
 {
-    FillResult out;
+    Filled out;
     const Group& g = spec.groups[group];
     const Rows current = data.groups.value(group);
     out.rows = current.mid(0, usedRows(g, current));
@@ -265,10 +265,10 @@ QStringList fillRunLengths()
     return {QStringLiteral("8"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1")};
 }
 
-FillResult fillRunsFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
+Filled fillRunsFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
                              int slaveId, const QString& slaveName, int length)
 {
-    FillResult out;
+    Filled out;
     const Group& g = spec.groups[group];
     const Rows current = data.groups.value(group);
     out.rows = current.mid(0, usedRows(g, current));

@@ -17,13 +17,13 @@ namespace mapping {
 bool canFill(const TableSpec& spec, int group);
 QStringList fillDataTypes(const TableSpec& spec, int group);
 
-struct FillResult {
+struct Filled {
     Rows rows;      // the page's used rows followed by the new ones
     int added = 0;
 };
 // `rows`: the page's rows (up to its first empty key); `context.slave` is the
 // slave; `data` the rows of the other pages (rules across pages see them).
-FillResult fillFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
+Filled fillFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
                          const QString& dataType, const QString& slaveName);
 
 // Pages whose rows name a slave of the network and up to eight of its bytes
@@ -33,7 +33,7 @@ FillResult fillFromSlave(const TableSpec& spec, int group, const TableData& data
 // page's rows run out; every new row passes the table's own check.
 bool canFillRuns(const TableSpec& spec, int group);
 QStringList fillRunLengths();  // "8", "4", "2", "1"
-FillResult fillRunsFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
+Filled fillRunsFromSlave(const TableSpec& spec, int group, const TableData& data, const CheckContext& context,
                              int slaveId, const QString& slaveName, int length);
 
 }  // namespace mapping

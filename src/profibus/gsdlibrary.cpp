@@ -65,22 +65,22 @@ QString importKey(const GsdLibraryEntry& e)
     return QStringLiteral("%1|%2|%3|%4").arg(e.ident).arg(e.revision.trimmed()).arg(e.revisionNumber).arg(e.language);
 }
 
-QByteArray readWhole(const QString& path, QString* error)
+Error tooLarge(const QString& file)
+{
+    return Error::fileError(ErrorKind::Unreadable, file,
+                            QStringLiteral("The file is larger than %1 MiB.").arg(kGsdImportMaxBytes / (1024 * 1024)));
+}
+
+Result<QByteArray> readWhole(const QString& path)
 {
     QFile f(path);
-    if (f.size() > kGsdImportMaxBytes) {
-        *error = QStringLiteral("The file is larger than %1 MiB.").arg(kGsdImportMaxBytes / (1024 * 1024));
-        return {};
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = f.errorString();
-        return {};
-    }
+    if (f.size() > kGsdImportMaxBytes)
+        return tooLarge(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Error::fileError(ErrorKind::Unreadable, path, f.errorString());
     QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        *error = f.errorString();
-        return {};
-    }
+    if (f.error() != QFileDevice::NoError)
+        return Error::fileError(ErrorKind::Unreadable, path, f.errorString());
     return bytes;
 }
 
@@ -105,7 +105,13 @@ QString freeName(const QString& folder, const QString& name, const QSet<QString>
     }
 }
 
-QList<ArchiveMember> readArchive(archive* a, QString* error)
+// The archive's own error, as its last member.
+ArchiveMember archiveError(archive* a)
+{
+    return {QString(), Error::fileError(ErrorKind::Unreadable, QString(), QString::fromLocal8Bit(archive_error_string(a)))};
+}
+
+QList<ArchiveMember> readArchive(archive* a)
 {
     QList<ArchiveMember> members;
     archive_entry* entry = nullptr;
@@ -114,7 +120,7 @@ QList<ArchiveMember> readArchive(archive* a, QString* error)
         if (r == ARCHIVE_EOF)
             break;
         if (r < ARCHIVE_WARN) {
-            *error = QString::fromLocal8Bit(archive_error_string(a));
+            members.append(archiveError(a));
             break;
         }
         if (archive_entry_filetype(entry) != AE_IFREG)
@@ -129,27 +135,28 @@ QList<ArchiveMember> readArchive(archive* a, QString* error)
         ArchiveMember m;
         m.name = name;
         if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kGsdImportMaxBytes) {
-            m.error = QStringLiteral("The file is larger than %1 MiB.").arg(kGsdImportMaxBytes / (1024 * 1024));
+            m.bytes = tooLarge(name);
             members.append(m);
             continue;
         }
+        QByteArray bytes;
         char buffer[16384];
         for (;;) {
             const la_ssize_t n = archive_read_data(a, buffer, sizeof buffer);
             if (n == 0)
                 break;
             if (n < 0) {
-                m.error = QString::fromLocal8Bit(archive_error_string(a));
-                m.bytes.clear();
+                m.bytes = Error::fileError(ErrorKind::Unreadable, name, QString::fromLocal8Bit(archive_error_string(a)));
                 break;
             }
-            if (m.bytes.size() + n > kGsdImportMaxBytes) {
-                m.error = QStringLiteral("The file is larger than %1 MiB.").arg(kGsdImportMaxBytes / (1024 * 1024));
-                m.bytes.clear();
+            if (bytes.size() + n > kGsdImportMaxBytes) {
+                m.bytes = tooLarge(name);
                 break;
             }
-            m.bytes.append(buffer, qsizetype(n));
+            bytes.append(buffer, qsizetype(n));
         }
+        if (m.bytes)
+            m.bytes = std::move(bytes);
         members.append(m);
         if (r == ARCHIVE_FATAL)
             break;
@@ -468,30 +475,24 @@ QList<int> GsdLibrary::find(const QString& text, std::optional<quint16> preferId
 
 // ---- Import -----------------------------------------------------------------
 
-QList<ArchiveMember> readGsdArchive(const QString& path, QString* error)
+QList<ArchiveMember> readGsdArchive(const QString& path)
 {
-    error->clear();
     archive* a = archive_read_new();
     archive_read_support_format_zip(a);
-    QList<ArchiveMember> members;
-    if (archive_read_open_filename(a, QFile::encodeName(path).constData(), 16384) != ARCHIVE_OK)
-        *error = QString::fromLocal8Bit(archive_error_string(a));
-    else
-        members = readArchive(a, error);
+    const QList<ArchiveMember> members = archive_read_open_filename(a, QFile::encodeName(path).constData(), 16384) != ARCHIVE_OK
+                                              ? QList<ArchiveMember>{archiveError(a)}
+                                              : readArchive(a);
     archive_read_free(a);
     return members;
 }
 
-QList<ArchiveMember> readGsdArchiveBytes(const QByteArray& bytes, QString* error)
+QList<ArchiveMember> readGsdArchiveBytes(const QByteArray& bytes)
 {
-    error->clear();
     archive* a = archive_read_new();
     archive_read_support_format_zip(a);
-    QList<ArchiveMember> members;
-    if (archive_read_open_memory(a, bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK)
-        *error = QString::fromLocal8Bit(archive_error_string(a));
-    else
-        members = readArchive(a, error);
+    const QList<ArchiveMember> members = archive_read_open_memory(a, bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK
+                                              ? QList<ArchiveMember>{archiveError(a)}
+                                              : readArchive(a);
     archive_read_free(a);
     return members;
 }
@@ -500,28 +501,25 @@ QList<GsdImportItem> importIntoLibrary(const QStringList& sources, const QString
                                        const QList<GsdLibraryEntry>& known)
 {
     QList<GsdImportItem> items;
-    // Candidates: a shown source name, the file name to use and the bytes.
+    // Candidates: a shown source name, the file name to use and the bytes
+    // (or why there are none).
     struct Candidate {
         QString source, name;
-        QByteArray bytes;
-        QString error;
+        Result<QByteArray> bytes;
     };
     QList<Candidate> candidates;
     const auto addFile = [&](const QString& path) {
         const QString name = QFileInfo(path).fileName();
         if (isZipName(name)) {
-            QString error;
-            const QList<ArchiveMember> members = readGsdArchive(path, &error);
-            for (const ArchiveMember& m : members)
-                candidates.append({QDir::toNativeSeparators(path) + QStringLiteral(": ") + m.name, m.name, m.bytes,
-                                   m.error});
-            if (!error.isEmpty())
-                candidates.append({QDir::toNativeSeparators(path), name, {}, error});
+            for (const ArchiveMember& m : readGsdArchive(path)) {
+                if (m.name.isEmpty())  // the archive's own error
+                    candidates.append({QDir::toNativeSeparators(path), name, m.bytes});
+                else
+                    candidates.append({QDir::toNativeSeparators(path) + QStringLiteral(": ") + m.name, m.name, m.bytes});
+            }
             return;
         }
-        QString error;
-        const QByteArray bytes = readWhole(path, &error);
-        candidates.append({QDir::toNativeSeparators(path), name, bytes, error});
+        candidates.append({QDir::toNativeSeparators(path), name, readWhole(path)});
     };
     for (const QString& source : sources) {
         const QFileInfo info(source);
@@ -539,8 +537,8 @@ QList<GsdImportItem> importIntoLibrary(const QStringList& sources, const QString
         } else if (info.isFile()) {
             addFile(source);
         } else {
-            candidates.append({QDir::toNativeSeparators(source), info.fileName(), {},
-                               QStringLiteral("The file does not exist.")});
+            candidates.append({QDir::toNativeSeparators(source), info.fileName(),
+                               Error::fileError(ErrorKind::Missing, source, QStringLiteral("The file does not exist."))});
         }
     }
 
@@ -555,13 +553,13 @@ QList<GsdImportItem> importIntoLibrary(const QStringList& sources, const QString
     for (const Candidate& c : candidates) {
         GsdImportItem item;
         item.source = c.source;
-        if (!c.error.isEmpty()) {
-            item.note = cannotRead(c.source, c.error);
+        if (!c.bytes) {
+            item.note = cannotRead(c.source, c.bytes.error().message());
             items.append(item);
             continue;
         }
         const QString name = singleFileName(c.name);
-        GsdLibraryEntry e = indexGsdBytes(name, c.bytes);
+        GsdLibraryEntry e = indexGsdBytes(name, *c.bytes);
         if (name.isEmpty() || !e.accepted) {
             item.note = e.accepted ? cannotRead(c.source) : gsdNotAGsdFileMessage(c.source);
             items.append(item);
@@ -570,8 +568,7 @@ QList<GsdImportItem> importIntoLibrary(const QStringList& sources, const QString
         const QString key = importKey(e);
         QString identical, differing;
         for (const QString& path : byKey.values(key)) {
-            QString ignored;
-            if (readWhole(path, &ignored) == c.bytes)
+            if (readWhole(path).valueOr({}) == *c.bytes)
                 identical = path;
             else if (differing.isEmpty())
                 differing = path;
@@ -583,7 +580,7 @@ QList<GsdImportItem> importIntoLibrary(const QStringList& sources, const QString
             continue;
         }
         const QString target = QDir(libraryAbs).filePath(freeName(libraryAbs, name, taken));
-        if (const Result<void> written = xmlio::writeFileAtomically(target, c.bytes); !written) {
+        if (const Result<void> written = xmlio::writeFileAtomically(target, *c.bytes); !written) {
             item.note = written.error().message();
             items.append(item);
             continue;

@@ -122,12 +122,13 @@ QList<GsdImportItem> importIntoLibrary(const QStringList& sources, const QString
 // Largest GSD file or zip entry an import reads.
 inline constexpr qint64 kGsdImportMaxBytes = 32 * 1024 * 1024;
 
-// The GSD entries of a zip archive: name (last path component) and bytes, or
-// an error for the archive or for an entry. Read with libarchive.
+// The GSD entries of a zip archive, in archive order: name (last path
+// component) and bytes, or why the entry could not be read. An error of the
+// archive itself (it cannot be opened, or it breaks off) comes last, as a
+// member without a name. Read with libarchive.
 struct ArchiveMember {
-    QString name;
-    QByteArray bytes;
-    QString error;  // not empty: the member could not be read
+    QString name;  // empty: the archive itself
+    Result<QByteArray> bytes = QByteArray();
 };
-QList<ArchiveMember> readGsdArchive(const QString& path, QString* error);
-QList<ArchiveMember> readGsdArchiveBytes(const QByteArray& bytes, QString* error);
+QList<ArchiveMember> readGsdArchive(const QString& path);
+QList<ArchiveMember> readGsdArchiveBytes(const QByteArray& bytes);

@@ -55,15 +55,12 @@ QString storedUserPrmBytes(const Device& d)
     return hexBytes(bytes.constData(), int(bytes.size()));
 }
 
-RelinkResult relinkSlave(ConverterType type, const Device& stored, const QString& gsdPath)
+Result<Relinked> relinkSlave(ConverterType type, const Device& stored, const QString& gsdPath)
 {
-    RelinkResult r;
     SlaveEditor editor(type);
-    if (!editor.openExisting(gsdPath, stored)) {
-        r.error = editor.openError();
-        return r;
-    }
-    r.ok = true;
+    if (!editor.openExisting(gsdPath, stored))
+        return Error::fileError(ErrorKind::Unreadable, gsdPath, editor.openError());
+    Relinked r;
     r.device = editor.result();
     const TGSD_File& gsd = editor.gsd();
     // Which stored modules found their reference in the new file.

@@ -25,10 +25,8 @@ QList<StoredModuleRow> storedModuleRows(const Device& d);
 // The stored user parameter bytes as edited (hand-typed ones when the slave uses them).
 QString storedUserPrmBytes(const Device& d);
 
-struct RelinkResult {
-    bool ok = false;
-    QString error;         // why the new file cannot be used
-    Device device;         // the slave linked to the new file (valid when ok)
+struct Relinked {
+    Device device;         // the slave linked to the new file
     QStringList notKept;   // what could not be kept, one line each
 };
 
@@ -39,5 +37,6 @@ struct RelinkResult {
 // bytes are kept up to what the new file defines. Every difference (a module
 // dropped, parameter bytes replaced by the defaults, other input/output byte
 // counts, another ident number, sync or freeze mode the file does not
-// support) is a line of `notKept`. The per-slave lists are the caller's.
-RelinkResult relinkSlave(ConverterType type, const Device& stored, const QString& gsdPath);
+// support) is a line of `notKept`. The per-slave lists are the caller's. The
+// error says why the new file cannot be used.
+Result<Relinked> relinkSlave(ConverterType type, const Device& stored, const QString& gsdPath);

@@ -208,16 +208,13 @@ QString NetworkEditor::missingMarker(int index) const
     return gsdMissing(index) ? LT(2000).arg(net_.Devices.at(index).Nome_GDS) : QString();
 }
 
-bool NetworkEditor::relink(int index, const QString& gsdPath, QStringList* notKept, QString* error)
+Result<QStringList> NetworkEditor::relink(int index, const QString& gsdPath)
 {
-    const RelinkResult r = relinkSlave(type(), net_.Devices.at(index), gsdPath);
-    if (!r.ok) {
-        *error = r.error;
-        return false;
-    }
-    applySlave(index, r.device);
-    *notKept = r.notKept;
-    return true;
+    const Result<Relinked> r = relinkSlave(type(), net_.Devices.at(index), gsdPath);
+    if (!r)
+        return r.error();
+    applySlave(index, r->device);
+    return r->notKept;
 }
 
 void NetworkEditor::removeSlave(int index)
@@ -502,18 +499,17 @@ bool NetworkEditor::canOpenCanopenAccess(Prompter& prompter) const
     return true;
 }
 
-WatchdogResult watchdogResult(const QString& fact1, const QString& fact2)
+Result<qint64> watchdogTime(const QString& fact1, const QString& fact2)
 {
-    WatchdogResult r;
     qint64 f1 = 0;
     qint64 f2 = 0;
     if (parseProfibusInt(fact1, &f1) && parseProfibusInt(fact2, &f2) && f1 >= 1 && f1 <= 255 && f2 >= 1 &&
-        f2 <= 255 && f1 * f2 * 10 >= 19) {
-        r.valid = true;
-        r.milliseconds = f1 * f2 * 10;
-        r.text = QString::number(r.milliseconds) + LT(201);
-    } else {
-        r.text = LT(202);
-    }
-    return r;
+        f2 <= 255 && f1 * f2 * 10 >= 19)
+        return f1 * f2 * 10;
+    return Error::of(202);
+}
+
+QString watchdogText(const Result<qint64>& time)
+{
+    return time ? QString::number(*time) + LT(201) : time.error().message();
 }

@@ -63,9 +63,9 @@ public:
     QString missingMarker(int index) const;
     // "Find GSD…": links slave `index` to the GSD file `gsdPath` (already
     // copied into the GSD folder), keeping what the file allows (see
-    // relinkSlave); the per-slave lists stay. Returns the lines of what could
-    // not be kept; false with `error` set when the file cannot be used.
-    bool relink(int index, const QString& gsdPath, QStringList* notKept, QString* error);
+    // relinkSlave); the per-slave lists stay. The lines of what could not be
+    // kept, or why the file cannot be used.
+    Result<QStringList> relink(int index, const QString& gsdPath);
     // The question asked before slave `index` is removed, naming it.
     QString removeQuestion(int index) const;
 
@@ -116,14 +116,12 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& devices, std:
 // there (the compile then has no master entry to collide with).
 std::optional<int> profibusMasterAddress(const config::Configuration& configuration);
 
-// The watchdog result line of the master options dialog: f1 × f2 × 10 followed
-// by " msec", or the "Invalid" text.
-struct WatchdogResult {
-    bool valid = false;
-    qint64 milliseconds = 0;
-    QString text;
-};
-WatchdogResult watchdogResult(const QString& fact1, const QString& fact2);
+// The watchdog time of the master options: f1 × f2 × 10 ms, or the "Invalid"
+// text (202) when the factors give none.
+Result<qint64> watchdogTime(const QString& fact1, const QString& fact2);
+// The result line of the master options dialog: the time followed by
+// " msec", or the "Invalid" text.
+QString watchdogText(const Result<qint64>& time);
 
 // The last path component of a file name as stored or chosen, whichever
 // separator it uses; never "." or "..".

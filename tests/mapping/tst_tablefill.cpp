@@ -40,11 +40,11 @@ private slots:
         // One row already there, which the fill must go around.
         TableData data;
         data.groups = QList<Rows>(spec.groups.size());
-        const FillResult first = fillFromSlave(spec, group, data, ctx, dataType, QStringLiteral("Pump"));
+        const Filled first = fillFromSlave(spec, group, data, ctx, dataType, QStringLiteral("Pump"));
         if (first.added == 0)
             QSKIP("the converter has no place for this type on a slave of this size");
         data.groups[group] = {first.rows.first()};
-        const FillResult r = fillFromSlave(spec, group, data, ctx, dataType, QStringLiteral("Pump"));
+        const Filled r = fillFromSlave(spec, group, data, ctx, dataType, QStringLiteral("Pump"));
         QVERIFY(r.added > 0);
         QCOMPARE(r.rows.first(), first.rows.first());
         data.groups[group] = r.rows;
@@ -81,7 +81,7 @@ private slots:
         ctx.slave = SlaveBytes{4, 8, 0};
         TableData data;
         data.groups = QList<Rows>(2);
-        const FillResult r = fillFromSlave(spec, 0, data, ctx, QStringLiteral("Analog Input"), QStringLiteral("Pump"));
+        const Filled r = fillFromSlave(spec, 0, data, ctx, QStringLiteral("Analog Input"), QStringLiteral("Pump"));
         QCOMPARE(r.added, 2);
         QCOMPARE(r.rows[0][bacnetobjects::Mnemonic], QStringLiteral("Pump_IN_0"));
         QCOMPARE(r.rows[1][bacnetobjects::Mnemonic], QStringLiteral("Pump_IN_4"));
@@ -143,7 +143,7 @@ private slots:
         TableData data;
         data.groups = QList<Rows>(2);
         data.groups[group] = existing;
-        const FillResult r = fillRunsFromSlave(spec, group, data, ctx, 4, QStringLiteral("Pump"), length);
+        const Filled r = fillRunsFromSlave(spec, group, data, ctx, 4, QStringLiteral("Pump"), length);
         QCOMPARE(r.added, addresses.size());
         QCOMPARE(r.rows.mid(0, existing.size()), existing);
         for (int i = 0; i < r.added; ++i) {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "verifyok.h"
 #include "screenshot.h"
 #include "dialogfixture.h"
 #include "configxml.h"
@@ -147,25 +148,25 @@ private slots:
         QVERIFY(writeFile(tmp.filePath("new/VALVE.GSD"), device(variant)));
         const Device stored = storedSlave(tmp.filePath("old/VALVE.GSD"));
         QCOMPARE(stored.Mod_Sel.size(), 3);
-        const RelinkResult r = relinkSlave(0, stored, tmp.filePath("new/VALVE.GSD"));
-        QVERIFY(r.ok);
-        QCOMPARE(r.notKept, notKept);
-        QCOMPARE(r.device.Mod_Sel.size(), modules);
-        QCOMPARE(r.device.Mod_Sel.last(), stored.Mod_Sel.last());  // the hand-typed module stays
-        QCOMPARE(r.device.ID, 5);
-        QCOMPARE(r.device.Prm_Data_Modify, stored.Prm_Data_Modify);  // user bytes kept (same count)
+        const Result<Relinked> r = relinkSlave(0, stored, tmp.filePath("new/VALVE.GSD"));
+        QVERIFY_OK(r);
+        QCOMPARE(r->notKept, notKept);
+        QCOMPARE(r->device.Mod_Sel.size(), modules);
+        QCOMPARE(r->device.Mod_Sel.last(), stored.Mod_Sel.last());  // the hand-typed module stays
+        QCOMPARE(r->device.ID, 5);
+        QCOMPARE(r->device.Prm_Data_Modify, stored.Prm_Data_Modify);  // user bytes kept (same count)
         if (notKept.isEmpty())
-            QCOMPARE(r.device, stored);
+            QCOMPARE(r->device, stored);
         if (variant.prmLenA == 1)
-            QCOMPARE(r.device.Prm_Data_Module[0].User_Prm_Data[0], quint8(9));
+            QCOMPARE(r->device.Prm_Data_Module[0].User_Prm_Data[0], quint8(9));
         else
-            QCOMPARE(r.device.Prm_Data_Module[0].User_Prm_Data[0], quint8(1));  // the new file's default
+            QCOMPARE(r->device.Prm_Data_Module[0].User_Prm_Data[0], quint8(1));  // the new file's default
 
         // A file that is not a GSD file links nothing.
         QVERIFY(writeFile(tmp.filePath("new/x.gsd"), "no ident"));
-        const RelinkResult bad = relinkSlave(0, stored, tmp.filePath("new/x.gsd"));
-        QVERIFY(!bad.ok);
-        QVERIFY(bad.error.contains("x.gsd"));
+        const Result<Relinked> bad = relinkSlave(0, stored, tmp.filePath("new/x.gsd"));
+        QVERIFY(!bad);
+        QVERIFY(bad.error().message().contains("x.gsd"));
     }
 
     // Add Slave: the library narrows as the user types, shows the reader's

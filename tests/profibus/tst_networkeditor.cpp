@@ -164,9 +164,11 @@ private slots:
         QFETCH(QString, f2);
         QFETCH(bool, valid);
         QFETCH(qint64, ms);
-        const WatchdogResult r = watchdogResult(f1, f2);
-        QCOMPARE(r.valid, valid);
-        QCOMPARE(r.text, valid ? QString::number(ms) + LT(201) : LT(202));
+        const Result<qint64> r = watchdogTime(f1, f2);
+        QCOMPARE(r.ok(), valid);
+        if (valid)
+            QCOMPARE(*r, ms);
+        QCOMPARE(watchdogText(r), valid ? QString::number(ms) + LT(201) : LT(202));
     }
 
     void treeTexts()

@@ -209,7 +209,7 @@ int TableCsvButtons::fillRuns(int slaveIndex, int length)
         mapping::fillRunsFromSlave(dialog_->spec(), group, data, dialog_->context(), slave.id, slave.name, length));
 }
 
-int TableCsvButtons::showFilled(int group, mapping::TableData& data, const mapping::FillResult& r)
+int TableCsvButtons::showFilled(int group, mapping::TableData& data, const mapping::Filled& r)
 {
     if (r.added == 0) {
         dialog_->prompter().information(LT(kNothingFits));

@@ -20,7 +20,7 @@ class QBoxLayout;
 class QPushButton;
 class TableDialog;
 namespace mapping {
-struct FillResult;
+struct Filled;
 struct TableData;
 }  // namespace mapping
 
@@ -67,7 +67,7 @@ private:
     void updateFill();
     // The rows of a fill in the grid and what was added said (or that nothing
     // fits); the number of rows added.
-    int showFilled(int group, mapping::TableData& data, const mapping::FillResult& r);
+    int showFilled(int group, mapping::TableData& data, const mapping::Filled& r);
 
     TableDialog* dialog_;
     QPushButton* export_;

@@ -85,11 +85,11 @@ QString MasterOptionsDialog::resultText() const { return result_->text(); }
 
 void MasterOptionsDialog::refresh()
 {
-    result_->setText(watchdogResult(fact1_->text(), fact2_->text()).text);
+    result_->setText(watchdogText(watchdogTime(fact1_->text(), fact2_->text())));
 }
 
 void MasterOptionsDialog::confirm()
 {
-    if (watchdogResult(fact1_->text(), fact2_->text()).valid)
+    if (watchdogTime(fact1_->text(), fact2_->text()))
         accept();
 }

@@ -385,12 +385,12 @@ void TFPROFI_Network::findGsd()
     const QString target = editor_.copyGsdFile(chosen, prompter());
     if (target.isEmpty())
         return;
-    QStringList notKept;
-    QString error;
-    if (!editor_.relink(index, target, &notKept, &error)) {
-        prompter().error(error);
+    const Result<QStringList> relinked = editor_.relink(index, target);
+    if (!relinked) {
+        prompter().error(relinked.error().message());
         return;
     }
+    const QStringList& notKept = *relinked;
     rebuildTree(index);
     const QString name = QFileInfo(target).fileName();
     if (notKept.isEmpty())
