@@ -77,18 +77,8 @@ void storeBase(int type, const QString& dir)
         d.Def_Send_Frame_CAN[0].Def_Byte[0] = "0";
         d.Def_Send_Frame_CAN[0].Def_Byte[1] = "1";
     }
-    if (type == 14) {
-        TIEC61850_Server v;
-        v.Enable = "Y";
-        v.Name = "v";
-        v.DataType = "Int";
-        v.Length = "2";
-        v.ReadOnly = "Y";
-        v.Position = "0";
-        v.Conversion = "None";
-        v.MoltFactor = "None";
-        devices.first().IEC61850_Server_List = {v};
-    }
+    if (type == 14)
+        devices.first().IEC61850_Server_List = {testVariable()};
     const ConfigFolder c = storedConfiguration(type, devices);
     if (type == 4)
         c.writeFile("DefOffset.xml", "<Define_Offset><Nodo_DNET><ByteIN><row Offset=\"0\" Mnemonic=\"in\"/>"

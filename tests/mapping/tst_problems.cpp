@@ -196,17 +196,7 @@ private slots:
             << 0;
 
         Device iec = testSlave(3, "A", 4, 4);
-        TIEC61850_Server v;
-        v.Enable = "Y";
-        v.Name = "v";
-        v.DataType = "Int";
-        v.Length = "2";
-        v.ReadOnly = "Y";
-        v.Position = "0";
-        v.Conversion = "None";
-        v.MoltFactor = "None";
-        iec.IEC61850_Server_List = {v};
-        iec.IEC61850_Server_List.append(v);
+        iec.IEC61850_Server_List = {testVariable(), testVariable()};
         iec.IEC61850_Server_List[1].ReadOnly = "N";
         QTest::newRow("certificate that is none")
             << 14 << QList<Device>{iec} << QString() << "TLS_Known_Cert.xml"
