@@ -3,6 +3,7 @@
 #include "xml/fileread.h"
 
 #include <QDomNode>
+#include <QStringDecoder>
 #include <QUtf8StringView>
 
 #include <algorithm>
@@ -20,13 +21,26 @@ const QString& emptyString()
     static const QString empty;
     return empty;
 }
+
+// QString::fromUtf8 drops a byte order mark at the start of what it is given;
+// inside a document it is a character of the value (U+FEFF) and stays, as the
+// DOM keeps it.
+QString utf8Text(const char* b, qsizetype n)
+{
+    if (n >= 3 && uchar(b[0]) == 0xEF && uchar(b[1]) == 0xBB && uchar(b[2]) == 0xBF) {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(b, n));
+    }
+    return QString::fromUtf8(b, n);
+}
 }  // namespace
 
 QString Tree::string(const Text& t) const
 {
     if (t.decoded >= 0)
         return decoded_[size_t(t.decoded)];
-    return QString::fromUtf8(source_.constData() + t.offset, t.length);
+    return utf8Text(source_.constData() + t.offset, t.length);
 }
 
 const QString& Element::tagName() const
@@ -309,7 +323,7 @@ bool decode(const char* b, const char* e, bool attribute, QString& out)
     const bool hasCr = std::memchr(b, '\r', size_t(e - b)) != nullptr;
     const bool hasBlank = attribute && (std::memchr(b, '\n', size_t(e - b)) || std::memchr(b, '\t', size_t(e - b)));
     if (!hasAmp && !hasCr && !hasBlank) {
-        out = QString::fromUtf8(b, e - b);
+        out = utf8Text(b, e - b);
         return true;
     }
     QByteArray plain;
@@ -369,7 +383,7 @@ bool decode(const char* b, const char* e, bool attribute, QString& out)
             plain += c;
         }
     }
-    out = QString::fromUtf8(plain);
+    out = utf8Text(plain.constData(), plain.size());
     return true;
 }
 

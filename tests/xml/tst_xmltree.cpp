@@ -110,6 +110,7 @@ private slots:
         row("internal entity", "<!DOCTYPE R [<!ENTITY e \"val\">]><R><A>&e;</A></R>", false);
         row("declaration text in a comment after the root",
             "<R><A>1</A></R>\n<!-- <!DOCTYPE O [%p;]> -->", true);
+        row("byte order mark inside a value", "<R><A a=\"\xEF\xBB\xBF" "1\">\xEF\xBB\xBF" "2</A></R>", true);
         row("namespaced names", "<R xmlns:p=\"u\"><p:A>1</p:A></R>", false);
         row("non-ASCII name", "<R><\xC3\x84>1</\xC3\x84></R>", false);
         // Faults: the DOM loader's texts.
