@@ -76,7 +76,7 @@ int main(int argc, char** argv)
             ds.append(d);
         }
         int failures = 0;
-        visitNetworkFailures(15, ds, std::nullopt, [&](Result<void>, std::optional<int>, int, const auto*) {
+        visitNetworkFailures(15, ds, std::nullopt, [&](const Error&, std::optional<int>, int, bool) {
             ++failures;
             return true;
         });

@@ -117,14 +117,14 @@ void checkProfibusNetwork(const ConfigRun& run, const ConfigFailureSink& sink)
     const ProfibusNetwork& net = run.network();
     bool more = true;
     visitNetworkFailures(state.type(), net.Devices, profibusMasterAddress(state.configuration()),
-                         [&](Error c, std::optional<int> slave, int, const Error* row) {
+                         [&](Error c, std::optional<int> slave, int, bool listRow) {
                              Place where = place(netFile, name, slave);
-                             if (row) {
+                             if (listRow) {
                                  // A slave's list row: its own file and place.
-                                 where.file = row->where.file;
-                                 where.group = row->where.group;
-                                 where.row = row->where.row;
-                                 where.column = row->where.column;
+                                 where.file = c.where.file;
+                                 where.group = c.where.group;
+                                 where.row = c.where.row;
+                                 where.column = c.where.column;
                              }
                              return more = failed(sink, where, std::move(c));
                          });

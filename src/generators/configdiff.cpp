@@ -97,11 +97,11 @@ QList<TitledRow> layoutRows(ConverterType type, const QList<int>& bacnetTypes)
 }
 
 // The settings' differences; the error of a settings file that cannot be read.
-::Result<void> diffSettings(const config::Configuration& a, const config::Configuration& b, QList<Difference>& r)
+Result<void> diffSettings(const config::Configuration& a, const config::Configuration& b, QList<Difference>& r)
 {
-    const ::Result<pargen::Values> ra = pargen::read(a);
-    const ::Result<pargen::Values> rb = pargen::read(b);
-    for (const ::Result<pargen::Values>* x : {&ra, &rb})
+    const Result<pargen::Values> ra = pargen::read(a);
+    const Result<pargen::Values> rb = pargen::read(b);
+    for (const Result<pargen::Values>* x : {&ra, &rb})
         if (!*x && x->error().kind != ErrorKind::Missing) {
             return x->error();
         }
@@ -358,8 +358,8 @@ QString hex(int v)
 
 void diffBanks(const config::Configuration& a, const config::Configuration& b, QList<Difference>& r)
 {
-    const ::Result<QList<bank::BankFile>> ba = bank::compileBanks(a);
-    const ::Result<QList<bank::BankFile>> bb = bank::compileBanks(b);
+    const Result<QList<bank::BankFile>> ba = bank::compileBanks(a);
+    const Result<QList<bank::BankFile>> bb = bank::compileBanks(b);
     if (!ba || !bb) {
         const QString ea = ba ? QString() : ba.error().message().replace(QDir::cleanPath(a.dir()), QString());
         const QString eb = bb ? QString() : bb.error().message().replace(QDir::cleanPath(b.dir()), QString());
@@ -427,15 +427,15 @@ QString areaTitle(Area area)
     return {};
 }
 
-::Result<QList<Difference>> compare(const AppState& a, const AppState& b)
+Result<QList<Difference>> compare(const AppState& a, const AppState& b)
 {
     return compare(a.configuration(), b.configuration());
 }
 
-::Result<QList<Difference>> compare(const config::Configuration& a, const config::Configuration& b)
+Result<QList<Difference>> compare(const config::Configuration& a, const config::Configuration& b)
 {
     QList<Difference> r;
-    if (const ::Result<void> settings = diffSettings(a, b, r); !settings)
+    if (const Result<void> settings = diffSettings(a, b, r); !settings)
         return settings.error();
     const report::Model ma = report::build(a);
     const report::Model mb = report::build(b);

@@ -362,7 +362,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
     for (const Device& d : ds)
         if ((d.ID < 0 || d.ID > kMaxSlaveAddress) &&
             !sink(Error::of(333, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
-                  d.ID, -1, nullptr))
+                  d.ID, -1, false))
             return;
     // Slaves sharing a value: one failure per value, naming every slave once
     // (two slaves in the editor's words).
@@ -389,7 +389,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
                     names << quoted(ds[i].Model_N);
                 r = Error::literalText(LT(many).arg(shortenedList(names)).arg(v));
             }
-            if (!sink(r, b.ID, v, nullptr))
+            if (!sink(r, b.ID, v, false))
                 return false;
         }
         return true;
@@ -404,7 +404,7 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
                                                  quoted(networkRootText(type)) +
                                                  QStringLiteral(" (Profi_ID %1 in the communication settings)")
                                                      .arg(*masterAddress)),
-                      d.ID, -1, nullptr))
+                      d.ID, -1, false))
                 return;
     const ConverterProfile& profile = converterProfile(type);
     if (profile.network.modbusIds && !shared(190, 191, 1937, [](const Device& d) { return d.ID_Modbus; }))
@@ -415,27 +415,27 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
         for (const Device& d : ds)
             if (d.Reset_Data_Modbus == 1 && (d.TO_Modbus < 100 || d.TO_Modbus > 8000000) &&
                 !sink(Error::of(332, {}, QStringLiteral("Device %1 (ID %2): ").arg(quoted(d.Model_N)).arg(d.ID)),
-                      d.ID, -1, nullptr))
+                      d.ID, -1, false))
                 return;
     int broadcast = 0;
     for (const Device& d : ds)
         broadcast += d.Send_in_Broadcast ? 1 : 0;
-    if (broadcast > 1 && !sink(Error::of(877), std::nullopt, -1, nullptr))
+    if (broadcast > 1 && !sink(Error::of(877), std::nullopt, -1, false))
         return;
     if (profile.lists.iec61850Variables) {
         qsizetype rows = 0;
         for (const Device& d : ds)
             rows += d.IEC61850_Server_List.size();
-        if (rows > 1024 && !sink(Error::of(1132), std::nullopt, -1, nullptr))
+        if (rows > 1024 && !sink(Error::of(1132), std::nullopt, -1, false))
             return;
     }
     if (profile.lists.canFrames) {
         for (const Device& d : ds)
-            if (const Result<void> r = mapping::checkCanFrames({d}); !r.ok() && !sink(r.error(), d.ID, -1, nullptr))
+            if (const Result<void> r = mapping::checkCanFrames({d}); !r.ok() && !sink(r.error(), d.ID, -1, false))
                 return;
         // The slaves share one bus: one sender per identifier over all of them.
         int slave = 0;
-        if (const Result<void> r = mapping::checkCanSenders(ds, &slave); !r.ok() && !sink(r.error(), slave, -1, nullptr))
+        if (const Result<void> r = mapping::checkCanSenders(ds, &slave); !r.ok() && !sink(r.error(), slave, -1, false))
             return;
     }
     if (profile.lists.bacnetObjects)
@@ -450,20 +450,20 @@ void visitNetworkFailures(ConverterType type, const QList<Device>& ds, std::opti
                                             // The rule editor's message, under a line naming the slave (text 2289).
                                             e.prefix = LT(2289).arg(unquotedName(d.Model_N), QString::number(d.ID)) +
                                                        QLatin1Char('\n') + e.prefix;
-                                            return more = sink(e, d.ID, -1, &e);
+                                            return more = sink(e, d.ID, -1, true);
                                         });
             if (!more)
                 return;
         }
     for (const Device& d : ds)
-        if (const Result<void> r = checkStorableTexts({d}); !r.ok() && !sink(r.error(), d.ID, -1, nullptr))
+        if (const Result<void> r = checkStorableTexts({d}); !r.ok() && !sink(r.error(), d.ID, -1, false))
             return;
 }
 
 Result<void> checkNetwork(ConverterType type, const QList<Device>& ds, std::optional<int> masterAddress, int* clash)
 {
     Result<void> first;
-    visitNetworkFailures(type, ds, masterAddress, [&](Error r, std::optional<int>, int value, const auto*) {
+    visitNetworkFailures(type, ds, masterAddress, [&](Error r, std::optional<int>, int value, bool) {
         first = std::move(r);
         if (clash && value >= 0)
             *clash = value;

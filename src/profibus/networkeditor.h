@@ -104,10 +104,10 @@ Result<void> checkNetwork(ConverterType type, const QList<Device>& devices,
                          std::optional<int> masterAddress = std::nullopt, int* clash = nullptr);
 // The same checks, every failure: each goes to the sink with the station
 // address of the slave it concerns (none for the network as a whole), the
-// shared address or identifier of a pair check (else -1) and, for a row of a
-// slave's table, that row's error (else null). The sink returns false to stop.
-using NetworkFailureSink =
-    std::function<bool(Error, std::optional<int> slave, int clash, const Error* row)>;
+// shared address or identifier of a pair check (else -1) and whether it is a
+// row of a slave's table (then the error's place is that row's). The sink
+// returns false to stop.
+using NetworkFailureSink = std::function<bool(Error, std::optional<int> slave, int clash, bool listRow)>;
 void visitNetworkFailures(ConverterType type, const QList<Device>& devices, std::optional<int> masterAddress,
                           const NetworkFailureSink& sink);
 
