@@ -359,12 +359,6 @@ QString hex32(quint32 v)
 
 }  // namespace
 
-QString findGsdFile(const QString& configDir, const QString& name)
-{
-    const QString fileName = findGsdCopy(configDir, name);
-    return fileName.isEmpty() ? QString() : QDir(configDir).filePath(fileName);
-}
-
 quint32 slaveTableAddress(ConverterType type)
 {
     return sectionFlashAddress(converterProfile(type), Section::SlaveTable);

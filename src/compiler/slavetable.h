@@ -52,10 +52,6 @@ Result<SlaveTable> buildSlaveTable(const QString& configDir, ConverterType type,
 Result<SlaveTable> buildSlaveTable(const config::Configuration& configuration, const ConfigXml& netProfi,
                                    quint8 masterAddress, const GsdLoader& gsd);
 
-// The path of the GSD copy `name` of `configDir` (findGsdCopy), empty when
-// there is none.
-QString findGsdFile(const QString& configDir, const QString& name);
-
 // Readable decoding of a table at `offset` of `bytes` whose first byte lies at
 // flash address `flashAddress`.
 QString dumpSlaveTable(const QByteArray& bytes, int offset, quint32 flashAddress);

@@ -450,11 +450,6 @@ Result<Model> loadModel(const config::Configuration& configuration)
     return modelFrom(tables[0], tables[1]);
 }
 
-Result<Model> loadModel(const QString& configDir)
-{
-    return loadModel(config::Configuration(configDir, generatedFile().types.first()));
-}
-
 QByteArray render(const Model& model, const QDateTime& now)
 {
     Writer w;

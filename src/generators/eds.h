@@ -61,8 +61,6 @@ Result<Model> modelFrom(const mapping::TableData& pdo, const mapping::TableData&
 // Reads both files of the configuration (a missing file gives empty lists;
 // an unreadable one is an error) and builds the model.
 Result<Model> loadModel(const config::Configuration& configuration);
-// The same for the folder `configDir`, read as a configuration of its own.
-Result<Model> loadModel(const QString& configDir);
 
 // The whole file: CR LF line ends, Latin-1 (a character it cannot hold is one
 // "?"), created and modified at `now` (local time).

@@ -355,15 +355,6 @@ Result<Model> collect(const config::Configuration& configuration)
     return collectFrom(pargen, configuration.file(QStringLiteral("Net_Profi.xml")));
 }
 
-Result<Model> collect(const QString& pargenPath, const QString& netProfiPath)
-{
-    const QFileInfo p(pargenPath), n(netProfiPath);
-    const config::Configuration pargenFolder(p.path(), generatedFile().types.first());
-    const config::Configuration netFolder(n.path(), generatedFile().types.first());
-    const Result<xmlio::TreeDocument> pargen = pargenFolder.file(p.fileName());
-    return collectFrom(pargen, netFolder.file(n.fileName()));
-}
-
 Result<Model> collectFrom(const Result<xmlio::TreeDocument>& pargen, const Result<xmlio::TreeDocument>& net)
 {
     Model out;

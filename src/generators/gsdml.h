@@ -48,9 +48,6 @@ constexpr int kDiagnosticSlot = 127;
 // or out of range, or whose address is 0 (the slot of the access point),
 // stops it: the error names the slave, and nothing may be written.
 Result<Model> collect(const config::Configuration& configuration);
-// The same for the two files at these paths, each read as a file of its
-// folder's configuration.
-Result<Model> collect(const QString& pargenPath, const QString& netProfiPath);
 // The same over documents already read (an unreadable or malformed network
 // stops it; a missing one is an empty network).
 Result<Model> collectFrom(const Result<xmlio::TreeDocument>& pargen, const Result<xmlio::TreeDocument>& netProfi);

@@ -14,6 +14,7 @@
 #include "verifyok.h"
 #include "clirun.h"
 #include "app/langtext.h"
+#include "config/configuration.h"
 #include "generators/eds.h"
 #include "mapping/tables.h"
 #include "xml/xmldoc.h"
@@ -343,14 +344,14 @@ void TestEds::readsTheStoredFiles()
 {
     QTemporaryDir dir;
     // Both files missing: empty lists.
-    Result<eds::Model> l = eds::loadModel(dir.path());
+    Result<eds::Model> l = eds::loadModel(config::Configuration(dir.path(), 8));
     QVERIFY(l.ok());
     QVERIFY(l->receive.isEmpty() && l->transmit.isEmpty() && l->objects.isEmpty());
 
     const TableSpec& pdo = pdoAccessSpec();
     QVERIFY(xmlio::writeFileAtomically(dir.filePath(pdo.fileName),
                                        writeTable(pdo, tableOf(pdo, {"0:0x181|3|5|0|1|2||||||", "1:7|1|5|0||||||||0|Y|"}))));
-    l = eds::loadModel(dir.path());
+    l = eds::loadModel(config::Configuration(dir.path(), 8));
     QVERIFY(l.ok());
     QCOMPARE(int(l->receive.size()), 1);
     QCOMPARE(l->receive[0].cobId, 0x181u);
@@ -359,7 +360,7 @@ void TestEds::readsTheStoredFiles()
     QCOMPARE(l->transmit[0].cobId, 7u);
 
     QVERIFY(xmlio::writeFileAtomically(dir.filePath(sdoServerSpec().fileName), "<PROFIBUS_Master_to_SDO_Server_CANopen>"));
-    l = eds::loadModel(dir.path());
+    l = eds::loadModel(config::Configuration(dir.path(), 8));
     QVERIFY(!l.ok());
     QVERIFY(l.error().message().startsWith(QStringLiteral("Error!! The EDS file is not written. ")));
 }

@@ -13,6 +13,7 @@
 #include "app/appstate.h"
 #include "app/langtext.h"
 #include "app/prompter.h"
+#include "config/configuration.h"
 #include "generators/gsdml.h"
 #include "xml/xmldoc.h"
 
@@ -295,7 +296,7 @@ private slots:
         QFETCH(QString, named);
         QTemporaryDir dir;
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("Net_Profi.xml"), network(slaves)));
-        const Result<gsdml::Model> c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
+        const Result<gsdml::Model> c = gsdml::collect(config::Configuration(dir.path(), 6));
         if (text < 0) {
             QVERIFY_OK(c);
             QCOMPARE(c->slaves.size(), slaves.size());
@@ -309,20 +310,20 @@ private slots:
     void collectFlagsAndMissingFiles()
     {
         QTemporaryDir dir;
-        Result<gsdml::Model> c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
+        Result<gsdml::Model> c = gsdml::collect(config::Configuration(dir.path(), 6));
         QVERIFY(c.ok());
         QVERIFY(!c->diagnostic && c->slaves.isEmpty());
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("pargen.xml"), pargenFlags(true, true)));
-        c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
+        c = gsdml::collect(config::Configuration(dir.path(), 6));
         QVERIFY(c->diagnostic && c->extended);
         // A flag counts only when it is exactly "1".
         QVERIFY(xmlio::writeFileAtomically(
             dir.filePath("pargen.xml"), "<Par_Gen><PROFINET_ENABLE_DIAGNOSTIC> 1</PROFINET_ENABLE_DIAGNOSTIC></Par_Gen>"));
-        c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
+        c = gsdml::collect(config::Configuration(dir.path(), 6));
         QVERIFY(!c->diagnostic);
         // A network that cannot be read is not taken for an empty one.
         QVERIFY(xmlio::writeFileAtomically(dir.filePath("Net_Profi.xml"), "<NETWORK_PROFIBUS><Device>"));
-        c = gsdml::collect(dir.filePath("pargen.xml"), dir.filePath("Net_Profi.xml"));
+        c = gsdml::collect(config::Configuration(dir.path(), 6));
         QVERIFY(!c.ok());
         QVERIFY(errorText(c).contains("Net_Profi.xml"));
     }
