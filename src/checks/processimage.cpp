@@ -558,11 +558,4 @@ void writeMapJson(const ProcessImageMap& map, const std::function<void(const QBy
     j.end();
 }
 
-QByteArray mapJson(const ProcessImageMap& map)
-{
-    QByteArray out;
-    writeMapJson(map, [&out](const QByteArray& piece) { out += piece; });
-    return out;
-}
-
 }  // namespace mapping

@@ -68,13 +68,12 @@ ProcessImageMap processImageMap(const AppState& state);
 // with the stored whole-network tables of the configuration.
 ProcessImageMap processImageMap(const AppState& state, const QList<Device>& devices);
 
-// The map as plain text lines and as JSON (for `pragmor-cli map`).
+// The map as plain text lines (for `pragmor-cli map`).
 QString mapText(const ProcessImageMap& map);
 // The same text handed to `write` piece by piece (the map of a large
 // configuration is written out without the whole text in memory).
 void writeMapText(const ProcessImageMap& map, const std::function<void(const QString&)>& write);
-QByteArray mapJson(const ProcessImageMap& map);
-// The same JSON handed to `write` piece by piece.
+// The JSON of `pragmor-cli map --json` handed to `write` piece by piece.
 void writeMapJson(const ProcessImageMap& map, const std::function<void(const QByteArray&)>& write);
 
 }  // namespace mapping
